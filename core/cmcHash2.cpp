@@ -1,0 +1,3 @@
+#include "core/cmcHash2.h"
+
+cmcHash2::cmcHash2(std::uint32_t buckets) : cmcHashTable(buckets, "Overlapped Hash2 table.") {}

@@ -1,0 +1,34 @@
+#include "platform/Clock.h"
+
+#include <chrono>
+
+namespace platform {
+namespace {
+
+SteadyClock g_steady;
+Clock* g_clock = &g_steady;
+
+} // namespace
+
+std::uint32_t SteadyClock::TickCount()
+{
+    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
+
+Clock& CurrentClock()
+{
+    return *g_clock;
+}
+
+void SetClock(Clock* clock)
+{
+    g_clock = clock != nullptr ? clock : &g_steady;
+}
+
+std::uint32_t GetTickCount()
+{
+    return g_clock->TickCount();
+}
+
+} // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+
+namespace platform {
+
+// Monotonic millisecond tick counter: never the time of day, wraps after 2^32 ms as the
+// Windows tick count does, so callers compare differences, never absolute values.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual std::uint32_t TickCount() = 0;
+};
+
+// The real clock: milliseconds of std::chrono::steady_clock.
+class SteadyClock final : public Clock {
+public:
+    std::uint32_t TickCount() override;
+};
+
+// A clock that moves only when a test advances it.
+class ManualClock final : public Clock {
+public:
+    explicit ManualClock(std::uint32_t start = 0) : now_(start) {}
+    std::uint32_t TickCount() override { return now_; }
+    void Advance(std::uint32_t ms) { now_ += ms; }
+    void Set(std::uint32_t ms) { now_ = ms; }
+
+private:
+    std::uint32_t now_;
+};
+
+// The clock of the process. SetClock(nullptr) returns to the steady clock; the clock set
+// must outlive its use (tests set it in SetUp and reset it in TearDown).
+Clock& CurrentClock();
+void SetClock(Clock* clock);
+
+// Milliseconds of the current clock.
+std::uint32_t GetTickCount();
+
+} // namespace platform

@@ -1,0 +1,34 @@
+# Sourced by run.sh and test.sh: installs the Debian packages the build needs when any is
+# missing (as root, or through sudo).
+klonra_packages=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev libgl-dev
+  googletest libgtest-dev libgmock-dev
+  fonts-dejavu-core
+)
+
+klonra_setup() {
+  local missing=()
+  local p
+  for p in "${klonra_packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || { echo "Need root or sudo to install ${missing[*]}" >&2; return 1; }
+    sudo="sudo"
+  fi
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q || return 1
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" || return 1
+}
+
+# klonra_build <build folder> [cmake options...]
+klonra_build() {
+  local dir="$1"
+  shift
+  cmake -S "$klonra_root" -B "$dir" -G Ninja "$@" || return 1
+  cmake --build "$dir" -j "$(nproc)" || return 1
+}

@@ -1,0 +1,100 @@
+#include "platform/SafeSave.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class SafeSaveTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+    fs::path Path(const char* name) const { return fs::path(dir_.path().toStdString()) / name; }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(SafeSaveTest, WritesANewFileAndReplacesAnOldOne)
+{
+    const fs::path path = Path("image.qcl");
+    ASSERT_TRUE(platform::SaveFileSafely(path.string(), "first\r\n").ok);
+    EXPECT_EQ(ReadFile(path), "first\r\n");
+    ASSERT_TRUE(platform::SaveFileSafely(path.string(), std::string("se\0cond", 7)).ok);
+    EXPECT_EQ(ReadFile(path), std::string("se\0cond", 7));
+    EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(SafeSaveTest, KeepsTheOldFileWhenTheFolderCannotBeWritten)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders; the half-way failure test covers root";
+    const fs::path path = Path("image.qcl");
+    ASSERT_TRUE(platform::SaveFileSafely(path.string(), "old contents").ok);
+    fs::permissions(path.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+    const platform::SaveResult result = platform::SaveFileSafely(path.string(), "new contents");
+    fs::permissions(path.parent_path(), fs::perms::owner_all);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find(path.string()), std::string::npos);
+    EXPECT_EQ(ReadFile(path), "old contents");
+}
+
+TEST_F(SafeSaveTest, KeepsTheOldFileWhenTheWriteFailsHalfWay)
+{
+    // A file-size limit makes the write fail part of the way through, as a full disk does,
+    // and holds for root too.
+    const fs::path path = Path("image.qcl");
+    ASSERT_TRUE(platform::SaveFileSafely(path.string(), "old contents").ok);
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const platform::SaveResult result = platform::SaveFileSafely(path.string(), std::string(65536, 'x'));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find(path.string()), std::string::npos);
+    EXPECT_EQ(ReadFile(path), "old contents");
+    EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), fs::directory_iterator()), 1)
+        << "the temporary file was left behind";
+}
+
+TEST_F(SafeSaveTest, FailsWhenTheFolderDoesNotExist)
+{
+    const platform::SaveResult result = platform::SaveFileSafely(Path("nowhere/image.qcl").string(), "x");
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.error.empty());
+}
+
+TEST_F(SafeSaveTest, KeepsThePermissionsOfAnExistingFile)
+{
+    const fs::path path = Path("settings.ini");
+    ASSERT_TRUE(platform::SaveFileSafely(path.string(), "a").ok);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(platform::SaveFileSafely(path.string(), "b").ok);
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+} // namespace

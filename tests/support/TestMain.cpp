@@ -1,0 +1,19 @@
+// Main of every test program: fatal errors go to stderr (death tests read them there), and a
+// QApplication on the offscreen platform exists for the tests that need Qt.
+#include "platform/Fatal.h"
+
+#include <QApplication>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    platform::SetFatalOutput(platform::FatalOutput::Stderr);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleMock(&argc, argv);
+    // Qt starts threads; re-executing the program for a death test is the safe style then.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
