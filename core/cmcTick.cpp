@@ -1,0 +1,21 @@
+#include "core/cmcTick.h"
+
+#include "platform/Clock.h"
+
+void cmcTick::Start(std::uint32_t ms)
+{
+    timeout_ = ms;
+    start_ = platform::GetTickCount();
+    active_ = true;
+}
+
+std::uint32_t cmcTick::Remaining()
+{
+    if (!active_)
+        return 0;
+    const std::uint32_t elapsed = platform::GetTickCount() - start_;
+    if (elapsed < timeout_)
+        return timeout_ - elapsed;
+    active_ = false;
+    return 0;
+}

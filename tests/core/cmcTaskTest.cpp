@@ -1,0 +1,146 @@
+#include "core/cmcTask.h"
+#include "core/cmcTick.h"
+
+#include "platform/Clock.h"
+#include "tests/support/WaitUntil.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using testsupport::RunEvents;
+
+TEST(cmcTask, IntervalsAndTheStoppedFlag)
+{
+    cmcTask task;
+    EXPECT_TRUE(task.IsStopped());
+    EXPECT_EQ(task.Interval(), -1);
+    EXPECT_EQ(task.SetInterval(0), 0); // runs at 1 ms
+    EXPECT_EQ(task.Interval(), 0);
+    EXPECT_EQ(task.SetInterval(50), 0);
+    EXPECT_EQ(task.SetInterval(-5), 1);
+    EXPECT_TRUE(task.IsStopped());
+}
+
+TEST(cmcTask, RunsItsCallbackWithItsDataOnAQtTimer)
+{
+    cmcTask task;
+    int data = 0;
+    int runs = 0;
+    cmcTask* seen = nullptr;
+    task.SetCallback(
+        [&](void* d, cmcTask* t) {
+            ++*static_cast<int*>(d);
+            ++runs;
+            seen = t;
+        },
+        &data);
+    task.SetInterval(1);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return runs >= 3; }));
+    EXPECT_EQ(data, runs);
+    EXPECT_EQ(seen, &task);
+
+    task.Stop();
+    const int stoppedAt = runs;
+    RunEvents(30);
+    EXPECT_EQ(runs, stoppedAt);
+    EXPECT_TRUE(task.IsStopped());
+}
+
+TEST(cmcTask, ATickWhileTheCallbackRunsIsSkipped)
+{
+    // The callback runs a nested event loop, as a modal box does; the timer keeps firing
+    // inside it but the callback is not entered again.
+    cmcTask task;
+    int depth = 0;
+    int maxDepth = 0;
+    int runs = 0;
+    task.SetCallback(
+        [&](void*, cmcTask*) {
+            ++runs;
+            maxDepth = std::max(maxDepth, ++depth);
+            if (runs == 1) {
+                QEventLoop modal;
+                QTimer::singleShot(40, &modal, &QEventLoop::quit);
+                modal.exec();
+            }
+            --depth;
+        },
+        nullptr);
+    task.SetInterval(1);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return runs >= 3; }));
+    EXPECT_EQ(maxDepth, 1);
+}
+
+TEST(cmcTask, CanBeDestroyedFromItsOwnCallback)
+{
+    auto task = std::make_unique<cmcTask>();
+    bool ran = false;
+    task->SetCallback(
+        [&](void*, cmcTask*) {
+            ran = true;
+            task.reset();
+        },
+        nullptr);
+    task->SetInterval(1);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return ran; }));
+    EXPECT_EQ(task, nullptr);
+    RunEvents(10); // the timer's deferred deletion runs without touching the task
+}
+
+TEST(cmcTask, RunsOnManualTimers)
+{
+    platform::ManualTimerFactory timers;
+    platform::SetTimerFactory(&timers);
+    cmcTask task;
+    platform::SetTimerFactory(nullptr);
+    int runs = 0;
+    task.SetCallback([&](void*, cmcTask*) { ++runs; }, nullptr);
+    timers.FireAll();
+    EXPECT_EQ(runs, 0); // not started
+    task.SetInterval(10);
+    timers.FireAll();
+    timers.FireAll();
+    EXPECT_EQ(runs, 2);
+    task.SetCallback(nullptr, nullptr);
+    timers.FireAll();
+    EXPECT_EQ(runs, 2); // no callback: the tick is skipped
+}
+
+class cmcTickTest : public testing::Test {
+protected:
+    void SetUp() override { platform::SetClock(&clock_); }
+    void TearDown() override { platform::SetClock(nullptr); }
+
+    platform::ManualClock clock_;
+};
+
+TEST_F(cmcTickTest, CountsDownThenStaysExpired)
+{
+    for (std::uint32_t start : {1000u, 0xFFFFFF00u}) { // the second wraps the tick counter
+        SCOPED_TRACE(start);
+        clock_.Set(start);
+        cmcTick tick;
+        EXPECT_EQ(tick.Remaining(), 0u); // never started
+        tick.Start(1000);
+        EXPECT_EQ(tick.Remaining(), 1000u);
+        clock_.Advance(400);
+        EXPECT_EQ(tick.Remaining(), 600u);
+        clock_.Advance(599);
+        EXPECT_EQ(tick.Remaining(), 1u);
+        EXPECT_TRUE(tick.IsActive());
+        clock_.Advance(1);
+        EXPECT_EQ(tick.Remaining(), 0u);
+        EXPECT_FALSE(tick.IsActive());
+        clock_.Set(start); // even when the clock comes round again
+        EXPECT_EQ(tick.Remaining(), 0u);
+        tick.Start(5);
+        EXPECT_EQ(tick.Remaining(), 5u);
+    }
+}
+
+} // namespace
