@@ -1,0 +1,14 @@
+#pragma once
+#include <cstdint>
+
+// What the core reads of the editor's state: the working image (8192 bytes, never moved
+// while the program runs) and the current model type (0 LMR, 1 PMR). The editor implements
+// it; tests use a fake.
+class cmcWorkspace {
+public:
+    static constexpr int kImageSize = 8192;
+
+    virtual ~cmcWorkspace() = default;
+    virtual std::uint8_t* WorkingImage() = 0;
+    virtual int ModelType() const = 0;
+};

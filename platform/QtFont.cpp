@@ -1,0 +1,97 @@
+#include "platform/QtFont.h"
+
+#include "platform/QtText.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPalette>
+
+#include <algorithm>
+
+namespace platform {
+
+QColor ToQColor(TColor color)
+{
+    return ToQColor(color, QGuiApplication::palette());
+}
+
+QColor ToQColor(TColor color, const QPalette& palette)
+{
+    if (!IsSystemColor(color))
+        return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                      static_cast<int>((color >> 16) & 0xFF));
+    switch (color & 0xFF) {
+    case 0x01: // background (desktop)
+        return palette.color(QPalette::Dark);
+    case 0x02: // active caption
+        return palette.color(QPalette::Active, QPalette::Highlight);
+    case 0x03: // inactive caption
+        return palette.color(QPalette::Inactive, QPalette::Mid);
+    case 0x04: // menu
+        return palette.color(QPalette::Window);
+    case 0x05: // window
+        return palette.color(QPalette::Base);
+    case 0x06: // window frame
+        return palette.color(QPalette::Shadow);
+    case 0x07: // menu text
+        return palette.color(QPalette::WindowText);
+    case 0x08: // window text
+        return palette.color(QPalette::Text);
+    case 0x09: // caption text
+        return palette.color(QPalette::Active, QPalette::HighlightedText);
+    case 0x0A: // active border
+    case 0x0B: // inactive border
+        return palette.color(QPalette::Button);
+    case 0x0C: // application work space
+        return palette.color(QPalette::Mid);
+    case 0x0D: // highlight
+        return palette.color(QPalette::Highlight);
+    case 0x0E: // highlight text
+        return palette.color(QPalette::HighlightedText);
+    case 0x0F: // button face
+        return palette.color(QPalette::Button);
+    case 0x10: // button shadow
+        return palette.color(QPalette::Dark);
+    case 0x11: // grey text
+        return palette.color(QPalette::Disabled, QPalette::Text);
+    case 0x12: // button text
+        return palette.color(QPalette::ButtonText);
+    case 0x13: // inactive caption text
+        return palette.color(QPalette::Inactive, QPalette::WindowText);
+    case 0x14: // button highlight
+        return palette.color(QPalette::Light);
+    default:
+        return palette.color(QPalette::Base);
+    }
+}
+
+QFont ToQFont(const Font& font)
+{
+    QFont q;
+    if (!font.name.empty())
+        q.setFamily(ToQString(font.name));
+    const int height = font.Height();
+    if (height < 0) {
+        q.setPixelSize(std::max(1, -height));
+    } else if (height > 0) {
+        // A cell height includes the internal leading: find the character size that fills it.
+        q.setPixelSize(height);
+        const QFontMetrics metrics(q);
+        const int cell = metrics.ascent() + metrics.descent();
+        if (cell > 0)
+            q.setPixelSize(std::max(1, height * height / cell));
+    }
+    q.setBold((font.style & Font::fsBold) != 0);
+    q.setItalic((font.style & Font::fsItalic) != 0);
+    q.setUnderline((font.style & Font::fsUnderline) != 0);
+    q.setStrikeOut((font.style & Font::fsStrikeOut) != 0);
+    if (font.pitch == Font::fpFixed) {
+        q.setFixedPitch(true);
+        q.setStyleHint(QFont::TypeWriter);
+    } else if (font.pitch == Font::fpVariable) {
+        q.setFixedPitch(false);
+    }
+    return q;
+}
+
+} // namespace platform
