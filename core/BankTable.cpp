@@ -1,38 +1,181 @@
 #include "core/BankTable.h"
 
+#include "core/CellVocabulary.h"
 #include "core/cmcContext.h"
+#include "core/datCh.h"
 
-#include <cstdint>
+#include <algorithm>
 
 namespace {
 
+constexpr int kBankFlagsAt = 326;
 constexpr int kBankCountsAt = 400;
 
-int CountInImage(const std::uint8_t* image, int b)
-{
-    if (!IsBankIndex(b))
-        return 0;
-    return image[kBankCountsAt + 2 * b] << 8 | image[kBankCountsAt + 2 * b + 1];
-}
-
 } // namespace
+
+ImageSpan WorkingImage()
+{
+    return ImageSpan(Workspace().WorkingImage(), cmcWorkspace::kImageSize);
+}
 
 bool IsBankIndex(int b)
 {
     return b >= 0 && b < kBankCount;
 }
 
-int BankChannelCount(int b)
+int GetBankChCount(ImageSpan image, int b)
 {
-    return CountInImage(Workspace().WorkingImage(), b);
+    return IsBankIndex(b) ? GetImageWord(image, kBankCountsAt + 2 * b) : 0;
 }
 
-int BankFirstChannel(int n)
+int SetBankChCount(ImageSpan image, int b, std::uint16_t count)
+{
+    if (IsBankIndex(b))
+        SetImageWord(image, kBankCountsAt + 2 * b, count);
+    return GetBankChCount(image, b);
+}
+
+bool IsBankMode(ImageSpan image)
+{
+    return GetBankChCount(image, 1) != 0;
+}
+
+bool ResetBankLayout(ImageSpan image, bool banks)
+{
+    for (int b = 0; b < kBankCount; ++b)
+        SetBankChCount(image, b, 0);
+    if (banks) {
+        SetBankChCount(image, 0, 4);
+        SetBankChCount(image, 1, 4);
+    } else {
+        SetBankChCount(image, 0, kChannelCount);
+    }
+    return true;
+}
+
+int BankChannelCount(int b)
+{
+    return GetBankChCount(WorkingImage(), b);
+}
+
+int BankChannelCountOf(ImageSpan image, int b)
+{
+    return GetBankChCount(image, b);
+}
+
+int SetBankChannelCount(int b, std::uint16_t count)
+{
+    return SetBankChCount(WorkingImage(), b, count);
+}
+
+int BankFirstChannelOf(ImageSpan image, int n)
 {
     int first = 0;
     for (int b = 0; b < n; ++b) {
         if (IsBankIndex(b))
-            first += BankChannelCount(b);
+            first += GetBankChCount(image, b);
     }
     return first;
+}
+
+int BankFirstChannel(int n)
+{
+    return BankFirstChannelOf(WorkingImage(), n);
+}
+
+int BankLastChannel(int n)
+{
+    int sum = 0;
+    for (int b = 0; b <= n; ++b) {
+        if (IsBankIndex(b))
+            sum += BankChannelCount(b);
+    }
+    return std::max(sum - 1, 0);
+}
+
+int TotalChannelCount()
+{
+    int sum = 0;
+    for (int b = 0; b < kBankCount; ++b)
+        sum += BankChannelCount(b);
+    return sum;
+}
+
+int BankOfChannelIn(ImageSpan image, int channel)
+{
+    int end = -1;
+    for (int b = 0; b < kBankCount; ++b) {
+        const int count = GetBankChCount(image, b);
+        if (channel >= end + 1 && channel <= end + count)
+            return b;
+        end += count;
+    }
+    return kBankCount;
+}
+
+int BankOfChannel(int channel)
+{
+    return BankOfChannelIn(WorkingImage(), channel);
+}
+
+bool GetBankFlagIn(ImageSpan image, int b)
+{
+    return IsBankIndex(b) && GetImageBit(image, kBankFlagsAt, 7 - b);
+}
+
+bool SetBankFlagIn(ImageSpan image, int b, bool v)
+{
+    if (IsBankIndex(b))
+        SetImageBit(image, kBankFlagsAt, 7 - b, v);
+    return GetBankFlagIn(image, b);
+}
+
+bool GetBankFlag(int b)
+{
+    return GetBankFlagIn(WorkingImage(), b);
+}
+
+bool SetBankFlag(int b, bool v)
+{
+    return SetBankFlagIn(WorkingImage(), b, v);
+}
+
+int BankValidChannelCount(int n)
+{
+    if (!IsBankIndex(n))
+        return 0;
+    const int kind = Workspace().ModelType() == 1 ? datCh::kKindMchPmr : datCh::kKindMchLmr;
+    const int first = BankFirstChannel(n);
+    const int last = std::min(first + BankChannelCount(n), kChannelCount); // real channels only
+    datCh record(WorkingImage());
+    int valid = 0;
+    for (int channel = first; channel < last; ++channel) {
+        record.Load(kind, channel);
+        if (record.IsInUse())
+            ++valid;
+    }
+    return valid;
+}
+
+int TotalValidChannelCount()
+{
+    int sum = 0;
+    for (int b = 0; b < kBankCount; ++b)
+        sum += BankValidChannelCount(b);
+    return sum;
+}
+
+int KindFirstIndex(int kind)
+{
+    return kind >= 0 && kind < kRecordKindCount ? kRecordKinds[kind].firstIndex : 0;
+}
+
+int KindLastIndex(int kind)
+{
+    return kind >= 0 && kind < kRecordKindCount ? kRecordKinds[kind].lastIndex : 0;
+}
+
+bool KindIsEditable(int kind)
+{
+    return kind >= 0 && kind < kRecordKindCount && kRecordKinds[kind].editable;
 }

@@ -13,17 +13,17 @@ SaveResult SaveFileSafely(const std::string& path, std::string_view contents)
 
     auto failure = [&](const QString& what) {
         file.cancelWriting();
-        return SaveResult{false, path + ": " + what.toStdString()};
+        return SaveResult{false, true, path + ": " + what.toStdString()};
     };
 
     if (!file.open(QIODevice::WriteOnly))
-        return failure(file.errorString());
+        return SaveResult{false, false, path + ": " + file.errorString().toStdString()};
     const auto size = static_cast<qint64>(contents.size());
     if (file.write(contents.data(), size) != size)
         return failure(file.errorString());
     if (!file.commit())
-        return SaveResult{false, path + ": " + file.errorString().toStdString()};
-    return SaveResult{true, {}};
+        return SaveResult{false, true, path + ": " + file.errorString().toStdString()};
+    return SaveResult{true, true, {}};
 }
 
 } // namespace platform

@@ -1,0 +1,255 @@
+#include "core/cmcQclFile.h"
+
+#include "core/cmcContext.h"
+#include "core/cmcEeprom.h"
+#include "core/cmcGTex.h"
+#include "platform/Fatal.h"
+#include "platform/MessageBoxService.h"
+#include "platform/SafeSave.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace {
+
+constexpr int kMinDataLine = 8;
+constexpr int kMaxDataLine = 516;
+
+const char* const kResultKeys[] = {
+    nullptr,
+    "GI_Mess_FileErr_FileOpen",
+    "GI_Mess_FileErr_FileAccess",
+    "GI_Mess_FileErr_Model",
+    "GI_Mess_FileErr_Extra",
+    "GI_Mess_FileErr_MapRev",
+    "GI_Mess_FileErr_Format",
+    "GI_Mess_FileErr_Coverage",
+    "GI_Mess_FileErr_Data",
+    "GI_Mess_FileErr_Newer",
+};
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+int HexNumber(const std::string& text, std::size_t at, std::size_t digits)
+{
+    int value = 0;
+    for (std::size_t i = 0; i < digits; ++i)
+        value = value * 16 + HexValue(text[at + i]);
+    return value;
+}
+
+// The decimal number at the start of the text as atoi reads it, clamped instead of overflowing.
+int LeadingDecimal(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+        value = std::min<long long>(value * 10 + (text[i] - '0'), INT_MAX + 1LL);
+    value = negative ? -value : value;
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+// The lines of a file: "\n" and "\r\n" end a line; a last line without a line end counts.
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        const bool last = end == std::string::npos;
+        if (last)
+            end = text.size();
+        std::size_t stop = end;
+        if (!last && stop > start && text[stop - 1] == '\r')
+            --stop;
+        lines.push_back(text.substr(start, stop - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// value as upper-case hex of the given number of digits.
+std::string Hex(int value, int digits)
+{
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string text(static_cast<std::size_t>(digits), '0');
+    for (int i = digits - 1; i >= 0; --i, value >>= 4)
+        text[static_cast<std::size_t>(i)] = kDigits[value & 0xF];
+    return text;
+}
+
+} // namespace
+
+void cmcQclFile::SetImage(cmcEeprom* image)
+{
+    image_ = image;
+    const int size = image != nullptr ? image->Size() : 0;
+    const auto bytes = static_cast<std::size_t>((size + 7) / 8);
+    expectedMap_.assign(bytes, 0);
+    receivedMap_.assign(bytes, 0);
+    MarkRun(expectedMap_, 0, size);
+}
+
+void cmcQclFile::SetMapRevCheck(MapRevCheck check, void* data)
+{
+    check_ = std::move(check);
+    checkData_ = data;
+}
+
+void cmcQclFile::MarkRun(std::vector<std::uint8_t>& map, int address, int count) const
+{
+    if (count <= 0 || address < 0)
+        return;
+    const long long lastByte = (static_cast<long long>(address) + count - 1) / 8;
+    if (lastByte >= static_cast<long long>(map.size()))
+        return; // the whole run is skipped
+    for (int a = address; a < address + count; ++a)
+        map[static_cast<std::size_t>(a / 8)] |= static_cast<std::uint8_t>(1u << (a % 8));
+}
+
+int cmcQclFile::Write(const std::string& path, cmcRangeList ranges)
+{
+    if (image_ == nullptr)
+        platform::Fatal("Out of EEPROM image address (GetByte).");
+    std::string text = Hex(modelCode_, 4) + Hex(extraCode_, 4) + "\r\n";
+    text += "#Comment=" + comment_ + "\r\n";
+    text += "#MapRev=" + std::to_string(mapRev_) + "\r\n";
+    for (const cmcRange& range : ranges) {
+        if (range.last < range.first || !image_->IsAddress(range.first) || !image_->IsAddress(range.last))
+            break;
+        for (int address = range.first; address <= range.last;) {
+            const int pieceEnd = std::min((address / kBytesPerLine + 1) * kBytesPerLine - 1, range.last);
+            const int count = pieceEnd - address + 1;
+            text += Hex(address, 4) + Hex(count, 2);
+            for (int a = address; a <= pieceEnd; ++a)
+                text += Hex(image_->GetByte(a), 2);
+            text += "\r\n";
+            address = pieceEnd + 1;
+        }
+    }
+
+    const platform::SaveResult saved = platform::SaveFileSafely(path, text);
+    const int code = saved.ok ? kOk : (saved.opened ? kFileAccess : kFileOpen);
+    ShowResult(code);
+    return code;
+}
+
+int cmcQclFile::Read(const std::string& path, cmcRangeList expected)
+{
+    if (image_ == nullptr)
+        platform::Fatal("Out of EEPROM image address (SetByte).");
+    const cmcEeprom before = *image_;
+    std::fill(receivedMap_.begin(), receivedMap_.end(), 0);
+
+    int code = kFileOpen;
+    std::ifstream file(path, std::ios::binary);
+    if (file) {
+        std::ostringstream text;
+        text << file.rdbuf();
+        code = file.bad() ? kFileOpen : ReadLines(text.str(), expected);
+    }
+    if (code != kOk)
+        image_->Assign(before);
+    ShowResult(code);
+    return code;
+}
+
+int cmcQclFile::ReadLines(const std::string& text, cmcRangeList expected)
+{
+    const std::vector<std::string> lines = SplitLines(text);
+    if (lines.empty())
+        return kFormat;
+    const std::string& header = lines[0];
+    if (header.size() != 8 || !std::all_of(header.begin(), header.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return kFormat;
+    // The digits are taken as hex nibbles, so "2622" is 0x2622.
+    if (HexNumber(header, 0, 4) != modelCode_)
+        return kModel;
+    if (HexNumber(header, 4, 4) != extraCode_)
+        return kExtra;
+
+    bool checked = false;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (!line.empty() && line[0] == '#') {
+            if (line.find("MapRev=") != std::string::npos)
+                mapRev_ = LeadingDecimal(line.size() > 8 ? std::string_view(line).substr(8) : std::string_view());
+            continue;
+        }
+        if (!checked) {
+            if (!check_ || !check_(checkData_, mapRev_))
+                return kMapRev;
+            checked = true;
+        }
+        if (const int result = ParseDataLine(line); result != kOk)
+            return result;
+    }
+    return expected.empty() ? kOk : CheckCoverage(expected);
+}
+
+int cmcQclFile::ParseDataLine(const std::string& line)
+{
+    const int length = static_cast<int>(line.size());
+    if (length < kMinDataLine || length > kMaxDataLine)
+        return kFormat;
+    if (!std::all_of(line.begin(), line.end(), [](char c) { return HexValue(c) >= 0; }))
+        return kFormat;
+    const int address = HexNumber(line, 0, 4);
+    const int count = HexNumber(line, 4, 2);
+    if (length != 6 + 2 * count)
+        return kFormat;
+    for (int a = address; a < address + count; ++a) {
+        if (!image_->IsAddress(a))
+            return kData;
+    }
+    for (int i = 0; i < count; ++i)
+        image_->SetByte(address + i, static_cast<std::uint8_t>(HexNumber(line, 6 + 2 * static_cast<std::size_t>(i), 2)));
+    MarkRun(receivedMap_, address, count);
+    return kOk;
+}
+
+int cmcQclFile::CheckCoverage(cmcRangeList ranges)
+{
+    if (ranges.empty() || receivedMap_.empty() || image_ == nullptr)
+        return kCoverage;
+    std::fill(expectedMap_.begin(), expectedMap_.end(), 0);
+    for (const cmcRange& range : ranges) {
+        if (range.last < range.first || !image_->IsAddress(range.first) || !image_->IsAddress(range.last))
+            break;
+        MarkRun(expectedMap_, range.first, range.last - range.first + 1);
+    }
+    if (expectedMap_ == receivedMap_)
+        return kOk;
+    for (std::size_t i = 0; i < receivedMap_.size(); ++i) {
+        if ((receivedMap_[i] & ~expectedMap_[i]) != 0)
+            return kData;
+    }
+    return kCoverage;
+}
+
+void cmcQclFile::ShowResult(int code)
+{
+    if (code < 1 || code > 9)
+        return;
+    cmcGTex& table = TextTable();
+    const std::string text = table.GetText("GI_Mess_FileErr_Headline") + "\n\n" + table.GetText(kResultKeys[code]);
+    platform::MessageBoxes().Show(text, table.GetText("GI_Sys_AppTitle"), platform::MB_OK | platform::MB_ICONWARNING);
+}
