@@ -43,6 +43,8 @@ std::optional<std::string> SplitFieldIf(std::string_view text, int n, IsSeparato
     return std::nullopt;
 }
 
+} // namespace
+
 int HexDigitValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -53,8 +55,6 @@ int HexDigitValue(char c)
         return c - 'A' + 10;
     return -1;
 }
-
-} // namespace
 
 std::optional<std::string> SplitField(std::string_view text, char separator, int n)
 {

@@ -36,6 +36,9 @@ std::string StrDup(const char* text);
 // At most n characters of the text (fewer when it ends first); "" for none.
 std::string StrNDup(const char* text, int n);
 
+// The value of a hex digit of either case, -1 for any other character.
+int HexDigitValue(char c);
+
 // The bytes of the hex digits of the text, taken in pairs, high nibble first; other
 // characters are skipped and an odd last digit becomes a high nibble with a low nibble of 0.
 cmcBuff HexTextToBuff(std::string_view text);

@@ -3,6 +3,7 @@
 #include "core/cmcContext.h"
 #include "core/cmcEeprom.h"
 #include "core/cmcGTex.h"
+#include "core/TextRoutines.h"
 #include "platform/Fatal.h"
 #include "platform/MessageBoxService.h"
 #include "platform/SafeSave.h"
@@ -32,22 +33,11 @@ const char* const kResultKeys[] = {
     "GI_Mess_FileErr_Newer",
 };
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 int HexNumber(const std::string& text, std::size_t at, std::size_t digits)
 {
     int value = 0;
     for (std::size_t i = 0; i < digits; ++i)
-        value = value * 16 + HexValue(text[at + i]);
+        value = value * 16 + HexDigitValue(text[at + i]);
     return value;
 }
 
@@ -210,7 +200,7 @@ int cmcQclFile::ParseDataLine(const std::string& line)
     const int length = static_cast<int>(line.size());
     if (length < kMinDataLine || length > kMaxDataLine)
         return kFormat;
-    if (!std::all_of(line.begin(), line.end(), [](char c) { return HexValue(c) >= 0; }))
+    if (!std::all_of(line.begin(), line.end(), [](char c) { return HexDigitValue(c) >= 0; }))
         return kFormat;
     const int address = HexNumber(line, 0, 4);
     const int count = HexNumber(line, 4, 2);
