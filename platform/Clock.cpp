@@ -1,6 +1,7 @@
 #include "platform/Clock.h"
 
 #include <chrono>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -14,6 +15,16 @@ std::uint32_t SteadyClock::TickCount()
 {
     const auto since = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
+
+void SteadyClock::Sleep(std::uint32_t ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void SleepMs(std::uint32_t ms)
+{
+    g_clock->Sleep(ms);
 }
 
 Clock& CurrentClock()

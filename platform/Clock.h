@@ -9,12 +9,15 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual std::uint32_t TickCount() = 0;
+    // Waits the given time (a manual clock just moves on by it).
+    virtual void Sleep(std::uint32_t ms) = 0;
 };
 
 // The real clock: milliseconds of std::chrono::steady_clock.
 class SteadyClock final : public Clock {
 public:
     std::uint32_t TickCount() override;
+    void Sleep(std::uint32_t ms) override;
 };
 
 // A clock that moves only when a test advances it.
@@ -22,6 +25,7 @@ class ManualClock final : public Clock {
 public:
     explicit ManualClock(std::uint32_t start = 0) : now_(start) {}
     std::uint32_t TickCount() override { return now_; }
+    void Sleep(std::uint32_t ms) override { now_ += ms; }
     void Advance(std::uint32_t ms) { now_ += ms; }
     void Set(std::uint32_t ms) { now_ = ms; }
 
@@ -36,5 +40,8 @@ void SetClock(Clock* clock);
 
 // Milliseconds of the current clock.
 std::uint32_t GetTickCount();
+
+// Waits on the current clock.
+void SleepMs(std::uint32_t ms);
 
 } // namespace platform

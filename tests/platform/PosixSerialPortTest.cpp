@@ -1,0 +1,163 @@
+#include "platform/posix/PosixSerialPort.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using platform::PosixSerialPort;
+using platform::SerialSettings;
+
+// The far end of a pseudo-terminal: the port under test opens its slave side.
+class Pty {
+public:
+    Pty()
+    {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0)
+            path_ = ::ptsname(master_);
+    }
+    ~Pty() { Close(); }
+    const std::string& Path() const { return path_; }
+    void Close()
+    {
+        if (master_ >= 0)
+            ::close(master_);
+        master_ = -1;
+    }
+    speed_t SlaveSpeed() const
+    {
+        termios tio{};
+        ::tcgetattr(master_, &tio);
+        return ::cfgetospeed(&tio);
+    }
+    tcflag_t SlaveFlags() const
+    {
+        termios tio{};
+        ::tcgetattr(master_, &tio);
+        return tio.c_cflag;
+    }
+    void Send(const std::string& bytes) { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    std::string Receive()
+    {
+        std::string got;
+        char chunk[256];
+        for (int tries = 0; tries < 200; ++tries) {
+            const ssize_t n = ::read(master_, chunk, sizeof chunk);
+            if (n > 0) {
+                got.append(chunk, static_cast<std::size_t>(n));
+                continue;
+            }
+            if (!got.empty())
+                break;
+            ::usleep(1000);
+        }
+        return got;
+    }
+
+private:
+    int master_ = -1;
+    std::string path_;
+};
+
+SerialSettings Line(int baud, int dataBits = 8, SerialSettings::StopBits stop = SerialSettings::StopBits::One)
+{
+    SerialSettings s;
+    s.baud = baud;
+    s.dataBits = dataBits;
+    s.stopBits = stop;
+    return s;
+}
+
+TEST(PosixSerialPort, OpensAPseudoTerminalAndMovesBytesBothWays)
+{
+    Pty pty;
+    ASSERT_FALSE(pty.Path().empty());
+    PosixSerialPort port;
+    ASSERT_TRUE(port.Open(pty.Path(), Line(38400))) << port.ErrorString();
+    EXPECT_EQ(pty.SlaveSpeed(), B38400);
+    EXPECT_EQ(pty.SlaveFlags() & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_FALSE(port.Open(pty.Path(), Line(9600))) << "already open";
+
+    std::uint8_t buffer[16];
+    EXPECT_EQ(port.Read(buffer, 16), 0) << "reads never wait";
+    const std::uint8_t frame[] = {0xFE, 0xFE, 0xEE, 0xEF, 0xE0, 0xFD};
+    EXPECT_EQ(port.Write(frame, 6, 1000), 6);
+    EXPECT_EQ(pty.Receive(), std::string(reinterpret_cast<const char*>(frame), 6));
+
+    pty.Send("\xFE\xFE\xEF\xEE\xE6");
+    for (int i = 0; i < 100 && port.InQueueCount() < 5; ++i)
+        ::usleep(1000);
+    EXPECT_EQ(port.InQueueCount(), 5);
+    EXPECT_EQ(port.Read(buffer, 16), 5);
+    EXPECT_EQ(buffer[4], 0xE6);
+    port.Close();
+    EXPECT_FALSE(port.IsOpen());
+
+    ASSERT_TRUE(port.Open(pty.Path(), Line(9600, 8, SerialSettings::StopBits::Two)));
+    EXPECT_EQ(pty.SlaveSpeed(), B9600);
+    EXPECT_NE(pty.SlaveFlags() & CSTOPB, 0u);
+}
+
+TEST(PosixSerialPort, HeldExclusively)
+{
+    Pty pty;
+    PosixSerialPort first;
+    PosixSerialPort second;
+    ASSERT_TRUE(first.Open(pty.Path(), Line(9600)));
+    EXPECT_FALSE(second.Open(pty.Path(), Line(9600)));
+    EXPECT_NE(second.ErrorString().find("in use"), std::string::npos);
+    first.Close();
+    EXPECT_TRUE(second.Open(pty.Path(), Line(9600))) << "free again after close";
+}
+
+TEST(PosixSerialPort, SettingsALinuxPortCannotTakeAreRefused)
+{
+    Pty pty;
+    struct Case {
+        const char* name;
+        SerialSettings settings;
+    } cases[] = {
+        {"no speed", Line(0)},
+        {"4 data bits", Line(9600, 4)},
+        {"1.5 stop bits", Line(9600, 8, SerialSettings::StopBits::OneAndHalf)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PosixSerialPort port;
+        EXPECT_FALSE(port.Open(pty.Path(), c.settings));
+        EXPECT_FALSE(port.IsOpen());
+        EXPECT_FALSE(port.ErrorString().empty());
+    }
+    PosixSerialPort missing;
+    EXPECT_FALSE(missing.Open("/dev/no-such-port", Line(9600)));
+    EXPECT_NE(missing.ErrorString().find("/dev/no-such-port"), std::string::npos);
+}
+
+TEST(PosixSerialPort, SpeedsWithoutAConstantGoThroughTermios2)
+{
+    Pty pty;
+    PosixSerialPort port;
+    // Pseudo-terminals take any speed through termios2; a real port may refuse some.
+    ASSERT_TRUE(port.Open(pty.Path(), Line(14400))) << port.ErrorString();
+    EXPECT_TRUE(port.IsOpen());
+}
+
+TEST(PosixSerialPort, WritesFailWhenTheFarEndIsGone)
+{
+    Pty pty;
+    PosixSerialPort port;
+    ASSERT_TRUE(port.Open(pty.Path(), Line(9600)));
+    pty.Close();
+    const std::vector<std::uint8_t> bytes(64, 0x41);
+    EXPECT_LT(port.Write(bytes.data(), 64, 200), 64);
+}
+
+} // namespace
