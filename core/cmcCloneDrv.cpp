@@ -102,6 +102,7 @@ bool cmcCloneDrv::Start(Mode mode, cmcRangeList ranges, cmcCloneCompletion compl
     completionData_ = data;
     script_ = wakeUpScript_;
     reader_.Reset();
+    lastPending_ = 0;
     state_ = kStart;
     deadline_.Start(kStateTimeoutMs);
     task_.SetInterval(kStepMs);
@@ -184,6 +185,11 @@ void cmcCloneDrv::Step()
 
     if (next_ != state_)
         progress_ = true;
+    // Bytes leaving the port are progress too: a slow line is not a silent one.
+    const int pending = comm_.PendingOutCount();
+    if (pending < lastPending_)
+        progress_ = true;
+    lastPending_ = pending;
     if (progress_) {
         deadline_.Start(next_ == kTakeStatus ? kStatusTimeoutMs : kStateTimeoutMs);
     } else if (expired && state_ != kFlush) {
@@ -427,10 +433,13 @@ void cmcCloneDrv::SendData()
 {
     next_ = kSendData;
     for (int round = 0; round < kSendRounds; ++round) {
+        // A batch held back goes out before anything else, and no new frames pile up behind
+        // it: the send queue stays a few frames ahead of the line instead of growing to the
+        // whole image when the line is slower than the steps.
+        if (batch_.Length() > 0 && !SendBatchIfRoom())
+            return;
         if (EndOfList()) {
-            // A batch held back in an earlier round still has to go out before the end frame.
-            SendBatchIfRoom();
-            if (batch_.Length() == 0 && comm_.PendingOutCount() == 0)
+            if (comm_.PendingOutCount() == 0)
                 next_ = kSendEnd;
             return;
         }
@@ -439,7 +448,6 @@ void cmcCloneDrv::SendData()
             ++rangeIndex_;
             if (!EndOfList())
                 address_ = ranges_[rangeIndex_].first;
-            SendBatchIfRoom();
             return;
         }
         const int count = std::min(kBlockSize - address_ % kBlockSize, range.last - address_ + 1);

@@ -82,6 +82,7 @@ public:
     int BytesCount() const { return bytesCounter_; }
     bool NoEndAck() const { return noEndAck_; }
     const cmcComm& Comm() const { return comm_; }
+    cmcComm& Comm() { return comm_; }
 
 private:
     bool Start(Mode mode, cmcRangeList ranges, cmcCloneCompletion completion, void* data);
@@ -138,6 +139,7 @@ private:
     std::uint8_t state_ = kIdle;
     int next_ = kIdle;
     bool progress_ = false;
+    int lastPending_ = 0; // pending output at the end of the last step
     cmcTick deadline_;
     cmcTask task_;
 };

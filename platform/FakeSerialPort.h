@@ -21,8 +21,9 @@ struct FakeSerialDevice {
 
     // Bytes arriving from the far end.
     void Feed(const std::vector<std::uint8_t>& bytes) { input.insert(input.end(), bytes.begin(), bytes.end()); }
-    // The device sends everything in its output queue.
+    // The device sends everything in its output queue, or the given number of bytes of it.
     void DrainOutput() { outQueue = 0; }
+    void DrainOutput(int bytes) { outQueue = outQueue > bytes ? outQueue - bytes : 0; }
 
     std::vector<OpenCall> opens;
     int closes = 0;

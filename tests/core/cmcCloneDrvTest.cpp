@@ -418,6 +418,26 @@ TEST_F(cmcCloneDrvTest, ALongWriteWithASlowLineCompletes)
     EXPECT_EQ(radio_.Count(0xE4), 480);
 }
 
+TEST_F(cmcCloneDrvTest, ALineSlowerThanTheStepsKeepsTheSendQueueShort)
+{
+    // 9600 baud sends about 10 bytes in a 10 ms step, less than one data frame: the driver
+    // must wait for the line rather than queue the whole image and then time out on it.
+    device().autoDrain = false;
+    cmcEeprom image;
+    image.Resize(8192);
+    const cmcRange some[] = {{0, 1599}, {1, 0}};
+    radio_.onEnd = [] { return Frame({0xFE, 0xFE, 0xEF, 0xEE, 0xE6, 0x00, 0xFD}); };
+    ASSERT_TRUE(drv_->StartWrite(image, some, Completion(), nullptr));
+    int most = 0;
+    Run(40000, [this, &most](int) {
+        device().DrainOutput(10);
+        most = std::max(most, drv_->Comm().PendingOutCount());
+    });
+    EXPECT_EQ(code_, 0);
+    EXPECT_EQ(radio_.Count(0xE4), 100);
+    EXPECT_LE(most, 6 * 46) << "a few frames ahead of the line at most";
+}
+
 TEST_F(cmcCloneDrvTest, AWriteFailureEndsWith17)
 {
     cmcEeprom image;

@@ -1,0 +1,246 @@
+#include "tests/sim/SimPty.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+#include <utility>
+
+namespace sim {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Longest the I/O thread sleeps before it looks at stop and close requests and new output.
+constexpr int kIdleMs = 5;
+// Wait between polls while the program has its port closed: poll reports a hang-up at once
+// then, so the thread would spin without it.
+constexpr auto kHungUpWait = std::chrono::milliseconds(2);
+
+int BaudOf(speed_t speed)
+{
+    static constexpr std::array<std::pair<speed_t, int>, 8> kSpeeds = {{
+        {B1200, 1200},
+        {B2400, 2400},
+        {B4800, 4800},
+        {B9600, 9600},
+        {B19200, 19200},
+        {B38400, 38400},
+        {B57600, 57600},
+        {B115200, 115200},
+    }};
+    for (const auto& [code, baud] : kSpeeds)
+        if (code == speed)
+            return baud;
+    return 0;
+}
+
+} // namespace
+
+SimPty::SimPty(SimDevice& device, Options options) : device_(device), options_(options) {}
+
+SimPty::~SimPty()
+{
+    Stop();
+}
+
+bool SimPty::Start(std::string& error)
+{
+    if (master_ >= 0 || thread_.joinable()) {
+        error = "the pseudo-terminal runs already";
+        return false;
+    }
+    const int fd = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        error = std::string("posix_openpt: ") + std::strerror(errno);
+        return false;
+    }
+    std::array<char, 128> name{};
+    if (::grantpt(fd) != 0 || ::unlockpt(fd) != 0 || ::ptsname_r(fd, name.data(), name.size()) != 0) {
+        error = std::string("pseudo-terminal set-up: ") + std::strerror(errno);
+        ::close(fd);
+        return false;
+    }
+    // A new pseudo-terminal starts in cooked mode with echo: until the program sets its port
+    // up, the line discipline would bounce the device's answers back to the device.
+    termios settings{};
+    if (::tcgetattr(fd, &settings) == 0) {
+        ::cfmakeraw(&settings);
+        settings.c_cflag |= CLOCAL | CREAD;
+        ::tcsetattr(fd, TCSANOW, &settings);
+    }
+    master_ = fd;
+    path_ = name.data();
+    stopping_ = false;
+    closeRequested_ = false;
+    open_ = true;
+    thread_ = std::thread([this] { Run(); });
+    return true;
+}
+
+void SimPty::Stop()
+{
+    stopping_ = true;
+    if (thread_.joinable())
+        thread_.join();
+    if (master_ >= 0) {
+        ::close(master_);
+        master_ = -1;
+    }
+    open_ = false;
+}
+
+void SimPty::Send(std::span<const std::uint8_t> bytes)
+{
+    if (closeRequested_.load())
+        return;
+    std::lock_guard lock(queueMutex_);
+    queued_.insert(queued_.end(), bytes.begin(), bytes.end());
+}
+
+void SimPty::ClosePort()
+{
+    // The I/O thread closes the master: it owns the descriptor, and a device calling this from
+    // inside OnByte() must not pull it from under the read in progress.
+    closeRequested_ = true;
+    open_ = false;
+}
+
+void SimPty::Run()
+{
+    std::array<std::uint8_t, 256> chunk{};
+    while (!stopping_.load()) {
+        if (closeRequested_.load() && master_ >= 0) {
+            ::close(master_);
+            master_ = -1;
+            DropOutput();
+        }
+        if (master_ < 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kIdleMs));
+            continue;
+        }
+        TakeQueued();
+        pollfd pfd{master_, POLLIN, 0};
+        if (WritableNow() > 0)
+            pfd.events |= POLLOUT;
+        if (::poll(&pfd, 1, PollTimeoutMs()) < 0) {
+            if (errno != EINTR)
+                std::this_thread::sleep_for(std::chrono::milliseconds(kIdleMs));
+            continue;
+        }
+        bool hungUp = false;
+        if ((pfd.revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+            // With the slave closed, reads first return what the program wrote last, then EIO
+            // until the program opens the slave again.
+            const ssize_t n = ::read(master_, chunk.data(), chunk.size());
+            if (n > 0)
+                Hear(std::span(chunk.data(), static_cast<std::size_t>(n)));
+            else if (n == 0 || (errno != EAGAIN && errno != EINTR))
+                hungUp = true;
+        }
+        if (!hungUp && (pfd.revents & POLLOUT) != 0)
+            hungUp = !WritePending();
+        if (hungUp) {
+            DropOutput();
+            std::this_thread::sleep_for(kHungUpWait);
+        }
+    }
+}
+
+void SimPty::Hear(std::span<const std::uint8_t> bytes)
+{
+    const int programBaud = options_.emulateSpeed ? ProgramBaud() : 0;
+    for (std::uint8_t byte : bytes) {
+        if (closeRequested_.load())
+            return;
+        // The device's speed is asked byte by byte: a speed command changes it after its
+        // last byte, and the bytes behind it in the same chunk are heard at the new speed.
+        if (options_.emulateSpeed && programBaud != device_.LineBaud()) {
+            ++dropped_;
+            continue;
+        }
+        device_.OnByte(byte, *this);
+    }
+}
+
+int SimPty::ProgramBaud() const
+{
+    // On Linux the master reports the slave's settings, which are the program's. They stay
+    // in place while the program has the port closed.
+    termios settings{};
+    if (::tcgetattr(master_, &settings) != 0)
+        return 0;
+    return BaudOf(::cfgetospeed(&settings));
+}
+
+void SimPty::TakeQueued()
+{
+    std::lock_guard lock(queueMutex_);
+    pending_.insert(pending_.end(), queued_.begin(), queued_.end());
+    queued_.clear();
+}
+
+std::size_t SimPty::WritableNow()
+{
+    if (pending_.empty())
+        return 0;
+    if (!options_.pace)
+        return pending_.size();
+    const int baud = device_.LineBaud();
+    const auto now = Clock::now();
+    if (!paceRunning_ || baud != paceBaud_) {
+        // The clock starts again whenever the line fell idle or changed speed, so idle time is
+        // never spent later as a burst.
+        paceRunning_ = true;
+        paceBaud_ = baud;
+        paceStart_ = now;
+        paceSent_ = 0;
+    }
+    const auto elapsedUs = std::chrono::duration_cast<std::chrono::microseconds>(now - paceStart_).count();
+    // The first byte may leave at once; byte k leaves k byte times after the start.
+    const auto due = static_cast<std::uint64_t>(elapsedUs) * static_cast<std::uint64_t>(baud) / 10U / 1000000U + 1U;
+    if (due <= paceSent_)
+        return 0;
+    return std::min<std::size_t>(pending_.size(), static_cast<std::size_t>(due - paceSent_));
+}
+
+int SimPty::PollTimeoutMs() const
+{
+    if (pending_.empty() || !options_.pace || paceBaud_ <= 0)
+        return kIdleMs;
+    // Until the next byte is due, rounded up to whole milliseconds.
+    const auto dueUs = static_cast<std::int64_t>(paceSent_ * 10U * 1000000U / static_cast<std::uint64_t>(paceBaud_));
+    const auto elapsedUs = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - paceStart_).count();
+    const auto waitMs = (dueUs - elapsedUs + 999) / 1000;
+    return static_cast<int>(std::clamp<std::int64_t>(waitMs, 0, kIdleMs));
+}
+
+bool SimPty::WritePending()
+{
+    const std::size_t n = WritableNow();
+    if (n == 0)
+        return true;
+    const ssize_t written = ::write(master_, pending_.data(), n);
+    if (written < 0)
+        return errno == EAGAIN || errno == EINTR;
+    pending_.erase(pending_.begin(), pending_.begin() + written);
+    paceSent_ += static_cast<std::uint64_t>(written);
+    if (pending_.empty())
+        paceRunning_ = false;
+    return true;
+}
+
+void SimPty::DropOutput()
+{
+    pending_.clear();
+    paceRunning_ = false;
+    std::lock_guard lock(queueMutex_);
+    queued_.clear();
+}
+
+} // namespace sim

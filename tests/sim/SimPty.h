@@ -1,0 +1,89 @@
+#pragma once
+#include "tests/sim/SimDevice.h"
+#include "tests/sim/SimLink.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace sim {
+
+// A pseudo-terminal whose master end is a simulated device: the program opens the slave path
+// as its serial port. One I/O thread reads what the program writes, hands it to the device
+// byte by byte, and writes the device's answers back.
+//
+// The program may close and reopen the slave at will (it does so at every change of line
+// speed); the pty lives on, and output still queued when the program closes its port is
+// dropped, as bytes sent to a port nobody listens on are lost. No slave descriptor is held
+// here: the program locks its port, and a second descriptor would only blur that.
+class SimPty final : public SimLink {
+public:
+    struct Options {
+        // Output leaves at the device's line speed: 10 bit times per byte (start, 8 data, stop).
+        bool pace = false;
+        // Bytes that arrive while the program's port is set to another speed than the device's
+        // line are dropped, as a real device would not make sense of them. The pty reads the
+        // program's speed from the slave's settings when the bytes arrive.
+        bool emulateSpeed = false;
+    };
+
+    // `device` must outlive the pty; it is called from the I/O thread only.
+    SimPty(SimDevice& device, Options options);
+    ~SimPty() override;
+    SimPty(const SimPty&) = delete;
+    SimPty& operator=(const SimPty&) = delete;
+
+    // Creates the pseudo-terminal and starts the I/O thread. False, with `error` set, when the
+    // pseudo-terminal cannot be made or the pty was started before.
+    bool Start(std::string& error);
+    // Stops the thread and closes the master; safe to call more than once.
+    void Stop();
+
+    // The slave device the program opens; "" before Start().
+    const std::string& DevicePath() const { return path_; }
+    // True from Start() until the line is closed by ClosePort() or Stop().
+    bool IsOpen() const { return open_.load(); }
+    // Bytes dropped by speed emulation so far.
+    std::uint64_t DroppedBytes() const { return dropped_.load(); }
+
+    // SimLink; both may be called from any thread.
+    void Send(std::span<const std::uint8_t> bytes) override;
+    void ClosePort() override;
+
+private:
+    void Run();
+    void Hear(std::span<const std::uint8_t> bytes);
+    int ProgramBaud() const;
+    void TakeQueued();
+    std::size_t WritableNow();
+    int PollTimeoutMs() const;
+    bool WritePending();
+    void DropOutput();
+
+    SimDevice& device_;
+    const Options options_;
+    std::string path_;
+    int master_ = -1; // owned by the I/O thread while it runs
+    std::thread thread_;
+    std::atomic<bool> stopping_{false};
+    std::atomic<bool> closeRequested_{false};
+    std::atomic<bool> open_{false};
+    std::atomic<std::uint64_t> dropped_{0};
+
+    std::mutex queueMutex_;
+    std::vector<std::uint8_t> queued_; // sent by the device, not yet taken by the I/O thread
+
+    // I/O thread only.
+    std::vector<std::uint8_t> pending_;
+    bool paceRunning_ = false;
+    int paceBaud_ = 0;
+    std::chrono::steady_clock::time_point paceStart_;
+    std::uint64_t paceSent_ = 0;
+};
+
+} // namespace sim

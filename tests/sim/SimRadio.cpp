@@ -1,0 +1,356 @@
+#include "tests/sim/SimRadio.h"
+
+#include "tests/sim/SimDataFrame.h"
+#include "tests/sim/SimHex.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace sim {
+namespace {
+
+constexpr std::uint8_t kPreamble = 0xFE;
+constexpr std::uint8_t kEnd = 0xFD;
+constexpr std::uint8_t kRadio = 0xEE;
+constexpr std::uint8_t kPc = 0xEF;
+
+constexpr std::uint8_t kInfoRequest = 0xE0;
+constexpr std::uint8_t kInfoReply = 0xE1;
+constexpr std::uint8_t kReadRequest = 0xE2;
+constexpr std::uint8_t kWriteRequest = 0xE3;
+constexpr std::uint8_t kData = 0xE4;
+constexpr std::uint8_t kEndFrame = 0xE5;
+constexpr std::uint8_t kStatus = 0xE6;
+constexpr std::uint8_t kLink = 0xE8;
+
+// E8 link command body: model code, 00 00, 01, speed code, 0x46.
+constexpr std::uint8_t kLinkSub = 0x01;
+constexpr std::uint8_t kLinkTail = 0x46;
+constexpr std::uint8_t kSpeed38400 = 0x30;
+constexpr std::uint8_t kSpeed9600 = 0x33;
+
+// What the "bad-maker" fault puts in place of the maker text: same length, other text.
+constexpr std::string_view kOtherMaker = "OtherMake";
+
+// Frame positions of the faults of a read, counted from 0.
+constexpr int kBadChecksumFrame = 2;
+constexpr int kMissingFrame = 4;
+constexpr int kStallAfter = 10;
+constexpr std::uint16_t kPastImage = 0x2000;
+constexpr std::uint16_t kPastClone = 0x1E00;
+
+bool IsPackedDecimal(std::uint16_t value)
+{
+    for (int shift = 0; shift < 16; shift += 4)
+        if (((value >> shift) & 0x0F) > 9)
+            return false;
+    return true;
+}
+
+std::span<const std::uint8_t> AsBytes(std::string_view text)
+{
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+} // namespace
+
+SimRadio::SimRadio(SimRadioOptions options)
+    : options_(std::move(options)),
+      listenBaud_(options_.listenBaud),
+      pty_(*this, SimPty::Options{options_.pace, options_.emulateSpeed})
+{
+}
+
+SimRadio::~SimRadio()
+{
+    Stop();
+}
+
+bool SimRadio::Start(std::string* error)
+{
+    std::string why;
+    if (options_.image.size() != SimRadioOptions::kImageSize)
+        why = "the image must hold " + std::to_string(SimRadioOptions::kImageSize) + " bytes, not "
+              + std::to_string(options_.image.size());
+    else if (options_.listenBaud != 9600 && options_.listenBaud != 38400)
+        why = "the radio listens at 9600 or 38400 baud, not " + std::to_string(options_.listenBaud);
+    else if (std::any_of(options_.info.begin(), options_.info.end(),
+                         [](std::uint8_t b) { return b == kPreamble || b == kEnd; }))
+        why = "an information byte of 0xFE or 0xFD would cut the E1 frame";
+    else if (!IsPackedDecimal(options_.value2))
+        why = "value 2 must be packed decimal digits";
+    if (why.empty() && pty_.Start(why))
+        return true;
+    if (error != nullptr)
+        *error = why;
+    return false;
+}
+
+void SimRadio::Stop()
+{
+    pty_.Stop();
+}
+
+std::string SimRadio::DevicePath() const
+{
+    return pty_.DevicePath();
+}
+
+bool SimRadio::PortOpen() const
+{
+    return pty_.IsOpen();
+}
+
+std::vector<std::uint8_t> SimRadio::Image() const
+{
+    std::lock_guard lock(mutex_);
+    return options_.image;
+}
+
+int SimRadio::ListenBaud() const
+{
+    std::lock_guard lock(mutex_);
+    return listenBaud_;
+}
+
+SimRadioStats SimRadio::Stats() const
+{
+    std::lock_guard lock(mutex_);
+    SimRadioStats stats = stats_;
+    stats.droppedBytes = pty_.DroppedBytes();
+    return stats;
+}
+
+void SimRadio::SetFault(SimFault fault, bool on)
+{
+    std::lock_guard lock(mutex_);
+    if (on)
+        options_.faults.insert(fault);
+    else
+        options_.faults.erase(fault);
+}
+
+void SimRadio::ClearFaults()
+{
+    std::lock_guard lock(mutex_);
+    options_.faults.clear();
+}
+
+int SimRadio::LineBaud() const
+{
+    return ListenBaud();
+}
+
+void SimRadio::OnByte(std::uint8_t byte, SimLink& link)
+{
+    std::lock_guard lock(mutex_);
+    if (Has(SimFault::Echo))
+        link.Send(std::span(&byte, 1));
+    if (writing_ && ++writeBytes_ == kPortGoneAfter && Has(SimFault::PortGone)) {
+        Log("port-gone: the line goes away in the middle of the write");
+        link.ClosePort();
+        return;
+    }
+    if (reader_.Push(byte))
+        OnFrame(reader_.Frame(), link);
+}
+
+void SimRadio::Log(const std::string& text) const
+{
+    if (options_.log)
+        options_.log(text);
+}
+
+bool SimRadio::SendFrame(SimLink& link, std::uint8_t command, std::span<const std::uint8_t> body)
+{
+    if (Has(SimFault::Silence))
+        return false;
+    std::vector<std::uint8_t> frame = {kPreamble, kPreamble, kPc, kRadio, command};
+    frame.insert(frame.end(), body.begin(), body.end());
+    frame.push_back(kEnd);
+    link.Send(frame);
+    return true;
+}
+
+void SimRadio::OnFrame(std::span<const std::uint8_t> frame, SimLink& link)
+{
+    // The reader leaves one 0xFE in front: FE <to> <from> <command> <body>.
+    if (frame.size() < 4 || frame[1] != kRadio || frame[2] != kPc)
+        return;
+    const std::uint8_t command = frame[3];
+    const auto body = frame.subspan(4);
+    switch (command) {
+    case kInfoRequest:
+        if (IsOwnRequest(body))
+            SendInfo(link);
+        break;
+    case kReadRequest:
+        if (IsOwnRequest(body))
+            SendClone(link);
+        break;
+    case kWriteRequest:
+        if (IsOwnRequest(body))
+            BeginWrite();
+        break;
+    case kData:
+        if (writing_)
+            TakeData(body);
+        break;
+    case kEndFrame:
+        if (writing_)
+            EndWrite(body, link);
+        break;
+    case kLink:
+        ChangeSpeed(body);
+        break;
+    default:
+        break;
+    }
+}
+
+bool SimRadio::IsOwnRequest(std::span<const std::uint8_t> body) const
+{
+    // Model code, then extra code 0, both high byte first.
+    return body.size() == 4 && body[0] == (kModelCode >> 8) && body[1] == (kModelCode & 0xFF) && body[2] == 0
+           && body[3] == 0;
+}
+
+void SimRadio::SendInfo(SimLink& link)
+{
+    std::vector<std::uint8_t> body = {static_cast<std::uint8_t>(kModelCode >> 8), kModelCode & 0xFF};
+    if (Has(SimFault::BadE1))
+        body[0] = 0x2A;
+    if (!Has(SimFault::ShortE1)) {
+        body.push_back(static_cast<std::uint8_t>(options_.value2 >> 8));
+        body.push_back(static_cast<std::uint8_t>(options_.value2 & 0xFF));
+        body.insert(body.end(), options_.info.begin(), options_.info.end());
+    }
+    if (SendFrame(link, kInfoReply, body)) {
+        ++stats_.infoReplies;
+        Log("E0 -> E1");
+    }
+}
+
+void SimRadio::SendClone(SimLink& link)
+{
+    writing_ = false;
+    stats_.readFramesSent = 0;
+    stats_.readEndSent = false;
+    int frames = 0;
+    for (std::size_t address = 0; address < kCloneSize; address += kBlockSize) {
+        const int index = static_cast<int>(address / kBlockSize);
+        if (Has(SimFault::MissingFrame) && index == kMissingFrame)
+            continue;
+        if (Has(SimFault::StallRead) && frames == kStallAfter) {
+            Log("E2 -> " + std::to_string(frames) + " E4 frames, then the radio stalls");
+            return;
+        }
+        const int skew = Has(SimFault::BadE4) && index == kBadChecksumFrame ? 1 : 0;
+        const auto block = std::span(options_.image).subspan(address, kBlockSize);
+        if (!SendData(link, static_cast<std::uint16_t>(address), block, skew))
+            return;
+        ++frames;
+    }
+    if (Has(SimFault::OutsideImage)) {
+        const std::vector<std::uint8_t> zeros(kBlockSize, 0);
+        SendData(link, kPastImage, zeros, 0);
+        ++frames;
+    }
+    if (Has(SimFault::OutsideRanges)) {
+        SendData(link, kPastClone, std::span(options_.image).subspan(kPastClone, kBlockSize), 0);
+        ++frames;
+    }
+    const int count = (frames + (Has(SimFault::WrongCount) ? 1 : 0)) & 0xFF;
+    std::string end(Has(SimFault::BadMaker) ? kOtherMaker : kMakerText);
+    const std::uint8_t countByte = static_cast<std::uint8_t>(count);
+    end += ToHex(std::span(&countByte, 1));
+    if (SendFrame(link, kEndFrame, AsBytes(end))) {
+        stats_.readEndSent = true;
+        Log("E2 -> " + std::to_string(frames) + " E4 frames, E5 " + end);
+    }
+}
+
+bool SimRadio::SendData(SimLink& link, std::uint16_t address, std::span<const std::uint8_t> data, int checksumSkew)
+{
+    const SimDataFrame frame{address, {data.begin(), data.end()}};
+    const std::string text = frame.Encode(Has(SimFault::LowercaseE4) ? HexCase::Lower : HexCase::Upper, checksumSkew);
+    if (!SendFrame(link, kData, AsBytes(text)))
+        return false;
+    ++stats_.readFramesSent;
+    return true;
+}
+
+void SimRadio::BeginWrite()
+{
+    writing_ = true;
+    writeBad_ = false;
+    writeBytes_ = 0;
+    stats_.writeFrames = 0;
+    stats_.writeBadFrames = 0;
+    stats_.lastE5Count.clear();
+    stats_.e6Status.reset();
+    Log("E3: write begins");
+}
+
+void SimRadio::TakeData(std::span<const std::uint8_t> body)
+{
+    ++stats_.writeFrames;
+    const auto frame = SimDataFrame::Decode(body);
+    if (!frame || frame->address + frame->data.size() > options_.image.size()) {
+        // Refused at E5 time: the radio answers a write only once, after its end frame.
+        writeBad_ = true;
+        ++stats_.writeBadFrames;
+        Log("E4 refused: " + std::string(reinterpret_cast<const char*>(body.data()), body.size()));
+        return;
+    }
+    std::copy(frame->data.begin(), frame->data.end(), options_.image.begin() + frame->address);
+}
+
+void SimRadio::EndWrite(std::span<const std::uint8_t> body, SimLink& link)
+{
+    writing_ = false;
+    const std::string_view text(reinterpret_cast<const char*>(body.data()), body.size());
+    const bool makerOk = text.size() == kMakerText.size() + 2 && text.substr(0, kMakerText.size()) == kMakerText;
+    stats_.lastE5Count = std::string(text.substr(std::min(text.size(), kMakerText.size())));
+    std::vector<std::uint8_t> count;
+    if (!makerOk || !FromHex(stats_.lastE5Count, false, count)) {
+        Log("E5 with a wrong maker text or count: " + std::string(text));
+        SendStatus(link, 1);
+        return;
+    }
+    if (count[0] != (stats_.writeFrames & 0xFF)) {
+        // The program asks for no answer this way (count one too high); the data are kept.
+        Log("E5 count " + stats_.lastE5Count + " after " + std::to_string(stats_.writeFrames)
+            + " E4 frames: data kept, no answer");
+        return;
+    }
+    SendStatus(link, writeBad_ || Has(SimFault::RefuseWrite) ? 1 : 0);
+}
+
+void SimRadio::SendStatus(SimLink& link, std::uint8_t status)
+{
+    if (Has(SimFault::NoE6)) {
+        Log("E5 -> no E6");
+        return;
+    }
+    if (SendFrame(link, kStatus, std::span(&status, 1))) {
+        stats_.e6Status = status;
+        Log("E5 -> E6 " + std::to_string(status) + " after " + std::to_string(stats_.writeFrames) + " E4 frames");
+    }
+}
+
+void SimRadio::ChangeSpeed(std::span<const std::uint8_t> body)
+{
+    // Only the speed command of the link is known here; other E8 commands pass unanswered.
+    if (body.size() != 7 || !IsOwnRequest(body.first(4)) || body[4] != kLinkSub || body[6] != kLinkTail)
+        return;
+    if (body[5] == kSpeed38400)
+        listenBaud_ = 38400;
+    else if (body[5] == kSpeed9600)
+        listenBaud_ = 9600;
+    else
+        return;
+    Log("E8: the line now runs at " + std::to_string(listenBaud_) + " baud");
+}
+
+} // namespace sim

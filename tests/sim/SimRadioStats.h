@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace sim {
+
+// What a simulated radio has seen and said, for tests to check the program's side of an
+// exchange. "Last read" and "last write" counters start again at each E2 and E3 request.
+struct SimRadioStats {
+    int infoReplies = 0;      // E1 frames sent
+    int readFramesSent = 0;   // E4 frames sent for the last read
+    bool readEndSent = false; // the last read ended with its E5
+    int writeFrames = 0;      // E4 frames received in the last write, good or bad
+    int writeBadFrames = 0;   // of them refused: bad hex, count, checksum, or address outside the image
+    std::string lastE5Count;  // the two count characters of the last write's E5; "" before one came
+    std::optional<std::uint8_t> e6Status; // status of the E6 sent for the last write; none when none was sent
+    std::uint64_t droppedBytes = 0;       // bytes not heard because the program's port ran at another speed
+};
+
+} // namespace sim

@@ -1,0 +1,796 @@
+// The simulated radio, driven from the program's end of its pseudo-terminal with hand-written
+// frames: what comes back must be what the clone link prescribes, and each fault switch must
+// show on the wire.
+#include "tests/sim/SimCloneFile.h"
+#include "tests/sim/SimFrameReader.h"
+#include "tests/sim/SimRadio.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <poll.h>
+#include <string>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Bytes = std::vector<std::uint8_t>;
+using sim::SimFault;
+using sim::SimRadio;
+using sim::SimRadioOptions;
+
+// Waits for answers that must come: generous, so a loaded machine does not fail the test.
+constexpr auto kAnswerLimit = 5s;
+// Silence this long after the last byte counts as "nothing more comes".
+constexpr auto kQuiet = 300ms;
+
+Bytes Ascii(std::string_view text)
+{
+    return {text.begin(), text.end()};
+}
+
+Bytes Cat(std::initializer_list<Bytes> parts)
+{
+    Bytes all;
+    for (const Bytes& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+Bytes Preamble(std::size_t n)
+{
+    return Bytes(n, 0xFE);
+}
+
+// FE FE EE EF <cmd> <body> FD: a frame from the PC to the radio.
+Bytes PcFrame(std::uint8_t command, const Bytes& body)
+{
+    return Cat({{0xFE, 0xFE, 0xEE, 0xEF, command}, body, {0xFD}});
+}
+
+// E0, E2 or E3 for model 0x2622, extra code 0.
+Bytes Request(std::uint8_t command, std::size_t preamble = 0)
+{
+    return Cat({Preamble(preamble), PcFrame(command, {0x26, 0x22, 0x00, 0x00})});
+}
+
+Bytes DataFrame(std::string_view text, std::size_t preamble = 0)
+{
+    return Cat({Preamble(preamble), PcFrame(0xE4, Ascii(text))});
+}
+
+Bytes EndFrame(std::string_view text)
+{
+    return PcFrame(0xE5, Ascii(text));
+}
+
+// The speed command: a run of 20 FE in place of the preamble and the two leading FE.
+Bytes LinkCommand(std::uint8_t speedCode)
+{
+    return Cat({Preamble(20), {0xEE, 0xEF, 0xE8, 0x26, 0x22, 0x00, 0x00, 0x01, speedCode, 0x46, 0xFD}});
+}
+
+// The radio's frames, cut at each FD (which is left off); the radio sends no preamble.
+std::vector<Bytes> Frames(const Bytes& raw)
+{
+    std::vector<Bytes> frames;
+    Bytes frame;
+    for (std::uint8_t b : raw) {
+        if (b == 0xFD) {
+            frames.push_back(frame);
+            frame.clear();
+        } else {
+            frame.push_back(b);
+        }
+    }
+    return frames;
+}
+
+bool IsRadioFrame(const Bytes& frame, std::uint8_t command)
+{
+    return frame.size() >= 5 && frame[0] == 0xFE && frame[1] == 0xFE && frame[2] == 0xEF && frame[3] == 0xEE
+           && frame[4] == command;
+}
+
+std::string BodyText(const Bytes& frame)
+{
+    return {frame.begin() + 5, frame.end()};
+}
+
+// An E4 frame of the radio taken apart (hex of either case; the case is checked apart).
+struct DataLine {
+    unsigned address = 0;
+    unsigned count = 0;
+    Bytes data;
+    unsigned sum = 0; // of every decoded byte, checksum included, modulo 256
+};
+
+DataLine ParseDataLine(const Bytes& frame)
+{
+    const std::string text = BodyText(frame);
+    Bytes bytes;
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2)
+        bytes.push_back(static_cast<std::uint8_t>(std::stoul(text.substr(i, 2), nullptr, 16)));
+    DataLine line;
+    line.address = static_cast<unsigned>(bytes.at(0) << 8 | bytes.at(1));
+    line.count = bytes.at(2);
+    line.data.assign(bytes.begin() + 3, bytes.end() - 1);
+    for (std::uint8_t b : bytes)
+        line.sum += b;
+    line.sum %= 256;
+    return line;
+}
+
+bool EndsWithAnswer(const Bytes& raw)
+{
+    const auto frames = Frames(raw);
+    return !frames.empty() && raw.back() == 0xFD
+           && (IsRadioFrame(frames.back(), 0xE1) || IsRadioFrame(frames.back(), 0xE5)
+               || IsRadioFrame(frames.back(), 0xE6));
+}
+
+// The program's end of the line: the slave, opened as a serial port is, raw and non-blocking.
+class Pc {
+public:
+    explicit Pc(const std::string& path, speed_t speed = B9600)
+        : fd_(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK))
+    {
+        termios settings{};
+        if (fd_ >= 0 && ::tcgetattr(fd_, &settings) == 0) {
+            ::cfmakeraw(&settings);
+            settings.c_cflag |= CLOCAL | CREAD;
+            ::tcsetattr(fd_, TCSANOW, &settings);
+        }
+        SetSpeed(speed);
+        ::tcflush(fd_, TCIOFLUSH); // as the program purges its port after opening it
+    }
+    ~Pc()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Pc(const Pc&) = delete;
+    Pc& operator=(const Pc&) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; }
+
+    void SetSpeed(speed_t speed)
+    {
+        termios settings{};
+        ::tcgetattr(fd_, &settings);
+        ::cfsetispeed(&settings, speed);
+        ::cfsetospeed(&settings, speed);
+        ::tcsetattr(fd_, TCSANOW, &settings);
+    }
+
+    // All bytes, or false with errno from the failed write.
+    bool Write(const Bytes& bytes)
+    {
+        std::size_t done = 0;
+        const auto limit = std::chrono::steady_clock::now() + kAnswerLimit;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+            if (n > 0) {
+                done += static_cast<std::size_t>(n);
+            } else if (errno != EAGAIN || std::chrono::steady_clock::now() > limit) {
+                return false;
+            } else {
+                pollfd pfd{fd_, POLLOUT, 0};
+                ::poll(&pfd, 1, 5);
+            }
+        }
+        return true;
+    }
+
+    // Everything the radio sends until `done` holds for it, or nothing came for kQuiet, or
+    // kAnswerLimit passed.
+    Bytes Read(const std::function<bool(const Bytes&)>& done = [](const Bytes&) { return false; })
+    {
+        Bytes raw;
+        const auto start = std::chrono::steady_clock::now();
+        auto lastByte = start;
+        std::uint8_t chunk[512];
+        while (!done(raw)) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - lastByte > kQuiet || now - start > kAnswerLimit)
+                break;
+            pollfd pfd{fd_, POLLIN, 0};
+            ::poll(&pfd, 1, 10);
+            const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+            if (n > 0) {
+                raw.insert(raw.end(), chunk, chunk + n);
+                lastByte = std::chrono::steady_clock::now();
+            }
+        }
+        return raw;
+    }
+
+private:
+    int fd_;
+};
+
+// Polls `condition` until it holds or kAnswerLimit passed.
+bool Eventually(const std::function<bool()>& condition)
+{
+    const auto limit = std::chrono::steady_clock::now() + kAnswerLimit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > limit)
+            return false;
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+class SimRadioTest : public ::testing::Test {
+protected:
+    void Start(SimRadioOptions options = {})
+    {
+        radio = std::make_unique<SimRadio>(std::move(options));
+        std::string error;
+        ASSERT_TRUE(radio->Start(&error)) << error;
+        pc = std::make_unique<Pc>(radio->DevicePath());
+        ASSERT_TRUE(pc->IsOpen()) << radio->DevicePath();
+    }
+
+    // E3, the frames, and E5 with the maker text and `count`.
+    void Write(const std::vector<Bytes>& frames, std::string_view count)
+    {
+        ASSERT_TRUE(pc->Write(Request(0xE3, 12)));
+        for (const Bytes& frame : frames)
+            ASSERT_TRUE(pc->Write(frame));
+        ASSERT_TRUE(pc->Write(EndFrame(std::string(SimRadio::kMakerText) + std::string(count))));
+    }
+
+    std::unique_ptr<SimRadio> radio;
+    std::unique_ptr<Pc> pc;
+};
+
+// --- framing -----------------------------------------------------------------------------
+
+TEST(SimFrameReader, CutsFramesAsTheLinkDoes)
+{
+    struct Case {
+        const char* name;
+        Bytes input;
+        std::vector<Bytes> frames;
+    };
+    Bytes longest = Cat({{0xFE}, Bytes(520, 0x41)});
+    Bytes tooLong = Cat({{0xFE}, Bytes(521, 0x41)});
+    const Case cases[] = {
+        {"a preamble run leaves one FE", {0x00, 0xFE, 0xFE, 0xFE, 0xFE, 0xEF, 0xEE, 0xE6, 0x00, 0xFD},
+         {{0xFE, 0xEF, 0xEE, 0xE6, 0x00}}},
+        {"bytes outside a frame are dropped", {0x41, 0xFD, 0x42, 0xFE, 0x01, 0xFD, 0x43, 0xFD}, {{0xFE, 0x01}}},
+        {"521 bytes before FD make a frame", Cat({longest, {0xFD}}), {longest}},
+        {"522 bytes before FD are dropped up to the next FE", Cat({tooLong, {0xFD, 0xFE, 0x02, 0xFD}}),
+         {{0xFE, 0x02}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::SimFrameReader reader;
+        std::vector<Bytes> frames;
+        for (std::uint8_t b : c.input)
+            if (reader.Push(b))
+                frames.push_back(reader.Frame());
+        EXPECT_EQ(frames, c.frames);
+    }
+}
+
+// --- information, read, write --------------------------------------------------------------
+
+TEST_F(SimRadioTest, InfoRequestGetsValuesAndInformationBytes)
+{
+    SimRadioOptions options;
+    options.value2 = 0x0456;
+    for (std::size_t i = 0; i < options.info.size(); ++i)
+        options.info[i] = static_cast<std::uint8_t>(i * 3);
+    ASSERT_NO_FATAL_FAILURE(Start(options));
+
+    ASSERT_TRUE(pc->Write(Cat({{0x12, 0x34}, Request(0xE0, 12)})));
+    const Bytes raw = pc->Read(EndsWithAnswer);
+
+    EXPECT_EQ(raw, Cat({{0xFE, 0xFE, 0xEF, 0xEE, 0xE1, 0x26, 0x22, 0x04, 0x56}, options.info, {0xFD}}));
+    EXPECT_EQ(radio->Stats().infoReplies, 1);
+}
+
+TEST_F(SimRadioTest, DefaultInformationHasItsLengthAndByte35)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(pc->Write(Request(0xE0)));
+    const auto frames = Frames(pc->Read(EndsWithAnswer));
+    ASSERT_EQ(frames.size(), 1U);
+    const Bytes& e1 = frames[0];
+    ASSERT_EQ(e1.size(), 9U + 52U);
+    EXPECT_EQ(Bytes(e1.begin() + 5, e1.begin() + 9), (Bytes{0x26, 0x22, 0x01, 0x00}));
+    EXPECT_EQ(e1[9], 52);
+    EXPECT_EQ(e1[9 + 35], 0x02);
+}
+
+TEST_F(SimRadioTest, FramesNotMeantForThisRadioGoUnanswered)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const Bytes ignored[] = {
+        PcFrame(0xE0, {0x26, 0x23, 0x00, 0x00}),       // another model
+        PcFrame(0xE0, {0x26, 0x22, 0x00, 0x01}),       // another extra code
+        PcFrame(0xE0, {0x26, 0x22, 0x00, 0x00, 0x00}), // a longer body
+        {0xFE, 0xFE, 0xEF, 0xEE, 0xE0, 0x26, 0x22, 0x00, 0x00, 0xFD}, // the radio's own address as source
+        DataFrame("0010021234A8"),                   // data without a write request
+        EndFrame("OvekClone01"),                     // an end without a write request
+        Cat({{0xFE}, Bytes(530, 0x30), {0xEE, 0xEF, 0xE0, 0x26, 0x22, 0x00, 0x00, 0xFD}}), // overlong
+    };
+    for (const Bytes& frame : ignored)
+        ASSERT_TRUE(pc->Write(frame));
+    EXPECT_EQ(pc->Read(), Bytes{});
+    EXPECT_FALSE(radio->Stats().e6Status.has_value());
+}
+
+TEST_F(SimRadioTest, ReadSendsTheCloneRangeInSixteenByteFramesThenE5)
+{
+    SimRadioOptions options;
+    options.image[0x10] = 0x12;
+    options.image[0x11] = 0x34;
+    std::fill(options.image.begin() + 0x12, options.image.begin() + 0x20, 0);
+    ASSERT_NO_FATAL_FAILURE(Start(options));
+
+    ASSERT_TRUE(pc->Write(Request(0xE2, 48)));
+    const auto frames = Frames(pc->Read(EndsWithAnswer));
+
+    ASSERT_EQ(frames.size(), 481U);
+    // Worked by hand: 00+10+10+12+34 = 0x66, so the checksum is 0x9A.
+    EXPECT_EQ(BodyText(frames[1]), "0010101234" + std::string(28, '0') + "9A");
+    EXPECT_TRUE(IsRadioFrame(frames.back(), 0xE5));
+    EXPECT_EQ(BodyText(frames.back()), "OvekCloneE0");
+    Bytes received;
+    for (std::size_t i = 0; i < 480; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(IsRadioFrame(frames[i], 0xE4));
+        const std::string text = BodyText(frames[i]);
+        ASSERT_EQ(text.find_first_not_of("0123456789ABCDEF"), std::string::npos);
+        const DataLine line = ParseDataLine(frames[i]);
+        ASSERT_EQ(line.address, i * 16);
+        ASSERT_EQ(line.count, 16U);
+        ASSERT_EQ(line.sum, 0U);
+        received.insert(received.end(), line.data.begin(), line.data.end());
+    }
+    const Bytes image = radio->Image();
+    EXPECT_EQ(received, Bytes(image.begin(), image.begin() + 7680));
+    EXPECT_EQ(radio->Stats().readFramesSent, 480);
+    EXPECT_TRUE(radio->Stats().readEndSent);
+}
+
+TEST_F(SimRadioTest, WriteStoresTheFramesAndAnswersE6)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Bytes expected = radio->Image();
+    expected[0x0010] = 0x12;
+    expected[0x0011] = 0x34;
+    expected[0x0100] = 0xAB;
+    expected[0x1FF0] = 0x5A; // the image's last block lies past the clone range, still writable
+
+    ASSERT_NO_FATAL_FAILURE(
+        Write({DataFrame("0010021234A8"), DataFrame("010001AB53", 12), DataFrame("1FF0015A96", 12)}, "03"));
+
+    EXPECT_EQ(pc->Read(EndsWithAnswer), (Bytes{0xFE, 0xFE, 0xEF, 0xEE, 0xE6, 0x00, 0xFD}));
+    EXPECT_EQ(radio->Image(), expected);
+    const auto stats = radio->Stats();
+    EXPECT_EQ(stats.writeFrames, 3);
+    EXPECT_EQ(stats.lastE5Count, "03");
+    EXPECT_EQ(stats.e6Status, 0);
+}
+
+TEST_F(SimRadioTest, WriteEndingWithCountPlusOneKeepsTheDataAndAnswersNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Write({DataFrame("0010021234A8")}, "02"));
+
+    EXPECT_EQ(pc->Read(), Bytes{});
+    EXPECT_EQ(radio->Image()[0x10], 0x12);
+    EXPECT_EQ(radio->Image()[0x11], 0x34);
+    EXPECT_EQ(radio->Stats().lastE5Count, "02");
+    EXPECT_FALSE(radio->Stats().e6Status.has_value());
+}
+
+TEST_F(SimRadioTest, BadWriteFramesAreRefusedAtTheEndAndNotStored)
+{
+    struct Case {
+        const char* name;
+        Bytes frame;
+        std::string end;
+    };
+    const Case cases[] = {
+        {"checksum one off", DataFrame("0010021234A9"), "OvekClone01"},
+        {"lower-case hex", DataFrame("010001ab53"), "OvekClone01"},
+        {"count says 3, 2 bytes follow", DataFrame("0010031234A7"), "OvekClone01"},
+        {"odd length", DataFrame("0010021234A"), "OvekClone01"},
+        {"past the image", DataFrame("1FF810" + std::string(32, '0') + "D9"), "OvekClone01"},
+        {"another maker text", DataFrame("0010021234A8"), "OvekClonX01"},
+        {"no count", DataFrame("0010021234A8"), "OvekClone"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(Start());
+        const Bytes before = radio->Image();
+        ASSERT_TRUE(pc->Write(Request(0xE3)));
+        ASSERT_TRUE(pc->Write(c.frame));
+        ASSERT_TRUE(pc->Write(EndFrame(c.end)));
+        EXPECT_EQ(pc->Read(EndsWithAnswer), (Bytes{0xFE, 0xFE, 0xEF, 0xEE, 0xE6, 0x01, 0xFD}));
+        if (c.end == "OvekClone01") {
+            EXPECT_EQ(radio->Image(), before);
+        }
+    }
+}
+
+TEST_F(SimRadioTest, ClosingThePortDropsWhatWasUnsentAndReopeningFindsTheRadioAnswering)
+{
+    SimRadioOptions options;
+    options.pace = true; // a read then takes seconds, so most of it is unsent when the port closes
+    ASSERT_NO_FATAL_FAILURE(Start(options));
+    ASSERT_TRUE(pc->Write(Request(0xE2)));
+    EXPECT_FALSE(pc->Read([](const Bytes& raw) { return raw.size() >= 40; }).empty());
+
+    pc.reset();
+    std::this_thread::sleep_for(30ms); // long enough for the radio to notice the port closed
+    pc = std::make_unique<Pc>(radio->DevicePath());
+    EXPECT_EQ(pc->Read(), Bytes{});
+
+    ASSERT_TRUE(pc->Write(Request(0xE0)));
+    const auto frames = Frames(pc->Read(EndsWithAnswer));
+    ASSERT_EQ(frames.size(), 1U);
+    EXPECT_TRUE(IsRadioFrame(frames[0], 0xE1));
+}
+
+// --- line speed ----------------------------------------------------------------------------
+
+TEST_F(SimRadioTest, SpeedCommandSwitchesTheLineWithoutAnswer)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_EQ(radio->ListenBaud(), 9600);
+
+    ASSERT_TRUE(pc->Write(LinkCommand(0x30)));
+    EXPECT_TRUE(Eventually([&] { return radio->ListenBaud() == 38400; }));
+    ASSERT_TRUE(pc->Write(Cat({Preamble(20), {0xEE, 0xEF, 0xE8, 0x26, 0x22, 0x00, 0x00, 0x02, 0x33, 0x46, 0xFD}})));
+    ASSERT_TRUE(pc->Write(LinkCommand(0x33)));
+    EXPECT_TRUE(Eventually([&] { return radio->ListenBaud() == 9600; }));
+    EXPECT_EQ(pc->Read(), Bytes{});
+}
+
+TEST_F(SimRadioTest, WithSpeedEmulationBytesAtAnotherSpeedAreNotHeard)
+{
+    SimRadioOptions options;
+    options.emulateSpeed = true;
+    ASSERT_NO_FATAL_FAILURE(Start(options));
+    const Bytes e0 = Request(0xE0, 12);
+
+    // The normal link starts at 38400 and switches a 38400 radio down: this radio does not
+    // hear it and stays at 9600.
+    pc->SetSpeed(B38400);
+    ASSERT_TRUE(pc->Write(LinkCommand(0x33)));
+    ASSERT_TRUE(pc->Write(e0));
+    EXPECT_EQ(pc->Read(), Bytes{});
+    const std::uint64_t dropped = LinkCommand(0x33).size() + e0.size();
+    EXPECT_TRUE(Eventually([&] { return radio->Stats().droppedBytes == dropped; }));
+    EXPECT_EQ(radio->ListenBaud(), 9600);
+
+    // The high-speed link switches up at 9600; from then on only 38400 is understood.
+    pc->SetSpeed(B9600);
+    ASSERT_TRUE(pc->Write(LinkCommand(0x30)));
+    ASSERT_TRUE(Eventually([&] { return radio->ListenBaud() == 38400; }));
+    ASSERT_TRUE(pc->Write(e0));
+    EXPECT_EQ(pc->Read(), Bytes{});
+    pc->SetSpeed(B38400);
+    ASSERT_TRUE(pc->Write(e0));
+    const auto frames = Frames(pc->Read(EndsWithAnswer));
+    ASSERT_EQ(frames.size(), 1U);
+    EXPECT_TRUE(IsRadioFrame(frames[0], 0xE1));
+}
+
+TEST_F(SimRadioTest, PacedOutputKeepsToTheLineSpeed)
+{
+    for (const int baud : {9600, 38400}) {
+        SCOPED_TRACE(baud);
+        SimRadioOptions options;
+        options.pace = true;
+        options.listenBaud = baud;
+        ASSERT_NO_FATAL_FAILURE(Start(options));
+        pc->SetSpeed(baud == 9600 ? B9600 : B38400);
+
+        ASSERT_TRUE(pc->Write(Request(0xE0)));
+        const auto start = std::chrono::steady_clock::now();
+        const Bytes raw = pc->Read(EndsWithAnswer);
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+
+        ASSERT_EQ(raw.size(), 62U);
+        // The first byte leaves at once, each further one a byte time (10 bits) later.
+        const auto lineTime = std::chrono::microseconds(61 * 10 * 1000000 / baud);
+        EXPECT_GE(elapsed, lineTime * 9 / 10);
+        EXPECT_LE(elapsed, lineTime * 4 + 100ms);
+    }
+}
+
+// --- faults ------------------------------------------------------------------------------
+
+enum class Operation { Info, Read, Write };
+
+struct FaultCase {
+    SimFault fault;
+    Operation operation;
+    // Checks what came back, given the radio's image.
+    std::function<void(const std::vector<Bytes>& frames, const Bytes& raw, const Bytes& image)> check;
+};
+
+// E4 frames of a read, E5 left off.
+std::vector<Bytes> DataFrames(const std::vector<Bytes>& frames)
+{
+    std::vector<Bytes> data;
+    for (const Bytes& frame : frames)
+        if (IsRadioFrame(frame, 0xE4))
+            data.push_back(frame);
+    return data;
+}
+
+std::string EndText(const std::vector<Bytes>& frames)
+{
+    return !frames.empty() && IsRadioFrame(frames.back(), 0xE5) ? BodyText(frames.back()) : "(no E5)";
+}
+
+const FaultCase kFaultCases[] = {
+    {SimFault::Silence, Operation::Info,
+     [](const auto&, const Bytes& raw, const Bytes&) { EXPECT_EQ(raw, Bytes{}); }},
+    {SimFault::Silence, Operation::Read,
+     [](const auto&, const Bytes& raw, const Bytes&) { EXPECT_EQ(raw, Bytes{}); }},
+    {SimFault::BadE1, Operation::Info,
+     [](const auto& frames, const Bytes&, const Bytes&) {
+         ASSERT_EQ(frames.size(), 1U);
+         EXPECT_EQ(frames[0].size(), 9U + 52U);
+         EXPECT_EQ(frames[0][5], 0x2A);
+     }},
+    {SimFault::ShortE1, Operation::Info,
+     [](const auto&, const Bytes& raw, const Bytes&) {
+         EXPECT_EQ(raw, (Bytes{0xFE, 0xFE, 0xEF, 0xEE, 0xE1, 0x26, 0x22, 0xFD}));
+     }},
+    {SimFault::BadE4, Operation::Read,
+     [](const auto& frames, const Bytes&, const Bytes&) {
+         const auto data = DataFrames(frames);
+         ASSERT_EQ(data.size(), 480U);
+         for (std::size_t i = 0; i < data.size(); ++i)
+             ASSERT_EQ(ParseDataLine(data[i]).sum, i == 2 ? 1U : 0U) << "frame " << i;
+         EXPECT_EQ(EndText(frames), "OvekCloneE0");
+     }},
+    {SimFault::LowercaseE4, Operation::Read,
+     [](const auto& frames, const Bytes&, const Bytes& image) {
+         const auto data = DataFrames(frames);
+         ASSERT_EQ(data.size(), 480U);
+         std::string all;
+         for (const Bytes& frame : data)
+             all += BodyText(frame);
+         EXPECT_EQ(all.find_first_not_of("0123456789abcdef"), std::string::npos);
+         EXPECT_NE(all.find_first_of("abcdef"), std::string::npos);
+         EXPECT_EQ(ParseDataLine(data[10]).data, Bytes(image.begin() + 160, image.begin() + 176));
+     }},
+    {SimFault::WrongCount, Operation::Read,
+     [](const auto& frames, const Bytes&, const Bytes&) {
+         EXPECT_EQ(DataFrames(frames).size(), 480U);
+         EXPECT_EQ(EndText(frames), "OvekCloneE1");
+     }},
+    {SimFault::BadMaker, Operation::Read,
+     [](const auto& frames, const Bytes&, const Bytes&) {
+         const std::string end = EndText(frames);
+         EXPECT_EQ(end.size(), 11U);
+         EXPECT_NE(end.substr(0, 9), "OvekClone");
+         EXPECT_EQ(end.substr(9), "E0");
+     }},
+    {SimFault::MissingFrame, Operation::Read,
+     [](const auto& frames, const Bytes&, const Bytes&) {
+         const auto data = DataFrames(frames);
+         ASSERT_EQ(data.size(), 479U);
+         EXPECT_EQ(ParseDataLine(data[3]).address, 0x30U);
+         EXPECT_EQ(ParseDataLine(data[4]).address, 0x50U);
+         EXPECT_EQ(EndText(frames), "OvekCloneDF");
+     }},
+    {SimFault::OutsideImage, Operation::Read,
+     [](const auto& frames, const Bytes&, const Bytes&) {
+         const auto data = DataFrames(frames);
+         ASSERT_EQ(data.size(), 481U);
+         EXPECT_EQ(ParseDataLine(data.back()).address, 0x2000U);
+         EXPECT_EQ(ParseDataLine(data.back()).sum, 0U);
+         EXPECT_EQ(EndText(frames), "OvekCloneE1");
+     }},
+    {SimFault::OutsideRanges, Operation::Read,
+     [](const auto& frames, const Bytes&, const Bytes& image) {
+         const auto data = DataFrames(frames);
+         ASSERT_EQ(data.size(), 481U);
+         const DataLine last = ParseDataLine(data.back());
+         EXPECT_EQ(last.address, 0x1E00U);
+         EXPECT_EQ(last.data, Bytes(image.begin() + 0x1E00, image.begin() + 0x1E10));
+         EXPECT_EQ(EndText(frames), "OvekCloneE1");
+     }},
+    {SimFault::StallRead, Operation::Read,
+     [](const auto& frames, const Bytes&, const Bytes&) {
+         EXPECT_EQ(DataFrames(frames).size(), 10U);
+         EXPECT_EQ(EndText(frames), "(no E5)");
+     }},
+    {SimFault::RefuseWrite, Operation::Write,
+     [](const auto&, const Bytes& raw, const Bytes&) {
+         EXPECT_EQ(raw, (Bytes{0xFE, 0xFE, 0xEF, 0xEE, 0xE6, 0x01, 0xFD}));
+     }},
+    {SimFault::NoE6, Operation::Write,
+     [](const auto&, const Bytes& raw, const Bytes& image) {
+         EXPECT_EQ(raw, Bytes{});
+         EXPECT_EQ(image[0x10], 0x12);
+     }},
+    {SimFault::Echo, Operation::Info,
+     [](const auto& frames, const Bytes& raw, const Bytes&) {
+         const Bytes e0 = Request(0xE0, 12);
+         ASSERT_GT(raw.size(), e0.size());
+         EXPECT_EQ(Bytes(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(e0.size())), e0);
+         EXPECT_TRUE(IsRadioFrame(frames.back(), 0xE1));
+     }},
+};
+
+class SimRadioFaultTest : public SimRadioTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(SimRadioFaultTest, ShowsOnTheWire)
+{
+    const FaultCase& c = GetParam();
+    SimRadioOptions options;
+    options.faults = {c.fault};
+    ASSERT_NO_FATAL_FAILURE(Start(options));
+    switch (c.operation) {
+    case Operation::Info:
+        ASSERT_TRUE(pc->Write(Request(0xE0, 12)));
+        break;
+    case Operation::Read:
+        ASSERT_TRUE(pc->Write(Request(0xE2, 48)));
+        break;
+    case Operation::Write:
+        ASSERT_NO_FATAL_FAILURE(Write({DataFrame("0010021234A8"), DataFrame("010001AB53")}, "02"));
+        break;
+    }
+    const Bytes raw = pc->Read(EndsWithAnswer);
+    c.check(Frames(raw), raw, radio->Image());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SimRadioFaultTest, ::testing::ValuesIn(kFaultCases),
+                         [](const ::testing::TestParamInfo<FaultCase>& row) {
+                             std::string name(sim::FaultName(row.param.fault));
+                             name += row.param.operation == Operation::Info   ? "_info"
+                                     : row.param.operation == Operation::Read ? "_read"
+                                                                               : "_write";
+                             for (char& ch : name)
+                                 if (ch == '-')
+                                     ch = '_';
+                             return name;
+                         });
+
+TEST_F(SimRadioTest, PortGoneFailsTheProgramsWritesPartWayThroughAWrite)
+{
+    SimRadioOptions options;
+    options.faults = {SimFault::PortGone};
+    ASSERT_NO_FATAL_FAILURE(Start(options));
+    ASSERT_TRUE(pc->Write(Request(0xE3)));
+    const Bytes frame = DataFrame("0010021234A8"); // 17 bytes
+    int sent = 0;
+    const auto limit = std::chrono::steady_clock::now() + kAnswerLimit;
+    while (pc->Write(frame) && std::chrono::steady_clock::now() < limit) {
+        ++sent;
+        std::this_thread::sleep_for(200us);
+    }
+    EXPECT_EQ(errno, EIO);
+    EXPECT_GE(sent * frame.size(), SimRadio::kPortGoneAfter);
+    EXPECT_FALSE(radio->PortOpen());
+}
+
+TEST_F(SimRadioTest, FaultsSwitchBetweenOperations)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const auto answered = [&] {
+        EXPECT_TRUE(pc->Write(Request(0xE0)));
+        return !pc->Read(EndsWithAnswer).empty();
+    };
+    EXPECT_TRUE(answered());
+    radio->SetFault(SimFault::Silence);
+    EXPECT_FALSE(answered());
+    radio->ClearFaults();
+    EXPECT_TRUE(answered());
+}
+
+// --- options and clone files ------------------------------------------------------------------
+
+TEST(SimRadio, StartRefusesOptionsARadioCannotHave)
+{
+    struct Case {
+        const char* name;
+        std::function<void(SimRadioOptions&)> change;
+    };
+    const Case cases[] = {
+        {"image of the clone range only", [](SimRadioOptions& o) { o.image.resize(7680); }},
+        {"information byte FD", [](SimRadioOptions& o) { o.info[7] = 0xFD; }},
+        {"line at 19200", [](SimRadioOptions& o) { o.listenBaud = 19200; }},
+        {"value 2 not packed decimal", [](SimRadioOptions& o) { o.value2 = 0x010A; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimRadioOptions options;
+        c.change(options);
+        SimRadio radio(options);
+        std::string error;
+        EXPECT_FALSE(radio.Start(&error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(radio.DevicePath(), "");
+    }
+}
+
+class CloneFileTest : public ::testing::Test {
+protected:
+    void TearDown() override { std::filesystem::remove(path); }
+
+    void WriteFile(const std::string& text)
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << text;
+    }
+
+    std::string path = (std::filesystem::temp_directory_path()
+                        / ("klonra-sim-test-" + std::to_string(::getpid()) + ".icf"))
+                           .string();
+};
+
+TEST_F(CloneFileTest, LoadsDataLinesOverTheImage)
+{
+    WriteFile("26220000\r\n#Comment=bench radio\r\n#MapRev=2\r\n0010021234\r\n1ff002abcd\r\n0100010F");
+    std::vector<std::uint8_t> image(16, 0x77); // grows to a full image, new bytes 0
+    std::string error;
+
+    ASSERT_TRUE(sim::LoadCloneFile(path, image, error)) << error;
+
+    Bytes expected(8192, 0);
+    std::fill(expected.begin(), expected.begin() + 16, 0x77);
+    expected[0x10] = 0x12;
+    expected[0x11] = 0x34;
+    expected[0x1FF0] = 0xAB;
+    expected[0x1FF1] = 0xCD;
+    expected[0x100] = 0x0F;
+    EXPECT_EQ(image, expected);
+}
+
+TEST_F(CloneFileTest, RefusesBrokenFilesAndKeepsTheImage)
+{
+    struct Case {
+        const char* text;
+        const char* line; // the line named in the message
+    };
+    const Case cases[] = {
+        {"2622000\n0010021234\n", ":1:"},           // seven digits
+        {"2623000A\n0010021234\n", ":1:"},          // a hex letter
+        {"26230000\n0010021234\n", ":1:"},          // another model
+        {"26220000\n#MapRev=2\n00100212\n", ":3:"}, // count 2, one byte
+        {"26220000\n0010021234\n\n0020011A\n", ":3:"}, // empty line among the data
+        {"26220000\n1FFF021234\n", ":2:"},          // runs past the image
+        {"26220000\n00100212G4\n", ":2:"},          // not hex
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        WriteFile(c.text);
+        const Bytes before = SimRadioOptions::DefaultImage();
+        Bytes image = before;
+        std::string error;
+        EXPECT_FALSE(sim::LoadCloneFile(path, image, error));
+        EXPECT_NE(error.find(c.line), std::string::npos) << error;
+        EXPECT_EQ(image, before);
+    }
+    std::string error;
+    Bytes image;
+    EXPECT_FALSE(sim::LoadCloneFile(path + ".missing", image, error));
+}
+
+} // namespace
