@@ -12,6 +12,9 @@ struct SerialSettings {
     int baud = 9600;
     int dataBits = 8;
     StopBits stopBits = StopBits::One;
+    // Modem lines after opening (best effort; some cables draw power from them).
+    bool dtr = false;
+    bool rts = true;
 };
 
 // A serial device as the programs use it: opened exclusively, read without ever blocking,
@@ -20,8 +23,8 @@ class SerialPort {
 public:
     virtual ~SerialPort() = default;
 
-    // Opens and configures the device (raw, no flow control, DTR off and RTS on where the
-    // device has modem lines). False when it cannot be opened, is held by another program,
+    // Opens and configures the device (raw, no flow control, DTR and RTS as the settings say
+    // where the device has modem lines). False when it cannot be opened, is held by another program,
     // or cannot take the settings.
     virtual bool Open(const std::string& path, const SerialSettings& settings) = 0;
     // Lets written bytes leave (a bounded wait), then closes.

@@ -89,8 +89,8 @@ bool PosixSerialPort::Open(const std::string& path, const SerialSettings& settin
     // Best effort: pseudo-terminals have no modem lines.
     int dtr = TIOCM_DTR;
     int rts = TIOCM_RTS;
-    ::ioctl(fd_, TIOCMBIC, &dtr);
-    ::ioctl(fd_, TIOCMBIS, &rts);
+    ::ioctl(fd_, settings.dtr ? TIOCMBIS : TIOCMBIC, &dtr);
+    ::ioctl(fd_, settings.rts ? TIOCMBIS : TIOCMBIC, &rts);
     // A fresh open: drop whatever the device collected before; nothing of ours is unsent yet.
     ::tcflush(fd_, TCIOFLUSH);
     return true;

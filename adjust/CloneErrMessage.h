@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+class frmCom;
+class clsCmcQcl3Sequence;
+
+// The message for the error state of the serial form, the frame driver and the exchange
+// sequencer, by the first matching cause: the port, then the driver's last error, then the
+// sequencer's error. Lines are joined by CR LF.
+std::string CloneErrMessage(const frmCom& form, const clsCmcQcl3Sequence& sequence);
+
+// The same from the plain values.
+std::string CloneErrMessage(bool cannotOpen, int portNumber, bool overflow, int driverLastError, int sequenceError);
+
+// Whether the radio's sub-model code (hex text such as "0100") is one this program adjusts:
+// its first two characters, compared as text, are not greater than "01".
+bool CheckSubNameLegal(const std::string& nameS);

@@ -1,0 +1,14 @@
+#pragma once
+#include "adjust/profile/Common.h"
+
+// What the frame driver needs of the serial form: whether sending is possible, how full the
+// 1024-byte output buffer is, and a way out for bytes.
+class Qcl3Port {
+public:
+    static constexpr int kOutBufferSize = 1024;
+
+    virtual ~Qcl3Port() = default;
+    virtual bool comSendEnable() = 0;
+    virtual int OutBufferCount() = 0;
+    virtual void Output(const ByteString& bytes) = 0;
+};

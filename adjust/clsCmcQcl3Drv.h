@@ -1,0 +1,84 @@
+#pragma once
+#include "adjust/clsCmcTick.h"
+#include "adjust/profile/Common.h"
+
+#include <cstdint>
+
+class clsCmcEeprom;
+class Qcl3Port;
+
+// The adjust utility's driver of one frame exchange: sends one command frame, cuts the
+// radio's answer frames out of the received bytes, checks them by the work mode, stores clone
+// data into the image, waits for answers (1200 ms) and resends where allowed. The outcome is
+// an error code: 0 none, 2 no answer, 3 illegal data, 4 data counter error, 5 data overflow.
+class clsCmcQcl3Drv {
+public:
+    enum WorkMode { kIdentify = 1, kCloneRead = 2, kAdjust = 5 };
+    static constexpr int kAnswerWaitMs = 1200;
+
+    explicit clsCmcQcl3Drv(Qcl3Port& port) : port_(port) {}
+
+    // Sets the mode; clears the last E8 answer and lastEeAdr; modes 1 and 2 wait for answers.
+    void set_workMode(int mode);
+    int workMode() const { return workMode_; }
+    void set_waitAnswer(bool on) { waitAnswer_ = on; }
+    void set_retryCount(int count) { resendCount_ = count; }
+    void set_myEep(clsCmcEeprom* image) { myEep_ = image; }
+
+    bool Running() const { return running_; }
+    int nowError() const { return nowError_; }
+    // A non-zero code is also the last error; any code stops the exchange.
+    void set_nowError(int code);
+    int lastError() const { return lastError_; }
+    void set_lastError(int code) { lastError_ = code; }
+    const ByteString& ansInfo() const { return ansInfo_; }
+    void ClearAnsInfo() { ansInfo_.clear(); }
+    int lastEeAdr() const { return lastEeAdr_; }
+    const ByteString& varLastE8Answer() const { return varLastE8Answer_; }
+
+    // Send enabled, the port open, and at least 257 bytes free in its output buffer.
+    bool SendEnable();
+    // 0 when the frame FE FE EE EF payload FD went out, 1 when refused.
+    int Send(const ByteString& payload);
+    void SendFE(int n);
+    // Received bytes; used only while an answer is awaited.
+    void read(const ByteString& bytes);
+    // Answer time-out and resends, every heartbeat.
+    void task();
+    // Stops the exchange, empties the receive buffer; nowError := 0 (lastError kept).
+    void Reset();
+    void ClearRxBuffer();
+
+private:
+    int Transmit(const ByteString& payload);
+    void Stop();
+    void HandleFrame(const ByteString& frame);
+    bool CheckE1(const ByteString& f);
+    bool CheckE4(const ByteString& f);
+    int CheckE5(const ByteString& f) const; // 0 good, 3 illegal, 4 count mismatch
+    bool CheckE8(const ByteString& f) const;
+    void StoreE4(const ByteString& f);
+    void AppendRx(ByteString::const_iterator from, ByteString::const_iterator to);
+
+    Qcl3Port& port_;
+    int workMode_ = 0;
+    bool waitAnswer_ = false;
+    int resendCount_ = 0;
+    int resendsLeft_ = 0;
+    clsCmcTick answerWait_;
+    bool waiting_ = false;
+    bool running_ = false;
+    bool sendEnabled_ = true;
+    ByteString transmit_;
+    ByteString kept_;
+    ByteString rx_;
+    bool betweenFrames_ = true;
+    int nowError_ = 0;
+    int lastError_ = 0;
+    ByteString ansInfo_;
+    ByteString varLastE8Answer_;
+    int lastEeAdr_ = 0;
+    std::uint8_t lastCommand_ = 0;
+    std::uint8_t dataFrameCount_ = 0;
+    clsCmcEeprom* myEep_ = nullptr;
+};

@@ -1,0 +1,22 @@
+#include "adjust/clsCmcTick.h"
+
+#include "platform/Clock.h"
+
+void clsCmcTick::set_counter(int ms)
+{
+    start_ = platform::GetTickCount();
+    duration_ = ms;
+    running_ = true;
+}
+
+int clsCmcTick::counter()
+{
+    if (!running_)
+        return 0;
+    // The clock is monotonic; the difference on 32 bits stays right across its wrap.
+    const std::uint32_t elapsed = platform::GetTickCount() - start_;
+    if (duration_ > 0 && elapsed < static_cast<std::uint32_t>(duration_))
+        return duration_ - static_cast<int>(elapsed);
+    running_ = false;
+    return 0;
+}

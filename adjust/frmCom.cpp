@@ -1,0 +1,151 @@
+#include "adjust/frmCom.h"
+
+#include "adjust/Common.h"
+#include "adjust/frmComHost.h"
+
+#include <string>
+
+frmCom::frmCom() : timSolid_(platform::Timers().Create())
+{
+    profMain.SetCurrentPath();
+    profMain.Name = std::string("KlonraADJ") + ".rs";
+    profMain.Section = kAdjTitle;
+    MsCom.OnComm = [this] { OnComm(); };
+    timSolid_->SetHandler([this] { Heartbeat(); });
+    Reset();
+}
+
+frmCom::~frmCom()
+{
+    Unload();
+}
+
+void frmCom::Apply(int baud, int threshold)
+{
+    MsCom.SetPortOpen(false);
+    comBaud_ = baud;
+    comPortNum_ = 1;
+    MsCom.DTREnable = true;
+    MsCom.RTSEnable = true;
+    MsCom.InBufferSize = 32760;
+    MsCom.OutBufferSize = 1024;
+    MsCom.InputLen = 0;
+    MsCom.RThreshold = threshold;
+    MsCom.SThreshold = 0;
+    errCannotOpen = false;
+    errOverflow = false;
+}
+
+void frmCom::Reset()
+{
+    Apply(9600, 1);
+}
+
+void frmCom::HighSpeedBRatioSet()
+{
+    Apply(38400, 1024);
+}
+
+void frmCom::set_comOpen(bool open)
+{
+    if (open && !MsCom.PortOpen()) {
+        MsCom.CommPort = comPortNum_;
+        MsCom.Settings = std::to_string(comBaud_) + ",N,8,1";
+    }
+    MsCom.DiscardOutput(); // only what has not gone to the device yet
+    bool failed = false;
+    if (MsCom.PortOpen() != open)
+        failed = !MsCom.SetPortOpen(open);
+    if (failed && open) {
+        MsCom.SetPortOpen(false);
+        errCannotOpen = true;
+    }
+    qcl3D.Reset();
+}
+
+void frmCom::set_comPortNum(int port)
+{
+    if (port >= 1 && port <= 10)
+        comPortNum_ = port;
+}
+
+bool frmCom::totalError() const
+{
+    return qcl3D.nowError() != 0 || errOverflow || errCannotOpen;
+}
+
+void frmCom::AllOver()
+{
+    set_comOpen(false);
+    saveData(profMain);
+}
+
+void frmCom::saveData(clsCmcProfileIO& profile)
+{
+    if (host_ != nullptr)
+        host_->saveData(profile);
+}
+
+void frmCom::loadData(clsCmcProfileIO& profile)
+{
+    if (host_ != nullptr)
+        host_->loadData(profile);
+}
+
+void frmCom::EnableTimer(bool on)
+{
+    if (on)
+        timSolid_->Start(kHeartbeatMs);
+    else
+        timSolid_->Stop();
+}
+
+void frmCom::Unload()
+{
+    MsCom.SetPortOpen(false);
+    timSolid_->Stop();
+}
+
+void frmCom::Heartbeat()
+{
+    if (inHeartbeat_)
+        return;
+    inHeartbeat_ = true;
+    if (MsCom.InBufferCount() > 0)
+        qcl3D.read(MsCom.Input());
+    qcl3D.task();
+    if (host_ != nullptr)
+        host_->task();
+    if (totalError() && host_ != nullptr)
+        host_->MsgBoxCloneErr();
+    if (totalError() && comOpen())
+        MsCom.SetPortOpen(false);
+    inHeartbeat_ = false;
+}
+
+void frmCom::OnComm()
+{
+    switch (MsCom.CommEvent()) {
+    case platform::MSComm::comEvReceive:
+        if (MsCom.InBufferCount() > 0)
+            Heartbeat();
+        break;
+    case platform::MSComm::comEventRxOver:
+        errOverflow = true;
+        MsCom.SetPortOpen(false);
+        break;
+    case platform::MSComm::comEventBreak:
+    case platform::MSComm::comEventCTSTO:
+    case platform::MSComm::comEventDSRTO:
+    case platform::MSComm::comEventFrame:
+    case platform::MSComm::comEventOverrun:
+    case platform::MSComm::comEventCDTO:
+    case platform::MSComm::comEventRxParity:
+    case platform::MSComm::comEventTxFull:
+    case platform::MSComm::comEventDCB:
+        qcl3D.ClearRxBuffer();
+        break;
+    default:
+        break;
+    }
+}

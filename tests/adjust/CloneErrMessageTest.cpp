@@ -1,0 +1,48 @@
+#include "adjust/CloneErrMessage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CloneErrMessage, FirstMatchingCauseWins)
+{
+    const std::string checks = "\r\n\r\nCheck the following:\r\n- The COM port settings.\r\n- Cloning cable connections.\r\n"
+                               "- Transceiver power is ON.";
+    struct Case {
+        const char* name;
+        bool cannotOpen;
+        bool overflow;
+        int driver;
+        int sequence;
+        std::string text;
+    } cases[] = {
+        {"port", true, true, 2, 2, "Cannot access COM3." + checks},
+        {"overflow", false, true, 2, 2, "COM buffer overflow." + checks},
+        {"silent radio", false, false, 2, 4, "No answer from transceiver." + checks},
+        {"illegal data", false, false, 3, 0, "Illegal data." + checks},
+        {"data counter", false, false, 4, 0, "Data counter error." + checks},
+        {"data overflow", false, false, 5, 0, "Data overflow." + checks},
+        {"sub-model", false, false, 0, 2, "Version number does not match\r\nfor this transceiver."},
+        {"byte 43", false, false, 0, 3,
+         "Connected transceiver is not compatible model.\r\n\r\nCheck the following:\r\n"
+         "- Appropriate cloning software for the transceiver is being used.\r\n"
+         "- The revision number of the transceiver."},
+        {"model", false, false, 0, 1, "Cannot Clone." + checks},
+        {"nothing recorded", false, false, 0, 0,
+         "Communication failed.\r\n\r\nCheck the following:\r\n- Cloning cable connections.\r\n- Transceiver power is ON."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CloneErrMessage(c.cannotOpen, 3, c.overflow, c.driver, c.sequence), c.text);
+    }
+}
+
+TEST(CloneErrMessage, SubModelsThisProgramTakes)
+{
+    for (const char* good : {"0100", "0000", "01FF", "00"})
+        EXPECT_TRUE(CheckSubNameLegal(good)) << good;
+    for (const char* bad : {"0200", "1000", "0A00", "02"})
+        EXPECT_FALSE(CheckSubNameLegal(bad)) << bad;
+}
+
+} // namespace

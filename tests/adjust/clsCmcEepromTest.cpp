@@ -1,0 +1,66 @@
+#include "adjust/clsCmcEeprom.h"
+#include "adjust/clsCmcRadio.h"
+#include "adjust/clsCmcTick.h"
+
+#include "platform/Clock.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(clsCmcEeprom, AccessesOutsideTheImageTouchNothing)
+{
+    clsCmcEeprom image;
+    EXPECT_EQ(image.eeSize(), 7680);
+    EXPECT_EQ(image.WriteByte(7679, 0x80), 0);
+    EXPECT_EQ(image.WriteByte(7680, 1), 1);
+    EXPECT_EQ(image.WriteByte(-1, 1), 1);
+    EXPECT_EQ(image.ReadByte(7679), 0x80);
+    EXPECT_EQ(image.ReadByte(7680), 0);
+    EXPECT_EQ(image.ReadByte(-1), 0);
+    EXPECT_TRUE(image.ReadBit(7679, 7));
+    EXPECT_FALSE(image.ReadBit(7679, 6));
+    EXPECT_FALSE(image.ReadBit(7680, 7));
+
+    const ByteString ten(10, 0x5A);
+    EXPECT_EQ(image.WriteBlock(7670, ten), 0);
+    EXPECT_EQ(image.ReadByte(7670), 0x5A);
+    EXPECT_EQ(image.WriteBlock(7671, ByteString(10, 0x11)), 1);
+    EXPECT_EQ(image.ReadByte(7679), 0x5A) << "a block that does not fit is refused whole";
+    EXPECT_EQ(image.WriteBlock(0, {}), 1);
+
+    image.set_eeSize(16);
+    EXPECT_EQ(image.ReadByte(7670), 0);
+    EXPECT_EQ(image.ReadByte(15), 0);
+}
+
+TEST(clsCmcRadio, OneImageMadeOnFirstUse)
+{
+    clsCmcRadio radio;
+    EXPECT_EQ(radio.radioNameM, "0000");
+    EXPECT_EQ(radio.radionameS, "0000");
+    radio.eepImage().WriteByte(3, 9);
+    EXPECT_EQ(&radio.eepImage(), &radio.eepImage());
+    EXPECT_EQ(radio.eepImage().ReadByte(3), 9);
+}
+
+TEST(clsCmcTick, CountsDownAndStopsAtZero)
+{
+    platform::ManualClock clock(0xFFFFFF00u); // wraps during the countdown
+    platform::SetClock(&clock);
+    clsCmcTick tick;
+    EXPECT_EQ(tick.counter(), 0) << "never started";
+    tick.set_counter(0);
+    EXPECT_EQ(tick.counter(), 0);
+    tick.set_counter(1200);
+    EXPECT_EQ(tick.counter(), 1200);
+    clock.Advance(1199);
+    EXPECT_EQ(tick.counter(), 1);
+    clock.Advance(1);
+    EXPECT_EQ(tick.counter(), 0);
+    clock.Set(0xFFFFFF00u);
+    EXPECT_EQ(tick.counter(), 0) << "stays stopped";
+    platform::SetClock(nullptr);
+}
+
+} // namespace

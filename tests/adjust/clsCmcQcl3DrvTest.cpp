@@ -1,0 +1,272 @@
+#include "adjust/clsCmcQcl3Drv.h"
+
+#include "adjust/Common.h"
+#include "adjust/Qcl3Port.h"
+#include "adjust/clsCmcEeprom.h"
+#include "platform/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The serial form as the driver sees it: open or closed, how full, and what went out.
+class FakePort : public Qcl3Port {
+public:
+    bool comSendEnable() override { return open; }
+    int OutBufferCount() override { return pending; }
+    void Output(const ByteString& bytes) override { frames.push_back(bytes); }
+
+    bool open = true;
+    int pending = 0;
+    std::vector<ByteString> frames;
+};
+
+ByteString B(std::initializer_list<int> values)
+{
+    ByteString b;
+    for (int v : values)
+        b.push_back(static_cast<std::uint8_t>(v));
+    return b;
+}
+
+ByteString Cat(ByteString a, const ByteString& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+ByteString Ascii(const std::string& text)
+{
+    return ByteString(text.begin(), text.end());
+}
+
+// A radio frame: FE FE EF EE cmd body FD.
+ByteString RadioFrame(int command, const ByteString& body)
+{
+    return Cat(Cat(B({0xFE, 0xFE, 0xEF, 0xEE, command}), body), B({0xFD}));
+}
+
+ByteString E1(int infoCount, int countByte)
+{
+    ByteString body = B({0x26, 0x22, 0x01, 0x00, countByte});
+    for (int i = 1; i < infoCount; ++i)
+        body.push_back(i == 35 ? 0x02 : 0x30);
+    return RadioFrame(0xE1, body);
+}
+
+std::string E4Text(int address, const ByteString& data, int skew = 0)
+{
+    int sum = (address >> 8 & 0xFF) + (address & 0xFF) + static_cast<int>(data.size());
+    std::string text = ByteToHex(address >> 8) + ByteToHex(address) + ByteToHex(static_cast<int>(data.size()));
+    for (auto b : data) {
+        text += ByteToHex(b);
+        sum += b;
+    }
+    return text + ByteToHex(-sum + skew);
+}
+
+ByteString E4(int address, const ByteString& data, int skew = 0)
+{
+    return RadioFrame(0xE4, Ascii(E4Text(address, data, skew)));
+}
+
+ByteString E5(const std::string& count, const std::string& maker = "OvekClone")
+{
+    return RadioFrame(0xE5, Ascii(maker + count));
+}
+
+class clsCmcQcl3DrvTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::SetClock(&clock_);
+        drv_.set_myEep(&image_);
+    }
+    void TearDown() override { platform::SetClock(nullptr); }
+    void Tick(int ms)
+    {
+        for (int t = 0; t < ms; t += 50) {
+            clock_.Advance(50);
+            drv_.task();
+        }
+    }
+
+    platform::ManualClock clock_{5000};
+    FakePort port_;
+    clsCmcQcl3Drv drv_{port_};
+    clsCmcEeprom image_;
+};
+
+TEST_F(clsCmcQcl3DrvTest, IdentifyAnswersAndTheirChecks)
+{
+    struct Case {
+        const char* name;
+        ByteString reply;
+        int error;
+        bool running;
+    } cases[] = {
+        {"good, 52 information bytes", E1(52, 52), 0, false},
+        {"information count byte wrong", E1(52, 51), 3, false},
+        {"60 bytes long", E1(53, 53), 3, false},
+        {"model not packed decimal", RadioFrame(0xE1, B({0x2A, 0x22, 0x01, 0x00, 1, 0})), 3, false},
+        {"seven bytes: no count byte", RadioFrame(0xE1, B({0x26, 0x22, 0x01, 0x00})), 3, false},
+        {"own echo is ignored", Cat(B({0xFE, 0xFE}), Cat(B({0xEE, 0xEF, 0xE0, 0x26, 0x22, 0, 0}), B({0xFD}))), 0, true},
+        {"another command is ignored", RadioFrame(0xE6, B({0})), 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drv_.Reset();
+        drv_.set_workMode(clsCmcQcl3Drv::kIdentify);
+        ASSERT_EQ(drv_.Send(B({0xE0, 0x26, 0x22, 0x00, 0x00})), 0);
+        drv_.read(c.reply);
+        EXPECT_EQ(drv_.nowError(), c.error);
+        EXPECT_EQ(drv_.Running(), c.running);
+    }
+    EXPECT_EQ(port_.frames.front(), B({0xFE, 0xFE, 0xEE, 0xEF, 0xE0, 0x26, 0x22, 0x00, 0x00, 0xFD}));
+}
+
+TEST_F(clsCmcQcl3DrvTest, FramesAreCutFromTheStream)
+{
+    drv_.set_workMode(clsCmcQcl3Drv::kIdentify);
+    drv_.read(E1(52, 52));
+    EXPECT_TRUE(drv_.ansInfo().empty()) << "received while idle: dropped";
+
+    ASSERT_EQ(drv_.Send(B({0xE0, 0x26, 0x22, 0x00, 0x00})), 0);
+    const ByteString reply = E1(52, 52);
+    drv_.read(ByteString(reply.begin(), reply.begin() + 20));
+    EXPECT_TRUE(drv_.Running());
+    drv_.read(ByteString(reply.begin() + 20, reply.end()));
+    EXPECT_FALSE(drv_.Running());
+    EXPECT_EQ(drv_.nowError(), 0);
+    EXPECT_EQ(drv_.ansInfo().size(), 59u);
+    EXPECT_EQ(drv_.ansInfo()[0], 0xEF);
+
+    // A stray end byte before a good frame in the same chunk does not cost the frame.
+    drv_.Reset();
+    ASSERT_EQ(drv_.Send(B({0xE0, 0x26, 0x22, 0x00, 0x00})), 0);
+    drv_.read(Cat(B({0x11, 0xFD, 0x22}), reply));
+    EXPECT_FALSE(drv_.Running());
+    EXPECT_EQ(drv_.nowError(), 0);
+
+    // Own echo and the answer in one chunk.
+    drv_.Reset();
+    drv_.set_workMode(clsCmcQcl3Drv::kAdjust);
+    drv_.set_waitAnswer(true);
+    ASSERT_EQ(drv_.Send(B({0xE8, 0x26, 0x22, 0x01, 0x00, 0x03, 0x30, 0x33})), 0);
+    drv_.read(Cat(port_.frames.back(), RadioFrame(0xE8, B({0x26, 0x22, 0x01, 0x00, 0x03, 0x38, 0x30}))));
+    EXPECT_FALSE(drv_.Running());
+    EXPECT_EQ(drv_.nowError(), 0);
+    EXPECT_EQ(drv_.varLastE8Answer(), B({0x26, 0x22, 0x01, 0x00, 0x03, 0x38, 0x30}));
+}
+
+TEST_F(clsCmcQcl3DrvTest, CloneReadFrames)
+{
+    struct Case {
+        const char* name;
+        std::vector<ByteString> frames;
+        int error;
+        int lastEeAdr;
+    } cases[] = {
+        {"one frame and its end", {E4(0x0010, B({0x12, 0x34})), E5("01")}, 0, 0x11},
+        {"13 bytes: one data byte", {E4(0x0000, B({0x55})), E5("01")}, 0, 0},
+        {"lower case", {RadioFrame(0xE4, Ascii("0010021234a8")), E5("01")}, 0, 0x11},
+        {"14 bytes", {RadioFrame(0xE4, Ascii("0000010055AA0")), E5("01")}, 3, 0},
+        {"checksum one off", {E4(0x0010, B({0x12, 0x34}), 1)}, 3, 0},
+        {"not hex", {RadioFrame(0xE4, Ascii("00G0021234A8"))}, 3, 0},
+        {"last bytes of the image", {E4(0x1DF0, ByteString(16, 7)), E5("01")}, 0, 7679},
+        {"past the image", {E4(0x1DF8, ByteString(16, 7))}, 5, 0},
+        {"address that reads negative", {E4(0x8000, ByteString(1, 7))}, 5, 0},
+        {"a frame lost", {E4(0x0000, ByteString(16, 1)), E5("02")}, 4, 0x0F},
+        {"wrong maker and count", {E4(0x0000, ByteString(16, 1)), E5("02", "OtherMake")}, 4, 0x0F},
+        {"wrong maker", {E4(0x0000, ByteString(16, 1)), E5("01", "OtherMake")}, 3, 0x0F},
+        {"end frame cut short", {E4(0x0000, ByteString(16, 1)), RadioFrame(0xE5, Ascii("Ovek"))}, 4, 0x0F},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drv_.Reset();
+        drv_.set_workMode(clsCmcQcl3Drv::kCloneRead);
+        ASSERT_EQ(drv_.Send(B({0xE2, 0x26, 0x22, 0x01, 0x00})), 0);
+        for (const ByteString& f : c.frames)
+            drv_.read(f);
+        EXPECT_EQ(drv_.nowError(), c.error);
+        EXPECT_FALSE(drv_.Running());
+        EXPECT_EQ(drv_.lastEeAdr(), c.lastEeAdr);
+    }
+    EXPECT_EQ(image_.ReadByte(0x10), 0x12);
+    EXPECT_EQ(image_.ReadByte(7679), 7);
+}
+
+TEST_F(clsCmcQcl3DrvTest, TheWholeImageWithAWrappingCount)
+{
+    drv_.set_workMode(clsCmcQcl3Drv::kCloneRead);
+    ASSERT_EQ(drv_.Send(B({0xE2, 0x26, 0x22, 0x01, 0x00})), 0);
+    for (int a = 0; a < 7680; a += 16) {
+        Tick(1000); // each good frame restarts the wait
+        drv_.read(E4(a, ByteString(16, static_cast<std::uint8_t>(a >> 4))));
+        ASSERT_TRUE(drv_.Running()) << a;
+    }
+    drv_.read(E5("E0"));
+    EXPECT_EQ(drv_.nowError(), 0);
+    EXPECT_EQ(drv_.lastEeAdr(), 7679);
+}
+
+TEST_F(clsCmcQcl3DrvTest, AnswersAndResends)
+{
+    // An adjust command with an answer to a silent radio goes out three times, then "no answer".
+    drv_.set_workMode(clsCmcQcl3Drv::kAdjust);
+    drv_.set_waitAnswer(true);
+    drv_.set_retryCount(2);
+    ASSERT_EQ(drv_.Send(B({0xE8, 0x26, 0x22, 0x01, 0x00, 0x03, 0x30, 0x33})), 0);
+    Tick(1150);
+    EXPECT_EQ(port_.frames.size(), 1u);
+    Tick(100);
+    EXPECT_EQ(port_.frames.size(), 2u);
+    Tick(1200);
+    EXPECT_EQ(port_.frames.size(), 3u);
+    EXPECT_TRUE(drv_.Running());
+    Tick(1200);
+    EXPECT_EQ(port_.frames.size(), 3u);
+    EXPECT_EQ(drv_.nowError(), 2);
+    EXPECT_EQ(drv_.lastError(), 2);
+
+    // An answer with another command byte is illegal data.
+    drv_.Reset();
+    drv_.set_workMode(clsCmcQcl3Drv::kAdjust);
+    drv_.set_waitAnswer(true);
+    ASSERT_EQ(drv_.Send(B({0xE8, 0x26, 0x22, 0x01, 0x00, 0x03, 0x30, 0x33})), 0);
+    drv_.read(RadioFrame(0xE8, B({0x26, 0x22, 0x01, 0x00, 0x04, 0x38, 0x30})));
+    EXPECT_EQ(drv_.nowError(), 3);
+
+    // A resend that cannot go out (the port closed meanwhile) ends as unanswered.
+    drv_.Reset();
+    drv_.set_workMode(clsCmcQcl3Drv::kAdjust);
+    drv_.set_waitAnswer(true);
+    drv_.set_retryCount(2);
+    ASSERT_EQ(drv_.Send(B({0xE8, 0x26, 0x22, 0x01, 0x00, 0x03, 0x30, 0x33})), 0);
+    port_.open = false;
+    Tick(1250);
+    EXPECT_EQ(drv_.nowError(), 2);
+    EXPECT_FALSE(drv_.Running());
+}
+
+TEST_F(clsCmcQcl3DrvTest, SendingIsRefusedWhenItCannotGoOut)
+{
+    drv_.set_workMode(clsCmcQcl3Drv::kAdjust); // no answer: done once handed to the port
+    EXPECT_EQ(drv_.Send(B({0xE8, 0x26, 0x22, 0x01, 0x00, 0x05, 0x38, 0x30})), 0);
+    EXPECT_FALSE(drv_.Running());
+    port_.pending = 1024 - 256; // only 256 bytes free
+    EXPECT_EQ(drv_.Send(B({0xE8})), 1);
+    port_.pending = 0;
+    port_.open = false;
+    EXPECT_EQ(drv_.Send(B({0xE8})), 1);
+    drv_.SendFE(11);
+    EXPECT_EQ(port_.frames.size(), 1u) << "nothing goes to a closed port";
+    port_.open = true;
+    drv_.SendFE(3);
+    EXPECT_EQ(port_.frames.back(), B({0xFE, 0xFE, 0xFE}));
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+#include "tests/adjust/AdjustLinkFixture.h"
+
+namespace {
+
+using namespace adjusttest;
+
+TEST_F(AdjustLinkTest, OpeningUsesTheFormsSpeedAndPort)
+{
+    form_->set_comPortNum(2);
+    form_->set_comOpen(true);
+    ASSERT_EQ(device().opens.size(), 1u);
+    EXPECT_EQ(device().opens[0].path, "/dev/fake2");
+    EXPECT_EQ(device().opens[0].settings.baud, 9600);
+    EXPECT_TRUE(device().opens[0].settings.dtr);
+    EXPECT_TRUE(device().opens[0].settings.rts);
+
+    form_->set_comOpen(true); // already open: not reopened
+    EXPECT_EQ(device().opens.size(), 1u);
+
+    form_->HighSpeedBRatioSet();
+    EXPECT_FALSE(form_->comOpen());
+    EXPECT_EQ(form_->comPortNum(), 1);
+    form_->set_comOpen(true);
+    EXPECT_EQ(device().opens.back().settings.baud, 38400);
+    EXPECT_EQ(form_->MsCom.Settings, "38400,N,8,1");
+
+    form_->set_comPortNum(11); // only 1 to 10
+    EXPECT_EQ(form_->comPortNum(), 1);
+}
+
+TEST_F(AdjustLinkTest, AReceiveOverflowGivesOneMessage)
+{
+    form_->set_comOpen(true);
+    device().Feed(ByteString(40000, 0x41));
+    Ticks(1);
+    EXPECT_FALSE(form_->comOpen());
+    ASSERT_EQ(host_.messages.size(), 1u);
+    EXPECT_EQ(host_.messages[0].substr(0, 20), "COM buffer overflow.");
+    EXPECT_FALSE(form_->errOverflow) << "the error state is reset before the box";
+    Ticks(5);
+    EXPECT_EQ(host_.messages.size(), 1u);
+}
+
+TEST_F(AdjustLinkTest, AModalBoxDoesNotReenterTheHeartbeat)
+{
+    // The host's box runs a nested loop in which the timers fire again.
+    int nested = 0;
+    struct Reentering : platform::MessageBoxService {
+        std::function<void()> during;
+        int Show(const std::string&, const std::string&, unsigned) override
+        {
+            during();
+            return platform::IDOK;
+        }
+    } box;
+    box.during = [&] {
+        ++nested;
+        Ticks(3);
+    };
+    platform::SetMessageBoxService(&box);
+    answerInfo = {};
+    sequence_->easyCloneRead();
+    Ticks(30);
+    platform::SetMessageBoxService(&boxes_);
+    EXPECT_EQ(nested, 1);
+    EXPECT_EQ(host_.messages.size(), 1u);
+}
+
+} // namespace

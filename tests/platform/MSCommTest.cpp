@@ -1,0 +1,96 @@
+#include "platform/MSComm.h"
+
+#include "platform/FakeSerialPort.h"
+#include "platform/Timer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using platform::MSComm;
+
+class MSCommTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::SetSerialPortFactory(&ports_);
+        platform::SetTimerFactory(&timers_);
+        ::setenv("KLONRA_COM2", "/dev/fake2", 1);
+        comm_ = std::make_unique<MSComm>();
+        comm_->CommPort = 2;
+        comm_->OnComm = [this] { events_.push_back(comm_->CommEvent()); };
+    }
+    void TearDown() override
+    {
+        comm_.reset();
+        platform::SetSerialPortFactory(nullptr);
+        platform::SetTimerFactory(nullptr);
+        ::unsetenv("KLONRA_COM2");
+    }
+    platform::FakeSerialDevice& Device() { return *ports_.device; }
+
+    platform::FakeSerialPortFactory ports_;
+    platform::ManualTimerFactory timers_;
+    std::unique_ptr<MSComm> comm_;
+    std::vector<int> events_;
+};
+
+TEST_F(MSCommTest, OpensWithItsSettings)
+{
+    comm_->Settings = "38400,N,8,1";
+    comm_->DTREnable = true;
+    ASSERT_TRUE(comm_->SetPortOpen(true));
+    EXPECT_TRUE(comm_->PortOpen());
+    ASSERT_EQ(Device().opens.size(), 1u);
+    EXPECT_EQ(Device().opens[0].path, "/dev/fake2");
+    EXPECT_EQ(Device().opens[0].settings.baud, 38400);
+    EXPECT_TRUE(Device().opens[0].settings.dtr);
+    EXPECT_TRUE(comm_->SetPortOpen(false));
+    EXPECT_FALSE(comm_->PortOpen());
+
+    Device().failOpen = true;
+    EXPECT_FALSE(comm_->SetPortOpen(true));
+    EXPECT_FALSE(comm_->PortOpen());
+}
+
+TEST_F(MSCommTest, ReceiveEventsAtTheThresholdAndOverflow)
+{
+    comm_->RThreshold = 4;
+    comm_->InBufferSize = 10;
+    ASSERT_TRUE(comm_->SetPortOpen(true));
+    Device().Feed({1, 2, 3});
+    timers_.FireAll();
+    EXPECT_TRUE(events_.empty()) << "below the threshold";
+    EXPECT_EQ(comm_->InBufferCount(), 3);
+    Device().Feed({4});
+    timers_.FireAll();
+    EXPECT_EQ(events_, (std::vector<int>{MSComm::comEvReceive}));
+    EXPECT_EQ(comm_->Input(), (std::vector<std::uint8_t>{1, 2, 3, 4}));
+    EXPECT_EQ(comm_->InBufferCount(), 0);
+
+    Device().Feed(std::vector<std::uint8_t>(11, 7));
+    timers_.FireAll();
+    EXPECT_EQ(events_.back(), MSComm::comEventRxOver);
+}
+
+TEST_F(MSCommTest, DiscardingDropsOnlyWhatHasNotGoneToTheDevice)
+{
+    ASSERT_TRUE(comm_->SetPortOpen(true));
+    Device().acceptLimit = 5; // the device takes 5 bytes now, the rest waits with us
+    comm_->Output({1, 2, 3, 4, 5, 6, 7, 8});
+    EXPECT_EQ(Device().written, (std::vector<std::uint8_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(comm_->OutBufferCount(), 3);
+    comm_->DiscardOutput();
+    EXPECT_EQ(comm_->OutBufferCount(), 0);
+    Device().acceptLimit = -1;
+    timers_.FireAll();
+    EXPECT_EQ(Device().written.size(), 5u) << "what the device took is sent; the rest is gone";
+
+    comm_->Output({9, 10});
+    EXPECT_EQ(Device().written.back(), 10);
+}
+
+} // namespace
