@@ -2,6 +2,7 @@
 // The adjust utility's link (serial form, frame driver, exchange sequencer) on a fake serial
 // device with manual time, and a host standing in for the main window: it runs the sequencer
 // on each tick and shows the error message after a reset, as the window does.
+#include "tests/adjust/AdjustHost.h"
 #include "adjust/CloneErrMessage.h"
 #include "adjust/Common.h"
 #include "adjust/SequenceHost.h"
@@ -22,30 +23,6 @@
 #include <vector>
 
 namespace adjusttest {
-
-class Host final : public frmComHost, public SequenceHost {
-public:
-    clsCmcQcl3Sequence* sequence = nullptr;
-    std::vector<std::string> messages;
-
-    void task() override
-    {
-        sequence->task();
-        if (sequence->OpRunning())
-            sequence->task();
-    }
-    void MsgBoxCloneErr() override { MsgBoxCloneErr(*sequence); }
-    void MsgBoxCloneErr(clsCmcQcl3Sequence& seq) override
-    {
-        const std::string text = CloneErrMessage(seq.Form(), seq);
-        seq.Reset();
-        messages.push_back(text);
-        MsgBoxTitled(text);
-    }
-    bool RigOpFunc_CheckSubNameLegal(const std::string& nameS) override { return CheckSubNameLegal(nameS); }
-    void saveData(clsCmcProfileIO&) override {}
-    void loadData(clsCmcProfileIO&) override {}
-};
 
 // One frame the PC sent, with the line speed it went out at.
 struct SentFrame {

@@ -22,7 +22,7 @@ TEST_F(CloneLinkTest, ReadAndWriteTheWholeImageAtBothSpeeds)
         SCOPED_TRACE(high ? "38400 baud" : "9600 baud");
         Link(high);
         ASSERT_EQ(Read(), 0);
-        EXPECT_EQ(radio_.ListenBaud(), high ? 38400 : 9600) << "the radio followed the link command";
+        EXPECT_EQ(radio_.Stats().readBaud, high ? 38400 : 9600) << "the radio followed the link command";
         const std::vector<std::uint8_t> radioImage = radio_.Image();
         for (int a = 0; a < 7680; ++a)
             ASSERT_EQ(outcome_.image.GetByte(a), radioImage[static_cast<std::size_t>(a)]) << a;

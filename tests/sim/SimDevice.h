@@ -5,7 +5,7 @@
 
 namespace sim {
 
-// Behaviour of a simulated device on a SimPty. Both calls come from the pty's I/O thread; an
+// Behaviour of a simulated device on a SimPty. The calls come from the pty's I/O thread; an
 // implementation that is also used from other threads guards its own state.
 class SimDevice {
 public:
@@ -16,6 +16,10 @@ public:
     // One byte the device heard (with speed emulation on, only bytes sent at LineBaud()).
     // Answers go out through `link`.
     virtual void OnByte(std::uint8_t byte, SimLink& link) = 0;
+    // Everything the device sent from OnByte() has left the line, or was dropped because the
+    // program closed its port. A device whose line changes speed after it spoke does so here,
+    // as a UART can only once its transmitter is empty.
+    virtual void OnOutputDone() {}
 };
 
 } // namespace sim

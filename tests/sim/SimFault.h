@@ -6,7 +6,7 @@
 namespace sim {
 
 // Misbehaviours a simulated radio can be told to show, each one a failure the program must
-// report. The names are those of the klonra-sim command line.
+// report or cope with. The names are those of the klonra-sim command line.
 enum class SimFault {
     Silence,       // "silence": never answers
     BadE1,         // "bad-e1": E1 whose first value byte is 0x2A, not packed decimal
@@ -23,10 +23,20 @@ enum class SimFault {
     NoE6,          // "no-e6": no E6 after a write's E5
     PortGone,      // "port-gone": the line goes away after 2000 bytes of a write
     Echo,          // "echo": every byte heard is sent back at once, before any answer
+    WrongModel,    // "wrong-model": E1 with model code 2623
+    BadInfo,       // "bad-info": E1 information byte 35 is 01, not 02
+    NewSubModel,   // "new-submodel": E1 reports sub-model 02 00 (and the radio then goes by it)
+    BadInfoLength, // "bad-info-length": E1 information byte 0 one more than the count of them
+    DropReads,     // "drop-reads": the first SimRadioOptions::droppedReads converter reads go unanswered
+    ShortAnswer,   // "short-answer": a converter answer lacks its second hex character
+    WrongAnswerId, // "wrong-answer-id": a converter answer carries another sub-model
+    AnswerAll,     // "answer-all": adjust commands that want no answer get one, echoing their value
 };
 
 std::span<const SimFault> AllFaults();
 std::string_view FaultName(SimFault fault);
+// What the fault does, in a line for the command line's usage text.
+std::string_view FaultSummary(SimFault fault);
 std::optional<SimFault> FaultFromName(std::string_view name);
 
 } // namespace sim

@@ -1,13 +1,16 @@
 // klonra-sim: runs a simulated device on a pseudo-terminal until SIGINT or SIGTERM, so that a
 // person can try a program against it. It prints the device path and the environment line
-// that maps COM1 to it.
+// that maps COM1 to it. The radio serves the clone program and the adjust utility alike.
 #include "tests/sim/SimCloneFile.h"
 #include "tests/sim/SimFault.h"
 #include "tests/sim/SimRadio.h"
 
+#include <charconv>
 #include <csignal>
 #include <cstdio>
+#include <iomanip>
 #include <iostream>
+#include <optional>
 #include <pthread.h>
 #include <string>
 #include <string_view>
@@ -21,14 +24,36 @@ constexpr int kStartError = 1;
 void PrintUsage(std::ostream& out)
 {
     out << "usage: klonra-sim radio [--image FILE] [--pace] [--emulate-speed] [--listen 9600|38400]\n"
-           "                        [--fault NAME]...\n"
-           "  --image FILE     start with the memory image of a clone file\n"
-           "  --pace           send at the line speed (10 bit times per byte)\n"
-           "  --emulate-speed  ignore bytes the program sends at another speed than the radio's\n"
-           "  --listen BAUD    line speed before any speed command (default 9600)\n"
-           "  --fault NAME     misbehave on purpose; NAME is one of:\n";
+           "                        [--value2 HEX] [--no-return] [--converter CH=VALUE]...\n"
+           "                        [--drop-reads N] [--fault NAME]...\n"
+           "One radio for the clone program and the adjust utility.\n"
+           "  --image FILE        start with the memory image of a clone file\n"
+           "  --pace              send at the line speed (10 bit times per byte)\n"
+           "  --emulate-speed     ignore bytes the program sends at another speed than the radio's\n"
+           "  --listen BAUD       line speed before any speed command (default 9600)\n"
+           "  --value2 HEX        value 2 of the E1 reply, the sub-model: 4 decimal digits (default 0100)\n"
+           "  --no-return         stay at the read's speed after a clone read (default: back to 9600)\n"
+           "  --converter CH=VAL  converter channel CH reads VAL (0..255; decimal, or hex after 0x);\n"
+           "                      defaults: 0 VIN 176, 3 TEMPS 173, 4 LVIN 96, 5 SD 48, 11..18 110..180\n"
+           "  --drop-reads N      converter reads the drop-reads fault leaves unanswered (default 2)\n"
+           "  --fault NAME        misbehave on purpose; NAME is one of:\n";
     for (sim::SimFault fault : sim::AllFaults())
-        out << "                     " << sim::FaultName(fault) << '\n';
+        out << "    " << std::left << std::setw(17) << sim::FaultName(fault) << sim::FaultSummary(fault) << '\n';
+}
+
+// A number of 0..`max`, decimal or hex after "0x".
+std::optional<int> ParseNumber(std::string_view text, int max)
+{
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        text.remove_prefix(2);
+        base = 16;
+    }
+    int value = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > max)
+        return std::nullopt;
+    return value;
 }
 
 int UsageError(std::string_view what)
@@ -66,6 +91,28 @@ int main(int argc, char** argv)
             if (baud != "9600" && baud != "38400")
                 return UsageError("the radio listens at 9600 or 38400 baud");
             options.listenBaud = baud == "9600" ? 9600 : 38400;
+        } else if (arg == "--value2" && hasValue) {
+            const std::string_view text = args[++i];
+            const auto value = text.size() == 4 ? ParseNumber("0x" + std::string(text), 0xFFFF) : std::nullopt;
+            if (!value)
+                return UsageError("value 2 is 4 hex digits, such as 0100");
+            options.value2 = static_cast<std::uint16_t>(*value);
+        } else if (arg == "--no-return") {
+            options.returnAfterRead = false;
+        } else if (arg == "--converter" && hasValue) {
+            const std::string_view text = args[++i];
+            const std::size_t equals = text.find('=');
+            const auto channel =
+                equals == std::string_view::npos ? std::nullopt : ParseNumber(text.substr(0, equals), 255);
+            const auto value = channel ? ParseNumber(text.substr(equals + 1), 255) : std::nullopt;
+            if (!value)
+                return UsageError("a converter is CH=VALUE, both 0..255");
+            options.converters[static_cast<std::uint8_t>(*channel)] = static_cast<std::uint8_t>(*value);
+        } else if (arg == "--drop-reads" && hasValue) {
+            const auto count = ParseNumber(args[++i], 1000000);
+            if (!count)
+                return UsageError("--drop-reads takes a count");
+            options.droppedReads = *count;
         } else if (arg == "--fault" && hasValue) {
             const auto fault = sim::FaultFromName(args[++i]);
             if (!fault)

@@ -101,6 +101,7 @@ void SimPty::Send(std::span<const std::uint8_t> bytes)
         return;
     std::lock_guard lock(queueMutex_);
     queued_.insert(queued_.end(), bytes.begin(), bytes.end());
+    unreported_ = unreported_ || !bytes.empty();
 }
 
 void SimPty::ClosePort()
@@ -149,6 +150,7 @@ void SimPty::Run()
             DropOutput();
             std::this_thread::sleep_for(kHungUpWait);
         }
+        ReportOutputDone();
     }
 }
 
@@ -233,6 +235,20 @@ bool SimPty::WritePending()
     if (pending_.empty())
         paceRunning_ = false;
     return true;
+}
+
+void SimPty::ReportOutputDone()
+{
+    if (!pending_.empty())
+        return;
+    {
+        std::lock_guard lock(queueMutex_);
+        if (!queued_.empty() || !unreported_)
+            return;
+        unreported_ = false;
+    }
+    // Without the queue lock: the device takes its own lock, and holds it while it sends.
+    device_.OnOutputDone();
 }
 
 void SimPty::DropOutput()

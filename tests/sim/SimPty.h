@@ -15,7 +15,8 @@ namespace sim {
 
 // A pseudo-terminal whose master end is a simulated device: the program opens the slave path
 // as its serial port. One I/O thread reads what the program writes, hands it to the device
-// byte by byte, and writes the device's answers back.
+// byte by byte, and writes the device's answers back. Once all the device sent has been
+// written (or dropped), it tells the device so.
 //
 // The program may close and reopen the slave at will (it does so at every change of line
 // speed); the pty lives on, and output still queued when the program closes its port is
@@ -64,6 +65,7 @@ private:
     int PollTimeoutMs() const;
     bool WritePending();
     void DropOutput();
+    void ReportOutputDone();
 
     SimDevice& device_;
     const Options options_;
@@ -77,6 +79,7 @@ private:
 
     std::mutex queueMutex_;
     std::vector<std::uint8_t> queued_; // sent by the device, not yet taken by the I/O thread
+    bool unreported_ = false;          // the device sent bytes since OnOutputDone() was last called
 
     // I/O thread only.
     std::vector<std::uint8_t> pending_;

@@ -1,5 +1,6 @@
 #include "tests/sim/SimRadio.h"
 
+#include "tests/sim/SimAdjustAddress.h"
 #include "tests/sim/SimDataFrame.h"
 #include "tests/sim/SimHex.h"
 
@@ -21,13 +22,21 @@ constexpr std::uint8_t kWriteRequest = 0xE3;
 constexpr std::uint8_t kData = 0xE4;
 constexpr std::uint8_t kEndFrame = 0xE5;
 constexpr std::uint8_t kStatus = 0xE6;
-constexpr std::uint8_t kLink = 0xE8;
+constexpr std::uint8_t kCommand = 0xE8;
 
-// E8 link command body: model code, 00 00, 01, speed code, 0x46.
-constexpr std::uint8_t kLinkSub = 0x01;
-constexpr std::uint8_t kLinkTail = 0x46;
-constexpr std::uint8_t kSpeed38400 = 0x30;
-constexpr std::uint8_t kSpeed9600 = 0x33;
+// E8 body: model code, extra code, command byte, the value as two ASCII hex digits.
+constexpr std::size_t kCommandSize = 7;
+constexpr std::uint8_t kSpeedCommand = 0x01;
+constexpr std::uint8_t kConverterRead = 0x03;
+// Values of the speed command: "0F" and "3F".
+constexpr std::uint8_t kSpeed38400 = 0x0F;
+constexpr std::uint8_t kSpeed9600 = 0x3F;
+
+// The sub-model the "new-submodel" fault reports, one the adjust utility does not know.
+constexpr std::uint16_t kNewSubModel = 0x0200;
+// E1 information byte that must read 0x02, and what the "bad-info" fault puts there.
+constexpr std::size_t kInfoCheckByte = 35;
+constexpr std::uint8_t kBadInfoCheck = 0x01;
 
 // What the "bad-maker" fault puts in place of the maker text: same length, other text.
 constexpr std::string_view kOtherMaker = "OtherMake";
@@ -79,6 +88,8 @@ bool SimRadio::Start(std::string* error)
         why = "an information byte of 0xFE or 0xFD would cut the E1 frame";
     else if (!IsPackedDecimal(options_.value2))
         why = "value 2 must be packed decimal digits";
+    else if (options_.droppedReads < 0)
+        why = "the number of converter reads to drop must not be negative";
     if (why.empty() && pty_.Start(why))
         return true;
     if (error != nullptr)
@@ -124,6 +135,8 @@ SimRadioStats SimRadio::Stats() const
 void SimRadio::SetFault(SimFault fault, bool on)
 {
     std::lock_guard lock(mutex_);
+    if (fault == SimFault::DropReads)
+        readsDropped_ = 0; // switched on again, it drops the next reads again
     if (on)
         options_.faults.insert(fault);
     else
@@ -155,6 +168,14 @@ void SimRadio::OnByte(std::uint8_t byte, SimLink& link)
         OnFrame(reader_.Frame(), link);
 }
 
+void SimRadio::OnOutputDone()
+{
+    std::lock_guard lock(mutex_);
+    speaking_ = false;
+    if (baudAfterOutput_ != 0)
+        SetLineBaud(std::exchange(baudAfterOutput_, 0));
+}
+
 void SimRadio::Log(const std::string& text) const
 {
     if (options_.log)
@@ -169,6 +190,7 @@ bool SimRadio::SendFrame(SimLink& link, std::uint8_t command, std::span<const st
     frame.insert(frame.end(), body.begin(), body.end());
     frame.push_back(kEnd);
     link.Send(frame);
+    speaking_ = true;
     return true;
 }
 
@@ -181,15 +203,15 @@ void SimRadio::OnFrame(std::span<const std::uint8_t> frame, SimLink& link)
     const auto body = frame.subspan(4);
     switch (command) {
     case kInfoRequest:
-        if (IsOwnRequest(body))
+        if (body.size() == 4 && IsOwnRequest(body, false))
             SendInfo(link);
         break;
     case kReadRequest:
-        if (IsOwnRequest(body))
+        if (body.size() == 4 && IsOwnRequest(body, true))
             SendClone(link);
         break;
     case kWriteRequest:
-        if (IsOwnRequest(body))
+        if (body.size() == 4 && IsOwnRequest(body, false))
             BeginWrite();
         break;
     case kData:
@@ -200,19 +222,26 @@ void SimRadio::OnFrame(std::span<const std::uint8_t> frame, SimLink& link)
         if (writing_)
             EndWrite(body, link);
         break;
-    case kLink:
-        ChangeSpeed(body);
+    case kCommand:
+        OnCommand(body, link);
         break;
     default:
         break;
     }
 }
 
-bool SimRadio::IsOwnRequest(std::span<const std::uint8_t> body) const
+std::uint16_t SimRadio::SubModel() const
 {
-    // Model code, then extra code 0, both high byte first.
-    return body.size() == 4 && body[0] == (kModelCode >> 8) && body[1] == (kModelCode & 0xFF) && body[2] == 0
-           && body[3] == 0;
+    return Has(SimFault::NewSubModel) ? kNewSubModel : options_.value2;
+}
+
+bool SimRadio::IsOwnRequest(std::span<const std::uint8_t> body, bool subModelToo) const
+{
+    // Model code, then the extra code, both high byte first.
+    if (body.size() < 4 || body[0] != (kModelCode >> 8) || body[1] != (kModelCode & 0xFF))
+        return false;
+    const int extra = body[2] << 8 | body[3];
+    return extra == 0 || (subModelToo && extra == SubModel());
 }
 
 void SimRadio::SendInfo(SimLink& link)
@@ -220,10 +249,17 @@ void SimRadio::SendInfo(SimLink& link)
     std::vector<std::uint8_t> body = {static_cast<std::uint8_t>(kModelCode >> 8), kModelCode & 0xFF};
     if (Has(SimFault::BadE1))
         body[0] = 0x2A;
+    if (Has(SimFault::WrongModel))
+        body[1] = 0x23;
     if (!Has(SimFault::ShortE1)) {
-        body.push_back(static_cast<std::uint8_t>(options_.value2 >> 8));
-        body.push_back(static_cast<std::uint8_t>(options_.value2 & 0xFF));
-        body.insert(body.end(), options_.info.begin(), options_.info.end());
+        body.push_back(static_cast<std::uint8_t>(SubModel() >> 8));
+        body.push_back(static_cast<std::uint8_t>(SubModel() & 0xFF));
+        std::vector<std::uint8_t> info = options_.info;
+        if (Has(SimFault::BadInfo) && info.size() > kInfoCheckByte)
+            info[kInfoCheckByte] = kBadInfoCheck;
+        if (Has(SimFault::BadInfoLength) && !info.empty())
+            info[0] = static_cast<std::uint8_t>(info.size() + 1);
+        body.insert(body.end(), info.begin(), info.end());
     }
     if (SendFrame(link, kInfoReply, body)) {
         ++stats_.infoReplies;
@@ -232,6 +268,16 @@ void SimRadio::SendInfo(SimLink& link)
 }
 
 void SimRadio::SendClone(SimLink& link)
+{
+    stats_.readBaud = listenBaud_;
+    SendCloneFrames(link);
+    // However the read ended, the radio is done with it and returns to normal speed; the line
+    // changes once the last frame has left.
+    if (options_.returnAfterRead)
+        SetLineBaud(9600);
+}
+
+void SimRadio::SendCloneFrames(SimLink& link)
 {
     writing_ = false;
     stats_.readFramesSent = 0;
@@ -339,18 +385,103 @@ void SimRadio::SendStatus(SimLink& link, std::uint8_t status)
     }
 }
 
-void SimRadio::ChangeSpeed(std::span<const std::uint8_t> body)
+void SimRadio::OnCommand(std::span<const std::uint8_t> body, SimLink& link)
 {
-    // Only the speed command of the link is known here; other E8 commands pass unanswered.
-    if (body.size() != 7 || !IsOwnRequest(body.first(4)) || body[4] != kLinkSub || body[6] != kLinkTail)
+    if (body.size() != kCommandSize || !IsOwnRequest(body, true))
         return;
-    if (body[5] == kSpeed38400)
-        listenBaud_ = 38400;
-    else if (body[5] == kSpeed9600)
-        listenBaud_ = 9600;
-    else
+    const std::uint8_t command = body[4];
+    // The speed command is also the clone program's link command, which carries extra code 0.
+    const int extra = body[2] << 8 | body[3];
+    if (extra != SubModel() && command != kSpeedCommand)
         return;
-    Log("E8: the line now runs at " + std::to_string(listenBaud_) + " baud");
+    const int high = HexValue(static_cast<char>(body[5]), false);
+    const int low = HexValue(static_cast<char>(body[6]), false);
+    std::optional<std::uint8_t> value;
+    if (high >= 0 && low >= 0)
+        value = static_cast<std::uint8_t>(high << 4 | low);
+    ++stats_.adjustCommands;
+    stats_.lastAdjustCommand = command;
+    stats_.lastAdjustValue = value;
+    const std::string_view digits(reinterpret_cast<const char*>(body.data() + 5), 2);
+    Log("E8 " + ToHex(std::span(&command, 1)) + " " + std::string(digits));
+
+    if (command == kConverterRead) {
+        if (value)
+            AnswerConverter(*value, link);
+        return;
+    }
+    // Sent before the command acts, so that a speed change waits for this answer to leave.
+    if (Has(SimFault::AnswerAll))
+        SendCommandAnswer(link, SubModel(), command, digits);
+    if (!value)
+        return;
+    if (command == kSpeedCommand)
+        ChangeSpeed(*value);
+    else if (const auto address = AdjustAddress(command); address && *address < options_.image.size())
+        options_.image[*address] = *value;
+}
+
+void SimRadio::ChangeSpeed(std::uint8_t code)
+{
+    if (code == kSpeed38400)
+        SetLineBaud(38400);
+    else if (code == kSpeed9600)
+        SetLineBaud(9600);
+}
+
+void SimRadio::SetLineBaud(int baud)
+{
+    if (speaking_) {
+        baudAfterOutput_ = baud;
+        return;
+    }
+    baudAfterOutput_ = 0;
+    if (std::exchange(listenBaud_, baud) != baud)
+        Log("the line now runs at " + std::to_string(baud) + " baud");
+}
+
+void SimRadio::AnswerConverter(std::uint8_t channel, SimLink& link)
+{
+    if (Has(SimFault::DropReads) && readsDropped_ < options_.droppedReads) {
+        ++readsDropped_;
+        Log("converter read " + std::to_string(readsDropped_) + " dropped");
+        return;
+    }
+    const auto reading = ConverterValue(channel);
+    if (!reading) {
+        Log("no converter on channel " + std::to_string(channel));
+        return;
+    }
+    const std::uint8_t byte = *reading;
+    std::string digits = ToHex(std::span(&byte, 1));
+    if (Has(SimFault::ShortAnswer))
+        digits.pop_back();
+    // Flipping the lowest bit keeps the digits decimal, so only the identity check can tell.
+    const auto subModel = static_cast<std::uint16_t>(Has(SimFault::WrongAnswerId) ? SubModel() ^ 1 : SubModel());
+    if (SendCommandAnswer(link, subModel, kConverterRead, digits))
+        ++stats_.converterReads;
+}
+
+std::optional<std::uint8_t> SimRadio::ConverterValue(std::uint8_t channel) const
+{
+    if (options_.converterHook) {
+        const int value = options_.converterHook(channel, options_.image);
+        if (value >= 0)
+            return static_cast<std::uint8_t>(std::min(value, 255));
+    }
+    const auto it = options_.converters.find(channel);
+    if (it == options_.converters.end())
+        return std::nullopt;
+    return it->second;
+}
+
+bool SimRadio::SendCommandAnswer(SimLink& link, std::uint16_t subModel, std::uint8_t command, std::string_view digits)
+{
+    std::vector<std::uint8_t> body = {static_cast<std::uint8_t>(kModelCode >> 8), kModelCode & 0xFF,
+                                      static_cast<std::uint8_t>(subModel >> 8),
+                                      static_cast<std::uint8_t>(subModel & 0xFF), command};
+    body.insert(body.end(), digits.begin(), digits.end());
+    return SendFrame(link, kCommand, body);
 }
 
 } // namespace sim

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,13 +16,18 @@
 
 namespace sim {
 
-// A radio on the end of a cloning cable, on a pseudo-terminal. It answers as the clone link
-// expects:
-//   E0 info request   -> E1 (value 1 = model code, value 2, information bytes)
-//   E2 clone read     -> E4 frames of the clone range 0..7679, 16 bytes each, then E5
+// A radio on the end of a cloning cable, on a pseudo-terminal. It serves the clone program and
+// the adjust utility alike:
+//   E0 info request   -> E1 (value 1 = model code, value 2 = sub-model, information bytes)
+//   E2 clone read     -> E4 frames of the clone range 0..7679, 16 bytes each, then E5; the line
+//                        then goes back to 9600 baud (SimRadioOptions::returnAfterRead)
 //   E3 clone write    -> takes E4 frames into its image; at E5 answers E6 (0 = written well)
-//   E8 link command   -> changes its line speed after the frame; no answer
-// E0, E2, E3 and E8 are taken only with the radio's model code and extra code 0. It never
+//   E8 command        -> <cmd> and two ASCII hex digits of a value; only 03 is answered:
+//                          01 speed: 0F switches the line to 38400 baud after the frame, 3F to 9600
+//                          03 converter read: answers E8 with the channel's value in two digits
+//                          04..3B settings: the value goes into the image (SimAdjustAddress)
+// Every request carries the model code and an extra code: 0 with E0 and E3; 0 or the radio's
+// sub-model with E2 and the speed command; the sub-model with the other E8 commands. It never
 // speaks unless spoken to. Faults (SimFault) make it misbehave on purpose.
 //
 // The public calls may come from any thread while the I/O thread runs.
@@ -54,7 +60,8 @@ public:
 
     // A copy of the memory image, with what writes stored.
     std::vector<std::uint8_t> Image() const;
-    // The speed the radio's line runs at now (9600 or 38400).
+    // The speed the radio's line runs at now (9600 or 38400). A change after an answer waits
+    // until the answer has left.
     int ListenBaud() const;
     SimRadioStats Stats() const;
 
@@ -65,21 +72,29 @@ private:
     // SimDevice, on the I/O thread.
     int LineBaud() const override;
     void OnByte(std::uint8_t byte, SimLink& link) override;
+    void OnOutputDone() override;
 
     // The rest runs on the I/O thread with mutex_ held.
     bool Has(SimFault fault) const { return options_.faults.count(fault) != 0; }
     void Log(const std::string& text) const;
     bool SendFrame(SimLink& link, std::uint8_t command, std::span<const std::uint8_t> body);
     void OnFrame(std::span<const std::uint8_t> frame, SimLink& link);
-    bool IsOwnRequest(std::span<const std::uint8_t> body) const;
+    std::uint16_t SubModel() const;
+    bool IsOwnRequest(std::span<const std::uint8_t> body, bool subModelToo) const;
     void SendInfo(SimLink& link);
     void SendClone(SimLink& link);
+    void SendCloneFrames(SimLink& link);
     bool SendData(SimLink& link, std::uint16_t address, std::span<const std::uint8_t> data, int checksumSkew);
     void BeginWrite();
     void TakeData(std::span<const std::uint8_t> body);
     void EndWrite(std::span<const std::uint8_t> body, SimLink& link);
     void SendStatus(SimLink& link, std::uint8_t status);
-    void ChangeSpeed(std::span<const std::uint8_t> body);
+    void OnCommand(std::span<const std::uint8_t> body, SimLink& link);
+    void ChangeSpeed(std::uint8_t code);
+    void SetLineBaud(int baud);
+    void AnswerConverter(std::uint8_t channel, SimLink& link);
+    std::optional<std::uint8_t> ConverterValue(std::uint8_t channel) const;
+    bool SendCommandAnswer(SimLink& link, std::uint16_t subModel, std::uint8_t command, std::string_view digits);
 
     mutable std::mutex mutex_;
     SimRadioOptions options_;
@@ -89,6 +104,9 @@ private:
     bool writing_ = false;      // between E3 and E5
     bool writeBad_ = false;     // a bad E4 came in this write
     std::size_t writeBytes_ = 0; // bytes heard since the E3 of this write
+    bool speaking_ = false;      // frames sent have not all left the line yet
+    int baudAfterOutput_ = 0;    // line speed to take once they have; 0 = no change
+    int readsDropped_ = 0;       // converter reads left unanswered by the "drop-reads" fault
     SimPty pty_;                // last: its thread calls into the members above
 };
 

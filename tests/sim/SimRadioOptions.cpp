@@ -28,4 +28,14 @@ std::vector<std::uint8_t> SimRadioOptions::DefaultInfo()
     return info;
 }
 
+std::map<std::uint8_t, std::uint8_t> SimRadioOptions::DefaultConverters()
+{
+    // VIN reads v * 20 / 255 volts. TEMPS is a thermistor of 47 kOhm at 25 degrees C (B = 4000)
+    // with 100 kOhm to 5 V, so 25 degrees C give 5 * 100 / 147 V, 173 of 255.
+    std::map<std::uint8_t, std::uint8_t> converters = {{0, 176}, {3, 173}, {4, 96}, {5, 48}};
+    for (std::uint8_t channel = 11; channel <= 18; ++channel)
+        converters[channel] = static_cast<std::uint8_t>(channel * 10);
+    return converters;
+}
+
 } // namespace sim

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,11 +23,24 @@ struct SimRadioOptions {
     bool pace = false;
     bool emulateSpeed = false;
     // Value 2 of the E1 reply (value 1 is the model code); each byte two packed decimal digits.
+    // It is the radio's sub-model: the adjust utility sends it back in E2 and in every E8.
     std::uint16_t value2 = 0x0100;
     // Information bytes of the E1 reply, kInfoSize of them, none 0xFE or 0xFD (they would cut
     // the frame).
     std::vector<std::uint8_t> info = DefaultInfo();
     std::set<SimFault> faults;
+    // After a clone read the line goes back to 9600 baud by itself, once the read has left.
+    bool returnAfterRead = true;
+    // Converter reads (adjust command 03) the "drop-reads" fault leaves unanswered; not negative.
+    int droppedReads = 2;
+    // Converter channel -> the 8-bit value a converter read answers. A read of a channel that
+    // is not here (and not taken by converterHook) goes unanswered.
+    std::map<std::uint8_t, std::uint8_t> converters = DefaultConverters();
+    // When set, asked first for every converter read, with the radio's image as it is then (the
+    // adjust commands write into it), so a reading can follow what the program set. A result
+    // of 0..255 is the answer, a larger one is taken as 255; a negative one leaves the channel
+    // to `converters`. Called on the I/O thread with the radio's lock held, like `log`.
+    std::function<int(int channel, const std::vector<std::uint8_t>& image)> converterHook;
     // When set, told about every exchange in a line of text. Called on the I/O thread while the
     // radio holds its lock: it must not call back into the radio.
     std::function<void(const std::string&)> log;
@@ -38,6 +52,10 @@ struct SimRadioOptions {
     static std::vector<std::uint8_t> DefaultImage();
     // All 0 except byte 0 = 52 (the count of information bytes) and byte 35 = 0x02.
     static std::vector<std::uint8_t> DefaultInfo();
+    // A radio at rest on a 13.8 V supply at about 25 degrees C: A/D channels 0 VIN = 176,
+    // 3 TEMPS = 173, 4 LVIN = 96, 5 SD = 48; D/A channels 11..18 = 110, 120, ... 180, each a
+    // different value so that a reading put in the wrong row shows.
+    static std::map<std::uint8_t, std::uint8_t> DefaultConverters();
 };
 
 } // namespace sim

@@ -11,11 +11,18 @@ struct SimRadioStats {
     int infoReplies = 0;      // E1 frames sent
     int readFramesSent = 0;   // E4 frames sent for the last read
     bool readEndSent = false; // the last read ended with its E5
+    int readBaud = 0;         // line speed of the last read; 0 before the first
     int writeFrames = 0;      // E4 frames received in the last write, good or bad
     int writeBadFrames = 0;   // of them refused: bad hex, count, checksum, or address outside the image
     std::string lastE5Count;  // the two count characters of the last write's E5; "" before one came
     std::optional<std::uint8_t> e6Status; // status of the E6 sent for the last write; none when none was sent
     std::uint64_t droppedBytes = 0;       // bytes not heard because the program's port ran at another speed
+    // E8 adjust commands taken (the speed command among them), counted over the radio's life.
+    int adjustCommands = 0;
+    std::optional<std::uint8_t> lastAdjustCommand; // command byte of the last one
+    // Its value; none when its two characters were not upper-case hex digits.
+    std::optional<std::uint8_t> lastAdjustValue;
+    int converterReads = 0; // converter reads (command 03) answered
 };
 
 } // namespace sim

@@ -1,6 +1,6 @@
 // The simulated radio, driven from the program's end of its pseudo-terminal with hand-written
-// frames: what comes back must be what the clone link prescribes, and each fault switch must
-// show on the wire.
+// frames: what comes back must be what the clone link and the adjust commands prescribe, and
+// each fault switch must show on the wire.
 #include "tests/sim/SimCloneFile.h"
 #include "tests/sim/SimFrameReader.h"
 #include "tests/sim/SimRadio.h"
@@ -34,6 +34,8 @@ using sim::SimRadioOptions;
 constexpr auto kAnswerLimit = 5s;
 // Silence this long after the last byte counts as "nothing more comes".
 constexpr auto kQuiet = 300ms;
+// The radio's sub-model by default (value 2 of its E1 reply).
+constexpr std::uint16_t kSubModel = 0x0100;
 
 Bytes Ascii(std::string_view text)
 {
@@ -59,10 +61,34 @@ Bytes PcFrame(std::uint8_t command, const Bytes& body)
     return Cat({{0xFE, 0xFE, 0xEE, 0xEF, command}, body, {0xFD}});
 }
 
-// E0, E2 or E3 for model 0x2622, extra code 0.
-Bytes Request(std::uint8_t command, std::size_t preamble = 0)
+// Model code 2622 and an extra code (0, or a sub-model), as requests carry them.
+Bytes Id(std::uint16_t extra)
 {
-    return Cat({Preamble(preamble), PcFrame(command, {0x26, 0x22, 0x00, 0x00})});
+    return {0x26, 0x22, static_cast<std::uint8_t>(extra >> 8), static_cast<std::uint8_t>(extra & 0xFF)};
+}
+
+// E0, E2 or E3 for model 0x2622, extra code 0 unless said.
+Bytes Request(std::uint8_t command, std::size_t preamble = 0, std::uint16_t extra = 0)
+{
+    return Cat({Preamble(preamble), PcFrame(command, Id(extra))});
+}
+
+std::string Hex(std::uint8_t value)
+{
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    return {kDigits[value >> 4], kDigits[value & 0x0F]};
+}
+
+// E8 <model> <sub-model> <command> <value as two ASCII hex digits>: an adjust command.
+Bytes Command(std::uint8_t command, std::uint8_t value, std::uint16_t extra = kSubModel)
+{
+    return PcFrame(0xE8, Cat({Id(extra), {command}, Ascii(Hex(value))}));
+}
+
+// The radio's answer to one: FE FE EF EE E8 <model> <sub-model> <command> <digits> FD.
+Bytes Answer(std::uint8_t command, std::string_view digits, std::uint16_t extra = kSubModel)
+{
+    return Cat({{0xFE, 0xFE, 0xEF, 0xEE, 0xE8}, Id(extra), {command}, Ascii(digits), {0xFD}});
 }
 
 Bytes DataFrame(std::string_view text, std::size_t preamble = 0)
@@ -137,7 +163,7 @@ bool EndsWithAnswer(const Bytes& raw)
     const auto frames = Frames(raw);
     return !frames.empty() && raw.back() == 0xFD
            && (IsRadioFrame(frames.back(), 0xE1) || IsRadioFrame(frames.back(), 0xE5)
-               || IsRadioFrame(frames.back(), 0xE6));
+               || IsRadioFrame(frames.back(), 0xE6) || IsRadioFrame(frames.back(), 0xE8));
 }
 
 // The program's end of the line: the slave, opened as a serial port is, raw and non-blocking.
@@ -322,6 +348,13 @@ TEST_F(SimRadioTest, FramesNotMeantForThisRadioGoUnanswered)
     const Bytes ignored[] = {
         PcFrame(0xE0, {0x26, 0x23, 0x00, 0x00}),       // another model
         PcFrame(0xE0, {0x26, 0x22, 0x00, 0x01}),       // another extra code
+        Request(0xE0, 0, kSubModel),                   // identifying carries extra code 0 only
+        Request(0xE2, 0, 0x0200),                      // a read for another sub-model
+        Command(0x03, 0x03, 0x0000),                   // a converter read without the sub-model
+        Command(0x03, 0x03, 0x0200),                   // ... or with another one
+        PcFrame(0xE8, Cat({Id(0x2623), {0x03, 0x30, 0x33}})),   // another model (2623)
+        PcFrame(0xE8, Cat({Id(kSubModel), {0x03, 0x30, 0x62}})), // lower-case digits ("0b")
+        PcFrame(0xE8, Cat({Id(kSubModel), {0x03, 0x33}})),       // one digit
         PcFrame(0xE0, {0x26, 0x22, 0x00, 0x00, 0x00}), // a longer body
         {0xFE, 0xFE, 0xEF, 0xEE, 0xE0, 0x26, 0x22, 0x00, 0x00, 0xFD}, // the radio's own address as source
         DataFrame("0010021234A8"),                   // data without a write request
@@ -332,6 +365,7 @@ TEST_F(SimRadioTest, FramesNotMeantForThisRadioGoUnanswered)
         ASSERT_TRUE(pc->Write(frame));
     EXPECT_EQ(pc->Read(), Bytes{});
     EXPECT_FALSE(radio->Stats().e6Status.has_value());
+    EXPECT_EQ(radio->Stats().converterReads, 0);
 }
 
 TEST_F(SimRadioTest, ReadSendsTheCloneRangeInSixteenByteFramesThenE5)
@@ -453,15 +487,23 @@ TEST_F(SimRadioTest, ClosingThePortDropsWhatWasUnsentAndReopeningFindsTheRadioAn
 
 TEST_F(SimRadioTest, SpeedCommandSwitchesTheLineWithoutAnswer)
 {
-    ASSERT_NO_FATAL_FAILURE(Start());
-    ASSERT_EQ(radio->ListenBaud(), 9600);
+    // The clone program sends it with extra code 0 behind a run of FE, the adjust utility with
+    // the radio's sub-model.
+    for (const std::uint16_t extra : {std::uint16_t{0}, kSubModel}) {
+        SCOPED_TRACE(extra);
+        ASSERT_NO_FATAL_FAILURE(Start());
+        ASSERT_EQ(radio->ListenBaud(), 9600);
+        const auto speed = [&](std::uint8_t command, std::uint8_t code) {
+            return Cat({Preamble(20), {0xEE, 0xEF, 0xE8}, Id(extra), {command, code, 0x46, 0xFD}});
+        };
 
-    ASSERT_TRUE(pc->Write(LinkCommand(0x30)));
-    EXPECT_TRUE(Eventually([&] { return radio->ListenBaud() == 38400; }));
-    ASSERT_TRUE(pc->Write(Cat({Preamble(20), {0xEE, 0xEF, 0xE8, 0x26, 0x22, 0x00, 0x00, 0x02, 0x33, 0x46, 0xFD}})));
-    ASSERT_TRUE(pc->Write(LinkCommand(0x33)));
-    EXPECT_TRUE(Eventually([&] { return radio->ListenBaud() == 9600; }));
-    EXPECT_EQ(pc->Read(), Bytes{});
+        ASSERT_TRUE(pc->Write(speed(0x01, 0x30)));
+        EXPECT_TRUE(Eventually([&] { return radio->ListenBaud() == 38400; }));
+        ASSERT_TRUE(pc->Write(speed(0x02, 0x33)));
+        ASSERT_TRUE(pc->Write(speed(0x01, 0x33)));
+        EXPECT_TRUE(Eventually([&] { return radio->ListenBaud() == 9600; }));
+        EXPECT_EQ(pc->Read(), Bytes{});
+    }
 }
 
 TEST_F(SimRadioTest, WithSpeedEmulationBytesAtAnotherSpeedAreNotHeard)
@@ -517,9 +559,225 @@ TEST_F(SimRadioTest, PacedOutputKeepsToTheLineSpeed)
     }
 }
 
+// --- adjust utility ------------------------------------------------------------------------
+
+TEST_F(SimRadioTest, AdjustConnectReadsAtHighSpeedAndTheRadioComesBackToNormalSpeed)
+{
+    SimRadioOptions options;
+    options.emulateSpeed = true; // anything sent at the wrong speed goes unheard
+    ASSERT_NO_FATAL_FAILURE(Start(options));
+
+    // 9600: E0 with extra code 0; E1 reports the sub-model 01 00.
+    ASSERT_TRUE(pc->Write({0xFE, 0xFE, 0xEE, 0xEF, 0xE0, 0x26, 0x22, 0x00, 0x00, 0xFD}));
+    EXPECT_EQ(pc->Read(EndsWithAnswer),
+              Cat({{0xFE, 0xFE, 0xEF, 0xEE, 0xE1, 0x26, 0x22, 0x01, 0x00}, options.info, {0xFD}}));
+
+    // 9600: the speed command 01 "0F" with the sub-model, unanswered; the port closes.
+    ASSERT_TRUE(pc->Write({0xFE, 0xFE, 0xEE, 0xEF, 0xE8, 0x26, 0x22, 0x01, 0x00, 0x01, 0x30, 0x46, 0xFD}));
+    ASSERT_TRUE(Eventually([&] { return radio->ListenBaud() == 38400; }));
+    pc.reset();
+
+    // 38400: a run of FE, then E2 with the sub-model; the whole clone range comes back.
+    pc = std::make_unique<Pc>(radio->DevicePath(), B38400);
+    ASSERT_TRUE(pc->Write(Cat({Preamble(39), {0xFE, 0xFE, 0xEE, 0xEF, 0xE2, 0x26, 0x22, 0x01, 0x00, 0xFD}})));
+    const auto frames = Frames(pc->Read(EndsWithAnswer));
+    ASSERT_EQ(frames.size(), 481U);
+    EXPECT_EQ(ParseDataLine(frames[479]).address, 0x1DF0U);
+    EXPECT_EQ(BodyText(frames.back()), "OvekCloneE0");
+    EXPECT_EQ(radio->Stats().readBaud, 38400);
+
+    // The radio goes back to 9600 by itself; the program reopens there, sends a run of FE and
+    // "02" (unanswered), then reads TEMPS (channel 3, 173 = AD).
+    EXPECT_TRUE(Eventually([&] { return radio->ListenBaud() == 9600; }));
+    pc.reset();
+    pc = std::make_unique<Pc>(radio->DevicePath(), B9600);
+    ASSERT_TRUE(pc->Write(Cat({Preamble(11),
+                               {0xFE, 0xFE, 0xEE, 0xEF, 0xE8, 0x26, 0x22, 0x01, 0x00, 0x02, 0x30, 0x31, 0xFD},
+                               {0xFE, 0xFE, 0xEE, 0xEF, 0xE8, 0x26, 0x22, 0x01, 0x00, 0x03, 0x30, 0x33, 0xFD}})));
+    EXPECT_EQ(pc->Read(EndsWithAnswer),
+              (Bytes{0xFE, 0xFE, 0xEF, 0xEE, 0xE8, 0x26, 0x22, 0x01, 0x00, 0x03, 0x41, 0x44, 0xFD}));
+    EXPECT_EQ(radio->Stats().droppedBytes, 0U);
+}
+
+TEST_F(SimRadioTest, AfterAReadTheLineIsBackAtNormalSpeedUnlessToldToStay)
+{
+    for (const bool returns : {true, false}) {
+        SCOPED_TRACE(returns ? "returns" : "stays");
+        SimRadioOptions options;
+        options.listenBaud = 38400;
+        options.emulateSpeed = true;
+        options.returnAfterRead = returns;
+        ASSERT_NO_FATAL_FAILURE(Start(options));
+        pc->SetSpeed(B38400);
+        ASSERT_TRUE(pc->Write(Request(0xE2, 12, kSubModel)));
+        ASSERT_EQ(Frames(pc->Read(EndsWithAnswer)).size(), 481U);
+        EXPECT_EQ(radio->Stats().readBaud, 38400);
+
+        // Only a request at the radio's speed now gets an answer.
+        pc->SetSpeed(returns ? B9600 : B38400);
+        ASSERT_TRUE(pc->Write(Request(0xE0)));
+        const auto frames = Frames(pc->Read(EndsWithAnswer));
+        ASSERT_EQ(frames.size(), 1U);
+        EXPECT_TRUE(IsRadioFrame(frames[0], 0xE1));
+    }
+}
+
+TEST_F(SimRadioTest, TheLineChangesSpeedOnlyOnceTheReadHasLeft)
+{
+    SimRadioOptions options;
+    options.pace = true;
+    options.listenBaud = 38400;
+    options.faults = {SimFault::StallRead}; // 10 E4 frames of 46 bytes: 120 ms at 38400 baud
+    ASSERT_NO_FATAL_FAILURE(Start(options));
+    pc->SetSpeed(B38400);
+    ASSERT_TRUE(pc->Write(Request(0xE2, 12, kSubModel)));
+
+    const std::size_t first = pc->Read([](const Bytes& raw) { return !raw.empty(); }).size();
+    ASSERT_GT(first, 0U);
+    EXPECT_EQ(radio->ListenBaud(), 38400) << "the rest goes out at 38400";
+    const std::size_t rest = pc->Read([&](const Bytes& raw) { return first + raw.size() >= 460; }).size();
+    EXPECT_EQ(first + rest, 460U);
+    EXPECT_TRUE(Eventually([&] { return radio->ListenBaud() == 9600; }));
+}
+
+TEST_F(SimRadioTest, SettingsGoIntoTheImageWithoutAnswer)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    struct Setting {
+        std::uint8_t command;
+        std::size_t address;
+    };
+    const Setting settings[] = {
+        {0x04, 274}, {0x05, 79},  {0x06, 78},  {0x07, 77},  {0x08, 72},  {0x09, 73},  {0x0A, 106}, {0x0B, 107},
+        {0x0C, 68},  {0x0D, 69},  {0x11, 76},  {0x12, 86},  {0x13, 87},  {0x14, 216}, {0x15, 217}, {0x3B, 255},
+    };
+    // The default image holds printable ASCII only, so values from 0x80 on show where they land.
+    Bytes expected = radio->Image();
+    Bytes sent;
+    std::uint8_t value = 0x80;
+    for (const Setting& setting : settings) {
+        sent = Cat({sent, Command(setting.command, value)});
+        expected[setting.address] = value++;
+    }
+    // Commands that set no byte, and settings the radio does not take.
+    for (const std::uint8_t command : {0x00, 0x02, 0x0E, 0x0F, 0x10, 0x3C})
+        sent = Cat({sent, Command(command, 0xC0)});
+    sent = Cat({sent, Command(0x04, 0xC1, 0x0000), Command(0x04, 0xC2, 0x0200),
+                PcFrame(0xE8, Cat({Id(kSubModel), {0x04, 0x63, 0x33}}))}); // lower case: "c3"
+
+    ASSERT_TRUE(pc->Write(Cat({sent, Command(0x03, 0x00)})));
+    EXPECT_EQ(pc->Read(EndsWithAnswer), Answer(0x03, "B0")) << "VIN, and nothing for the rest";
+    EXPECT_EQ(radio->Image(), expected);
+    const auto stats = radio->Stats();
+    EXPECT_EQ(stats.adjustCommands, 16 + 6 + 1 + 1); // the lower-case one counts, without a value
+    EXPECT_EQ(stats.lastAdjustCommand, 0x03);
+    EXPECT_EQ(stats.lastAdjustValue, 0x00);
+    EXPECT_EQ(stats.converterReads, 1);
+}
+
+TEST_F(SimRadioTest, ConverterReadsAnswerWithTheChannelsValue)
+{
+    SimRadioOptions options;
+    options.value2 = 0x0107;
+    options.converters[3] = 128;
+    options.converters.erase(18);
+    ASSERT_NO_FATAL_FAILURE(Start(options));
+    struct Case {
+        std::uint8_t channel;
+        std::uint16_t extra;
+        const char* digits; // "" = no answer
+    };
+    const Case cases[] = {
+        {0, 0x0107, "B0"},  {3, 0x0107, "80"}, {4, 0x0107, "60"}, {5, 0x0107, "30"},
+        {11, 0x0107, "6E"}, {16, 0x0107, "A0"},
+        {18, 0x0107, ""},   // taken out of the converters
+        {0x40, 0x0107, ""}, // no converter there
+        {0, kSubModel, ""}, // another radio's sub-model
+        {17, 0x0107, "AA"},
+    };
+    Bytes sent;
+    Bytes expected;
+    for (const Case& c : cases) {
+        sent = Cat({sent, Command(0x03, c.channel, c.extra)});
+        if (*c.digits != '\0')
+            expected = Cat({expected, Answer(0x03, c.digits, 0x0107)});
+    }
+    ASSERT_TRUE(pc->Write(sent));
+    EXPECT_EQ(pc->Read([&](const Bytes& raw) { return raw.size() >= expected.size(); }), expected);
+    EXPECT_EQ(radio->Stats().converterReads, 7);
+}
+
+TEST_F(SimRadioTest, ConverterHookFollowsTheImage)
+{
+    SimRadioOptions options;
+    // LVIN (channel 4) peaks while BPF T1 (byte 68, signed) lies in -4..4; other channels are
+    // left to the map.
+    options.converterHook = [](int channel, const std::vector<std::uint8_t>& image) {
+        if (channel != 4)
+            return -1;
+        const int t1 = static_cast<std::int8_t>(image[68]);
+        return t1 >= -4 && t1 <= 4 ? 300 : 50;
+    };
+    ASSERT_NO_FATAL_FAILURE(Start(options));
+    const auto lvinAfter = [&](std::uint8_t t1) {
+        EXPECT_TRUE(pc->Write(Cat({Command(0x0C, t1), Command(0x03, 0x04)})));
+        return pc->Read(EndsWithAnswer);
+    };
+    EXPECT_EQ(lvinAfter(0xF0), Answer(0x03, "32")); // -16: off the plateau
+    EXPECT_EQ(lvinAfter(0xFD), Answer(0x03, "FF")); // -3: on it, 300 taken as 255
+    EXPECT_EQ(lvinAfter(0x05), Answer(0x03, "32"));
+    ASSERT_TRUE(pc->Write(Command(0x03, 0x00)));
+    EXPECT_EQ(pc->Read(EndsWithAnswer), Answer(0x03, "B0"));
+}
+
+TEST_F(SimRadioTest, DropReadsLeavesTheFirstReadsUnanswered)
+{
+    // Three transmissions of one read, as the program makes before it gives up.
+    const Bytes read = Command(0x03, 0x03);
+    const Bytes threeTimes = Cat({read, read, read});
+    struct Case {
+        int dropped;
+        int answers;
+    };
+    for (const Case& c : {Case{0, 3}, Case{2, 1}, Case{3, 0}}) {
+        SCOPED_TRACE(c.dropped);
+        SimRadioOptions options;
+        options.faults = {SimFault::DropReads};
+        options.droppedReads = c.dropped;
+        ASSERT_NO_FATAL_FAILURE(Start(options));
+        ASSERT_TRUE(pc->Write(threeTimes));
+        const auto frames = Frames(pc->Read());
+        EXPECT_EQ(frames.size(), static_cast<std::size_t>(c.answers));
+        EXPECT_EQ(radio->Stats().converterReads, c.answers);
+    }
+    // Past the dropped ones every read is answered, until the fault is switched on again.
+    ASSERT_TRUE(pc->Write(read));
+    EXPECT_EQ(pc->Read(EndsWithAnswer), Answer(0x03, "AD"));
+    radio->SetFault(SimFault::DropReads);
+    ASSERT_TRUE(pc->Write(read));
+    EXPECT_EQ(pc->Read(), Bytes{});
+}
+
 // --- faults ------------------------------------------------------------------------------
 
-enum class Operation { Info, Read, Write };
+enum class Operation { Info, Read, Write, ConverterRead, Setting };
+
+const char* OperationName(Operation operation)
+{
+    switch (operation) {
+    case Operation::Info:
+        return "_info";
+    case Operation::Read:
+        return "_read";
+    case Operation::Write:
+        return "_write";
+    case Operation::ConverterRead:
+        return "_converter_read";
+    case Operation::Setting:
+        return "_setting";
+    }
+    return "";
+}
 
 struct FaultCase {
     SimFault fault;
@@ -635,6 +893,48 @@ const FaultCase kFaultCases[] = {
          EXPECT_EQ(Bytes(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(e0.size())), e0);
          EXPECT_TRUE(IsRadioFrame(frames.back(), 0xE1));
      }},
+    {SimFault::WrongModel, Operation::Info,
+     [](const auto& frames, const Bytes&, const Bytes&) {
+         ASSERT_EQ(frames.size(), 1U);
+         EXPECT_EQ(frames[0].size(), 9U + 52U);
+         EXPECT_EQ(Bytes(frames[0].begin() + 5, frames[0].begin() + 9), (Bytes{0x26, 0x23, 0x01, 0x00}));
+     }},
+    {SimFault::BadInfo, Operation::Info,
+     [](const auto& frames, const Bytes&, const Bytes&) {
+         ASSERT_EQ(frames.size(), 1U);
+         ASSERT_EQ(frames[0].size(), 9U + 52U);
+         EXPECT_EQ(frames[0][9], 52);
+         EXPECT_EQ(frames[0][9 + 35], 0x01);
+     }},
+    {SimFault::NewSubModel, Operation::Info,
+     [](const auto& frames, const Bytes&, const Bytes&) {
+         ASSERT_EQ(frames.size(), 1U);
+         EXPECT_EQ(Bytes(frames[0].begin() + 5, frames[0].begin() + 9), (Bytes{0x26, 0x22, 0x02, 0x00}));
+     }},
+    {SimFault::BadInfoLength, Operation::Info,
+     [](const auto& frames, const Bytes&, const Bytes&) {
+         ASSERT_EQ(frames.size(), 1U);
+         ASSERT_EQ(frames[0].size(), 9U + 52U);
+         EXPECT_EQ(frames[0][9], 53);
+         EXPECT_EQ(frames[0][9 + 35], 0x02);
+     }},
+    {SimFault::DropReads, Operation::ConverterRead,
+     [](const auto&, const Bytes& raw, const Bytes&) { EXPECT_EQ(raw, Bytes{}); }},
+    {SimFault::ShortAnswer, Operation::ConverterRead,
+     [](const auto&, const Bytes& raw, const Bytes&) { EXPECT_EQ(raw, Answer(0x03, "A")); }},
+    {SimFault::WrongAnswerId, Operation::ConverterRead,
+     [](const auto&, const Bytes& raw, const Bytes&) { EXPECT_EQ(raw, Answer(0x03, "AD", 0x0101)); }},
+    {SimFault::AnswerAll, Operation::Setting,
+     [](const auto&, const Bytes& raw, const Bytes& image) {
+         EXPECT_EQ(raw, Answer(0x04, "5A"));
+         EXPECT_EQ(image[274], 0x5A);
+     }},
+    {SimFault::Silence, Operation::ConverterRead,
+     [](const auto&, const Bytes& raw, const Bytes&) { EXPECT_EQ(raw, Bytes{}); }},
+    {SimFault::Echo, Operation::ConverterRead,
+     [](const auto&, const Bytes& raw, const Bytes&) {
+         EXPECT_EQ(raw, Cat({Command(0x03, 0x03), Answer(0x03, "AD")}));
+     }},
 };
 
 class SimRadioFaultTest : public SimRadioTest, public ::testing::WithParamInterface<FaultCase> {};
@@ -655,6 +955,12 @@ TEST_P(SimRadioFaultTest, ShowsOnTheWire)
     case Operation::Write:
         ASSERT_NO_FATAL_FAILURE(Write({DataFrame("0010021234A8"), DataFrame("010001AB53")}, "02"));
         break;
+    case Operation::ConverterRead:
+        ASSERT_TRUE(pc->Write(Command(0x03, 0x03))); // TEMPS
+        break;
+    case Operation::Setting:
+        ASSERT_TRUE(pc->Write(Command(0x04, 0x5A))); // SQL
+        break;
     }
     const Bytes raw = pc->Read(EndsWithAnswer);
     c.check(Frames(raw), raw, radio->Image());
@@ -663,9 +969,7 @@ TEST_P(SimRadioFaultTest, ShowsOnTheWire)
 INSTANTIATE_TEST_SUITE_P(Faults, SimRadioFaultTest, ::testing::ValuesIn(kFaultCases),
                          [](const ::testing::TestParamInfo<FaultCase>& row) {
                              std::string name(sim::FaultName(row.param.fault));
-                             name += row.param.operation == Operation::Info   ? "_info"
-                                     : row.param.operation == Operation::Read ? "_read"
-                                                                               : "_write";
+                             name += OperationName(row.param.operation);
                              for (char& ch : name)
                                  if (ch == '-')
                                      ch = '_';
@@ -717,6 +1021,7 @@ TEST(SimRadio, StartRefusesOptionsARadioCannotHave)
         {"information byte FD", [](SimRadioOptions& o) { o.info[7] = 0xFD; }},
         {"line at 19200", [](SimRadioOptions& o) { o.listenBaud = 19200; }},
         {"value 2 not packed decimal", [](SimRadioOptions& o) { o.value2 = 0x010A; }},
+        {"a negative count of reads to drop", [](SimRadioOptions& o) { o.droppedReads = -1; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
