@@ -1,0 +1,601 @@
+#include "adjust/clsIndOp_RigZ640.h"
+
+#include "adjust/AdjustView.h"
+#include "adjust/CloneErrMessage.h"
+#include "adjust/Common.h"
+#include "adjust/SequenceHost.h"
+#include "adjust/VbFormat.h"
+#include "adjust/clsCmcQcl3Drv.h"
+#include "adjust/clsCmcQcl3Sequence.h"
+#include "adjust/clsCmcRadio.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+
+namespace {
+
+constexpr int kAdChannels[4] = {0, 3, 5, 4};
+constexpr int kDaChannels[8] = {16, 17, 12, 13, 14, 11, 15, 18};
+constexpr int kPause = 200;
+constexpr int kImageSize = 7680;
+
+// One console item of the table: title, image byte, signed, command, bar, range, loop,
+// display, send and Enter events.
+struct ItemSpec {
+    const char* title;
+    int eeAdr;
+    bool eeSigned;
+    int e8Command;
+    bool bar;
+    int min;
+    int max;
+    bool loop;
+    int evDisp;
+    int evSendE8;
+    int evEnter;
+};
+
+const ItemSpec kItems[clsIndOp_RigZ640::kItemCount] = {
+    {"    CH No.", -1, false, 0x00, false, 0, 0, true, 0, 0, -1},
+    {" Power(Hi)", 79, false, 0x05, true, 0, 255, false, -1, -1, -1},
+    {" Power(L2)", 78, false, 0x06, true, 0, 255, false, -1, -1, -1},
+    {" Power(L1)", 77, false, 0x07, true, 0, 255, false, -1, -1, -1},
+    {"     BAL W", 106, false, 0x0A, true, 0, 255, false, -1, -1, -1},
+    {" BAL Ratio", -1, false, -1, true, 0, 255, false, -1, -1, -1},
+    {"     MOD W", 72, false, 0x08, true, 0, 255, false, -1, -1, -1},
+    {" MOD Ratio", -1, false, -1, true, 0, 255, false, -1, -1, -1},
+    {" CTCS/DTCS", 76, false, 0x11, true, 0, 255, false, -1, -1, -1},
+    {"       SQL", 274, false, 0x04, true, 0, 255, false, -1, -1, -1},
+    {"   BPF ALL", -1, false, -1, false, 0, 255, false, 2, -1, 4},
+    {"    BPF T1", 68, true, 0x0C, true, -128, 127, false, 3, -1, 2},
+    {"    BPF T2", 69, true, 0x0D, true, -128, 127, false, 3, -1, 3},
+    {"       TXF", -1, false, -1, false, 0, 255, false, 1, -1, 0},
+    {"   S-METER", -1, false, -1, false, 0, 255, false, 4, -1, 1},
+};
+
+// Basic's Int: the largest whole number not above x.
+int Int(double x)
+{
+    return static_cast<int>(std::floor(x));
+}
+
+std::string Repeat(char c, int n)
+{
+    return std::string(static_cast<std::size_t>(std::max(n, 0)), c);
+}
+
+std::string TrimLeft(const std::string& text)
+{
+    const auto begin = text.find_first_not_of(' ');
+    return begin == std::string::npos ? std::string() : text.substr(begin);
+}
+
+std::string Trim(const std::string& text)
+{
+    std::string t = TrimLeft(text);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\r'))
+        t.pop_back();
+    return t;
+}
+
+// The numeric start of a line, as Basic's Val reads it; 0 when it has none.
+float LeadingNumber(const std::string& line)
+{
+    const std::string t = TrimLeft(line);
+    std::size_t end = 0;
+    while (end < t.size() && (std::isdigit(static_cast<unsigned char>(t[end])) || t[end] == '.' ||
+                              ((t[end] == '-' || t[end] == '+') && end == 0)))
+        ++end;
+    float value = 0;
+    std::from_chars(t.data() + (t[0] == '+' ? 1 : 0), t.data() + end, value);
+    return value;
+}
+
+} // namespace
+
+clsIndOp_RigZ640::clsIndOp_RigZ640(clsCmcQcl3Sequence& sequence, clsCmcRadio& radio, AdjustView& view, SequenceHost& host)
+    : sequence_(sequence), radio_(radio), view_(view), host_(host), eep_(radio)
+{
+    RigOpFunc_ResetAll();
+}
+
+bool clsIndOp_RigZ640::SequencerBusy() const
+{
+    return sequence_.OpRunning();
+}
+
+// ---- Items -----------------------------------------------------------------------------------
+
+void clsIndOp_RigZ640::RigOpFunc_ResetAll()
+{
+    sequence_.easyReset(portNumber_);
+    step_ = 0;
+    first_ = true;
+    error_ = false;
+    dispParaRequest_ = false;
+    lastAd_.fill(-1);
+    lastDa_.fill(-1);
+    RigOpFunc_FormResource();
+    console_.Bind(&view_.Console(), this, [this](const std::string& text) { sequence_.easySendE8NoAnswer(text); },
+                  &radio_.eepImage());
+    console_.Clear();
+    for (const ItemSpec& spec : kItems) {
+        console_.AddItem();
+        const int i = console_.ListCount() - 1;
+        console_.set_Title(i, spec.title);
+        console_.set_EeAdr(i, spec.eeAdr);
+        console_.set_EeDataSigned(i, spec.eeSigned);
+        console_.set_E8Command(i, spec.e8Command);
+        console_.set_BarExist(i, spec.bar);
+        console_.set_Min(i, spec.min);
+        console_.set_Max(i, spec.max);
+        console_.set_LoopVal(i, spec.loop);
+        console_.set_Event_Disp(i, spec.evDisp);
+        console_.set_Event_SendE8(i, spec.evSendE8);
+        console_.set_Event_Enter(i, spec.evEnter);
+    }
+    enterItem_ = kBpfAll;
+    RestoreItems();
+}
+
+void clsIndOp_RigZ640::RestoreItems()
+{
+    SetSubOperation(0);
+    console_.set_WaitAfterE8(kBpfT1, kPause);
+    console_.set_WaitAfterE8(kBpfT2, kPause);
+    for (int i = 0; i < console_.ListCount(); ++i)
+        console_.set_flgEnterOn(i, false);
+    for (int i = 0; i < console_.ListCount(); ++i)
+        console_.Disp(i);
+}
+
+std::string clsIndOp_RigZ640::ChannelRow(int value)
+{
+    const int ch = channels_[static_cast<std::size_t>(std::clamp(value, 0, 40))];
+    std::string name = TrimLeft(eep_.RigZ640Eep_GetChName(ch));
+    if (std::stoi(name) < 10)
+        name = "0" + name;
+    const int rxAdr = 1218 + 32 * ch;
+    const int txAdr = 1222 + 32 * ch;
+    const bool rxInh = eep_.Check_Inh(rxAdr);
+    const bool txInh = eep_.Check_Inh(txAdr);
+    const long rx = eep_.RigZ640Eep_GetChFreqRxReal(ch);
+    const long tx = eep_.RigZ640Eep_GetChFreqTxReal(ch);
+    std::string text = console_.Title(kChNo) + ": " + name;
+    text += " RX = " + (rxInh ? std::string("Inhibit   ") : FormatVb(rx / 1000000.0, "###0.#####0"));
+    text += ", TX = ";
+    if (txInh)
+        text += "Inhibit   ";
+    else if (rxInh || tx != rx)
+        text += FormatVb(tx / 1000000.0, "###0.#####0");
+    else
+        text += "  <-      ";
+    static const char* const kPower[] = {"High", "Low2", "Low1"};
+    text += std::string("  RF Power: ") + kPower[std::clamp(eep_.RigZ640Eep_GetChRFPower(ch), 0, 2)];
+    text += std::string("  Mode:") + (eep_.RigZ640Eep_GetChMode(ch) ? " Narrow" : " Wide");
+    return text;
+}
+
+std::string clsIndOp_RigZ640::ConsEv_Disp(clsConsole& console, int& index, int evNo, int value)
+{
+    const std::string title = console.Title(index);
+    switch (evNo) {
+    case 0:
+        return ChannelRow(value);
+    case 1: {
+        if (subOperation_ < 1 || subOperation_ > 5)
+            return title + ": [Enter] to Start";
+        std::string text = title + (txfSecond_ ? ": 2nd TX Freq = " : ": 1st TX Freq = ");
+        const int txAdr = 1222 + 32 * currentChannel_;
+        if (eep_.Check_Inh(txAdr)) {
+            text += "Inhibit";
+        } else {
+            double mhz = eep_.RigZ640Eep_GetChFreqTxReal(currentChannel_) / 1000000.0;
+            if (txfSecond_)
+                mhz *= 1.00001;
+            text += FormatVb(mhz, "#000.#####0MHz");
+        }
+        return text + ", Setting = " + RightAlign(std::to_string(value), 3) + console.BarString(index);
+    }
+    case 2:
+        if (subOperation_ >= 9 && subOperation_ <= 13 && enterItem_ == index)
+            return title + ": Sweeping";
+        return title + ": [Enter] to Sweep";
+    case 3: {
+        std::string text = console.DefaultString(index);
+        const bool sweeping = subOperation_ >= 9 && subOperation_ <= 13;
+        if (!sweeping)
+            return text + " [Enter] to Sweep";
+        if (sweepFlags_[static_cast<std::size_t>(index == kBpfT1 ? 0 : 1)])
+            return text + " Sweeping";
+        return text;
+    }
+    case 4:
+        if (subOperation_ < 6 || subOperation_ > 8)
+            return title + ": [Enter] to Start";
+        return title + (s1Half_ ? ": RSSI S1 Level " : ": RSSI S3 Level ");
+    default:
+        return "???";
+    }
+}
+
+void clsIndOp_RigZ640::ConsEv_SendE8(clsConsole& console, int& index, int evNo, int value)
+{
+    if (evNo != 0)
+        return;
+    const int ch = channels_[static_cast<std::size_t>(std::clamp(value, 0, 40))];
+    sequence_.easySendE8NoAnswer(ByteToHex(console.E8Command(index)) + ByteToAsciiHex(ch + 1));
+    currentChannel_ = ch;
+}
+
+void clsIndOp_RigZ640::ConsEv_Enter(clsConsole&, int& index, int evNo, int)
+{
+    switch (evNo) {
+    case 0:
+        if (subOperation_ >= 1 && subOperation_ <= 5) {
+            txfEnter_ = true;
+        } else {
+            RestoreItems();
+            txfComputed_ = false;
+            txfSecond_ = false;
+            SetSubOperation(1);
+        }
+        break;
+    case 1:
+        if (subOperation_ >= 6 && subOperation_ <= 8) {
+            levelCaptured_ = true;
+        } else {
+            RestoreItems();
+            s1Half_ = false;
+            SetSubOperation(6);
+        }
+        break;
+    case 2:
+    case 3:
+    case 4:
+        if (subOperation_ >= 9 && subOperation_ <= 13)
+            break;
+        sweepFlags_ = {false, false};
+        sweepAll_ = false;
+        if (evNo == 4) {
+            sweepAll_ = true;
+            sweepFlags_ = {true, true};
+        } else {
+            sweepFlags_[static_cast<std::size_t>(evNo - 2)] = true;
+        }
+        enterItem_ = index;
+        RestoreItems();
+        SetSubOperation(9);
+        break;
+    default:
+        break;
+    }
+}
+
+int clsIndOp_RigZ640::Ratio(int n, int w) const
+{
+    if (n == 0)
+        return 0;
+    if (w == 0)
+        return 255; // no width: the second byte is all there is
+    return std::min(Int(n * 255.0 / w + 0.5), 255);
+}
+
+// ---- Constants and resources -----------------------------------------------------------------
+
+bool clsIndOp_RigZ640::RigZ640Prop_ReadParametersFromExtFile()
+{
+    std::ifstream file("Const.ini", std::ios::binary);
+    if (!file)
+        return false;
+    std::string line;
+    if (!std::getline(file, line) || Trim(line) != Trim(kAdjTitle))
+        return false;
+    for (int i = 0; i < kConstCount; ++i) {
+        if (!std::getline(file, line))
+            return false; // the values read so far stay
+        consts_[static_cast<std::size_t>(i)] = LeadingNumber(line);
+    }
+    return true;
+}
+
+int clsIndOp_RigZ640::RigZ640Op_Table_Txf_TempBorder(int index)
+{
+    return TempBorder(index);
+}
+
+void clsIndOp_RigZ640::RigOpFunc_FormResource()
+{
+    view_.SetButtonCaption(0, "Connect");
+    view_.SetButtonCaption(1, "Reload(F5)");
+    view_.SetButtonCaption(2, "Disp para");
+    view_.ClearConverterList(0);
+    view_.AddConverterLine(0, "[A/D]");
+    for (int i = 0; i < 4; ++i)
+        view_.AddConverterLine(0, "----");
+    view_.ClearConverterList(1);
+    view_.AddConverterLine(1, "[D/A]");
+    for (int i = 0; i < 8; ++i)
+        view_.AddConverterLine(1, "----");
+    view_.SetProgress(Repeat(' ', 32));
+}
+
+bool clsIndOp_RigZ640::RigOpFunc_CheckSubNameLegal(const std::string& nameS) const
+{
+    return CheckSubNameLegal(nameS);
+}
+
+// ---- The cycle -------------------------------------------------------------------------------
+
+void clsIndOp_RigZ640::RigOpFunc_ClickCmd00(int index)
+{
+    RestoreItems();
+    switch (index) {
+    case 0:
+        RigOpFunc_ResetAll();
+        step_ = 1;
+        first_ = true;
+        break;
+    case 1:
+        if (RigZ640Prop_EditEnabled())
+            reloadRequest_ = true;
+        break;
+    case 2:
+        if (RigZ640Prop_EditEnabled())
+            dispParaRequest_ = true;
+        else if (RigZ640Prop_DispPara())
+            dispParaRequest_ = false;
+        break;
+    default:
+        break;
+    }
+}
+
+void clsIndOp_RigZ640::RigOpFunc_SetComPortNo(int port)
+{
+    if (port == portNumber_)
+        return;
+    portNumber_ = port;
+    RigOpFunc_ResetAll();
+}
+
+void clsIndOp_RigZ640::ErrorAndReset()
+{
+    host_.MsgBoxCloneErr(sequence_);
+    RigOpFunc_ResetAll();
+}
+
+void clsIndOp_RigZ640::task()
+{
+    if (SequencerBusy()) {
+        if (step_ == 2) {
+            const int n = std::clamp(Int(sequence_.Driver().lastEeAdr() / static_cast<double>(kImageSize) * 33), 0, 32);
+            view_.SetProgress(Repeat('o', n) + Repeat('.', 32 - n));
+        }
+        return;
+    }
+    if (pauseRequest_ > 0) {
+        countdown_.set_counter(pauseRequest_);
+        pauseRequest_ = 0;
+    }
+    if (countdown_.counter() >= 1)
+        return;
+    while (true) {
+        int next = (step_ + 1) % kSteps;
+        const bool done = RunStep(step_, first_, next);
+        if (done) {
+            step_ = next;
+            first_ = true;
+        } else {
+            first_ = false;
+        }
+        if (error_) {
+            error_ = false;
+            ErrorAndReset();
+            break;
+        }
+        if (!done || step_ == 19 || SequencerBusy())
+            break;
+    }
+    UpdateControls();
+}
+
+bool clsIndOp_RigZ640::RunStep(int step, bool first, int& next)
+{
+    switch (step) {
+    case 0:
+        return false;
+    case 1:
+        return true;
+    case 2:
+        if (first) {
+            sequence_.easyCloneRead();
+            return false;
+        }
+        LoadItems();
+        return true;
+    case 3:
+        reloadNow_ = reloadRequest_;
+        reloadRequest_ = false;
+        return true;
+    case 4: case 5: case 6: case 7:
+        return !reloadNow_ || ReadAdChannel(step - 4, first);
+    case 8: case 9: case 10: case 11: case 12: case 13: case 14: case 15:
+        return !reloadNow_ || ReadDaChannel(step - 8, first);
+    case 16:
+        return SendChangedItems();
+    case 17:
+        EnterActions();
+        return true;
+    case 18:
+        return RunEnterProcedure();
+    case 19:
+        if (dispParaRequest_) {
+            RestoreItems();
+            next = 20;
+        } else {
+            next = 3;
+        }
+        return true;
+    case 20:
+        if (first)
+            view_.SetDispParaText(eep_.DispParaText());
+        if (dispParaRequest_)
+            return false;
+        next = 19;
+        view_.FocusButton(2);
+        return true;
+    default:
+        return true;
+    }
+}
+
+void clsIndOp_RigZ640::LoadItems()
+{
+    identity_ = HexToBytes(radio_.radioNameM + radio_.radionameS);
+    clsCmcEeprom& image = radio_.eepImage();
+    for (int i = 0; i < console_.ListCount(); ++i) {
+        console_.ReadFromEe(i);
+        if (i == kBalRatio)
+            console_.set_Value(i, Ratio(image.ReadByte(107), image.ReadByte(106)));
+        if (i == kModRatio)
+            console_.set_Value(i, Ratio(image.ReadByte(73), image.ReadByte(72)));
+        console_.set_flgChanged(i, true);
+    }
+    reloadRequest_ = true;
+    channelCount_ = 0;
+    for (int ch = 0; ch < 40 && channelCount_ < 41; ++ch) {
+        if (eep_.RigZ640Eep_GetChAppear(ch))
+            channels_[static_cast<std::size_t>(channelCount_++)] = ch;
+    }
+    if (channelCount_ == 0) {
+        channels_[0] = 0;
+        channelCount_ = 1;
+    }
+    console_.set_Max(kChNo, channelCount_ - 1);
+    console_.set_Value(kChNo, console_.Min(kChNo));
+    console_.set_flgChanged(kChNo, true);
+    sequence_.easySendE8NoAnswer("02" + ByteToAsciiHex(1));
+}
+
+void clsIndOp_RigZ640::SendPair(int item)
+{
+    const bool bal = item == kBalW || item == kBalRatio;
+    const int w = console_.Value(bal ? kBalW : kModW);
+    const int ratio = console_.Value(bal ? kBalRatio : kModRatio);
+    const int n = Int(w * ratio / 255.0 + 0.5);
+    sequence_.easySendE8NoAnswer(ByteToHex(bal ? 0x0B : 0x09) + ByteToAsciiHex(n));
+    radio_.eepImage().WriteByte(bal ? 107 : 73, n);
+}
+
+bool clsIndOp_RigZ640::SendChangedItems()
+{
+    for (int i = 0; i < console_.ListCount(); ++i) {
+        if (!console_.flgChanged(i))
+            continue;
+        console_.set_flgChanged(i, false);
+        console_.SendE8(i);
+        if (i == kBalW || i == kBalRatio || i == kModW || i == kModRatio)
+            SendPair(i);
+        if (SequencerBusy())
+            return false;
+    }
+    return true;
+}
+
+void clsIndOp_RigZ640::EnterActions()
+{
+    for (int i = 0; i < console_.ListCount(); ++i) {
+        if (console_.flgEnterOn(i) && console_.Event_Enter(i) >= 0) {
+            console_.set_flgEnterOn(i, false);
+            console_.EnterExec(i);
+            return;
+        }
+    }
+}
+
+bool clsIndOp_RigZ640::ReadAdChannel(int k, bool first)
+{
+    return ReadConverter(true, k, first);
+}
+
+bool clsIndOp_RigZ640::ReadDaChannel(int k, bool first)
+{
+    return ReadConverter(false, k, first);
+}
+
+bool clsIndOp_RigZ640::ReadConverter(bool ad, int k, bool first)
+{
+    const int channel = ad ? kAdChannels[k] : kDaChannels[k];
+    if (first) {
+        sequence_.easySendE8ReqAnswer("03" + ByteToAsciiHex(channel));
+        return false;
+    }
+    if (SequencerBusy())
+        return false;
+    const ByteString& answer = sequence_.Driver().varLastE8Answer();
+    if (CheckE8Answer(answer)) {
+        error_ = true;
+        return true;
+    }
+    const int v = E8AnswerValue(answer);
+    int& last = ad ? lastAd_[static_cast<std::size_t>(k)] : lastDa_[static_cast<std::size_t>(k)];
+    if (v != last) {
+        last = v;
+        view_.SetConverterLine(ad ? 0 : 1, k + 1, ConverterLine(ad, k, v));
+    }
+    return true;
+}
+
+bool clsIndOp_RigZ640::CheckE8Answer(const ByteString& answer) const
+{
+    if (answer.size() != 7)
+        return true;
+    if (identity_.size() != 4 || !std::equal(identity_.begin(), identity_.end(), answer.begin()))
+        return true;
+    return !IsHexBytes(ByteString(answer.begin() + 5, answer.end()));
+}
+
+int clsIndOp_RigZ640::E8AnswerValue(const ByteString& answer)
+{
+    return HexBytesToInt(ByteString(answer.begin() + 5, answer.end()));
+}
+
+std::string clsIndOp_RigZ640::ConverterLine(bool ad, int k, int v) const
+{
+    static const char* const kAdLabels[4] = {"VIN  :", "TEMPS:", "SD   :", "LVIN :"};
+    static const char* const kDaLabels[8] = {"BPF T1 :", "T2/POW :", "REF    :", "MOD BAL:",
+                                             "Dev    :", "CTCSS  :", "SQL Lev:", "AGC    :"};
+    std::string text = std::string(ad ? kAdLabels[k] : kDaLabels[k]) + RightAlign(std::to_string(v), 3) + ":" +
+                       ByteToHex(v) + "h:";
+    if (ad && k == 0)
+        return text + RightAlign(FormatVb(v * 20.0 / 255, "##0.#0V"), 7);
+    if (ad && k == 1) {
+        if (v == 0 || v == 255)
+            return text + "*Error";
+        const double vt = v * 5.0 / 255;
+        const double r = (500000 - vt * 100000) / vt;
+        const double t = 1 / (std::log(r / 47000) / 4000 + 1 / 298.15) - 273.15;
+        return text + RightAlign(FormatVb(t, "###.#0'C"), 8);
+    }
+    if (!ad && (k == 3 || k == 6))
+        return text + RightAlign(FormatVb(v / 255.0, "0.00%"), 7);
+    return text + RightAlign(FormatVb(v * 5.0 / 255, "##0.#0V"), 7);
+}
+
+void clsIndOp_RigZ640::UpdateControls()
+{
+    view_.SetFrameVisible(0, RigZ640Prop_Shielding());
+    const bool edit = RigZ640Prop_EditEnabled();
+    const bool wasVisible = view_.FrameVisible(1);
+    view_.SetFrameVisible(1, edit);
+    if (edit && !wasVisible)
+        view_.FocusConsole();
+    view_.SetFrameVisible(3, RigZ640Prop_DispPara());
+    view_.SetButtonEnabled(0, !RigZ640Prop_DispPara());
+    view_.SetButtonEnabled(1, edit);
+    view_.SetButtonEnabled(2, !RigZ640Prop_Shielding());
+    view_.SetDispParaDefault(RigZ640Prop_DispPara());
+}

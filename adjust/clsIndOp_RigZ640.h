@@ -1,0 +1,144 @@
+#pragma once
+#include "adjust/ConsoleEvents.h"
+#include "adjust/clsCmcTick.h"
+#include "adjust/clsConsole.h"
+#include "adjust/clsIndEep_RigZ640.h"
+#include "adjust/profile/Common.h"
+
+#include <array>
+#include <string>
+
+class AdjustView;
+class SequenceHost;
+class clsCmcQcl3Sequence;
+class clsCmcRadio;
+
+// The radio-model layer of the adjust utility: the 15 console items of the radio and where
+// they live in its image, the adjust cycle that reads the image, sends changed items and reads
+// the converters, the adjust constants and the window resources, and the Enter procedures
+// (TXF calibration, S-meter levels, band-pass sweep).
+class clsIndOp_RigZ640 final : public ConsoleEvents {
+public:
+    static constexpr int kConstCount = 21;
+    static constexpr int kSteps = 21;
+
+    clsIndOp_RigZ640(clsCmcQcl3Sequence& sequence, clsCmcRadio& radio, AdjustView& view, SequenceHost& host);
+
+    // Items and console events.
+    void RigOpFunc_ResetAll();
+    std::string ConsEv_Disp(clsConsole& console, int& index, int evNo, int value) override;
+    void ConsEv_SendE8(clsConsole& console, int& index, int evNo, int value) override;
+    void ConsEv_Enter(clsConsole& console, int& index, int evNo, int value) override;
+    void set_WaitE8Required(int ms) override { pauseRequest_ = ms; }
+
+    // The adjust cycle.
+    void task();
+    void RigOpFunc_ClickCmd00(int index);
+    void RigOpFunc_SetComPortNo(int port);
+    bool RigZ640Prop_EditEnabled() const { return step_ >= 3 && step_ <= 19; }
+    bool RigZ640Prop_DispPara() const { return step_ == 20; }
+    bool RigZ640Prop_Shielding() const { return !RigZ640Prop_EditEnabled() && !RigZ640Prop_DispPara(); }
+
+    // Constants, borders, resources, the sub-name check.
+    bool RigZ640Prop_ReadParametersFromExtFile();
+    static int RigZ640Op_Table_Txf_TempBorder(int index);
+    void RigOpFunc_FormResource();
+    bool RigOpFunc_CheckSubNameLegal(const std::string& nameS) const;
+
+    clsConsole& Console() { return console_; }
+    clsIndEep_RigZ640& Eep() { return eep_; }
+    int Step() const { return step_; }
+    int SubOperation() const { return subOperation_; }
+    float Const(int i) const { return consts_[static_cast<std::size_t>(i)]; }
+    int ChannelCount() const { return channelCount_; }
+
+    // Item indexes.
+    enum Item {
+        kChNo = 0, kPowerHi, kPowerL2, kPowerL1, kBalW, kBalRatio, kModW, kModRatio, kCtcs, kSql,
+        kBpfAll, kBpfT1, kBpfT2, kTxf, kSMeter, kItemCount
+    };
+
+private:
+    bool RunStep(int step, bool first, int& next);
+    void LoadItems();
+    bool SendChangedItems();
+    void EnterActions();
+    void SendPair(int item);
+    bool ReadAdChannel(int k, bool first);
+    bool ReadDaChannel(int k, bool first);
+    bool ReadConverter(bool ad, int k, bool first);
+    bool CheckE8Answer(const ByteString& answer) const;
+    static int E8AnswerValue(const ByteString& answer);
+    void UpdateControls();
+    void RestoreItems();
+    std::string ChannelRow(int value);
+    std::string ConverterLine(bool ad, int k, int v) const;
+    void ErrorAndReset();
+    bool SequencerBusy() const;
+    int Ratio(int n, int w) const;
+
+    // Enter procedures.
+    bool RunEnterProcedure();
+    bool TxfProcedureStep();
+    bool RssiProcedureStep();
+    bool BpfSweepStep();
+    bool ReadForProcedure(int k); // A/D read k with the procedure's read-started flag
+    void ComputeTxfTable(int v);
+    void SendTableByte(int b, int value);
+    void SetSubOperation(int n);
+    static int TempAreaOf(int value);
+
+    clsCmcQcl3Sequence& sequence_;
+    clsCmcRadio& radio_;
+    AdjustView& view_;
+    SequenceHost& host_;
+    clsConsole console_;
+    clsIndEep_RigZ640 eep_;
+
+    int portNumber_ = 1;
+    int step_ = 0;
+    bool first_ = true;
+    bool error_ = false;
+    bool reloadRequest_ = false;
+    bool reloadNow_ = false;
+    bool dispParaRequest_ = false;
+    int pauseRequest_ = 0;
+    clsCmcTick countdown_;
+    ByteString identity_;
+    std::array<int, 4> lastAd_{};
+    std::array<int, 8> lastDa_{};
+    std::array<float, kConstCount> consts_{};
+    bool editWasVisible_ = false;
+
+    std::array<int, 41> channels_{};
+    int channelCount_ = 1;
+    int currentChannel_ = 0;
+    int enterItem_ = kBpfAll;
+
+    // Enter procedures.
+    int subOperation_ = 0;
+    bool readStarted_ = false;
+    bool txfEnter_ = false;
+    bool txfSecond_ = false;
+    bool txfComputed_ = false;
+    int txfBase_ = 0;
+    int txfOffset_ = 0;
+    int txfLastArea_ = -1;
+    int txfLastValue_ = -1;
+    int txfFirstByte_ = 0;
+    int txfLastByte_ = -1;
+    bool txfEnterPass_ = false;
+    std::array<double, 21> txfTable_{};
+    std::array<double, 20> txfSlope_{};
+    bool levelCaptured_ = false;
+    bool s1Half_ = false;
+    bool levelStored_ = false;
+    std::array<bool, 2> sweepFlags_{};
+    bool sweepAll_ = false;
+    int referenceSd_ = 0;
+    int sweepState_ = 0;
+    int sweepRow_ = 0;
+    int best_ = -1;
+    int low_ = 0;
+    int high_ = 0;
+};

@@ -1,0 +1,408 @@
+#include "adjust/frmMain.h"
+
+#include "adjust/CloneErrMessage.h"
+#include "adjust/Common.h"
+#include "adjust/clsCmcRadio.h"
+#include "adjust/frmCom.h"
+#include "platform/QtText.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+int Px(int twips)
+{
+    return twips / kTwipsPerPixel;
+}
+
+// The hidden caption: a 13-character key typed on a command button shows a 16-character
+// caption. Both are kept only in their shifted form (each code plus 1; the caption reversed).
+const char kShiftedKey[] = "PWFLBEKVTU751";
+const char kShiftedCaption[] = "hvcfE!KEB!bsopmL";
+
+} // namespace
+
+frmMain::frmMain(frmCom& form, clsCmcRadio& radio)
+    : form_(form), radio_(radio), sequence_(form, radio, *this)
+{
+    BuildControls();
+    BuildMenus();
+    operations_ = std::make_unique<clsIndOp_RigZ640>(sequence_, radio_, *this, *this);
+    set_ComPortNo(1);
+    set_ComAutoRelease(0);
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::BuildControls()
+{
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+
+    for (auto& line : linSepa_) {
+        line = new QFrame(central);
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+    }
+    for (int i = 0; i < 3; ++i) {
+        cmd00_[static_cast<std::size_t>(i)] = new QPushButton(central);
+        cmd00_[static_cast<std::size_t>(i)]->installEventFilter(this);
+        connect(cmd00_[static_cast<std::size_t>(i)], &QPushButton::clicked, this,
+                [this, i] { operations_->RigOpFunc_ClickCmd00(i); });
+    }
+    for (auto& frame : fra01_) {
+        frame = new QFrame(central);
+        frame->setFrameShape(QFrame::StyledPanel);
+        frame->setVisible(false);
+    }
+    fra01_[2]->setParent(fra01_[1]);
+    fra01_[2]->setFrameShape(QFrame::NoFrame);
+
+    lblTitle_ = new QLabel(fra01_[0]);
+    lblTitle_->setAlignment(Qt::AlignCenter);
+    QFont titleFont = font();
+    titleFont.setPointSize(titleFont.pointSize() + 6);
+    titleFont.setBold(true);
+    lblTitle_->setFont(titleFont);
+    lblProgress_ = new QLabel(fra01_[0]);
+    lblProgress_->setFont(fixed);
+
+    for (auto& list : lbo01_) {
+        list = new QListWidget(fra01_[2]);
+        list->setFont(fixed);
+        list->setFocusPolicy(Qt::NoFocus);
+    }
+    lboConsole_ = new QListWidget(fra01_[1]);
+    lboConsole_->setFont(fixed);
+    lboConsole_->installEventFilter(this);
+
+    txtDispPara_ = new QPlainTextEdit(fra01_[3]);
+    txtDispPara_->setReadOnly(true);
+    txtDispPara_->setFont(fixed);
+    txtDispPara_->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+    lblComBusy_ = new QLabel(central);
+
+    auto* reload = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    reload->setContext(Qt::WindowShortcut);
+    connect(reload, &QShortcut::activated, this, [this] { operations_->RigOpFunc_ClickCmd00(1); });
+    auto* cancel = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(cancel, &QShortcut::activated, this, [this] {
+        if (operations_->RigZ640Prop_DispPara())
+            cmd00_[2]->click();
+    });
+}
+
+void frmMain::BuildMenus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    connect(file->addAction(QStringLiteral("E&xit")), &QAction::triggered, this, [this] { close(); });
+    QMenu* option = menuBar()->addMenu(QStringLiteral("&Option"));
+    QMenu* port = option->addMenu(QStringLiteral("&Port"));
+    for (int n = 1; n <= 4; ++n) {
+        QAction* action = port->addAction(QStringLiteral("COM &%1").arg(n));
+        action->setCheckable(true);
+        connect(action, &QAction::triggered, this, [this, n] { set_ComPortNo(n); });
+        portActions_[static_cast<std::size_t>(n)] = action;
+    }
+    QMenu* release = option->addMenu(QStringLiteral("&Auto port release"));
+    for (int n = 0; n <= 5; ++n) {
+        QAction* action = release->addAction(n == 0 ? QStringLiteral("&OFF") : QStringLiteral("&%1 sec").arg(n));
+        action->setCheckable(true);
+        connect(action, &QAction::triggered, this, [this, n] { set_ComAutoRelease(n); });
+        releaseActions_[static_cast<std::size_t>(n)] = action;
+    }
+}
+
+void frmMain::set_ComPortNo(int port)
+{
+    comPortNo_ = port;
+    operations_->RigOpFunc_SetComPortNo(port);
+}
+
+void frmMain::set_ComAutoRelease(int seconds)
+{
+    comAutoRelease_ = seconds;
+    // Thirty-two bits: a stored value above 32 does not overflow; below 0 means off.
+    sequence_.set_comHoldReload(std::max(seconds, 0) * 1000);
+}
+
+bool frmMain::LoadWindow()
+{
+    if (!operations_->RigZ640Prop_ReadParametersFromExtFile())
+        return false;
+    setWindowTitle(QString::fromLatin1(kAdjTitle));
+    lblTitle_->setText(QString::fromLatin1(kAdjTitle) + QStringLiteral("\nAdjust Utility for OV-Z640"));
+    lblTitle_->adjustSize();
+    operations_->RigOpFunc_FormResource();
+    FormLayout();
+    return true;
+}
+
+void frmMain::task()
+{
+    sequence_.task();
+    operations_->task();
+    if (sequence_.OpRunning())
+        sequence_.task();
+    for (int n = 1; n <= 4; ++n)
+        portActions_[static_cast<std::size_t>(n)]->setChecked(n == comPortNo_);
+    for (int n = 0; n <= 5; ++n)
+        releaseActions_[static_cast<std::size_t>(n)]->setChecked(n == comAutoRelease_);
+    const bool open = form_.comOpen();
+    lblComBusy_->setText(QStringLiteral("COM%1: %2").arg(comPortNo_).arg(open ? "OPEN" : "CLOSE"));
+    QPalette palette = lblComBusy_->palette();
+    palette.setColor(QPalette::WindowText, open ? QApplication::palette().color(QPalette::ButtonText)
+                                                : QApplication::palette().color(QPalette::Disabled, QPalette::Text));
+    lblComBusy_->setPalette(palette);
+    lblComBusy_->adjustSize();
+}
+
+void frmMain::MsgBoxCloneErr(clsCmcQcl3Sequence& sequence)
+{
+    const std::string text = CloneErrMessage(form_, sequence);
+    operations_->RigOpFunc_ResetAll();
+    if (!text.empty())
+        MsgBoxTitled(text);
+}
+
+bool frmMain::RigOpFunc_CheckSubNameLegal(const std::string& nameS)
+{
+    return operations_->RigOpFunc_CheckSubNameLegal(nameS);
+}
+
+void frmMain::saveData(clsCmcProfileIO& profile)
+{
+    profile.Section = "OPTION";
+    profile.saveData("ComPort", static_cast<std::int16_t>(comPortNo_));
+    profile.saveData("ComAutoRelease", static_cast<std::int16_t>(comAutoRelease_));
+}
+
+void frmMain::loadData(clsCmcProfileIO& profile)
+{
+    profile.Section = "OPTION";
+    // Each key falls back to its own default, and a port the serial form cannot open is
+    // taken as port 1, so the label, the messages and the port agree.
+    ProfileValue port = std::int32_t{1};
+    if (!profile.loadData("ComPort", port, ProfileValue{std::int32_t{1}}))
+        port = std::int32_t{1};
+    int portNumber = std::get<std::int32_t>(port);
+    if (portNumber < 1 || portNumber > 10)
+        portNumber = 1;
+    set_ComPortNo(portNumber);
+    ProfileValue release = std::int32_t{0};
+    if (!profile.loadData("ComAutoRelease", release, ProfileValue{std::int32_t{0}}))
+        release = std::int32_t{0};
+    set_ComAutoRelease(std::get<std::int32_t>(release));
+}
+
+// ---- AdjustView -------------------------------------------------------------------------------
+
+void frmMain::SetButtonCaption(int index, const std::string& caption)
+{
+    cmd00_[static_cast<std::size_t>(index)]->setText(platform::ToQString(caption));
+}
+
+void frmMain::SetButtonEnabled(int index, bool enabled)
+{
+    cmd00_[static_cast<std::size_t>(index)]->setEnabled(enabled);
+}
+
+void frmMain::SetDispParaDefault(bool on)
+{
+    cmd00_[2]->setDefault(on);
+    cmd00_[2]->setAutoDefault(on);
+}
+
+void frmMain::ClearConverterList(int list)
+{
+    lbo01_[static_cast<std::size_t>(list)]->clear();
+}
+
+void frmMain::AddConverterLine(int list, const std::string& text)
+{
+    lbo01_[static_cast<std::size_t>(list)]->addItem(platform::ToQString(text));
+}
+
+void frmMain::SetConverterLine(int list, int row, const std::string& text)
+{
+    QListWidget* w = lbo01_[static_cast<std::size_t>(list)];
+    if (row >= 0 && row < w->count())
+        w->item(row)->setText(platform::ToQString(text));
+}
+
+void frmMain::SetProgress(const std::string& text)
+{
+    lblProgress_->setText(platform::ToQString(text));
+    lblProgress_->adjustSize();
+}
+
+void frmMain::SetDispParaText(const std::string& text)
+{
+    txtDispPara_->setPlainText(platform::ToQString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+bool frmMain::FrameVisible(int frame)
+{
+    return !fra01_[static_cast<std::size_t>(frame)]->isHidden();
+}
+
+void frmMain::SetFrameVisible(int frame, bool visible)
+{
+    fra01_[static_cast<std::size_t>(frame)]->setVisible(visible);
+}
+
+void frmMain::FocusConsole()
+{
+    lboConsole_->setFocus();
+}
+
+void frmMain::FocusButton(int index)
+{
+    cmd00_[static_cast<std::size_t>(index)]->setFocus();
+}
+
+void frmMain::Beep()
+{
+    QApplication::beep();
+}
+
+// ---- ConsoleView ------------------------------------------------------------------------------
+
+void frmMain::Clear()
+{
+    lboConsole_->clear();
+}
+
+int frmMain::LineCount() const
+{
+    return lboConsole_->count();
+}
+
+void frmMain::AddLine()
+{
+    lboConsole_->addItem(QString());
+}
+
+void frmMain::SetLine(int index, const std::string& text)
+{
+    if (index >= 0 && index < lboConsole_->count())
+        lboConsole_->item(index)->setText(platform::ToQString(text)); // the selection stays
+}
+
+// ---- Keys and layout --------------------------------------------------------------------------
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lboConsole_ && event->type() == QEvent::FocusIn && lboConsole_->currentRow() < 0 &&
+        lboConsole_->count() > 0)
+        lboConsole_->setCurrentRow(0);
+    if (watched == lboConsole_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int row = lboConsole_->currentRow();
+        const int step = (key->modifiers() & Qt::ShiftModifier) != 0 ? 5 : 1;
+        if (row >= 0 && (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)) {
+            operations_->Console().UpDown(row, key->key() == Qt::Key_Left ? -step : step);
+            return true;
+        }
+        if (row >= 0 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            operations_->Console().EnterPushed(row);
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress &&
+        std::find(cmd00_.begin(), cmd00_.end(), watched) != cmd00_.end())
+        TypedOnButton(static_cast<QKeyEvent*>(event)->text());
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::TypedOnButton(const QString& text)
+{
+    for (QChar c : text) {
+        typed_ += static_cast<char>(QChar(c.unicode() + 1).toUpper().toLatin1());
+        if (typed_.size() > 13)
+            typed_.erase(0, typed_.size() - 13);
+    }
+    if (typed_ == kShiftedKey) {
+        std::string caption;
+        for (const char* p = kShiftedCaption + sizeof kShiftedCaption - 2; p >= kShiftedCaption; --p)
+            caption += static_cast<char>(*p - 1);
+        setWindowTitle(QString::fromLatin1(caption.c_str()));
+    }
+}
+
+int frmMain::WindowHeightFor(int screenHeight)
+{
+    const int ninety = screenHeight * 9 / 10;
+    if (ninety > 9000)
+        return 8500;
+    return std::max(ninety, 6600);
+}
+
+void frmMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    FormLayout();
+}
+
+void frmMain::FormLayout()
+{
+    if (firstLayout_) {
+        firstLayout_ = false;
+        QScreen* screen = QGuiApplication::primaryScreen();
+        const int screenHeight = screen != nullptr ? screen->availableGeometry().height() * kTwipsPerPixel : 11520;
+        const int screenWidth = screen != nullptr ? screen->availableGeometry().width() * kTwipsPerPixel : 15360;
+        const int height = WindowHeightFor(screenHeight);
+        resize(Px(9525), Px(height));
+        move(Px((screenWidth - 9525) / 2), Px((screenHeight - height) * 3 / 10));
+    }
+    QWidget* central = centralWidget();
+    const int clientWidth = central->width() * kTwipsPerPixel;
+    const int clientHeight = central->height() * kTwipsPerPixel;
+    linSepa_[0]->setGeometry(0, 0, central->width(), 1);
+    linSepa_[1]->setGeometry(0, 1, central->width(), 1);
+    lblComBusy_->move(Px(120), Px(120));
+    const int x1 = 0;
+    const int x2 = clientWidth;
+    const int y1 = 15;
+    int bottom = 0;
+    for (int i = 0; i < 3; ++i) {
+        const int left = x1 + ((x2 - x1) - (3 * 1800 + 240)) / 2 + i * (1800 + 120);
+        cmd00_[static_cast<std::size_t>(i)]->setGeometry(Px(left), Px(y1 + 120), Px(1800), Px(330));
+        bottom = y1 + 120 + 330;
+    }
+    const int frameHeight = std::max(clientHeight - 120 - bottom, 1);
+    for (int f : {0, 1, 3})
+        fra01_[static_cast<std::size_t>(f)]->setGeometry(Px(120), Px(bottom), Px(clientWidth - 240), Px(frameHeight));
+    const int frameWidth = clientWidth - 240;
+    fra01_[2]->setGeometry(Px(120), Px(180), Px(frameWidth - 240), Px(2800));
+    const int listWidth = (frameWidth - 240 - 360) / 2;
+    lbo01_[0]->setGeometry(Px(120), Px(120), Px(listWidth), Px(2800 - 120));
+    lbo01_[1]->setGeometry(Px(120 + listWidth + 120), Px(120), Px(listWidth), Px(2800 - 120));
+    const int consoleTop = 180 + 2800 + 120;
+    lboConsole_->setGeometry(Px(240), Px(consoleTop), Px(frameWidth - 480), Px(std::max(frameHeight - consoleTop - 180, 1)));
+    lblTitle_->move((fra01_[0]->width() - lblTitle_->width()) / 2, Px(240));
+    lblProgress_->move((fra01_[0]->width() - lblProgress_->width()) / 2, lblTitle_->y() + lblTitle_->height() + Px(240));
+    txtDispPara_->setGeometry(Px(120), Px(240), Px(frameWidth - 240), Px(std::max(frameHeight - 360, 1)));
+    setTabOrder(cmd00_[0], cmd00_[1]);
+    setTabOrder(cmd00_[1], cmd00_[2]);
+    setTabOrder(cmd00_[2], txtDispPara_);
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include "adjust/clsCmcRadio.h"
+#include "adjust/frmCom.h"
+#include "adjust/frmMain.h"
+
+#include <memory>
+
+// The adjust utility's start and shutdown: the serial form, the radio identity and the main
+// window, in the order the program needs them.
+class AdjustProgram {
+public:
+    static constexpr const char* kMutexName = "Ovek Klonra ADJ Exclusive Mutex";
+
+    AdjustProgram();
+    ~AdjustProgram();
+
+    // Builds everything and loads the settings; false (after the message) when "Const.ini"
+    // cannot be read, and the program should end.
+    bool Start();
+    // Closes the port, saves the settings (only those that were loaded), stops the timer.
+    void Shutdown();
+
+    frmCom& Form() { return form_; }
+    clsCmcRadio& Radio() { return radio_; }
+    frmMain& Window() { return *window_; }
+
+private:
+    frmCom form_;
+    clsCmcRadio radio_;
+    std::unique_ptr<frmMain> window_;
+    bool settingsLoaded_ = false;
+    bool shutDown_ = false;
+};
+
+// The message of a second instance.
+inline constexpr const char* kAlreadyRunning =
+    "Cannot execute Klonra ADJ Rev.1.0 repeatedly.\r\nKlonra ADJ Rev.1.0 is already executing.";

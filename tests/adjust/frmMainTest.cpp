@@ -1,0 +1,216 @@
+// The adjust utility's window, offscreen, against the simulated radio on a pseudo-terminal.
+#include "adjust/start.h"
+
+#include "platform/MessageBoxService.h"
+#include "platform/SingleInstance.h"
+#include "tests/sim/SimRadio.h"
+#include "tests/support/WaitUntil.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class frmMainTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        folder_ = dir_.path().toStdString();
+        saved_ = std::filesystem::current_path();
+        std::filesystem::current_path(folder_);
+        ::setenv("XDG_CONFIG_HOME", (folder_ + "/config").c_str(), 1);
+        platform::SetMessageBoxService(&boxes_);
+        std::string error;
+        ASSERT_TRUE(radio_.Start(&error)) << error;
+        ::setenv("KLONRA_COM1", radio_.DevicePath().c_str(), 1);
+    }
+    void TearDown() override
+    {
+        program_.reset();
+        platform::SetMessageBoxService(nullptr);
+        std::filesystem::current_path(saved_);
+        ::unsetenv("KLONRA_COM1");
+        ::unsetenv("XDG_CONFIG_HOME");
+    }
+    void WriteConst(const std::string& text) { std::ofstream(folder_ + "/Const.ini", std::ios::binary) << text; }
+    static std::string GoodConst()
+    {
+        std::string text = "Klonra ADJ Rev.1.0  \r\n";
+        for (int i = 0; i < 21; ++i)
+            text += std::to_string(i - 10) + "\r\n";
+        return text;
+    }
+    bool StartProgram()
+    {
+        program_ = std::make_unique<AdjustProgram>();
+        program_->Form().profMain.Path = folder_ + "/";
+        return program_->Start();
+    }
+    frmMain& Window() { return program_->Window(); }
+    void Connect()
+    {
+        Window().Button(0)->click();
+        ASSERT_TRUE(testsupport::WaitUntil([this] { return Window().Operations().Step() >= 3; }, 20000));
+        // Everything is sent once after a read; wait until the cycle has reached its loop again.
+        ASSERT_TRUE(testsupport::WaitUntil([this] {
+            for (int i = 0; i < Window().Operations().Console().ListCount(); ++i) {
+                if (Window().Operations().Console().flgChanged(i))
+                    return false;
+            }
+            return !Window().Sequence().OpRunning();
+        }, 20000));
+    }
+
+    QTemporaryDir dir_;
+    std::string folder_;
+    std::filesystem::path saved_;
+    platform::ScriptedMessageBoxService boxes_;
+    sim::SimRadio radio_;
+    std::unique_ptr<AdjustProgram> program_;
+};
+
+TEST_F(frmMainTest, ConnectFillsTheConsoleAndTheConverters)
+{
+    WriteConst(GoodConst());
+    ASSERT_TRUE(StartProgram());
+    EXPECT_EQ(Window().windowTitle(), QStringLiteral("Klonra ADJ Rev.1.0"));
+    EXPECT_EQ(Window().ConsoleList()->count(), 15);
+    EXPECT_EQ(Window().Button(1)->text(), QStringLiteral("Reload(F5)"));
+    Window().show();
+    Connect();
+
+    const std::vector<std::uint8_t> image = radio_.Image();
+    const QString power = Window().ConsoleList()->item(1)->text();
+    EXPECT_TRUE(power.startsWith(QStringLiteral(" Power(Hi):") + QString::number(image[79]).rightJustified(4)))
+        << power.toStdString();
+    EXPECT_TRUE(Window().ConsoleList()->item(0)->text().startsWith(QStringLiteral("    CH No.: 01")))
+        << Window().ConsoleList()->item(0)->text().toStdString();
+    ASSERT_TRUE(testsupport::WaitUntil([this] {
+        return Window().ConverterList(0)->item(1)->text() == QStringLiteral("VIN  :176:B0h: 13.80V");
+    }, 10000)) << Window().ConverterList(0)->item(1)->text().toStdString();
+    EXPECT_TRUE(Window().ConverterList(0)->item(2)->text().startsWith(QStringLiteral("TEMPS:173:ADh:")));
+    EXPECT_TRUE(Window().ConverterList(1)->item(4)->text().endsWith(QStringLiteral("%")));
+    EXPECT_EQ(Window().PortLabel()->text(), QStringLiteral("COM1: OPEN"));
+    EXPECT_TRUE(boxes_.Shown().empty());
+}
+
+TEST_F(frmMainTest, AChangedItemIsSentAsItsAdjustCommand)
+{
+    WriteConst(GoodConst());
+    ASSERT_TRUE(StartProgram());
+    Window().show();
+    Connect();
+    const int before = radio_.Image()[274];
+    const int commands = radio_.Stats().adjustCommands;
+    Window().ConsoleList()->setFocus();
+    Window().ConsoleList()->setCurrentRow(9); // SQL
+    QTest::keyClick(Window().ConsoleList(), Qt::Key_Right);
+    const int expected = std::min(before + 1, 255);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return radio_.Image()[274] == expected; }, 5000));
+    EXPECT_EQ(program_->Radio().eepImage().ReadByte(274), expected);
+    EXPECT_EQ(radio_.Stats().lastAdjustCommand, 0x04);
+    testsupport::RunEvents(400);
+    EXPECT_EQ(radio_.Stats().adjustCommands, commands + 1) << "exactly one command";
+}
+
+TEST_F(frmMainTest, ASilentRadioGivesItsMessage)
+{
+    WriteConst(GoodConst());
+    ASSERT_TRUE(StartProgram());
+    radio_.SetFault(sim::SimFault::Silence);
+    Window().Button(0)->click();
+    ASSERT_TRUE(testsupport::WaitUntil([this] { return !boxes_.Shown().empty(); }, 5000));
+    EXPECT_EQ(boxes_.Shown()[0].text.substr(0, 27), "No answer from transceiver.");
+    EXPECT_EQ(boxes_.Shown()[0].caption, "Klonra ADJ Rev.1.0");
+    EXPECT_EQ(Window().Operations().Step(), 0);
+}
+
+TEST_F(frmMainTest, WithoutConstIniTheProgramEndsAndKeepsTheSettings)
+{
+    std::ofstream(folder_ + "/KlonraADJ.rs", std::ios::binary) << "[OPTION]\r\nComPort=3\r\nComAutoRelease=2\r\n";
+    EXPECT_FALSE(StartProgram());
+    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    EXPECT_EQ(boxes_.Shown()[0].text, "Cannot read 'Const.ini'.");
+    EXPECT_EQ(ReadAll(folder_ + "/KlonraADJ.rs"), "[OPTION]\r\nComPort=3\r\nComAutoRelease=2\r\n");
+
+    WriteConst("Klonra ADJ Rev.1.0\r\n1\r\n2\r\n"); // too short
+    boxes_.ClearShown();
+    EXPECT_FALSE(StartProgram());
+    EXPECT_EQ(boxes_.Shown().size(), 1u);
+}
+
+TEST_F(frmMainTest, StoredSettingsThatMakeNoSenseFallBackToTheirDefaults)
+{
+    WriteConst(GoodConst());
+    struct Case {
+        const char* file;
+        int port;
+        int release;
+    } cases[] = {
+        {"[OPTION]\r\nComPort=2\r\nComAutoRelease=3\r\n", 2, 3},
+        {"[OPTION]\r\nComPort=abc\r\nComAutoRelease=3\r\n", 1, 3},
+        {"[OPTION]\r\nComPort=99\r\nComAutoRelease=x\r\n", 1, 0},
+        {"[OPTION]\r\nComPort=4\r\nComAutoRelease=40\r\n", 4, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ofstream(folder_ + "/KlonraADJ.rs", std::ios::binary) << c.file;
+        ASSERT_TRUE(StartProgram());
+        EXPECT_EQ(Window().ComPortNo(), c.port);
+        EXPECT_EQ(Window().ComAutoRelease(), c.release);
+        EXPECT_EQ(Window().Sequence().comHoldReload(), c.release * 1000);
+        program_->Shutdown();
+    }
+    EXPECT_EQ(ReadAll(folder_ + "/KlonraADJ.rs"), "[OPTION]\r\nComPort=4\r\nComAutoRelease=40\r\n");
+}
+
+TEST_F(frmMainTest, MenusSetThePortAndTheHoldTime)
+{
+    WriteConst(GoodConst());
+    ASSERT_TRUE(StartProgram());
+    Window().ReleaseAction(3)->trigger();
+    Window().PortAction(2)->trigger();
+    Window().task();
+    EXPECT_EQ(Window().Sequence().comHoldReload(), 3000);
+    EXPECT_TRUE(Window().ReleaseAction(3)->isChecked());
+    EXPECT_FALSE(Window().ReleaseAction(0)->isChecked());
+    EXPECT_EQ(Window().PortLabel()->text(), QStringLiteral("COM2: CLOSE"));
+    EXPECT_TRUE(Window().PortAction(2)->isChecked());
+}
+
+TEST(frmMain, WindowHeights)
+{
+    EXPECT_EQ(frmMain::WindowHeightFor(11000), 8500); // 90 % would be 9900
+    EXPECT_EQ(frmMain::WindowHeightFor(6000), 6600);
+    EXPECT_EQ(frmMain::WindowHeightFor(9000), 8100);
+}
+
+TEST(SingleInstance, TheSecondIsRefused)
+{
+    platform::SingleInstance first("Klonra test instance");
+    platform::SingleInstance second("Klonra test instance");
+    EXPECT_TRUE(first.IsFirst());
+    EXPECT_FALSE(second.IsFirst());
+}
+
+} // namespace
