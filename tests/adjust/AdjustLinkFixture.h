@@ -3,6 +3,7 @@
 // device with manual time, and a host standing in for the main window: it runs the sequencer
 // on each tick and shows the error message after a reset, as the window does.
 #include "tests/adjust/AdjustHost.h"
+#include "tests/adjust/ScriptedRadio.h"
 #include "adjust/CloneErrMessage.h"
 #include "adjust/Common.h"
 #include "adjust/SequenceHost.h"
@@ -24,12 +25,6 @@
 
 namespace adjusttest {
 
-// One frame the PC sent, with the line speed it went out at.
-struct SentFrame {
-    int baud;
-    ByteString bytes; // from its first FE to its FD, preamble run included
-};
-
 class AdjustLinkTest : public testing::Test {
 protected:
     void SetUp() override
@@ -40,7 +35,9 @@ protected:
         platform::SetMessageBoxService(&boxes_);
         ::setenv("KLONRA_COM1", "/dev/fake1", 1);
         ::setenv("KLONRA_COM2", "/dev/fake2", 1);
-        device().onWrite = [this](const std::uint8_t* b, int n) { Hear(b, n); };
+        radio_sim_ = std::make_unique<ScriptedRadio>(device());
+        radio_sim_->answerRead = [] { return ImageFrames(480); };
+        radio_sim_->answerAdjust = {};
         form_ = std::make_unique<frmCom>();
         radio_.radioNameM = "2622";
         radio_.radionameS = "0100";
@@ -77,84 +74,15 @@ protected:
         EXPECT_FALSE(sequence_->OpRunning());
     }
 
-    // What the radio answers to each PC frame (by command byte; E8 by its command).
-    void Hear(const std::uint8_t* bytes, int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            pending_.push_back(bytes[i]);
-            if (bytes[i] != 0xFD)
-                continue;
-            const int baud = device().opens.empty() ? 0 : device().opens.back().settings.baud;
-            sent_.push_back({baud, pending_});
-            const ByteString frame = pending_;
-            pending_.clear();
-            React(frame);
-        }
-        if (n > 0 && bytes[n - 1] == 0xFE && std::all_of(bytes, bytes + n, [](std::uint8_t b) { return b == 0xFE; })) {
-            const int baud = device().opens.empty() ? 0 : device().opens.back().settings.baud;
-            sent_.push_back({baud, ByteString(bytes, bytes + n)});
-            pending_.clear();
-        }
-    }
-    void React(const ByteString& frame)
-    {
-        const auto head = std::find_if(frame.begin(), frame.end(), [](std::uint8_t b) { return b != 0xFE; });
-        if (frame.end() - head < 3)
-            return;
-        const std::uint8_t command = head[2];
-        if (command == 0xE0 && answerInfo)
-            device().Feed(answerInfo());
-        if (command == 0xE2 && answerRead)
-            device().Feed(answerRead());
-        if (command == 0xE8 && answerAdjust)
-            device().Feed(answerAdjust(ByteString(head, frame.end())));
-    }
-
-    static ByteString RadioFrame(int command, const ByteString& body)
-    {
-        ByteString f = {0xFE, 0xFE, 0xEF, 0xEE, static_cast<std::uint8_t>(command)};
-        f.insert(f.end(), body.begin(), body.end());
-        f.push_back(0xFD);
-        return f;
-    }
+    static ByteString RadioFrame(int command, const ByteString& body) { return ScriptedRadio::RadioFrame(command, body); }
     static ByteString E1(int model1 = 0x26, int model2 = 0x22, int sub1 = 0x01, int byte35 = 0x02)
     {
-        ByteString body = {static_cast<std::uint8_t>(model1), static_cast<std::uint8_t>(model2),
-                           static_cast<std::uint8_t>(sub1), 0x00, 52};
-        for (int i = 1; i < 52; ++i)
-            body.push_back(static_cast<std::uint8_t>(i == 35 ? byte35 : 0x30));
-        return RadioFrame(0xE1, body);
+        return ScriptedRadio::E1(model1, model2, sub1, byte35);
     }
-    static ByteString ImageFrames(int frames, int firstSkipped = -1)
+    static ByteString ImageFrames(int frames, int skipped = -1)
     {
-        ByteString out;
-        int sent = 0;
-        for (int k = 0; k < frames; ++k) {
-            if (k == firstSkipped)
-                continue;
-            const int a = k * 16;
-            std::string body = ByteToHex(a >> 8) + ByteToHex(a) + "10";
-            int sum = (a >> 8) + (a & 0xFF) + 16;
-            for (int i = 0; i < 16; ++i) {
-                const int v = (a + i) & 0xFF;
-                body += ByteToHex(v);
-                sum += v;
-            }
-            body += ByteToHex(-sum);
-            const ByteString f = RadioFrame(0xE4, ByteString(body.begin(), body.end()));
-            out.insert(out.end(), f.begin(), f.end());
-            ++sent;
-        }
-        (void)sent;
-        const std::string end = "OvekClone" + ByteToHex(frames);
-        const ByteString e5 = RadioFrame(0xE5, ByteString(end.begin(), end.end()));
-        out.insert(out.end(), e5.begin(), e5.end());
-        return out;
+        return ScriptedRadio::ImageFrames(ScriptedRadio::Pattern(), frames, skipped);
     }
-
-    std::function<ByteString()> answerInfo = [] { return E1(); };
-    std::function<ByteString()> answerRead = [] { return ImageFrames(480); };
-    std::function<ByteString(const ByteString&)> answerAdjust;
 
     platform::FakeSerialPortFactory ports_;
     platform::ManualTimerFactory timers_;
@@ -164,8 +92,7 @@ protected:
     Host host_;
     std::unique_ptr<frmCom> form_;
     std::unique_ptr<clsCmcQcl3Sequence> sequence_;
-    std::vector<SentFrame> sent_;
-    ByteString pending_;
+    std::unique_ptr<ScriptedRadio> radio_sim_;
 };
 
 } // namespace adjusttest

@@ -22,7 +22,7 @@ TEST_F(AdjustLinkTest, ConnectReadsTheImageAtHighSpeedAndReturnsTo9600)
 
     // What went out, and at which speed.
     std::vector<std::pair<int, std::string>> wire;
-    for (const SentFrame& f : sent_)
+    for (const SentFrame& f : radio_sim_->sent)
         wire.push_back({f.baud, BytesToHex(f.bytes)});
     const std::vector<std::pair<int, std::string>> expected = {
         {9600, "FEFEEEEFE026220000FD"},
@@ -51,7 +51,7 @@ TEST_F(AdjustLinkTest, RepliesThatFailTheChecks)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         host_.messages.clear();
-        answerInfo = c.reply;
+        radio_sim_->answerInfo = c.reply;
         radio_.radionameS = "0100";
         sequence_->easyCloneRead();
         RunUntilIdle();
@@ -64,14 +64,14 @@ TEST_F(AdjustLinkTest, RepliesThatFailTheChecks)
 
 TEST_F(AdjustLinkTest, ASilentRadioGetsOneIdentifyAndOneWait)
 {
-    answerInfo = {};
+    radio_sim_->answerInfo = {};
     sequence_->easyCloneRead();
     const std::uint32_t start = clock_.TickCount();
     RunUntilIdle();
     const std::uint32_t took = clock_.TickCount() - start;
     EXPECT_GE(took, 1200u);
     EXPECT_LE(took, 1350u);
-    EXPECT_EQ(sent_.size(), 1u);
+    EXPECT_EQ(radio_sim_->sent.size(), 1u);
     ASSERT_EQ(boxes_.Shown().size(), 1u);
     EXPECT_EQ(boxes_.Shown()[0].text, "No answer from transceiver.\r\n\r\nCheck the following:\r\n"
                                       "- The COM port settings.\r\n- Cloning cable connections.\r\n"
@@ -92,7 +92,7 @@ TEST_F(AdjustLinkTest, ReadFailures)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         host_.messages.clear();
-        answerRead = c.answer;
+        radio_sim_->answerRead = c.answer;
         sequence_->easyCloneRead();
         RunUntilIdle();
         ASSERT_EQ(host_.messages.size(), 1u);
@@ -104,18 +104,18 @@ TEST_F(AdjustLinkTest, AdjustCommandsWithAndWithoutAnswer)
 {
     sequence_->easyCloneRead();
     RunUntilIdle();
-    sent_.clear();
+    radio_sim_->sent.clear();
 
     sequence_->easySendE8NoAnswer("04" + ByteToAsciiHex(0x5A));
     EXPECT_TRUE(sequence_->OpRunning());
     Ticks(1);
     EXPECT_FALSE(sequence_->OpRunning()) << "finished by the next task";
-    ASSERT_EQ(sent_.size(), 1u);
-    EXPECT_EQ(BytesToHex(sent_[0].bytes), "FEFEEEEFE826220100043541FD");
+    ASSERT_EQ(radio_sim_->sent.size(), 1u);
+    EXPECT_EQ(BytesToHex(radio_sim_->sent[0].bytes), "FEFEEEEFE826220100043541FD");
 
     // A converter read: answered on the first try.
-    answerAdjust = [](const ByteString& frame) {
-        return frame[7] == 0x03 ? RadioFrame(0xE8, Hex("2622010003" "3830")) : ByteString();
+    radio_sim_->answerAdjust = [](const ByteString& frame) {
+        return frame[9] == 0x03 ? RadioFrame(0xE8, Hex("2622010003" "3830")) : ByteString();
     };
     sequence_->easySendE8ReqAnswer("03" + ByteToAsciiHex(3));
     RunUntilIdle();
@@ -123,11 +123,11 @@ TEST_F(AdjustLinkTest, AdjustCommandsWithAndWithoutAnswer)
     EXPECT_EQ(form_->qcl3D.varLastE8Answer(), Hex("2622010003" "3830"));
 
     // A radio that never answers: three transmissions, then the message.
-    answerAdjust = {};
-    sent_.clear();
+    radio_sim_->answerAdjust = {};
+    radio_sim_->sent.clear();
     sequence_->easySendE8ReqAnswer("03" + ByteToAsciiHex(3));
     RunUntilIdle();
-    EXPECT_EQ(sent_.size(), 3u);
+    EXPECT_EQ(radio_sim_->sent.size(), 3u);
     ASSERT_EQ(host_.messages.size(), 1u);
     EXPECT_EQ(host_.messages[0].substr(0, 27), "No answer from transceiver.");
 }
@@ -155,13 +155,13 @@ TEST_F(AdjustLinkTest, AResetBetweenTheSpeedCommandAndItsReturnLeavesNothingBehi
     Ticks(2); // E1 checked, speed command out, the return to the Connect not yet done
     sequence_->Reset();
     EXPECT_FALSE(sequence_->OpRunning());
-    sent_.clear();
+    radio_sim_->sent.clear();
     radio_.radionameS = "0100";
     sequence_->easyCloneRead();
     RunUntilIdle();
     EXPECT_TRUE(host_.messages.empty());
-    ASSERT_GE(sent_.size(), 2u);
-    EXPECT_EQ(BytesToHex(sent_[1].bytes), "FEFEEEEFE82622010001304" "6FD") << "the speed command is sent again";
+    ASSERT_GE(radio_sim_->sent.size(), 2u);
+    EXPECT_EQ(BytesToHex(radio_sim_->sent[1].bytes), "FEFEEEEFE82622010001304" "6FD") << "the speed command is sent again";
 }
 
 TEST_F(AdjustLinkTest, APortThatCannotBeOpened)

@@ -58,7 +58,7 @@ TEST_F(AdjustLinkTest, AModalBoxDoesNotReenterTheHeartbeat)
         Ticks(3);
     };
     platform::SetMessageBoxService(&box);
-    answerInfo = {};
+    radio_sim_->answerInfo = {};
     sequence_->easyCloneRead();
     Ticks(30);
     platform::SetMessageBoxService(&boxes_);

@@ -1,0 +1,280 @@
+// The adjust operations in the window, on a fake serial device with a scripted radio and
+// manual time: the cycle, the items and the Enter procedures step by step.
+#include "adjust/frmMain.h"
+
+#include "adjust/clsCmcRadio.h"
+#include "adjust/frmCom.h"
+#include "platform/Clock.h"
+#include "platform/FakeSerialPort.h"
+#include "platform/MessageBoxService.h"
+#include "platform/Timer.h"
+#include "tests/adjust/ScriptedRadio.h"
+
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using adjusttest::ScriptedRadio;
+using Item = clsIndOp_RigZ640::Item;
+
+class clsIndOp_RigZ640Test : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::SetSerialPortFactory(&ports_);
+        platform::SetTimerFactory(&timers_);
+        platform::SetClock(&clock_);
+        platform::SetMessageBoxService(&boxes_);
+        ::setenv("KLONRA_COM1", "/dev/fake1", 1);
+        radio_ = std::make_unique<ScriptedRadio>(*ports_.device);
+        radio_->image = ScriptedRadio::Pattern();
+        identity_.radioNameM = "2622";
+        identity_.radionameS = "0100";
+        form_ = std::make_unique<frmCom>();
+        window_ = std::make_unique<frmMain>(*form_, identity_);
+        form_->SetHost(window_.get());
+        form_->EnableTimer(true);
+    }
+    void TearDown() override
+    {
+        window_.reset();
+        form_.reset();
+        platform::SetSerialPortFactory(nullptr);
+        platform::SetTimerFactory(nullptr);
+        platform::SetClock(nullptr);
+        platform::SetMessageBoxService(nullptr);
+        ::unsetenv("KLONRA_COM1");
+    }
+    clsIndOp_RigZ640& Ops() { return window_->Operations(); }
+    clsConsole& Console() { return Ops().Console(); }
+    void Ticks(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            clock_.Advance(50);
+            timers_.FireAll();
+        }
+    }
+    // Ticks until nothing is left to send and the sequencer is idle.
+    void Settle(int maxTicks = 3000)
+    {
+        for (int i = 0; i < maxTicks; ++i) {
+            Ticks(1);
+            bool changed = false;
+            for (int k = 0; k < Console().ListCount(); ++k)
+                changed = changed || Console().flgChanged(k);
+            if (!changed && !window_->Sequence().OpRunning() && Ops().Step() >= 3 && Ops().SubOperation() == 0)
+                return;
+        }
+    }
+    void Connect()
+    {
+        window_->Button(0)->click();
+        Settle();
+        ASSERT_GE(Ops().Step(), 3);
+    }
+    std::vector<int> CommandsSince(std::size_t from) const
+    {
+        std::vector<int> out;
+        for (std::size_t i = from; i < radio_->commands.size(); ++i)
+            out.push_back(radio_->commands[i].first);
+        return out;
+    }
+
+    platform::FakeSerialPortFactory ports_;
+    platform::ManualTimerFactory timers_;
+    platform::ManualClock clock_{20000};
+    platform::ScriptedMessageBoxService boxes_;
+    std::unique_ptr<ScriptedRadio> radio_;
+    clsCmcRadio identity_;
+    std::unique_ptr<frmCom> form_;
+    std::unique_ptr<frmMain> window_;
+};
+
+TEST_F(clsIndOp_RigZ640Test, AfterARead_EveryItemGoesOutOnce)
+{
+    radio_->image[106] = 255; // BAL W
+    radio_->image[107] = 128; // BAL N: ratio 128
+    radio_->image[72] = 0;    // MOD W 0, MOD N 0: ratio 0
+    radio_->image[73] = 0;
+    Connect();
+    EXPECT_EQ(Console().Value(Item::kBalRatio), 128);
+    EXPECT_EQ(Console().Value(Item::kPowerHi), radio_->image[79]);
+    std::vector<int> sets;
+    for (int c : CommandsSince(0))
+        if (c != 0x03)
+            sets.push_back(c);
+    // The speed command of the Connect, "02" after the read, CH No. first, each W byte followed
+    // by its pair byte, and each ratio item sending the pair byte again.
+    EXPECT_EQ(sets, (std::vector<int>{0x01, 0x02, 0x00, 0x05, 0x06, 0x07, 0x0A, 0x0B, 0x0B, 0x08, 0x09, 0x09, 0x11, 0x04,
+                                      0x0C, 0x0D}));
+    EXPECT_EQ(std::count(radio_->commands.begin(), radio_->commands.end(), std::pair<int, int>{0x0B, 128}), 2);
+    const auto channel = std::find_if(radio_->commands.begin(), radio_->commands.end(),
+                                      [](const std::pair<int, int>& c) { return c.first == 0x00; });
+    ASSERT_NE(channel, radio_->commands.end());
+    EXPECT_EQ(channel->second, 1) << "channel 1, 1-based";
+    EXPECT_TRUE(boxes_.Shown().empty());
+}
+
+TEST_F(clsIndOp_RigZ640Test, ARatioChangeSendsItsPairByte)
+{
+    radio_->image[106] = 255;
+    radio_->image[107] = 128;
+    Connect();
+    const std::size_t from = radio_->commands.size();
+    Console().set_Value(Item::kBalRatio, 255);
+    Settle();
+    EXPECT_EQ(CommandsSince(from), (std::vector<int>{0x0B}));
+    EXPECT_EQ(radio_->commands.back().second, 255);
+    EXPECT_EQ(identity_.eepImage().ReadByte(107), 255);
+}
+
+TEST_F(clsIndOp_RigZ640Test, ConverterLines)
+{
+    radio_->converters[0] = 200; // VIN
+    radio_->converters[3] = 0;   // TEMPS out of range
+    radio_->converters[13] = 128;
+    Connect();
+    EXPECT_EQ(window_->ConverterList(0)->item(1)->text(), QStringLiteral("VIN  :200:C8h: 15.69V"));
+    EXPECT_EQ(window_->ConverterList(0)->item(2)->text(), QStringLiteral("TEMPS:  0:00h:*Error"));
+    EXPECT_EQ(window_->ConverterList(1)->item(4)->text(), QStringLiteral("MOD BAL:128:80h: 50.20%"));
+    EXPECT_EQ(window_->ConverterList(0)->item(0)->text(), QStringLiteral("[A/D]"));
+
+    // Reload reads them all again; only changed rows are rewritten.
+    radio_->converters[0] = 201;
+    const std::size_t from = radio_->commands.size();
+    window_->Button(1)->click();
+    Settle();
+    const std::vector<int> reads = CommandsSince(from);
+    EXPECT_EQ(std::count(reads.begin(), reads.end(), 0x03), 12);
+    EXPECT_EQ(window_->ConverterList(0)->item(1)->text(), QStringLiteral("VIN  :201:C9h: 15.76V"));
+}
+
+TEST_F(clsIndOp_RigZ640Test, AnUnusableConverterAnswerGivesTheMessageAndAReset)
+{
+    radio_->answerAdjust = [this](const ByteString& frame) {
+        if (frame[9] != 0x03)
+            return ByteString();
+        return ScriptedRadio::RadioFrame(0xE8, {0x26, 0x22, 0x01, 0x01, 0x03, '8', '0'}); // another sub-model
+    };
+    window_->Button(0)->click();
+    for (int i = 0; i < 200 && boxes_.Shown().empty(); ++i)
+        Ticks(1);
+    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    EXPECT_EQ(boxes_.Shown()[0].text.substr(0, 21), "Communication failed.");
+    EXPECT_EQ(Ops().Step(), 0);
+}
+
+TEST_F(clsIndOp_RigZ640Test, ReloadAndDispParaOnlyWhileEditing)
+{
+    window_->Button(1)->click(); // not connected: nothing
+    Ticks(5);
+    EXPECT_TRUE(radio_->sent.empty());
+    Connect();
+    window_->Button(2)->click();
+    Settle(50);
+    for (int i = 0; i < 50 && Ops().Step() != 20; ++i)
+        Ticks(1);
+    EXPECT_EQ(Ops().Step(), 20);
+    EXPECT_TRUE(window_->DispPara()->toPlainText().startsWith(QStringLiteral("                POW HI Level: ")));
+    EXPECT_FALSE(window_->Button(0)->isEnabled());
+    window_->Button(2)->click();
+    for (int i = 0; i < 50 && !Ops().RigZ640Prop_EditEnabled(); ++i)
+        Ticks(1);
+    EXPECT_TRUE(Ops().RigZ640Prop_EditEnabled());
+}
+
+TEST_F(clsIndOp_RigZ640Test, SMeterLevels)
+{
+    radio_->converters[4] = 77; // LVIN
+    Connect();
+    int index = Item::kSMeter;
+    Ops().ConsEv_Enter(Console(), index, 1, 0); // start
+    Settle(40);
+    Ops().ConsEv_Enter(Console(), index, 1, 0); // capture the S3 level
+    for (int i = 0; i < 40 && identity_.eepImage().ReadByte(87) != 77; ++i)
+        Ticks(1);
+    EXPECT_EQ(identity_.eepImage().ReadByte(87), 77);
+    // The row tells when the second half has begun; an Enter before that belongs to the first.
+    for (int i = 0; i < 40 && !(window_->ConsoleList()->item(Item::kSMeter)->text().contains(QStringLiteral("S1")) &&
+                                 Ops().SubOperation() == 7);
+         ++i)
+        Ticks(1);
+    EXPECT_EQ(window_->ConsoleList()->item(Item::kSMeter)->text(), QStringLiteral("   S-METER: RSSI S1 Level "));
+    radio_->converters[4] = 33;
+    Ops().ConsEv_Enter(Console(), index, 1, 0); // capture the S1 level
+    for (int i = 0; i < 60 && Ops().SubOperation() != 0; ++i)
+        Ticks(1);
+    EXPECT_EQ(Ops().SubOperation(), 0);
+    EXPECT_EQ(identity_.eepImage().ReadByte(86), 33);
+    EXPECT_EQ(radio_->image[87], 77);
+    EXPECT_EQ(radio_->image[86], 33);
+}
+
+TEST_F(clsIndOp_RigZ640Test, TxfTwoPointCalibrationAtTheColdestArea)
+{
+    radio_->converters[3] = 10;  // TEMPS in area 0
+    radio_->image[217] = 240;    // REF Initial of area 0
+    Connect();
+    int index = Item::kTxf;
+    auto tableWrites = [this](std::size_t from) {
+        std::vector<int> out;
+        for (std::size_t i = from; i < radio_->commands.size(); ++i)
+            if (radio_->commands[i].first >= 0x14)
+                out.push_back(radio_->commands[i].first);
+        return out;
+    };
+    std::size_t from = radio_->commands.size();
+    Ops().ConsEv_Enter(Console(), index, 0, 0); // start: the first point
+    for (int i = 0; i < 100 && tableWrites(from).size() < 4; ++i)
+        Ticks(1);
+    EXPECT_EQ(tableWrites(from), (std::vector<int>{0x14, 0x15, 0x16, 0x17})) << "only areas 0 and 1 follow";
+    EXPECT_EQ(Console().Value(Item::kTxf), 240);
+
+    Ops().ConsEv_Enter(Console(), index, 0, 240); // first point taken: base 240
+    for (int i = 0; i < 200 && Console().Value(Item::kTxf) != 255; ++i)
+        Ticks(1);
+    EXPECT_EQ(Console().Value(Item::kTxf), 255) << "the second point starts at 255 above a base of 232";
+    EXPECT_TRUE(window_->ConsoleList()->item(Item::kTxf)->text().contains(QStringLiteral("2nd TX Freq")));
+
+    for (int i = 0; i < 50 && Ops().SubOperation() != 3; ++i)
+        Ticks(1);
+    from = radio_->commands.size();
+    Ops().ConsEv_Enter(Console(), index, 0, 255); // second point: the whole table
+    for (int i = 0; i < 400 && Ops().SubOperation() != 0; ++i)
+        Ticks(1);
+    EXPECT_EQ(Ops().SubOperation(), 0);
+    EXPECT_EQ(tableWrites(from).size(), 40u);
+    for (int k = 0; k < 20; ++k) {
+        EXPECT_EQ(radio_->image[static_cast<std::size_t>(217 + 2 * k)], 240) << k; // no constants loaded
+        EXPECT_EQ(radio_->image[static_cast<std::size_t>(216 + 2 * k)], 0) << k;
+    }
+}
+
+TEST_F(clsIndOp_RigZ640Test, BandPassSweepSettlesInTheMiddleOfThePlateau)
+{
+    // LVIN peaks at 200 for BPF T1 settings 10..20, lower elsewhere.
+    radio_->converterHook = [](int channel, const ByteString& image) {
+        if (channel != 4)
+            return -1;
+        const int t1 = static_cast<std::int8_t>(image[68]);
+        return t1 >= 10 && t1 <= 20 ? 200 : std::max(0, 150 - std::abs(t1 - 15));
+    };
+    Connect();
+    const int t2 = Console().Value(Item::kBpfT2);
+    int index = Item::kBpfT1;
+    Ops().ConsEv_Enter(Console(), index, 2, Console().Value(Item::kBpfT1));
+    for (int i = 0; i < 20000 && Ops().SubOperation() != 0; ++i)
+        Ticks(1);
+    EXPECT_EQ(Ops().SubOperation(), 0);
+    EXPECT_EQ(Console().Value(Item::kBpfT1), 15);
+    EXPECT_EQ(Console().Value(Item::kBpfT2), t2) << "T2 is left as it was";
+    Settle();
+    EXPECT_EQ(static_cast<std::int8_t>(radio_->image[68]), 15);
+}
+
+} // namespace
