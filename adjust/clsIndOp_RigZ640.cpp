@@ -55,10 +55,13 @@ const ItemSpec kItems[clsIndOp_RigZ640::kItemCount] = {
     {"   S-METER", -1, false, -1, false, 0, 255, false, 4, -1, 1},
 };
 
-// Basic's Int: the largest whole number not above x.
+// Basic's Int: the largest whole number not above x, kept inside int range (a value from
+// extreme constants must not make the conversion undefined; a non-finite one counts as 0).
 int Int(double x)
 {
-    return static_cast<int>(std::floor(x));
+    if (!std::isfinite(x))
+        return 0;
+    return static_cast<int>(std::clamp(std::floor(x), -2147483648.0, 2147483647.0));
 }
 
 std::string Repeat(char c, int n)

@@ -16,14 +16,20 @@ constexpr int kTempsRead = 1; // A/D reads: 1 TEMPS, 2 SD, 3 LVIN
 constexpr int kSdRead = 2;
 constexpr int kLvinRead = 3;
 
+// Basic's Int: the largest whole number not above x, kept inside int range (a value from
+// extreme constants must not make the conversion undefined; a non-finite one counts as 0).
 int Int(double x)
 {
-    return static_cast<int>(std::floor(x));
+    if (!std::isfinite(x))
+        return 0;
+    return static_cast<int>(std::clamp(std::floor(x), -2147483648.0, 2147483647.0));
 }
 
 // Basic's CInt: to the nearest whole number, halves to the even one; kept inside int range.
 int CInt(double x)
 {
+    if (!std::isfinite(x))
+        return 0;
     return static_cast<int>(std::nearbyint(std::clamp(x, -2147483648.0, 2147483647.0)));
 }
 
@@ -236,6 +242,7 @@ bool clsIndOp_RigZ640::BpfSweepStep()
     int next = subOperation_ + 1;
     switch (subOperation_) {
     case 9:
+        sweepState_ = 0; // a sweep never starts from an evaluation left over from another row
         break;
     case 10:
         for (int row = 0; row < 2; ++row) {

@@ -277,4 +277,27 @@ TEST_F(clsIndOp_RigZ640Test, BandPassSweepSettlesInTheMiddleOfThePlateau)
     EXPECT_EQ(static_cast<std::int8_t>(radio_->image[68]), 15);
 }
 
+TEST_F(clsIndOp_RigZ640Test, SweepingBothRowsFindsEachRowsOwnPlateau)
+{
+    radio_->converters[5] = 48; // SD: both rows start at -48 and step by 2
+    radio_->converterHook = [](int channel, const ByteString& image) {
+        if (channel != 4)
+            return -1;
+        const int t1 = static_cast<std::int8_t>(image[68]);
+        const int t2 = static_cast<std::int8_t>(image[69]);
+        return 100 + (t1 >= 10 && t1 <= 20 ? 50 : 0) + (t2 >= -30 && t2 <= -20 ? 60 : 0);
+    };
+    Connect();
+    Console().EnterPushed(Item::kBpfAll); // as the Enter key does; the cycle runs it
+    for (int i = 0; i < 20 && Ops().SubOperation() == 0; ++i)
+        Ticks(1);
+    EXPECT_TRUE(window_->ConsoleList()->item(Item::kBpfAll)->text().endsWith(QStringLiteral(": Sweeping")));
+    for (int i = 0; i < 20000 && Ops().SubOperation() != 0; ++i)
+        Ticks(1);
+    EXPECT_EQ(Ops().SubOperation(), 0);
+    EXPECT_EQ(Console().Value(Item::kBpfT1), 15);
+    EXPECT_EQ(Console().Value(Item::kBpfT2), -25);
+    EXPECT_EQ(Console().WaitAfterE8(Item::kBpfT1), 200) << "the pause is restored when the sweep ends";
+}
+
 } // namespace
