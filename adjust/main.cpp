@@ -1,5 +1,4 @@
 // KlonraADJ: adjusts a radio of the OV-Z640 series live over the cloning cable.
-#include "adjust/Common.h"
 #include "adjust/start.h"
 #include "platform/SingleInstance.h"
 
@@ -9,10 +8,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     platform::SingleInstance instance(AdjustProgram::kMutexName);
-    if (!instance.IsFirst()) {
-        MsgBoxTitled(kAlreadyRunning);
+    if (AdjustProgram::RefuseSecondInstance(instance))
         return 0;
-    }
     AdjustProgram program;
     if (!program.Start())
         return 0;

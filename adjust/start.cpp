@@ -4,6 +4,14 @@
 
 AdjustProgram::AdjustProgram() = default;
 
+bool AdjustProgram::RefuseSecondInstance(const platform::SingleInstance& instance)
+{
+    if (instance.IsFirst())
+        return false;
+    MsgBoxTitled(kAlreadyRunning);
+    return true;
+}
+
 AdjustProgram::~AdjustProgram()
 {
     Shutdown();

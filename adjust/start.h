@@ -2,6 +2,7 @@
 #include "adjust/clsCmcRadio.h"
 #include "adjust/frmCom.h"
 #include "adjust/frmMain.h"
+#include "platform/SingleInstance.h"
 
 #include <memory>
 
@@ -13,6 +14,9 @@ public:
 
     AdjustProgram();
     ~AdjustProgram();
+
+    // True, after the message, when another instance holds the program's lock.
+    static bool RefuseSecondInstance(const platform::SingleInstance& instance);
 
     // Builds everything and loads the settings; false (after the message) when "Const.ini"
     // cannot be read, and the program should end.

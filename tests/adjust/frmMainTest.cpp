@@ -133,6 +133,19 @@ TEST_F(frmMainTest, AChangedItemIsSentAsItsAdjustCommand)
     EXPECT_EQ(radio_.Stats().adjustCommands, commands + 1) << "exactly one command";
 }
 
+TEST_F(frmMainTest, F5ReloadsTheConverters)
+{
+    WriteConst(GoodConst());
+    ASSERT_TRUE(StartProgram());
+    Window().show();
+    Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    Connect();
+    const int before = radio_.Stats().converterReads;
+    QTest::keyClick(&Window(), Qt::Key_F5);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return radio_.Stats().converterReads >= before + 12; }, 10000));
+}
+
 TEST_F(frmMainTest, ASilentRadioGivesItsMessage)
 {
     WriteConst(GoodConst());
@@ -205,12 +218,19 @@ TEST(frmMain, WindowHeights)
     EXPECT_EQ(frmMain::WindowHeightFor(9000), 8100);
 }
 
-TEST(SingleInstance, TheSecondIsRefused)
+TEST(SingleInstance, ASecondInstanceIsRefusedWithItsMessage)
 {
-    platform::SingleInstance first("Klonra test instance");
-    platform::SingleInstance second("Klonra test instance");
-    EXPECT_TRUE(first.IsFirst());
-    EXPECT_FALSE(second.IsFirst());
+    platform::ScriptedMessageBoxService boxes;
+    platform::SetMessageBoxService(&boxes);
+    platform::SingleInstance first(AdjustProgram::kMutexName);
+    platform::SingleInstance second(AdjustProgram::kMutexName);
+    EXPECT_FALSE(AdjustProgram::RefuseSecondInstance(first));
+    EXPECT_TRUE(AdjustProgram::RefuseSecondInstance(second));
+    platform::SetMessageBoxService(nullptr);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text,
+              "Cannot execute Klonra ADJ Rev.1.0 repeatedly.\r\nKlonra ADJ Rev.1.0 is already executing.");
+    EXPECT_EQ(boxes.Shown()[0].caption, "Klonra ADJ Rev.1.0");
 }
 
 } // namespace
