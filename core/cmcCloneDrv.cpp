@@ -81,6 +81,7 @@ bool cmcCloneDrv::Start(Mode mode, cmcRangeList ranges, cmcCloneCompletion compl
         return false;
     // The list is copied: the caller's array need not outlive the operation.
     ranges_.clear();
+    haveRanges_ = !ranges.empty();
     for (const cmcRange& range : ranges) {
         if (range.last < range.first)
             break;
@@ -285,10 +286,22 @@ void cmcCloneDrv::SendCommand(std::uint8_t command)
     Send(frame);
 }
 
+int cmcCloneDrv::ReadInput(std::uint8_t* chunk, int max)
+{
+    // Bytes the echo check read past the echo come first: they are the peer's.
+    if (receive_.Length() > 0) {
+        const int n = std::min(max, receive_.Length());
+        for (int i = 0; i < n; ++i)
+            chunk[i] = static_cast<std::uint8_t>(receive_.PopFront());
+        return n;
+    }
+    return comm_.Read(chunk, max);
+}
+
 int cmcCloneDrv::TakeFrame(cmcBuff& answer)
 {
     std::uint8_t chunk[kReadChunk];
-    const int got = comm_.Read(chunk, kReadChunk);
+    const int got = ReadInput(chunk, kReadChunk);
     int taken = 0;
     for (int i = 0; i < got; ++i) {
         switch (reader_.Feed(chunk[i])) {
@@ -329,7 +342,7 @@ void cmcCloneDrv::Receive()
 {
     next_ = kReceive;
     std::uint8_t chunk[kReadChunk];
-    const int got = comm_.Read(chunk, kReadChunk);
+    const int got = ReadInput(chunk, kReadChunk);
     bytesCounter_ += got;
     auto end = [this](int code) {
         result_->result = static_cast<std::uint8_t>(code);
@@ -387,7 +400,7 @@ void cmcCloneDrv::Receive()
 
 int cmcCloneDrv::Coverage() const
 {
-    if (ranges_.empty())
+    if (!haveRanges_)
         return 0;
     cmcBuff expected;
     expected.AppendFill(0, (imageSize_ + 7) / 8);

@@ -107,6 +107,7 @@ private:
     // Reads what has arrived (at most 256 bytes) and feeds the frame reader; the last frame
     // completed is the answer. 0 nothing yet, 1 a frame, -1 an overlong frame.
     int TakeFrame(cmcBuff& answer);
+    int ReadInput(std::uint8_t* chunk, int max);
 
     int model_ = 0;
     int extra_ = 0;
@@ -131,6 +132,7 @@ private:
     int frameCounter_ = 0;
     int dataBytesDone_ = 0;
     std::vector<cmcRange> ranges_;
+    bool haveRanges_ = false; // a list was given (it may hold no range at all)
     std::size_t rangeIndex_ = 0;
     int address_ = 0;
     std::unique_ptr<dst_CDrv_Result> result_;

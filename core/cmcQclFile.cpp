@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -150,8 +151,9 @@ int cmcQclFile::Read(const std::string& path, cmcRangeList expected)
     std::fill(receivedMap_.begin(), receivedMap_.end(), 0);
 
     int code = kFileOpen;
+    std::error_code error;
     std::ifstream file(path, std::ios::binary);
-    if (file) {
+    if (file && !std::filesystem::is_directory(path, error)) {
         std::ostringstream text;
         text << file.rdbuf();
         code = file.bad() ? kFileOpen : ReadLines(text.str(), expected);

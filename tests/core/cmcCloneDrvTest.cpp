@@ -488,4 +488,36 @@ TEST_F(cmcCloneDrvTest, ACompletionMayStartTheNextOperation)
     EXPECT_EQ(codes, (std::vector<int>{0, 0}));
 }
 
+TEST_F(cmcCloneDrvTest, AnEchoingLineStillDeliversTheAnswer)
+{
+    // The cable returns every byte the PC sends; the radio's E1 arrives in the same read.
+    drv_->SetEchoCheck(true);
+    device().onWrite = [this](const std::uint8_t* b, int n) {
+        device().Feed(Bytes(b, b + n));
+        radio_.Take(device(), b, n);
+    };
+    radio_.onInfo = GoodE1;
+    ASSERT_TRUE(drv_->StartInfo(Completion(), nullptr));
+    Run();
+    EXPECT_EQ(code_, 0);
+    EXPECT_EQ(value1_, 0x2622);
+}
+
+TEST_F(cmcCloneDrvTest, AGivenListWithoutRangesStillChecksCoverage)
+{
+    const cmcRange none[] = {{1, 0}};
+    radio_.onRead = [] {
+        Bytes out = RadioE4(0, Bytes(16, 1));
+        const Bytes end = RadioE5(1);
+        out.insert(out.end(), end.begin(), end.end());
+        return out;
+    };
+    ASSERT_TRUE(drv_->StartRead(none, Completion(), nullptr));
+    Run();
+    EXPECT_EQ(code_, 9) << "a byte received outside the requested (empty) ranges";
+    ASSERT_TRUE(drv_->StartRead({}, Completion(), nullptr));
+    Run();
+    EXPECT_EQ(code_, 0) << "no list at all: no coverage check";
+}
+
 } // namespace

@@ -174,6 +174,7 @@ TEST_F(cmcQclFileTest, ReadingGoodAndBrokenFiles)
     }
     cmcQclFile missing;
     Prepare(missing);
+    EXPECT_EQ(missing.Read(dir_.path().toStdString()), 1) << "a folder is no file";
     EXPECT_EQ(missing.Read(Path("nowhere.qcl")), 1);
     EXPECT_EQ(boxes_.Shown().back().text, "File error.\n\nCannot open the file.");
 }
