@@ -83,17 +83,21 @@ std::string Trim(const std::string& text)
     return t;
 }
 
-// The numeric start of a line, as Basic's Val reads it; 0 when it has none.
+// The numeric start of a line, as Basic's Val reads it (blanks and tabs skipped, an exponent
+// taken); 0 when it has none.
 float LeadingNumber(const std::string& line)
 {
-    const std::string t = TrimLeft(line);
-    std::size_t end = 0;
-    while (end < t.size() && (std::isdigit(static_cast<unsigned char>(t[end])) || t[end] == '.' ||
-                              ((t[end] == '-' || t[end] == '+') && end == 0)))
-        ++end;
-    float value = 0;
-    std::from_chars(t.data() + (t[0] == '+' ? 1 : 0), t.data() + end, value);
-    return value;
+    std::size_t begin = line.find_first_not_of(" \t");
+    if (begin == std::string::npos)
+        return 0;
+    if (line[begin] == '+')
+        ++begin;
+    double value = 0;
+    const auto [end, error] = std::from_chars(line.data() + begin, line.data() + line.size(), value);
+    if (error != std::errc() || !std::isfinite(value)) // "inf" and "nan" are no numbers here
+        return 0;
+    (void)end;
+    return static_cast<float>(std::clamp(value, -3.0e38, 3.0e38));
 }
 
 } // namespace

@@ -95,9 +95,10 @@ void clsIndOp_RigZ640::ComputeTxfTable(int v)
             (Border(i + 1) - Border(i)) * 32;
     const int temps = lastAd_[kTempsRead];
     const int d = TempAreaOf(temps);
+    // In double throughout: constants from the file may make any of these huge.
     const double value = Int(txfTable_[static_cast<std::size_t>(d)] + 0.5) +
-                         (temps - Border(d)) * CInt(txfSlope_[static_cast<std::size_t>(d)]) / 32.0;
-    txfOffset_ = CInt(txfBase_ - Int(value));
+                         static_cast<double>(temps - Border(d)) * CInt(txfSlope_[static_cast<std::size_t>(d)]) / 32.0;
+    txfOffset_ = CInt(static_cast<double>(txfBase_) - Int(value));
 }
 
 bool clsIndOp_RigZ640::TxfProcedureStep()
@@ -113,6 +114,8 @@ bool clsIndOp_RigZ640::TxfProcedureStep()
     case 2: {
         if (!ReadForProcedure(kTempsRead))
             return false;
+        if (error_)
+            return true; // no reading: nothing is acted on; the cycle reports and resets
         const int v = console_.Value(kTxf);
         if (txfSecond_)
             console_.set_Value(kTxf, v > 232 ? 255 : txfBase_ + 22);
@@ -123,6 +126,8 @@ bool clsIndOp_RigZ640::TxfProcedureStep()
     case 3: {
         if (!ReadForProcedure(kTempsRead))
             return false;
+        if (error_)
+            return true;
         const int d = TempAreaOf(lastAd_[kTempsRead]);
         const int v = console_.Value(kTxf);
         if (v != txfLastValue_ || txfEnter_ || d != txfLastArea_) {
@@ -155,7 +160,7 @@ bool clsIndOp_RigZ640::TxfProcedureStep()
             int value = 0;
             if (txfComputed_ && txfSecond_) {
                 if (b % 2 == 1)
-                    value = std::clamp(CInt(Int(txfTable_[static_cast<std::size_t>(k)] + 0.5) + txfOffset_), 0, 255);
+                    value = std::clamp(CInt(static_cast<double>(Int(txfTable_[static_cast<std::size_t>(k)] + 0.5)) + txfOffset_), 0, 255);
                 else
                     value = std::clamp(CInt(txfSlope_[static_cast<std::size_t>(k)]), -128, 127);
             } else {
@@ -204,6 +209,8 @@ bool clsIndOp_RigZ640::RssiProcedureStep()
     case 7: {
         if (!ReadForProcedure(kLvinRead))
             return false;
+        if (error_)
+            return true; // an unusable answer must not store the previous level
         if (levelCaptured_) {
             const int level = lastAd_[kLvinRead];
             sequence_.easySendE8NoAnswer((s1Half_ ? "12" : "13") + ByteToAsciiHex(level));
@@ -255,6 +262,8 @@ bool clsIndOp_RigZ640::BpfSweepStep()
     case 11: {
         if (!ReadForProcedure(kSdRead))
             return false;
+        if (error_)
+            return true;
         referenceSd_ = lastAd_[kSdRead];
         const auto first = std::find(sweepFlags_.begin(), sweepFlags_.end(), true);
         if (first == sweepFlags_.end()) {
@@ -286,6 +295,8 @@ bool clsIndOp_RigZ640::BpfSweepStep()
             // Evaluate: the request's answer has arrived (the sequencer is idle).
             if (!ReadForProcedure(kLvinRead))
                 return false;
+            if (error_)
+                return true;
             console_.set_WaitAfterE8(item, 0);
             const int v = console_.Value(item);
             const int lvin = lastAd_[kLvinRead];

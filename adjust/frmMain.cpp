@@ -141,8 +141,9 @@ void frmMain::set_ComPortNo(int port)
 void frmMain::set_ComAutoRelease(int seconds)
 {
     comAutoRelease_ = seconds;
-    // Thirty-two bits: a stored value above 32 does not overflow; below 0 means off.
-    sequence_.set_comHoldReload(std::max(seconds, 0) * 1000);
+    // Wide arithmetic: a stored value above 32 does not overflow; below 0 means off.
+    const long long ms = std::clamp(static_cast<long long>(seconds), 0LL, 2147483LL) * 1000;
+    sequence_.set_comHoldReload(static_cast<int>(ms));
 }
 
 bool frmMain::LoadWindow()
@@ -192,8 +193,11 @@ bool frmMain::RigOpFunc_CheckSubNameLegal(const std::string& nameS)
 void frmMain::saveData(clsCmcProfileIO& profile)
 {
     profile.Section = "OPTION";
-    profile.saveData("ComPort", static_cast<std::int16_t>(comPortNo_));
-    profile.saveData("ComAutoRelease", static_cast<std::int16_t>(comAutoRelease_));
+    // Both are 16-bit in the file; a value outside that range is kept at its nearest end
+    // rather than wrapped into another meaning.
+    auto int16 = [](int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); };
+    profile.saveData("ComPort", int16(comPortNo_));
+    profile.saveData("ComAutoRelease", int16(comAutoRelease_));
 }
 
 void frmMain::loadData(clsCmcProfileIO& profile)

@@ -72,8 +72,8 @@ std::optional<double> ParseNumber(const std::string& text)
     if (begin != end && *begin == '+')
         ++begin;
     const auto [stop, error] = std::from_chars(begin, end, value);
-    if (error != std::errc() || stop != end || begin == end)
-        return std::nullopt;
+    if (error != std::errc() || stop != end || begin == end || !std::isfinite(value))
+        return std::nullopt; // "nan" and "inf" are letters where a number is expected
     return value;
 }
 

@@ -16,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -298,6 +301,84 @@ TEST_F(clsIndOp_RigZ640Test, SweepingBothRowsFindsEachRowsOwnPlateau)
     EXPECT_EQ(Console().Value(Item::kBpfT1), 15);
     EXPECT_EQ(Console().Value(Item::kBpfT2), -25);
     EXPECT_EQ(Console().WaitAfterE8(Item::kBpfT1), 200) << "the pause is restored when the sweep ends";
+}
+
+TEST_F(clsIndOp_RigZ640Test, AnUnusableLevelReadingStoresNothing)
+{
+    radio_->converters[4] = 77;
+    Connect();
+    int index = Item::kSMeter;
+    Ops().ConsEv_Enter(Console(), index, 1, 0);
+    Settle(40);
+    radio_->answerAdjust = [this](const ByteString& frame) {
+        if (frame[9] != 0x03)
+            return ByteString();
+        return ScriptedRadio::RadioFrame(0xE8, {0x26, 0x22, 0x01, 0x00, 0x03, '4'}); // one character short
+    };
+    const std::size_t from = radio_->commands.size();
+    Ops().ConsEv_Enter(Console(), index, 1, 0); // capture
+    for (int i = 0; i < 100 && boxes_.Shown().empty(); ++i)
+        Ticks(1);
+    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    for (int c : CommandsSince(from))
+        EXPECT_NE(c, 0x13) << "no level stored from an unusable reading";
+    EXPECT_EQ(Ops().Step(), 0);
+}
+
+TEST_F(clsIndOp_RigZ640Test, TheConstantsFile)
+{
+    const std::filesystem::path saved = std::filesystem::current_path();
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("klonra-const-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+    auto write = [](const std::string& text) { std::ofstream("Const.ini", std::ios::binary) << text; };
+
+    std::string lines = "Klonra ADJ Rev.1.0 \r\n\t-9.5\r\n1e-1\r\nnan\r\n-9.5E0 ppm\r\nabc\r\n+2\r\n";
+    for (int i = 6; i < 21; ++i)
+        lines += "0\n";
+    write(lines);
+    EXPECT_TRUE(Ops().RigZ640Prop_ReadParametersFromExtFile());
+    EXPECT_FLOAT_EQ(Ops().Const(0), -9.5f);
+    EXPECT_FLOAT_EQ(Ops().Const(1), 0.1f);
+    EXPECT_FLOAT_EQ(Ops().Const(2), 0.0f);
+    EXPECT_FLOAT_EQ(Ops().Const(3), -9.5f);
+    EXPECT_FLOAT_EQ(Ops().Const(4), 0.0f);
+    EXPECT_FLOAT_EQ(Ops().Const(5), 2.0f);
+
+    write("Klonra ADJ Rev.1.0\r\n1\r\n");
+    EXPECT_FALSE(Ops().RigZ640Prop_ReadParametersFromExtFile()) << "too few lines";
+    write("Another title\r\n" + std::string(21 * 3, '1'));
+    EXPECT_FALSE(Ops().RigZ640Prop_ReadParametersFromExtFile());
+
+    // Constants so large that every intermediate value overflows an int: still defined.
+    std::string huge = "Klonra ADJ Rev.1.0\r\n";
+    for (int i = 0; i < 21; ++i)
+        huge += (i % 2 ? "1e30\r\n" : "-1e30\r\n");
+    write(huge);
+    EXPECT_TRUE(Ops().RigZ640Prop_ReadParametersFromExtFile());
+    std::filesystem::current_path(saved);
+    std::filesystem::remove_all(folder);
+
+    radio_->converters[3] = 10;
+    Connect();
+    int index = Item::kTxf;
+    Ops().ConsEv_Enter(Console(), index, 0, 0);
+    Settle(60);
+    Ops().ConsEv_Enter(Console(), index, 0, 0);
+    for (int i = 0; i < 200 && Ops().SubOperation() != 3; ++i)
+        Ticks(1);
+    for (int i = 0; i < 200 && !(Ops().SubOperation() == 3 && Console().Value(Item::kTxf) == 255); ++i)
+        Ticks(1);
+    Ops().ConsEv_Enter(Console(), index, 0, 0);
+    for (int i = 0; i < 400 && Ops().SubOperation() != 0; ++i)
+        Ticks(1);
+    EXPECT_EQ(Ops().SubOperation(), 0);
+    for (int k = 0; k < 20; ++k) {
+        const int initial = radio_->image[static_cast<std::size_t>(217 + 2 * k)];
+        const int slant = static_cast<std::int8_t>(radio_->image[static_cast<std::size_t>(216 + 2 * k)]);
+        EXPECT_TRUE(initial == 0 || initial == 255) << k;
+        EXPECT_TRUE(slant == -128 || slant == 127 || slant == 0) << k;
+    }
 }
 
 } // namespace

@@ -195,6 +195,13 @@ TEST_F(frmMainTest, StoredSettingsThatMakeNoSenseFallBackToTheirDefaults)
         program_->Shutdown();
     }
     EXPECT_EQ(ReadAll(folder_ + "/KlonraADJ.rs"), "[OPTION]\r\nComPort=4\r\nComAutoRelease=40\r\n");
+
+    // A hold time far beyond the menu's: no overflow, and it is not saved back as another value.
+    std::ofstream(folder_ + "/KlonraADJ.rs", std::ios::binary) << "[OPTION]\r\nComPort=1\r\nComAutoRelease=3000000\r\n";
+    ASSERT_TRUE(StartProgram());
+    EXPECT_EQ(Window().Sequence().comHoldReload(), 2147483000);
+    program_->Shutdown();
+    EXPECT_EQ(ReadAll(folder_ + "/KlonraADJ.rs"), "[OPTION]\r\nComPort=1\r\nComAutoRelease=32767\r\n");
 }
 
 TEST_F(frmMainTest, MenusSetThePortAndTheHoldTime)

@@ -70,7 +70,7 @@ TEST_F(clsCmcProfileIOTest, SavedValuesAndTheirTextForms)
 TEST_F(clsCmcProfileIOTest, LoadingRules)
 {
     WriteFile("[OPTION]\r\nYes=yes\r\nMinus=-1\r\nZero=0\r\nPadded=5  \r\nLetters=abc\r\nHuge=70000\r\n"
-              "ShortDate=2026.12.17-04:05\r\nLong=" + std::string(300, 'x') + "\r\n");
+              "ShortDate=2026.12.17-04:05\r\nNotANumber=nan\r\nInfinite=inf\r\nLong=" + std::string(300, 'x') + "\r\n");
     struct Case {
         const char* key;
         ProfileValue start;
@@ -91,6 +91,8 @@ TEST_F(clsCmcProfileIOTest, LoadingRules)
         {"ShortDate", ProfileDateTime{2000, 1, 1, 0, 0, 0}, std::nullopt, true, ProfileDateTime{2000, 1, 1, 0, 0, 0}},
         {"Padded", std::int32_t{1}, ProfileValue{std::string("5")}, false, std::int32_t{1}}, // default of another kind
         {"Padded", std::monostate{}, std::nullopt, false, std::monostate{}},
+        {"NotANumber", std::int32_t{7}, std::nullopt, false, std::int32_t{7}},
+        {"Infinite", 1.5, std::nullopt, false, 1.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
