@@ -12,6 +12,7 @@ namespace platform {
 namespace {
 
 QtMessageBoxService g_qtService;
+MessageBoxService* g_default = &g_qtService;
 MessageBoxService* g_service = &g_qtService;
 
 struct ButtonSpec {
@@ -120,7 +121,13 @@ MessageBoxService& MessageBoxes()
 
 void SetMessageBoxService(MessageBoxService* service)
 {
-    g_service = service != nullptr ? service : &g_qtService;
+    g_service = service != nullptr ? service : g_default;
+}
+
+void SetDefaultMessageBoxService(MessageBoxService* service)
+{
+    g_default = service != nullptr ? service : &g_qtService;
+    g_service = g_default;
 }
 
 } // namespace platform

@@ -88,8 +88,10 @@ private:
 int CancelAnswer(unsigned flags);
 
 // The service in use by the process (the Qt one unless a test set another).
-// SetMessageBoxService(nullptr) returns to the Qt service; the service set must outlive its use.
+// SetMessageBoxService(nullptr) returns to the default service (the Qt one, unless a test main
+// set another default); the service set must outlive its use.
 MessageBoxService& MessageBoxes();
 void SetMessageBoxService(MessageBoxService* service);
+void SetDefaultMessageBoxService(MessageBoxService* service);
 
 } // namespace platform

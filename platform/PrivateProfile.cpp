@@ -132,7 +132,11 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
 {
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) || Trim(key).empty())
         return false;
-    std::vector<std::string> lines = ReadLines(ProfileReadPath(file));
+    const std::string readPath = ProfileReadPath(file);
+    std::error_code error;
+    if (fs::exists(readPath, error) && !std::ifstream(readPath, std::ios::binary))
+        return false; // a file we cannot read must not be replaced by the one key we write
+    std::vector<std::string> lines = ReadLines(readPath);
     const std::string entry = key + "=" + value;
 
     bool inSection = false;
@@ -177,7 +181,6 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
 
     // The program folder first; a folder that cannot be written gets the per-user copy.
     const std::string copy = ProfileUserCopy(file);
-    std::error_code error;
     if (SaveLines(file, lines)) {
         fs::remove(copy, error); // the program folder holds the newest settings again
         return true;

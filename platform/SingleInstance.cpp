@@ -20,8 +20,14 @@ std::string SingleInstance::LockPath(const std::string& name)
 
 SingleInstance::SingleInstance(const std::string& name)
 {
-    fd_ = ::open(LockPath(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    fd_ = ::open(LockPath(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd_ < 0) {
+        // No lock file to be had (another user's, a planted link): the lock cannot be taken,
+        // but that is no proof of another instance. Run as the first one.
+        unlocked_ = true;
+        return;
+    }
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd_);
         fd_ = -1;
     }

@@ -14,12 +14,13 @@ public:
     SingleInstance& operator=(const SingleInstance&) = delete;
 
     // False when another process holds the lock.
-    bool IsFirst() const { return fd_ >= 0; }
+    bool IsFirst() const { return fd_ >= 0 || unlocked_; }
 
     static std::string LockPath(const std::string& name);
 
 private:
     int fd_ = -1;
+    bool unlocked_ = false; // the lock file could not be opened at all
 };
 
 } // namespace platform

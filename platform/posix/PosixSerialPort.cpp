@@ -136,6 +136,10 @@ void PosixSerialPort::Close()
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMaxDrainMs);
     while (OutQueueCount() > 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // Bytes still stuck after their chance are dropped: close() itself would otherwise wait
+    // for them (30 s on a serial device) with the window frozen.
+    if (OutQueueCount() > 0)
+        ::tcflush(fd_, TCOFLUSH);
     ::close(fd_); // also releases the flock
     fd_ = -1;
 }

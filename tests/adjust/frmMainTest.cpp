@@ -227,6 +227,9 @@ TEST(frmMain, WindowHeights)
 
 TEST(SingleInstance, ASecondInstanceIsRefusedWithItsMessage)
 {
+    // A folder of its own: a KlonraADJ running for real must not get in the way.
+    QTemporaryDir runtime;
+    ::setenv("XDG_RUNTIME_DIR", runtime.path().toStdString().c_str(), 1);
     platform::ScriptedMessageBoxService boxes;
     platform::SetMessageBoxService(&boxes);
     platform::SingleInstance first(AdjustProgram::kMutexName);
@@ -238,6 +241,14 @@ TEST(SingleInstance, ASecondInstanceIsRefusedWithItsMessage)
     EXPECT_EQ(boxes.Shown()[0].text,
               "Cannot execute Klonra ADJ Rev.1.0 repeatedly.\r\nKlonra ADJ Rev.1.0 is already executing.");
     EXPECT_EQ(boxes.Shown()[0].caption, "Klonra ADJ Rev.1.0");
+
+    // A lock file planted as a link elsewhere is not followed, and not taken for an instance.
+    const std::string planted = platform::SingleInstance::LockPath("Klonra planted test");
+    std::filesystem::create_symlink(runtime.path().toStdString() + "/elsewhere", planted);
+    platform::SingleInstance third("Klonra planted test");
+    EXPECT_TRUE(third.IsFirst());
+    EXPECT_FALSE(std::filesystem::exists(runtime.path().toStdString() + "/elsewhere"));
+    ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 } // namespace

@@ -20,7 +20,7 @@ class Pty {
 public:
     Pty()
     {
-        master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0)
             path_ = ::ptsname(master_);
     }
@@ -49,7 +49,7 @@ public:
     {
         std::string got;
         char chunk[256];
-        for (int tries = 0; tries < 200; ++tries) {
+        for (int tries = 0; tries < 2000; ++tries) {
             const ssize_t n = ::read(master_, chunk, sizeof chunk);
             if (n > 0) {
                 got.append(chunk, static_cast<std::size_t>(n));
@@ -93,7 +93,7 @@ TEST(PosixSerialPort, OpensAPseudoTerminalAndMovesBytesBothWays)
     EXPECT_EQ(pty.Receive(), std::string(reinterpret_cast<const char*>(frame), 6));
 
     pty.Send("\xFE\xFE\xEF\xEE\xE6");
-    for (int i = 0; i < 100 && port.InQueueCount() < 5; ++i)
+    for (int i = 0; i < 2000 && port.InQueueCount() < 5; ++i)
         ::usleep(1000);
     EXPECT_EQ(port.InQueueCount(), 5);
     EXPECT_EQ(port.Read(buffer, 16), 5);

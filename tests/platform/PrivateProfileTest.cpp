@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -104,6 +105,17 @@ TEST_F(PrivateProfileTest, AFolderThatCannotBeWrittenGetsAPerUserCopy)
     EXPECT_TRUE(platform::WritePrivateProfileString("OPTION", "ComAutoRelease", "1", file_));
     EXPECT_FALSE(std::filesystem::exists(platform::ProfileUserCopy(file_)));
     EXPECT_EQ(platform::GetPrivateProfileString("OPTION", "ComPort", "", file_), "9");
+}
+
+TEST_F(PrivateProfileTest, AFileThatCannotBeReadIsNotReplaced)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads any file";
+    Write("[OPTION]\nComPort=3\nComAutoRelease=2\n");
+    std::filesystem::permissions(file_, std::filesystem::perms::owner_write);
+    EXPECT_FALSE(platform::WritePrivateProfileString("OPTION", "ComPort", "4", file_));
+    std::filesystem::permissions(file_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(ReadAll(file_), "[OPTION]\nComPort=3\nComAutoRelease=2\n");
 }
 
 } // namespace

@@ -55,7 +55,7 @@ bool SimPty::Start(std::string& error)
         error = "the pseudo-terminal runs already";
         return false;
     }
-    const int fd = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    const int fd = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         error = std::string("posix_openpt: ") + std::strerror(errno);
         return false;
@@ -253,9 +253,11 @@ void SimPty::ReportOutputDone()
 
 void SimPty::DropOutput()
 {
+    std::lock_guard lock(queueMutex_);
+    if (!pending_.empty() || !queued_.empty())
+        ++outputDrops_;
     pending_.clear();
     paceRunning_ = false;
-    std::lock_guard lock(queueMutex_);
     queued_.clear();
 }
 

@@ -51,6 +51,8 @@ public:
     bool IsOpen() const { return open_.load(); }
     // Bytes dropped by speed emulation so far.
     std::uint64_t DroppedBytes() const { return dropped_.load(); }
+    // How often unsent output was dropped because the program closed its port.
+    std::uint64_t OutputDrops() const { return outputDrops_.load(); }
 
     // SimLink; both may be called from any thread.
     void Send(std::span<const std::uint8_t> bytes) override;
@@ -76,6 +78,7 @@ private:
     std::atomic<bool> closeRequested_{false};
     std::atomic<bool> open_{false};
     std::atomic<std::uint64_t> dropped_{0};
+    std::atomic<std::uint64_t> outputDrops_{0};
 
     std::mutex queueMutex_;
     std::vector<std::uint8_t> queued_; // sent by the device, not yet taken by the I/O thread

@@ -129,6 +129,7 @@ SimRadioStats SimRadio::Stats() const
     std::lock_guard lock(mutex_);
     SimRadioStats stats = stats_;
     stats.droppedBytes = pty_.DroppedBytes();
+    stats.outputDrops = pty_.OutputDrops();
     return stats;
 }
 

@@ -472,8 +472,13 @@ TEST_F(SimRadioTest, ClosingThePortDropsWhatWasUnsentAndReopeningFindsTheRadioAn
     ASSERT_TRUE(pc->Write(Request(0xE2)));
     EXPECT_FALSE(pc->Read([](const Bytes& raw) { return raw.size() >= 40; }).empty());
 
+    const std::uint64_t drops = radio->Stats().outputDrops;
     pc.reset();
-    std::this_thread::sleep_for(30ms); // long enough for the radio to notice the port closed
+    // The radio notices the closed port on its own thread; wait for it rather than guess.
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (radio->Stats().outputDrops == drops && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_GT(radio->Stats().outputDrops, drops);
     pc = std::make_unique<Pc>(radio->DevicePath());
     EXPECT_EQ(pc->Read(), Bytes{});
 

@@ -1,6 +1,7 @@
 // Main of every test program: fatal errors go to stderr (death tests read them there), and a
 // QApplication on the offscreen platform exists for the tests that need Qt.
 #include "platform/Fatal.h"
+#include "platform/MessageBoxService.h"
 
 #include <QApplication>
 #include <gmock/gmock.h>
@@ -15,5 +16,11 @@ int main(int argc, char** argv)
     // Qt starts threads; re-executing the program for a death test is the safe style then.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    // A box that a test did not script must not wait for a click that never comes: by default
+    // boxes are answered (OK, or the cancel answer of a question) and recorded.
+    platform::ScriptedMessageBoxService defaultBoxes;
+    platform::SetDefaultMessageBoxService(&defaultBoxes);
+    const int result = RUN_ALL_TESTS();
+    platform::SetDefaultMessageBoxService(nullptr);
+    return result;
 }
