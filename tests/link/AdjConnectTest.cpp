@@ -95,6 +95,7 @@ TEST_F(AdjConnectTest, EachFaultGivesItsMessage)
         {SimFault::WrongCount, "Data counter error."},
         {SimFault::StallRead, "No answer from transceiver."},
         {SimFault::Echo, ""},
+        {SimFault::Chatter, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(sim::FaultName(c.fault)));

@@ -18,7 +18,8 @@ TEST_F(CloneLinkTest, EachFaultGivesItsCode)
         {SimFault::BadE1, 'i', 6},         {SimFault::ShortE1, 'i', 6},      {SimFault::BadE4, 'r', 6},
         {SimFault::LowercaseE4, 'r', 6},   {SimFault::WrongCount, 'r', 7},   {SimFault::BadMaker, 'r', 6},
         {SimFault::MissingFrame, 'r', 8},  {SimFault::OutsideImage, 'r', 9}, {SimFault::OutsideRanges, 'r', 9},
-        {SimFault::RefuseWrite, 'w', 10},
+        {SimFault::RefuseWrite, 'w', 10},  {SimFault::Chatter, 'i', 0},      {SimFault::Chatter, 'r', 0},
+        {SimFault::Chatter, 'w', 0},
     };
     const cmcEeprom image = Pattern(5);
     for (const Case& c : cases) {

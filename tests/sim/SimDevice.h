@@ -20,6 +20,9 @@ public:
     // program closed its port. A device whose line changes speed after it spoke does so here,
     // as a UART can only once its transmitter is empty.
     virtual void OnOutputDone() {}
+    // Called every few milliseconds while the program has its port open, for a device that
+    // speaks unprompted.
+    virtual void OnIdle(SimLink& /*link*/) {}
 };
 
 } // namespace sim

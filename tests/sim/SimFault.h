@@ -31,6 +31,7 @@ enum class SimFault {
     ShortAnswer,   // "short-answer": a converter answer lacks its second hex character
     WrongAnswerId, // "wrong-answer-id": a converter answer carries another sub-model
     AnswerAll,     // "answer-all": adjust commands that want no answer get one, echoing their value
+    Chatter,       // "chatter": line noise between frames, a few bytes every 20 ms, never FE or FD
 };
 
 std::span<const SimFault> AllFaults();

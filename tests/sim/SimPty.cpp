@@ -151,6 +151,8 @@ void SimPty::Run()
             std::this_thread::sleep_for(kHungUpWait);
         }
         ReportOutputDone();
+        if (!hungUp && !closeRequested_.load())
+            device_.OnIdle(*this);
     }
 }
 

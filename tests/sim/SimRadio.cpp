@@ -177,6 +177,22 @@ void SimRadio::OnOutputDone()
         SetLineBaud(std::exchange(baudAfterOutput_, 0));
 }
 
+void SimRadio::OnIdle(SimLink& link)
+{
+    // Noise goes out only between the radio's own frames, so every frame stays whole.
+    static constexpr std::uint8_t kNoise[] = {0x00, 0x55, 0xAA, 0xFF};
+    static constexpr auto kEvery = std::chrono::milliseconds(20);
+    std::lock_guard lock(mutex_);
+    if (!Has(SimFault::Chatter) || speaking_)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < nextChatter_)
+        return;
+    nextChatter_ = now + kEvery;
+    link.Send(kNoise);
+    stats_.chatterBytes += sizeof kNoise;
+}
+
 void SimRadio::Log(const std::string& text) const
 {
     if (options_.log)

@@ -6,6 +6,7 @@
 #include "tests/sim/SimRadioOptions.h"
 #include "tests/sim/SimRadioStats.h"
 
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -28,7 +29,8 @@ namespace sim {
 //                          04..3B settings: the value goes into the image (SimAdjustAddress)
 // Every request carries the model code and an extra code: 0 with E0 and E3; 0 or the radio's
 // sub-model with E2 and the speed command; the sub-model with the other E8 commands. It never
-// speaks unless spoken to. Faults (SimFault) make it misbehave on purpose.
+// speaks unless spoken to. Faults (SimFault) make it misbehave on purpose, "chatter" among them
+// with noise nobody asked for.
 //
 // The public calls may come from any thread while the I/O thread runs.
 class SimRadio final : private SimDevice {
@@ -73,6 +75,7 @@ private:
     int LineBaud() const override;
     void OnByte(std::uint8_t byte, SimLink& link) override;
     void OnOutputDone() override;
+    void OnIdle(SimLink& link) override;
 
     // The rest runs on the I/O thread with mutex_ held.
     bool Has(SimFault fault) const { return options_.faults.count(fault) != 0; }
@@ -107,6 +110,7 @@ private:
     bool speaking_ = false;      // frames sent have not all left the line yet
     int baudAfterOutput_ = 0;    // line speed to take once they have; 0 = no change
     int readsDropped_ = 0;       // converter reads left unanswered by the "drop-reads" fault
+    std::chrono::steady_clock::time_point nextChatter_{}; // when the "chatter" fault speaks next
     SimPty pty_;                // last: its thread calls into the members above
 };
 

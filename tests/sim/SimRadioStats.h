@@ -16,8 +16,9 @@ struct SimRadioStats {
     int writeBadFrames = 0;   // of them refused: bad hex, count, checksum, or address outside the image
     std::string lastE5Count;  // the two count characters of the last write's E5; "" before one came
     std::optional<std::uint8_t> e6Status; // status of the E6 sent for the last write; none when none was sent
-    std::uint64_t droppedBytes = 0;
-    std::uint64_t outputDrops = 0; // unsent output dropped because the program closed its port       // bytes not heard because the program's port ran at another speed
+    std::uint64_t droppedBytes = 0; // bytes not heard because the program's port ran at another speed
+    std::uint64_t outputDrops = 0;  // unsent output dropped because the program closed its port
+    std::uint64_t chatterBytes = 0; // noise sent by the "chatter" fault
     // E8 adjust commands taken (the speed command among them), counted over the radio's life.
     int adjustCommands = 0;
     std::optional<std::uint8_t> lastAdjustCommand; // command byte of the last one

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -980,6 +981,30 @@ INSTANTIATE_TEST_SUITE_P(Faults, SimRadioFaultTest, ::testing::ValuesIn(kFaultCa
                                      ch = '_';
                              return name;
                          });
+
+TEST_F(SimRadioTest, ChatterIsNoiseBetweenWholeFrames)
+{
+    SimRadioOptions options;
+    options.faults = {SimFault::Chatter};
+    ASSERT_NO_FATAL_FAILURE(Start(options));
+    const Bytes noise = pc->Read([](const Bytes& raw) { return raw.size() >= 12; });
+    ASSERT_GE(noise.size(), 12U) << "it speaks unprompted";
+    for (std::uint8_t b : noise)
+        EXPECT_TRUE(b != 0xFE && b != 0xFD) << int(b);
+
+    // An answer comes whole among the noise.
+    const Bytes header = {0xFE, 0xFE, 0xEF, 0xEE, 0xE1};
+    const auto e1 = [&header](const Bytes& raw) {
+        const auto at = std::search(raw.begin(), raw.end(), header.begin(), header.end());
+        return std::find(at, raw.end(), 0xFD) != raw.end();
+    };
+    ASSERT_TRUE(pc->Write(Request(0xE0, 12)));
+    const Bytes raw = pc->Read(e1);
+    ASSERT_TRUE(e1(raw));
+    const auto at = std::search(raw.begin(), raw.end(), header.begin(), header.end());
+    EXPECT_EQ(std::find(at, raw.end(), 0xFD) - at, 9 + 52);
+    EXPECT_GE(radio->Stats().chatterBytes, noise.size());
+}
 
 TEST_F(SimRadioTest, PortGoneFailsTheProgramsWritesPartWayThroughAWrite)
 {
