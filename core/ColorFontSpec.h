@@ -49,7 +49,7 @@ constexpr TColor clBtnHighlight = 0x80000014;
 // 1 and the colour unchanged otherwise.
 int ParseColor(std::string_view name, TColor& color);
 
-// Changes the font by a specification of up to seven comma-separated fields (character set,
+// Changes the font by a font text of up to seven comma-separated fields (character set,
 // face, colour, height, size, styles, pitch); an empty or unknown field keeps its attribute.
 // True when every given field was understood.
 bool ParseFont(std::string_view spec, platform::Font& font);

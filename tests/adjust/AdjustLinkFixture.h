@@ -3,6 +3,7 @@
 // device with manual time, and a host standing in for the main window: it runs the sequencer
 // on each tick and shows the error message after a reset, as the window does.
 #include "tests/adjust/AdjustHost.h"
+#include "tests/adjust/FakeAdjustPlatform.h"
 #include "tests/adjust/ScriptedRadio.h"
 #include "adjust/CloneErrMessage.h"
 #include "adjust/Common.h"
@@ -29,12 +30,6 @@ class AdjustLinkTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        platform::SetSerialPortFactory(&ports_);
-        platform::SetTimerFactory(&timers_);
-        platform::SetClock(&clock_);
-        platform::SetMessageBoxService(&boxes_);
-        ::setenv("KLONRA_COM1", "/dev/fake1", 1);
-        ::setenv("KLONRA_COM2", "/dev/fake2", 1);
         radio_sim_ = std::make_unique<ScriptedRadio>(device());
         radio_sim_->answerRead = [] { return ImageFrames(480); };
         radio_sim_->answerAdjust = {};
@@ -50,23 +45,10 @@ protected:
     {
         sequence_.reset();
         form_.reset();
-        platform::SetSerialPortFactory(nullptr);
-        platform::SetTimerFactory(nullptr);
-        platform::SetClock(nullptr);
-        platform::SetMessageBoxService(nullptr);
-        ::unsetenv("KLONRA_COM1");
-        ::unsetenv("KLONRA_COM2");
     }
-    platform::FakeSerialDevice& device() { return *ports_.device; }
+    platform::FakeSerialDevice& device() { return *fakes_.ports.device; }
 
-    // Advances time in heartbeats of 50 ms.
-    void Ticks(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            clock_.Advance(50);
-            timers_.FireAll();
-        }
-    }
+    void Ticks(int n) { fakes_.Ticks(n); }
     void RunUntilIdle(int maxTicks = 2000)
     {
         for (int i = 0; i < maxTicks && sequence_->OpRunning(); ++i)
@@ -84,10 +66,7 @@ protected:
         return ScriptedRadio::ImageFrames(ScriptedRadio::Pattern(), frames, skipped);
     }
 
-    platform::FakeSerialPortFactory ports_;
-    platform::ManualTimerFactory timers_;
-    platform::ManualClock clock_{10000};
-    platform::ScriptedMessageBoxService boxes_;
+    FakeAdjustPlatform fakes_{10000}; // first: it outlives everything that uses it
     clsCmcRadio radio_;
     Host host_;
     std::unique_ptr<frmCom> form_;

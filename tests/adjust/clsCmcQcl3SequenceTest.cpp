@@ -66,14 +66,14 @@ TEST_F(AdjustLinkTest, ASilentRadioGetsOneIdentifyAndOneWait)
 {
     radio_sim_->answerInfo = {};
     sequence_->easyCloneRead();
-    const std::uint32_t start = clock_.TickCount();
+    const std::uint32_t start = fakes_.clock.TickCount();
     RunUntilIdle();
-    const std::uint32_t took = clock_.TickCount() - start;
+    const std::uint32_t took = fakes_.clock.TickCount() - start;
     EXPECT_GE(took, 1200u);
     EXPECT_LE(took, 1350u);
     EXPECT_EQ(radio_sim_->sent.size(), 1u);
-    ASSERT_EQ(boxes_.Shown().size(), 1u);
-    EXPECT_EQ(boxes_.Shown()[0].text, "No answer from transceiver.\r\n\r\nCheck the following:\r\n"
+    ASSERT_EQ(fakes_.boxes.Shown().size(), 1u);
+    EXPECT_EQ(fakes_.boxes.Shown()[0].text, "No answer from transceiver.\r\n\r\nCheck the following:\r\n"
                                       "- The COM port settings.\r\n- Cloning cable connections.\r\n"
                                       "- Transceiver power is ON.");
 }

@@ -8,6 +8,7 @@
 #include "platform/FakeSerialPort.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Timer.h"
+#include "tests/adjust/FakeAdjustPlatform.h"
 #include "tests/adjust/ScriptedRadio.h"
 
 #include <QListWidget>
@@ -22,6 +23,7 @@
 
 namespace {
 
+using adjusttest::FakeAdjustPlatform;
 using adjusttest::ScriptedRadio;
 using Item = clsIndOp_RigZ640::Item;
 
@@ -29,12 +31,7 @@ class clsIndOp_RigZ640Test : public testing::Test {
 protected:
     void SetUp() override
     {
-        platform::SetSerialPortFactory(&ports_);
-        platform::SetTimerFactory(&timers_);
-        platform::SetClock(&clock_);
-        platform::SetMessageBoxService(&boxes_);
-        ::setenv("KLONRA_COM1", "/dev/fake1", 1);
-        radio_ = std::make_unique<ScriptedRadio>(*ports_.device);
+        radio_ = std::make_unique<ScriptedRadio>(*fakes_.ports.device);
         radio_->image = ScriptedRadio::Pattern();
         identity_.radioNameM = "2622";
         identity_.radionameS = "0100";
@@ -47,21 +44,10 @@ protected:
     {
         window_.reset();
         form_.reset();
-        platform::SetSerialPortFactory(nullptr);
-        platform::SetTimerFactory(nullptr);
-        platform::SetClock(nullptr);
-        platform::SetMessageBoxService(nullptr);
-        ::unsetenv("KLONRA_COM1");
     }
     clsIndOp_RigZ640& Ops() { return window_->Operations(); }
     clsConsole& Console() { return Ops().Console(); }
-    void Ticks(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            clock_.Advance(50);
-            timers_.FireAll();
-        }
-    }
+    void Ticks(int n) { fakes_.Ticks(n); }
     // Ticks until nothing is left to send and the sequencer is idle.
     void Settle(int maxTicks = 3000)
     {
@@ -88,10 +74,7 @@ protected:
         return out;
     }
 
-    platform::FakeSerialPortFactory ports_;
-    platform::ManualTimerFactory timers_;
-    platform::ManualClock clock_{20000};
-    platform::ScriptedMessageBoxService boxes_;
+    FakeAdjustPlatform fakes_{20000}; // first: it outlives everything that uses it
     std::unique_ptr<ScriptedRadio> radio_;
     clsCmcRadio identity_;
     std::unique_ptr<frmCom> form_;
@@ -120,7 +103,7 @@ TEST_F(clsIndOp_RigZ640Test, AfterARead_EveryItemGoesOutOnce)
                                       [](const std::pair<int, int>& c) { return c.first == 0x00; });
     ASSERT_NE(channel, radio_->commands.end());
     EXPECT_EQ(channel->second, 1) << "channel 1, 1-based";
-    EXPECT_TRUE(boxes_.Shown().empty());
+    EXPECT_TRUE(fakes_.boxes.Shown().empty());
 }
 
 TEST_F(clsIndOp_RigZ640Test, ARatioChangeSendsItsPairByte)
@@ -165,10 +148,10 @@ TEST_F(clsIndOp_RigZ640Test, AnUnusableConverterAnswerGivesTheMessageAndAReset)
         return ScriptedRadio::RadioFrame(0xE8, {0x26, 0x22, 0x01, 0x01, 0x03, '8', '0'}); // another sub-model
     };
     window_->Button(0)->click();
-    for (int i = 0; i < 200 && boxes_.Shown().empty(); ++i)
+    for (int i = 0; i < 200 && fakes_.boxes.Shown().empty(); ++i)
         Ticks(1);
-    ASSERT_EQ(boxes_.Shown().size(), 1u);
-    EXPECT_EQ(boxes_.Shown()[0].text.substr(0, 21), "Communication failed.");
+    ASSERT_EQ(fakes_.boxes.Shown().size(), 1u);
+    EXPECT_EQ(fakes_.boxes.Shown()[0].text.substr(0, 21), "Communication failed.");
     EXPECT_EQ(Ops().Step(), 0);
 }
 
@@ -317,9 +300,9 @@ TEST_F(clsIndOp_RigZ640Test, AnUnusableLevelReadingStoresNothing)
     };
     const std::size_t from = radio_->commands.size();
     Ops().ConsEv_Enter(Console(), index, 1, 0); // capture
-    for (int i = 0; i < 100 && boxes_.Shown().empty(); ++i)
+    for (int i = 0; i < 100 && fakes_.boxes.Shown().empty(); ++i)
         Ticks(1);
-    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    ASSERT_EQ(fakes_.boxes.Shown().size(), 1u);
     for (int c : CommandsSince(from))
         EXPECT_NE(c, 0x13) << "no level stored from an unusable reading";
     EXPECT_EQ(Ops().Step(), 0);

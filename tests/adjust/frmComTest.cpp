@@ -61,7 +61,7 @@ TEST_F(AdjustLinkTest, AModalBoxDoesNotReenterTheHeartbeat)
     radio_sim_->answerInfo = {};
     sequence_->easyCloneRead();
     Ticks(30);
-    platform::SetMessageBoxService(&boxes_);
+    platform::SetMessageBoxService(&fakes_.boxes);
     EXPECT_EQ(nested, 1);
     EXPECT_EQ(host_.messages.size(), 1u);
 }
