@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -59,7 +58,18 @@ std::string RoundedDigits(double magnitude, int shift, std::size_t decimals)
         if (*p != '.')
             digits += *p;
     }
-    const long exponent = p != result.ptr ? std::strtol(p + 1, nullptr, 10) : 0;
+    // The exponent ends where to_chars stopped writing: the buffer holds no terminator, so the
+    // digits are read within [p, result.ptr) only.
+    long exponent = 0;
+    if (p != result.ptr) {
+        const char* first = p + 1;
+        const bool negative = first != result.ptr && *first == '-';
+        if (first != result.ptr && (*first == '-' || *first == '+'))
+            ++first;
+        std::from_chars(first, result.ptr, exponent);
+        if (negative)
+            exponent = -exponent;
+    }
 
     // How many of the digits lie before the point after scaling.
     const long keep = exponent + 1 + shift + static_cast<long>(decimals);

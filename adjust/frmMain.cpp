@@ -168,6 +168,11 @@ void frmMain::task()
         portActions_[static_cast<std::size_t>(n)]->setChecked(n == comPortNo_);
     for (int n = 0; n <= 5; ++n)
         releaseActions_[static_cast<std::size_t>(n)]->setChecked(n == comAutoRelease_);
+    ShowPortState();
+}
+
+void frmMain::ShowPortState()
+{
     const bool open = form_.comOpen();
     lblComBusy_->setText(QStringLiteral("COM%1: %2").arg(comPortNo_).arg(open ? "OPEN" : "CLOSE"));
     QPalette palette = lblComBusy_->palette();
@@ -181,6 +186,9 @@ void frmMain::MsgBoxCloneErr(clsCmcQcl3Sequence& sequence)
 {
     const std::string text = CloneErrMessage(form_, sequence);
     operations_->RigOpFunc_ResetAll();
+    // The heartbeat that would update the label waits behind the modal box: show the closed
+    // port now, as the box describes it.
+    ShowPortState();
     if (!text.empty())
         MsgBoxTitled(text);
 }
@@ -397,7 +405,10 @@ void frmMain::FormLayout()
     for (int f : {0, 1, 3})
         fra01_[static_cast<std::size_t>(f)]->setGeometry(Px(120), Px(bottom), Px(clientWidth - 240), Px(frameHeight));
     const int frameWidth = clientWidth - 240;
+    // Frame 2 sits inside frame 1 and is always shown with it; the cycle shows and hides only
+    // frames 0, 1 and 3.
     fra01_[2]->setGeometry(Px(120), Px(180), Px(frameWidth - 240), Px(2800));
+    fra01_[2]->setVisible(true);
     const int listWidth = (frameWidth - 240 - 360) / 2;
     lbo01_[0]->setGeometry(Px(120), Px(120), Px(listWidth), Px(2800 - 120));
     lbo01_[1]->setGeometry(Px(120 + listWidth + 120), Px(120), Px(listWidth), Px(2800 - 120));

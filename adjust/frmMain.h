@@ -96,6 +96,8 @@ private:
     void BuildMenus();
     void FormLayout();
     void TypedOnButton(const QString& text);
+    // The port label: "COMn: OPEN" in button-text colour, or "COMn: CLOSE" greyed.
+    void ShowPortState();
 
     frmCom& form_;
     clsCmcRadio& radio_;

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -19,6 +23,7 @@ TEST(VbFormat, FormatVb)
         {-1.5, "##0.#0V", "-1.50V"},
         {123.456, "##0.#0V", "123.46V"},
         {1234.5, "##0.#0V", "1234.50V"}, // more integer digits than placeholders: shown whole
+        {15.686, "##0.#0V", "15.69V"},
         // Rounding is decimal, half away from zero, on the value's 15 significant digits.
         {2.675, "##0.#0V", "2.68V"},
         {1.005, "##0.#0V", "1.01V"},
@@ -57,6 +62,7 @@ TEST(VbFormat, FormatVb)
         {1234.5, "#000.#####0MHz", "1234.500000MHz"},
         {999.9999996, "#000.#####0MHz", "1000.000000MHz"},
         {146.5249999, "#000.#####0MHz", "146.525000MHz"},
+        {150.0125, "###0.#####0", "150.012500"},
         {350.0, "###0.##0", "350.000"},
         {6553.5, "###0.##0", "6553.500"},
         {0.4, "###0.##0", "0.400"},
@@ -80,6 +86,85 @@ TEST(VbFormat, FormatVb)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value << " \"" << c.pattern << '"');
         EXPECT_EQ(FormatVb(c.value, c.pattern), c.text);
+    }
+}
+
+// Leaves digits in the stack below the caller, where the formatter's scratch buffers will lie:
+// a formatter that reads past the end of what it wrote then finds digits there, every time.
+[[gnu::noinline]] void DirtyStack()
+{
+    volatile char garbage[16384];
+    for (std::size_t i = 0; i < sizeof garbage; ++i)
+        garbage[i] = static_cast<char>('1' + i % 9);
+}
+
+// The expected text of a value given as a decimal integer and a count of decimals
+// (value = mantissa / 10^scale), computed on the decimal digits alone.
+std::string Reference(long long mantissa, int scale, std::size_t decimals, std::size_t minDecimals,
+                      std::size_t minIntDigits)
+{
+    const bool negative = mantissa < 0;
+    std::string digits = std::to_string(negative ? -mantissa : mantissa);
+    if (digits.size() <= static_cast<std::size_t>(scale))
+        digits.insert(0, static_cast<std::size_t>(scale) + 1 - digits.size(), '0');
+    std::string integer = digits.substr(0, digits.size() - static_cast<std::size_t>(scale));
+    std::string fraction = digits.substr(digits.size() - static_cast<std::size_t>(scale));
+    // Round half away from zero to the wanted decimals, carrying through the integer part.
+    fraction.append(decimals > fraction.size() ? decimals - fraction.size() : 0, '0');
+    const bool up = fraction.size() > decimals && fraction[decimals] >= '5';
+    std::string kept = integer + fraction.substr(0, decimals);
+    if (up) {
+        std::size_t i = kept.size();
+        while (i > 0 && kept[i - 1] == '9')
+            kept[--i] = '0';
+        if (i == 0)
+            kept.insert(0, "1");
+        else
+            ++kept[i - 1];
+    }
+    integer = kept.substr(0, kept.size() - decimals);
+    fraction = kept.substr(kept.size() - decimals);
+    integer.erase(0, integer.find_first_not_of('0'));
+    if (integer.size() < minIntDigits)
+        integer.insert(0, minIntDigits - integer.size(), '0');
+    while (fraction.size() > minDecimals && fraction.back() == '0')
+        fraction.pop_back();
+    return (negative ? "-" : "") + integer + "." + fraction;
+}
+
+// The numbers the adjust window shows, with the scratch space of the formatter full of digits
+// beforehand, and random values of up to 15 significant digits checked against the decimal
+// reference above: the text never takes anything from outside the value and the pattern.
+TEST(VbFormat, TakesNothingButTheValueAndThePattern)
+{
+    struct Pattern {
+        const char* text;
+        std::size_t decimals, minDecimals, minIntDigits;
+    } patterns[] = {
+        {"##0.#0", 2, 2, 1},      {"###0.#####0", 6, 6, 1}, {"#000.#####0", 6, 6, 3},
+        {"###.#0", 2, 2, 0},      {"0.0#", 2, 1, 1},        {"###0.##0", 3, 3, 1},
+        {"#.#", 1, 0, 0},         {"00.000", 3, 3, 2},
+    };
+    std::mt19937_64 random(20261217);
+    for (int round = 0; round < 20000; ++round) {
+        const Pattern& p = patterns[static_cast<std::size_t>(round) % std::size(patterns)];
+        const int digits = 1 + static_cast<int>(random() % 15);
+        long long limit = 1;
+        for (int i = 0; i < digits; ++i)
+            limit *= 10;
+        long long mantissa = static_cast<long long>(random() % static_cast<unsigned long long>(limit));
+        if (random() % 2 == 0)
+            mantissa = -mantissa;
+        const int scale = static_cast<int>(random() % 13);
+        char text[64];
+        std::snprintf(text, sizeof text, "%lldE-%d", mantissa, scale);
+        const double value = std::strtod(text, nullptr);
+        SCOPED_TRACE(testing::Message() << text << " \"" << p.text << '"');
+        DirtyStack();
+        const std::string formatted = FormatVb(value, p.text);
+        // A value below 10^15 never needs more than 16 integer digits.
+        ASSERT_LE(formatted.size(), std::strlen(p.text) + 17);
+        ASSERT_EQ(formatted, Reference(mantissa, scale, p.decimals, p.minDecimals, p.minIntDigits));
     }
 }
 

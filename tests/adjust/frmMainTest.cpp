@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -110,6 +111,19 @@ TEST_F(frmMainTest, ConnectFillsTheConsoleAndTheConverters)
     }, 10000)) << Window().ConverterList(0)->item(1)->text().toStdString();
     EXPECT_TRUE(Window().ConverterList(0)->item(2)->text().startsWith(QStringLiteral("TEMPS:173:ADh:")));
     EXPECT_TRUE(Window().ConverterList(1)->item(4)->text().endsWith(QStringLiteral("%")));
+    // Both lists are on screen above the console, with every line in view.
+    for (int list = 0; list < 2; ++list) {
+        QListWidget* converters = Window().ConverterList(list);
+        SCOPED_TRACE(list);
+        EXPECT_TRUE(converters->isVisible());
+        EXPECT_GT(converters->width(), 0);
+        const QRect last = converters->visualItemRect(converters->item(converters->count() - 1));
+        EXPECT_TRUE(converters->viewport()->rect().contains(last)) << "the last line is cut off";
+        EXPECT_LT(converters->mapTo(&Window(), QPoint(0, converters->height())).y(),
+                  Window().ConsoleList()->mapTo(&Window(), QPoint(0, 0)).y());
+    }
+    if (const char* shots = std::getenv("KLONRA_SCREENSHOTS"))
+        Window().grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/adjust-connected.png"));
     EXPECT_EQ(Window().PortLabel()->text(), QStringLiteral("COM1: OPEN"));
     EXPECT_TRUE(boxes_.Shown().empty());
 }
@@ -156,6 +170,35 @@ TEST_F(frmMainTest, ASilentRadioGivesItsMessage)
     EXPECT_EQ(boxes_.Shown()[0].text.substr(0, 27), "No answer from transceiver.");
     EXPECT_EQ(boxes_.Shown()[0].caption, "Klonra ADJ Rev.1.0");
     EXPECT_EQ(Window().Operations().Step(), 0);
+}
+
+// Reads the port label at the moment each box is shown.
+class LabelAtBox final : public platform::MessageBoxService {
+public:
+    explicit LabelAtBox(std::function<QString()> label) : label_(std::move(label)) {}
+    int Show(const std::string&, const std::string&, unsigned) override
+    {
+        labels.push_back(label_());
+        return platform::IDOK;
+    }
+    std::vector<QString> labels;
+
+private:
+    std::function<QString()> label_;
+};
+
+TEST_F(frmMainTest, WhileAnErrorBoxIsUpThePortLabelSaysClosed)
+{
+    WriteConst(GoodConst());
+    ASSERT_TRUE(StartProgram());
+    LabelAtBox boxes([this] { return Window().PortLabel()->text(); });
+    platform::SetMessageBoxService(&boxes);
+    Window().show();
+    radio_.SetFault(sim::SimFault::Silence);
+    Window().Button(0)->click();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !boxes.labels.empty(); }, 5000));
+    EXPECT_EQ(boxes.labels[0].toStdString(), "COM1: CLOSE");
+    platform::SetMessageBoxService(&boxes_);
 }
 
 TEST_F(frmMainTest, WithoutConstIniTheProgramEndsAndKeepsTheSettings)
