@@ -1,0 +1,166 @@
+// Measures the longest time the adjust utility's GUI thread is away from its event loop while
+// it connects to the paced simulated radio, changes channel, reloads the converters and shows
+// the parameter text: a 1 ms timer notes when it fires, and the largest gap between two
+// firings is the longest stall. The window is the real one, shown offscreen.
+//
+//   build/bin/klonra-adjust-stall-bench
+#include "adjust/start.h"
+#include "bench/PacedSerialPort.h"
+#include "platform/MessageBoxService.h"
+#include "tests/sim/SimRadio.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace {
+
+// The gaps between firings of a 1 ms timer, the longest since the last Take().
+class StallMeter {
+public:
+    StallMeter()
+    {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const qint64 now = clock_.elapsed();
+            longest_ = std::max(longest_, now - last_);
+            last_ = now;
+        });
+        clock_.start();
+        timer_.start();
+    }
+    qint64 Take()
+    {
+        const qint64 longest = longest_;
+        longest_ = 0;
+        return longest;
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    qint64 longest_ = 0;
+};
+
+// Runs the event loop until the condition holds; false after the time-out.
+bool RunUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+void Key(QWidget* target, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    QDir::setCurrent(folder.path());
+    qputenv("XDG_CONFIG_HOME", (folder.path() + QStringLiteral("/config")).toLocal8Bit());
+    QFile::copy(QStringLiteral(KLONRA_ADJUST_DATA "/Const.ini"), folder.path() + QStringLiteral("/Const.ini"));
+    platform::ScriptedMessageBoxService boxes;
+    platform::SetMessageBoxService(&boxes);
+
+    sim::SimRadioOptions options;
+    options.pace = true;
+    options.emulateSpeed = true;
+    sim::SimRadio radio(options);
+    std::string error;
+    if (!radio.Start(&error)) {
+        std::fprintf(stderr, "cannot start the simulated radio: %s\n", error.c_str());
+        return 1;
+    }
+    qputenv("KLONRA_COM1", QByteArray::fromStdString(radio.DevicePath()));
+    PacedSerialPortFactory ports;
+    platform::SetSerialPortFactory(&ports);
+
+    AdjustProgram program;
+    program.Form().profMain.Path = folder.path().toStdString() + "/";
+    if (!program.Start())
+        return 1;
+    frmMain& window = program.Window();
+    window.show();
+    StallMeter meter;
+    auto idle = [&] {
+        for (int i = 0; i < window.Operations().Console().ListCount(); ++i) {
+            if (window.Operations().Console().flgChanged(i))
+                return false;
+        }
+        return !window.Sequence().OpRunning();
+    };
+
+    struct Phase {
+        const char* name;
+        std::function<void()> act;
+        std::function<bool()> done;
+    };
+    int reads = 0;
+    int commands = 0;
+    const Phase phases[] = {
+        {"connect", [&] { window.Button(0)->click(); },
+         [&] { return window.Operations().Step() >= 3 && idle(); }},
+        {"channel change",
+         [&] {
+             commands = radio.Stats().adjustCommands;
+             window.ConsoleList()->setFocus();
+             window.ConsoleList()->setCurrentRow(0);
+             Key(window.ConsoleList(), Qt::Key_Right);
+         },
+         [&] { return radio.Stats().adjustCommands > commands && idle(); }},
+        {"reload (F5)",
+         [&] {
+             reads = radio.Stats().converterReads;
+             window.Button(1)->click();
+         },
+         [&] { return radio.Stats().converterReads >= reads + 12 && idle(); }},
+        {"disp para", [&] { window.Button(2)->click(); },
+         [&] { return !window.DispPara()->toPlainText().isEmpty() && window.DispPara()->isVisible(); }},
+    };
+
+    std::printf("%-16s %14s %10s\n", "phase", "longest ms", "took ms");
+    int failures = 0;
+    for (const Phase& phase : phases) {
+        QElapsedTimer took;
+        took.start();
+        meter.Take();
+        phase.act();
+        const bool done = RunUntil(phase.done, 30000);
+        std::printf("%-16s %14lld %10lld%s\n", phase.name, static_cast<long long>(meter.Take()),
+                    static_cast<long long>(took.elapsed()), done ? "" : "  (did not finish)");
+        failures += done ? 0 : 1;
+    }
+    for (const platform::MessageBoxRecord& box : boxes.Shown())
+        std::printf("box: %s\n", box.text.c_str());
+    program.Shutdown();
+    platform::SetSerialPortFactory(nullptr);
+    return failures == 0 && boxes.Shown().empty() ? 0 : 1;
+}
