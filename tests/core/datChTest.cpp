@@ -66,6 +66,16 @@ TEST(datCh, ChannelVectors)
     record = Loaded(image, datCh::kKindMchPmr, 0);
     EXPECT_EQ(record.rxTone, (datCh::Tone{datCh::kToneOn | datCh::kToneDigital | datCh::kToneInverted, 0, 0x123}));
     EXPECT_EQ(record.txTone, (datCh::Tone{0, 5, 0}));
+
+    // Over the stored code 0x123: a code below 256 clears its high bit, an analogue tone
+    // clears the inverted and high bits too.
+    record.rxTone.code = 0x45;
+    record.txTone = {datCh::kToneOn, 7, 0};
+    image[kChannel + 18] = 0x61;
+    record.Store();
+    EXPECT_EQ(record.rxTone, (datCh::Tone{datCh::kToneOn | datCh::kToneDigital | datCh::kToneInverted, 0, 0x45}));
+    EXPECT_EQ(image[kChannel + 16], 0x60);
+    EXPECT_EQ(image[kChannel + 18], 0x00);
 }
 
 TEST(datCh, LmrStoreZeroesThePmrCodeBytes)
