@@ -363,6 +363,46 @@ TEST_F(cmcCloneDrvTest, WriteSendsAlignedFramesEndFrameAndWaitsForTheStatus)
     }
 }
 
+TEST_F(cmcCloneDrvTest, WriteFramesEndAtSixteenByteBoundaries)
+{
+    cmcEeprom image;
+    image.Resize(8192);
+    for (int a = 0; a < 8192; ++a)
+        image.SetByte(a, static_cast<std::uint8_t>(a * 3 + 1));
+
+    struct Case {
+        const char* name;
+        std::vector<cmcRange> ranges;
+        std::vector<std::pair<int, int>> frames; // address and count of each E4 frame
+    } cases[] = {
+        {"starts and ends inside blocks", {{10, 40}, {1, 0}}, {{10, 6}, {16, 16}, {32, 9}}},
+        {"inside one block", {{5, 9}, {1, 0}}, {{5, 5}}},
+        {"one byte each side of a boundary", {{31, 32}, {1, 0}}, {{31, 1}, {32, 1}}},
+        {"a second range off a boundary", {{0, 15}, {100, 130}, {1, 0}}, {{0, 16}, {100, 12}, {112, 16}, {128, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        radio_ = Radio();
+        radio_.onEnd = [] { return Frame({0xFE, 0xFE, 0xEF, 0xEE, 0xE6, 0x00, 0xFD}); };
+        ASSERT_TRUE(drv_->StartWrite(image, c.ranges, Completion(), nullptr));
+        Run();
+        EXPECT_EQ(code_, 0);
+        std::vector<std::string> sent;
+        for (const Bytes& f : radio_.frames) {
+            if (f[4] == 0xE4)
+                sent.emplace_back(f.begin() + 5, f.end() - 3); // address, count and data; no checksum
+        }
+        std::vector<std::string> expected;
+        for (auto [address, count] : c.frames) {
+            std::string text = Hex2(address >> 8) + Hex2(address & 0xFF) + Hex2(count);
+            for (int a = address; a < address + count; ++a)
+                text += Hex2(image.GetByte(a));
+            expected.push_back(text);
+        }
+        EXPECT_EQ(sent, expected);
+    }
+}
+
 TEST_F(cmcCloneDrvTest, HighSpeedLinkPreamblesOnTheWire)
 {
     Link(true);

@@ -148,6 +148,7 @@ TEST_F(cmcQclFileTest, ReadingGoodAndBrokenFiles)
         {"no data lines: the check is not asked", "26220000\r\n#MapRev=3\r\n", 0},
         {"31 digits", head + line0.substr(0, 37) + "\r\n", 6},
         {"count that disagrees with the data", head + "0000110011223344556677889AABBCCDDEEFF\r\n", 6},
+        {"more digits than the count", head + "00000F" + line0.substr(6) + "\r\n", 6},
         {"not a hex digit", head + "0000020011GG\r\n", 6},
         {"empty line among the data", head + line0 + "\r\n\r\n" + line0 + "\r\n", 6},
         {"too short", head + "000001\r\n", 6},

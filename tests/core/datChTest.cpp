@@ -66,28 +66,41 @@ TEST(datCh, ChannelVectors)
     record = Loaded(image, datCh::kKindMchPmr, 0);
     EXPECT_EQ(record.rxTone, (datCh::Tone{datCh::kToneOn | datCh::kToneDigital | datCh::kToneInverted, 0, 0x123}));
     EXPECT_EQ(record.txTone, (datCh::Tone{0, 5, 0}));
+
+    // Over the stored code 0x123: a code below 256 clears its high bit, an analogue tone
+    // clears the inverted and high bits too.
+    record.rxTone.code = 0x45;
+    record.txTone = {datCh::kToneOn, 7, 0};
+    image[kChannel + 18] = 0x61;
+    record.Store();
+    EXPECT_EQ(record.rxTone, (datCh::Tone{datCh::kToneOn | datCh::kToneDigital | datCh::kToneInverted, 0, 0x45}));
+    EXPECT_EQ(image[kChannel + 16], 0x60);
+    EXPECT_EQ(image[kChannel + 18], 0x00);
 }
 
 TEST(datCh, LmrStoreZeroesThePmrCodeBytes)
 {
-    Image image = Random(1);
-    datCh record = Loaded(image, datCh::kKindMchLmr, 3);
-    const int e = kChannel + 32 * 3;
-    const std::uint8_t b22 = image[e + 22];
-    const std::uint8_t b26 = image[e + 26];
-    record.twoToneNo = 0x55;
-    record.rxCodeNo = 0x3FF;
-    record.StoreAt(datCh::kKindMchLmr, 3);
-    EXPECT_EQ(image[e + 27], 0);
-    EXPECT_EQ(image[e + 29], 0);
-    EXPECT_EQ(image[e + 26], b26 & 0x30) << "bits 5-4 stay, the format and position bits are cleared";
-    EXPECT_EQ(image[e + 22] & 1, b22 & 1) << "LMR leaves byte 22 bit 0 alone";
-    EXPECT_EQ(image[e + 28], 0x55);
-    EXPECT_EQ(image[e + 30], 0xFF);
-    EXPECT_EQ(image[e + 31], 0xC0);
+    for (const int bit0 : {0, 1}) {
+        SCOPED_TRACE(bit0);
+        Image image = Random(1);
+        const int e = kChannel + 32 * 3;
+        image[e + 22] = static_cast<std::uint8_t>((image[e + 22] & 0xFE) | bit0);
+        datCh record = Loaded(image, datCh::kKindMchLmr, 3);
+        const std::uint8_t b26 = image[e + 26];
+        record.twoToneNo = 0x55;
+        record.rxCodeNo = 0x3FF;
+        record.StoreAt(datCh::kKindMchLmr, 3);
+        EXPECT_EQ(image[e + 27], 0);
+        EXPECT_EQ(image[e + 29], 0);
+        EXPECT_EQ(image[e + 26], b26 & 0x30) << "bits 5-4 stay, the format and position bits are cleared";
+        EXPECT_EQ(image[e + 22] & 1, bit0) << "LMR leaves byte 22 bit 0 alone";
+        EXPECT_EQ(image[e + 28], 0x55);
+        EXPECT_EQ(image[e + 30], 0xFF);
+        EXPECT_EQ(image[e + 31], 0xC0);
 
-    record.StoreAt(datCh::kKindMchPmr, 3);
-    EXPECT_EQ(image[e + 31], 0) << "PMR clears byte 31";
+        record.StoreAt(datCh::kKindMchPmr, 3);
+        EXPECT_EQ(image[e + 31], 0) << "PMR clears byte 31";
+    }
 }
 
 TEST(datCh, ChannelFieldsLandOnTheirBits)
