@@ -1,4 +1,5 @@
 #include "platform/PrivateProfile.h"
+#include "tests/support/PlainUser.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace {
 
@@ -113,8 +113,8 @@ TEST_F(PrivateProfileTest, AFolderThatCannotBeWrittenGetsAPerUserCopy)
 
 TEST_F(PrivateProfileTest, AFileThatCannotBeReadIsNotReplaced)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads any file";
+    const testsupport::PlainUser user(dir_.path().toStdString());
+    ASSERT_TRUE(user.ok()) << user.error();
     Write("[OPTION]\nComPort=3\nComAutoRelease=2\n");
     std::filesystem::permissions(file_, std::filesystem::perms::owner_write);
     EXPECT_FALSE(platform::WritePrivateProfileString("OPTION", "ComPort", "4", file_));
