@@ -1,4 +1,5 @@
 #include "platform/PrivateProfile.h"
+#include "tests/support/PlainUser.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace {
 
@@ -58,11 +58,15 @@ TEST_F(PrivateProfileTest, ReadsAFileWrittenOnWindows)
 
 TEST_F(PrivateProfileTest, WritesInPlaceAtTheSectionEndOrInANewSection)
 {
-    Write("; keep me\n[OPTION]\nComPort=1\n\n[Other]\nA=1\n");
+    // [Empty] and [Last] have no keys yet: a first key goes right below the header.
+    Write("; keep me\n[OPTION]\nComPort=1\n\n[Empty]\n\n[Other]\nA=1\n[Last]\n");
     EXPECT_TRUE(platform::WritePrivateProfileString("option", "COMPORT", "4", file_));
     EXPECT_TRUE(platform::WritePrivateProfileString("OPTION", "ComAutoRelease", "2", file_));
+    EXPECT_TRUE(platform::WritePrivateProfileString("Empty", "First", "1", file_));
+    EXPECT_TRUE(platform::WritePrivateProfileString("Last", "K", "2", file_));
     EXPECT_TRUE(platform::WritePrivateProfileString("New", "Key", "v", file_));
-    EXPECT_EQ(ReadAll(file_), "; keep me\r\n[OPTION]\r\nCOMPORT=4\r\nComAutoRelease=2\r\n\r\n[Other]\r\nA=1\r\n[New]\r\nKey=v\r\n");
+    EXPECT_EQ(ReadAll(file_), "; keep me\r\n[OPTION]\r\nCOMPORT=4\r\nComAutoRelease=2\r\n\r\n[Empty]\r\nFirst=1\r\n\r\n"
+                              "[Other]\r\nA=1\r\n[Last]\r\nK=2\r\n[New]\r\nKey=v\r\n");
 
     const std::string fresh = dir_.path().toStdString() + "/fresh.rs";
     EXPECT_TRUE(platform::WritePrivateProfileString("OPTION", "ComPort", "2", fresh));
@@ -109,8 +113,8 @@ TEST_F(PrivateProfileTest, AFolderThatCannotBeWrittenGetsAPerUserCopy)
 
 TEST_F(PrivateProfileTest, AFileThatCannotBeReadIsNotReplaced)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads any file";
+    const testsupport::PlainUser user(dir_.path().toStdString());
+    ASSERT_TRUE(user.ok()) << user.error();
     Write("[OPTION]\nComPort=3\nComAutoRelease=2\n");
     std::filesystem::permissions(file_, std::filesystem::perms::owner_write);
     EXPECT_FALSE(platform::WritePrivateProfileString("OPTION", "ComPort", "4", file_));

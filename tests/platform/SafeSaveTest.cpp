@@ -1,4 +1,5 @@
 #include "platform/SafeSave.h"
+#include "tests/support/PlainUser.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -44,10 +44,12 @@ TEST_F(SafeSaveTest, WritesANewFileAndReplacesAnOldOne)
 
 TEST_F(SafeSaveTest, KeepsTheOldFileWhenTheFolderCannotBeWritten)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders; the half-way failure test covers root";
+    // Only the folder refuses: the old file itself could be written over in place, which is
+    // what a save must never fall back to.
     const fs::path path = Path("image.qcl");
     ASSERT_TRUE(platform::SaveFileSafely(path.string(), "old contents").ok);
+    const testsupport::PlainUser user(dir_.path().toStdString());
+    ASSERT_TRUE(user.ok()) << user.error();
     fs::permissions(path.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
     const platform::SaveResult result = platform::SaveFileSafely(path.string(), "new contents");
     fs::permissions(path.parent_path(), fs::perms::owner_all);
