@@ -119,6 +119,39 @@ TEST_F(clsIndOp_RigZ640Test, ARatioChangeSendsItsPairByte)
     EXPECT_EQ(identity_.eepImage().ReadByte(107), 255);
 }
 
+TEST_F(clsIndOp_RigZ640Test, ChannelRows)
+{
+    // Four memory channels (1, 2, 3 and 10). The bytes next to each inhibit flag differ from it
+    // in bit 7, so a flag read from a neighbouring byte shows in the row.
+    std::fill(radio_->image.begin() + 1218, radio_->image.begin() + 1218 + 32 * 40, 0);
+    auto put = [this](int adr, std::initializer_list<int> bytes) {
+        for (int b : bytes)
+            radio_->image[static_cast<std::size_t>(adr++)] = static_cast<std::uint8_t>(b);
+    };
+    const int ch1 = 1218, ch2 = 1218 + 32, ch3 = 1218 + 64, ch10 = 1218 + 32 * 9;
+    put(ch1, {0x08, 0xBB, 0xB7, 0xC0, 0x08, 0xBB, 0xB7, 0xC0}); // 146.52 MHz both ways
+    put(ch1 + 12, {0x03});                                        // High
+    put(ch2, {0x08, 0xA4, 0x86, 0x40, 0x80, 0x00, 0x00, 0x00});   // 145 MHz, transmit inhibited
+    put(ch2 + 12, {0x02});                                        // Low2
+    put(ch3, {0x80, 0x00, 0x00, 0x00, 0x19, 0xDD, 0x18, 0x00});   // receive inhibited, 433.92 MHz
+    put(ch10, {0x1A, 0x95, 0x83, 0xEA, 0x08, 0xA4, 0x86, 0x40});  // 446.00625 MHz, 145 MHz
+    put(ch10 + 15, {0x80});                                       // Narrow
+    Connect();
+    ASSERT_EQ(Console().Max(Item::kChNo), 3);
+
+    const char* const rows[] = {
+        "    CH No.: 01 RX = 146.520000, TX =   <-        RF Power: High  Mode: Wide",
+        "    CH No.: 02 RX = 145.000000, TX = Inhibit     RF Power: Low2  Mode: Wide",
+        "    CH No.: 03 RX = Inhibit   , TX = 433.920000  RF Power: Low1  Mode: Wide",
+        "    CH No.: 10 RX = 446.006250, TX = 145.000000  RF Power: Low1  Mode: Narrow",
+    };
+    for (int value = 0; value < 4; ++value) {
+        SCOPED_TRACE(value);
+        Console().set_Value(Item::kChNo, value);
+        EXPECT_EQ(window_->ConsoleList()->item(Item::kChNo)->text().toStdString(), rows[value]);
+    }
+}
+
 TEST_F(clsIndOp_RigZ640Test, ConverterLines)
 {
     radio_->converters[0] = 200; // VIN
