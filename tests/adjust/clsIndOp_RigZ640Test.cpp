@@ -119,6 +119,56 @@ TEST_F(clsIndOp_RigZ640Test, ARatioChangeSendsItsPairByte)
     EXPECT_EQ(identity_.eepImage().ReadByte(107), 255);
 }
 
+TEST_F(clsIndOp_RigZ640Test, RatioPairsRoundToTheNearest)
+{
+    // From the image, BAL and MOD alike: ratio = N × 255 / W, a half rounded up.
+    struct {
+        int w, n, ratio;
+    } fromImage[] = {
+        {255, 128, 128},
+        {6, 1, 43},      // 42.5: up, also from an even number
+        {254, 126, 126}, // 126.496
+        {0, 0, 0},
+        {0, 7, 255},     // no width: the N byte is all there is
+    };
+    for (const auto& c : fromImage) {
+        SCOPED_TRACE(testing::Message() << "W " << c.w << ", N " << c.n);
+        radio_->image[106] = radio_->image[72] = static_cast<std::uint8_t>(c.w);
+        radio_->image[107] = radio_->image[73] = static_cast<std::uint8_t>(c.n);
+        Connect();
+        EXPECT_EQ(Console().Value(Item::kBalRatio), c.ratio);
+        EXPECT_EQ(Console().Value(Item::kModRatio), c.ratio);
+    }
+
+    // To the radio: N = W × ratio / 255, rounded (with 255 odd, never exactly a half).
+    struct {
+        int w, ratio, n;
+    } toRadio[] = {
+        {3, 127, 1}, // 1.494
+        {3, 128, 2}, // 1.506
+    };
+    auto lastSent = [this](std::size_t from, int command) {
+        int value = -1;
+        for (std::size_t i = from; i < radio_->commands.size(); ++i)
+            if (radio_->commands[i].first == command)
+                value = radio_->commands[i].second;
+        return value;
+    };
+    for (const auto& c : toRadio) {
+        SCOPED_TRACE(testing::Message() << "W " << c.w << ", ratio " << c.ratio);
+        const std::size_t from = radio_->commands.size();
+        for (Item item : {Item::kBalW, Item::kModW})
+            Console().set_Value(item, c.w);
+        for (Item item : {Item::kBalRatio, Item::kModRatio})
+            Console().set_Value(item, c.ratio);
+        Settle();
+        EXPECT_EQ(lastSent(from, 0x0B), c.n);
+        EXPECT_EQ(lastSent(from, 0x09), c.n);
+        EXPECT_EQ(identity_.eepImage().ReadByte(107), c.n);
+        EXPECT_EQ(identity_.eepImage().ReadByte(73), c.n);
+    }
+}
+
 TEST_F(clsIndOp_RigZ640Test, ChannelRows)
 {
     // Four memory channels (1, 2, 3 and 10). The bytes next to each inhibit flag differ from it
