@@ -252,6 +252,52 @@ TEST_F(clsCmcQcl3DrvTest, AnswersAndResends)
     EXPECT_FALSE(drv_.Running());
 }
 
+TEST_F(clsCmcQcl3DrvTest, TheAnswerWaitEndsAtExactly1200Ms)
+{
+    // One heartbeat after the clock moved by ms.
+    auto after = [this](int ms) {
+        clock_.Advance(static_cast<std::uint32_t>(ms));
+        drv_.task();
+    };
+
+    // The first wait: nothing 1 ms before the end, "no answer" at it.
+    drv_.set_workMode(clsCmcQcl3Drv::kIdentify);
+    ASSERT_EQ(drv_.Send(B({0xE0, 0x26, 0x22, 0x00, 0x00})), 0);
+    after(1199);
+    EXPECT_TRUE(drv_.Running());
+    EXPECT_EQ(drv_.nowError(), 0);
+    after(1);
+    EXPECT_FALSE(drv_.Running());
+    EXPECT_EQ(drv_.nowError(), 2);
+
+    // A resend goes out at the end of the wait and gets a whole wait of its own.
+    drv_.Reset();
+    drv_.set_workMode(clsCmcQcl3Drv::kAdjust);
+    drv_.set_waitAnswer(true);
+    drv_.set_retryCount(1);
+    const std::size_t sent = port_.frames.size();
+    ASSERT_EQ(drv_.Send(B({0xE8, 0x26, 0x22, 0x01, 0x00, 0x03, 0x30, 0x33})), 0);
+    after(1199);
+    EXPECT_EQ(port_.frames.size(), sent + 1);
+    after(1);
+    EXPECT_EQ(port_.frames.size(), sent + 2);
+    after(1199);
+    EXPECT_TRUE(drv_.Running());
+    after(1);
+    EXPECT_EQ(drv_.nowError(), 2);
+
+    // A good data frame starts the wait again from its arrival.
+    drv_.Reset();
+    drv_.set_workMode(clsCmcQcl3Drv::kCloneRead);
+    ASSERT_EQ(drv_.Send(B({0xE2, 0x26, 0x22, 0x01, 0x00})), 0);
+    after(1000);
+    drv_.read(E4(0x0000, ByteString(16, 1)));
+    after(1199);
+    EXPECT_TRUE(drv_.Running());
+    after(1);
+    EXPECT_EQ(drv_.nowError(), 2);
+}
+
 TEST_F(clsCmcQcl3DrvTest, SendingIsRefusedWhenItCannotGoOut)
 {
     drv_.set_workMode(clsCmcQcl3Drv::kAdjust); // no answer: done once handed to the port

@@ -119,6 +119,89 @@ TEST_F(clsIndOp_RigZ640Test, ARatioChangeSendsItsPairByte)
     EXPECT_EQ(identity_.eepImage().ReadByte(107), 255);
 }
 
+TEST_F(clsIndOp_RigZ640Test, RatioPairsRoundToTheNearest)
+{
+    // From the image, BAL and MOD alike: ratio = N × 255 / W, a half rounded up.
+    struct {
+        int w, n, ratio;
+    } fromImage[] = {
+        {255, 128, 128},
+        {6, 1, 43},      // 42.5: up, also from an even number
+        {254, 126, 126}, // 126.496
+        {0, 0, 0},
+        {0, 7, 255},     // no width: the N byte is all there is
+    };
+    for (const auto& c : fromImage) {
+        SCOPED_TRACE(testing::Message() << "W " << c.w << ", N " << c.n);
+        radio_->image[106] = radio_->image[72] = static_cast<std::uint8_t>(c.w);
+        radio_->image[107] = radio_->image[73] = static_cast<std::uint8_t>(c.n);
+        Connect();
+        EXPECT_EQ(Console().Value(Item::kBalRatio), c.ratio);
+        EXPECT_EQ(Console().Value(Item::kModRatio), c.ratio);
+    }
+
+    // To the radio: N = W × ratio / 255, rounded (with 255 odd, never exactly a half).
+    struct {
+        int w, ratio, n;
+    } toRadio[] = {
+        {3, 127, 1}, // 1.494
+        {3, 128, 2}, // 1.506
+    };
+    auto lastSent = [this](std::size_t from, int command) {
+        int value = -1;
+        for (std::size_t i = from; i < radio_->commands.size(); ++i)
+            if (radio_->commands[i].first == command)
+                value = radio_->commands[i].second;
+        return value;
+    };
+    for (const auto& c : toRadio) {
+        SCOPED_TRACE(testing::Message() << "W " << c.w << ", ratio " << c.ratio);
+        const std::size_t from = radio_->commands.size();
+        for (Item item : {Item::kBalW, Item::kModW})
+            Console().set_Value(item, c.w);
+        for (Item item : {Item::kBalRatio, Item::kModRatio})
+            Console().set_Value(item, c.ratio);
+        Settle();
+        EXPECT_EQ(lastSent(from, 0x0B), c.n);
+        EXPECT_EQ(lastSent(from, 0x09), c.n);
+        EXPECT_EQ(identity_.eepImage().ReadByte(107), c.n);
+        EXPECT_EQ(identity_.eepImage().ReadByte(73), c.n);
+    }
+}
+
+TEST_F(clsIndOp_RigZ640Test, ChannelRows)
+{
+    // Four memory channels (1, 2, 3 and 10). The bytes next to each inhibit flag differ from it
+    // in bit 7, so a flag read from a neighbouring byte shows in the row.
+    std::fill(radio_->image.begin() + 1218, radio_->image.begin() + 1218 + 32 * 40, 0);
+    auto put = [this](int adr, std::initializer_list<int> bytes) {
+        for (int b : bytes)
+            radio_->image[static_cast<std::size_t>(adr++)] = static_cast<std::uint8_t>(b);
+    };
+    const int ch1 = 1218, ch2 = 1218 + 32, ch3 = 1218 + 64, ch10 = 1218 + 32 * 9;
+    put(ch1, {0x08, 0xBB, 0xB7, 0xC0, 0x08, 0xBB, 0xB7, 0xC0}); // 146.52 MHz both ways
+    put(ch1 + 12, {0x03});                                        // High
+    put(ch2, {0x08, 0xA4, 0x86, 0x40, 0x80, 0x00, 0x00, 0x00});   // 145 MHz, transmit inhibited
+    put(ch2 + 12, {0x02});                                        // Low2
+    put(ch3, {0x80, 0x00, 0x00, 0x00, 0x19, 0xDD, 0x18, 0x00});   // receive inhibited, 433.92 MHz
+    put(ch10, {0x1A, 0x95, 0x83, 0xEA, 0x08, 0xA4, 0x86, 0x40});  // 446.00625 MHz, 145 MHz
+    put(ch10 + 15, {0x80});                                       // Narrow
+    Connect();
+    ASSERT_EQ(Console().Max(Item::kChNo), 3);
+
+    const char* const rows[] = {
+        "    CH No.: 01 RX = 146.520000, TX =   <-        RF Power: High  Mode: Wide",
+        "    CH No.: 02 RX = 145.000000, TX = Inhibit     RF Power: Low2  Mode: Wide",
+        "    CH No.: 03 RX = Inhibit   , TX = 433.920000  RF Power: Low1  Mode: Wide",
+        "    CH No.: 10 RX = 446.006250, TX = 145.000000  RF Power: Low1  Mode: Narrow",
+    };
+    for (int value = 0; value < 4; ++value) {
+        SCOPED_TRACE(value);
+        Console().set_Value(Item::kChNo, value);
+        EXPECT_EQ(window_->ConsoleList()->item(Item::kChNo)->text().toStdString(), rows[value]);
+    }
+}
+
 TEST_F(clsIndOp_RigZ640Test, ConverterLines)
 {
     radio_->converters[0] = 200; // VIN
