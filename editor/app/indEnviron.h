@@ -1,0 +1,4 @@
+#pragma once
+// The settings of Klonra (placeholder; being written).
+class indEnviron {
+};
