@@ -1,0 +1,23 @@
+#include "editor/app/KlonraGlobals.h"
+
+#include "platform/Fatal.h"
+
+KlonraGlobals& Globals()
+{
+    static KlonraGlobals globals;
+    return globals;
+}
+
+indEnviron& Environ()
+{
+    if (Globals().environ == nullptr)
+        platform::Fatal("No settings object.");
+    return *Globals().environ;
+}
+
+cuiMain& MainObject()
+{
+    if (Globals().main == nullptr)
+        platform::Fatal("No main object.");
+    return *Globals().main;
+}

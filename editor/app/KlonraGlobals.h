@@ -1,0 +1,16 @@
+#pragma once
+// The program-wide objects of Klonra beyond the core's text table and event bus: the settings
+// and the main object. The program sets them at start in the order it builds them and clears
+// them at the end; tests set their own.
+class cuiMain;
+class indEnviron;
+
+struct KlonraGlobals {
+    indEnviron* environ = nullptr;
+    cuiMain* main = nullptr;
+};
+
+KlonraGlobals& Globals();
+// The settings and the main object; fatal when the program has not set them.
+indEnviron& Environ();
+cuiMain& MainObject();

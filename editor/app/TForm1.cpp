@@ -1,0 +1,86 @@
+#include "editor/app/TForm1.h"
+
+#include "core/cmcCellObj.h"
+#include "core/cmcContext.h"
+#include "core/cmcGTex.h"
+#include "editor/app/WindowBounds.h"
+#include "editor/app/cuiMain.h"
+#include "editor/app/indEnviron.h"
+#include "platform/QtFont.h"
+#include "platform/QtText.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+constexpr int kMinWidth = 400;
+constexpr int kMinHeight = 200;
+
+QList<QIcon> ImageList(const char* const* names, int count)
+{
+    QList<QIcon> images;
+    for (int i = 0; i < count; ++i)
+        images.append(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(names[i]))));
+    return images;
+}
+
+} // namespace
+
+const char* const TForm1::kTreeImageNames[10] = {
+    "imgIcon_Tree_Rig",   "imgIcon_Tree_Folder01", "imgIcon_Tree_Note01", "imgIcon_Tree_Note02",
+    "imgIcon_Tree_Bank0", "imgIcon_Tree_Bank1",    "imgIcon_Tree_Bank2",  "imgIcon_Tree_Bank3",
+    "imgIcon_Tree_WarnW_RB", "imgIcon_Tree_WarnE_RB",
+};
+
+const char* const TForm1::kBarImageNames[13] = {
+    "imgIcon_Bar_File_New",    "imgIcon_Bar_File_Open",   "imgIcon_Bar_File_Save",   "imgIcon_Bar_Com1",
+    "imgIcon_Bar_Com2",        "imgIcon_Bar_Com3",        "imgIcon_Bar_Com4",        "imgIcon_Bar_Clone_Read",
+    "imgIcon_Bar_Clone_Write", "imgIcon_Bar_Clone_Info",  "imgIcon_Bar_Pcg_Pen",     "imgIcon_Bar_Pcg_Fill",
+    "imgIcon_Bar_Pcg_Slider",
+};
+
+TForm1::TForm1(cuiMain& main, indEnviron& settings) : main_(main)
+{
+    const QString caption = platform::ToQString(TextTable().GetText("GI_Sys_AppTitle"));
+    setWindowTitle(caption);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/Klonra.png")));
+
+    cmcCellObj basic;
+    basic.Parse(TextTable().GetLine("GI_Form_Main_BasicCell", 0), nullptr, nullptr, false);
+    if (basic.font)
+        setFont(platform::ToQFont(*basic.font));
+
+    WindowBounds workArea{0, 0, 1024, 768};
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        workArea = {area.x(), area.y(), area.width(), area.height()};
+    }
+    const WindowBounds bounds = PullIntoWorkArea({settings.Left, settings.Top, settings.Width, settings.Height}, workArea,
+                                                 kMinWidth, kMinHeight);
+    setMinimumSize(kMinWidth, kMinHeight);
+    resize(bounds.width, bounds.height);
+    move(bounds.left, bounds.top);
+
+    treeImages_ = ImageList(kTreeImageNames, 10);
+    barImages_ = ImageList(kBarImageNames, 13);
+    main_.BuildWindow(this, treeImages_, barImages_);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (!main_.OnCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    main_.OnClose();
+    event->accept();
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    main_.OnShow();
+}

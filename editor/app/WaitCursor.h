@@ -1,0 +1,13 @@
+#pragma once
+#include <QApplication>
+#include <QCursor>
+
+// The hourglass for as long as the object lives: every way out of a scope gives the normal
+// cursor back.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};

@@ -1,0 +1,90 @@
+#include "editor/app/WinMain.h"
+
+#include "core/cmcContext.h"
+#include "core/cmcEvMan.h"
+#include "core/cmcGTex.h"
+#include "editor/app/KlonraGlobals.h"
+#include "editor/app/TForm1.h"
+#include "editor/app/indEnviron.h"
+#include "editor/app/indMain.h"
+#include "platform/MessageBoxService.h"
+#include "platform/ProgramPath.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <exception>
+
+namespace {
+
+// Exceptions must not cross the event loop: one that escapes an event handler is shown and
+// the loop goes on, as the class library's exception box did.
+class KlonraApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& error) {
+            platform::MessageBoxes().Show(error.what(), platform::ProgramFileName(),
+                                          platform::MB_OK | platform::MB_ICONERROR);
+        }
+        return false;
+    }
+};
+
+// The screen size the default window bounds are taken from.
+void ScreenSize(int& width, int& height)
+{
+    width = 1024;
+    height = 768;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        width = screen->geometry().width();
+        height = screen->geometry().height();
+    }
+}
+
+} // namespace
+
+int WinMain(int argc, char** argv)
+{
+    // Qt needs its application object before any timer, window or box.
+    KlonraApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Klonra"));
+
+    int screenWidth = 0;
+    int screenHeight = 0;
+    ScreenSize(screenWidth, screenHeight);
+    indEnviron settings("Ovek Klonra APP Exclusive Mutex", "Software\\Ovek\\Klonra", screenWidth, screenHeight);
+    Globals().environ = &settings;
+    cmcGTex textTable;
+    CoreContext().textTable = &textTable;
+    cmcEvMan eventBus;
+    CoreContext().eventBus = &eventBus;
+    int exitCode = 0;
+    {
+        // The text table is needed before the instance test: a second instance without it
+        // ends with the same fatal box as the first.
+        indMain main;
+        Globals().main = &main;
+        CoreContext().workspace = &main;
+        if (settings.IsSoleInstance()) {
+            try {
+                TForm1 form(main, settings);
+                exitCode = 0;
+                QApplication::exec();
+            } catch (const std::exception& error) {
+                platform::MessageBoxes().Show(error.what(), platform::ProgramFileName(),
+                                              platform::MB_OK | platform::MB_ICONERROR);
+            }
+        }
+        CoreContext().workspace = nullptr;
+        Globals().main = nullptr;
+    }
+    CoreContext().eventBus = nullptr;
+    CoreContext().textTable = nullptr;
+    Globals().environ = nullptr;
+    return exitCode;
+}

@@ -1,0 +1,510 @@
+#include "editor/app/cuiMain.h"
+
+#include "core/cmcCellCapsule.h"
+#include "core/cmcCellObj.h"
+#include "core/cmcContext.h"
+#include "core/cmcEvMan.h"
+#include "core/cmcGTex.h"
+#include "core/cmcQclFile.h"
+#include "core/TextRoutines.h"
+#include "editor/app/KlonraGlobals.h"
+#include "editor/app/cuiMenu.h"
+#include "editor/app/cuiStatusPanel.h"
+#include "editor/app/cuiToolBar.h"
+#include "editor/app/cuiTree.h"
+#include "editor/app/indEnviron.h"
+#include "editor/cells/indActiveCell.h"
+#include "editor/sheets/SheetName.h"
+#include "editor/sheets/cuiSheet.h"
+#include "platform/Fatal.h"
+#include "platform/ProgramPath.h"
+#include "platform/QtFont.h"
+#include "platform/QtText.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFrame>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+constexpr int kSelfCheckMinimum = 6086;
+constexpr int kSplitterMinimum = 8;
+constexpr std::uint32_t kWarningCheckDelayMs = 250;
+
+QFrame* NewPanel(QWidget* parent)
+{
+    auto* panel = new QFrame(parent);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setLineWidth(2);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(0);
+    return panel;
+}
+
+int DecimalOf(const std::string& text)
+{
+    int value = 0;
+    const char* begin = text.data();
+    while (begin != text.data() + text.size() && *begin == ' ')
+        ++begin;
+    std::from_chars(begin, text.data() + text.size(), value);
+    return value;
+}
+
+} // namespace
+
+cuiMain::cuiMain(const std::string& baseName, int imageSize) : imageSize_(imageSize)
+{
+    TextTable().OpenFile(platform::ProgramFolder() + "/" + baseName + ".OVL");
+    // The display-character set reads its glyphs here: the first lookup of the text table, so
+    // a missing or broken table ends the start at once.
+    TextTable().GetLine("GI_PCG_Seg_Data", 0);
+    folder_ = platform::FromQString(QDir::currentPath());
+    working_.Resize(imageSize_);
+    initial_.Assign(working_);
+    heartbeat_.SetCallback([this](void*, cmcTask*) { OnTick(); }, this);
+    if (cmcEvMan* bus = EventBus())
+        bus->AddListener(&cuiMain::OnMainEvent, this);
+    cuiMain::InitModel();
+}
+
+cuiMain::~cuiMain()
+{
+    heartbeat_.Stop();
+    if (cmcEvMan* bus = EventBus())
+        bus->RemoveListener(&cuiMain::OnMainEvent, this);
+    delete sheet_;
+    sheet_ = nullptr;
+    tree_.reset();
+    toolBar_.reset();
+    menu_.reset();
+}
+
+int cuiMain::ModelType() const
+{
+    return Globals().environ != nullptr ? Globals().environ->ModelType : 0;
+}
+
+void cuiMain::InitModel()
+{
+    modelCode_ = 0;
+    extraCode_ = 0;
+}
+
+// ---- Window ---------------------------------------------------------------------------------
+
+void cuiMain::BuildWindow(QMainWindow* form, const QList<QIcon>& treeImages, const QList<QIcon>& barImages)
+{
+    indEnviron& settings = Environ();
+    if (settings.ModelType != 0 && settings.ModelType != 1)
+        settings.ModelType = 0;
+    LoadInitialImage(settings.ModelType);
+    SetWorkingImage(initial_);
+    MarkSaved();
+    CloseSheet();
+
+    form_ = form;
+    treeImages_ = treeImages;
+    barImages_ = barImages;
+
+    menu_ = std::make_unique<cuiMenu>(form, form->menuBar(), TextTable(), "GI_Menu_Main");
+    menu_->Build();
+    toolBar_ = std::make_unique<cuiToolBar>(form, TextTable(), "GI_ToolBar_Main", barImages_);
+    toolBar_->Build();
+    toolBar_->SetVisible(settings.Toolbar == 1);
+    if (cmcEvMan* bus = EventBus())
+        bus->Send(EvRefreshMenusAndBar, 0, 0);
+
+    splitter_ = new QSplitter(Qt::Horizontal, form);
+    splitter_->setHandleWidth(3);
+    splitter_->setChildrenCollapsible(false);
+    splitter_->setOpaqueResize(true);
+    treePanel_ = NewPanel(splitter_);
+    treePanel_->setMinimumWidth(kSplitterMinimum);
+    sheetPanel_ = NewPanel(splitter_);
+    splitter_->addWidget(treePanel_);
+    splitter_->addWidget(sheetPanel_);
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
+    form->setCentralWidget(splitter_);
+
+    BuildTree();
+    const int treeWidth = settings.SplitterV > kSplitterMinimum ? settings.SplitterV : kSplitterMinimum;
+    splitter_->setSizes({treeWidth, std::max(form->width() - treeWidth, 1)});
+
+    statusBar_ = form->statusBar();
+    statusBar_->setSizeGripEnabled(true);
+    statusPanel_ = new cuiStatusPanel(statusBar_, [this](QWidget* panel, QPainter& painter, const QRect& rect) {
+        DrawStatusPanel(panel, painter, rect);
+    });
+    statusBar_->addWidget(statusPanel_, 1);
+    statusBar_->setVisible(true);
+    OnStatusBarResize();
+
+    if (imageSize_ < kSelfCheckMinimum)
+        platform::Fatal("Self Check Error.\nEEPROM Map is too large.");
+    heartbeat_.SetInterval(50);
+    form->show();
+}
+
+void cuiMain::BuildTree()
+{
+    tree_.reset();
+    if (treePanel_ == nullptr)
+        return;
+    tree_ = std::make_unique<cuiTree>(treePanel_, TextTable(), "GI_Tree_Main", treeImages_);
+    tree_->SetVisible(false);
+    tree_->Build();
+    tree_->onExpandCollapse = [this] { CheckWarnings(); };
+    tree_->SetChangeDelay(DecimalOf(TextTable().GetText("GI_Sys_TreeChangeDelay")));
+    tree_->onChange = [this] {
+        cmcCellObj* cell = tree_ != nullptr ? tree_->SelectedCell() : nullptr;
+        if (cell == nullptr)
+            return;
+        if (sheet_ != nullptr && sheet_->SheetName() == cell->text)
+            return;
+        indActiveCell::ExecuteCell(*cell, cmcCellCapsule::kExecute, form_);
+    };
+    CheckWarnings();
+    CloseSheet();
+    tree_->SetVisible(true);
+    if (cmcEvMan* bus = EventBus())
+        bus->Send(EvImageReplaced, 0, 0);
+    tree_->SelectFirst();
+}
+
+void cuiMain::OnStatusBarResize() {}
+
+void cuiMain::DrawStatusPanel(QWidget* panel, QPainter& painter, const QRect& rect)
+{
+    if (panel != statusPanel_)
+        return;
+    const QPalette palette = panel->palette();
+    painter.fillRect(rect, platform::ToQColor(statusBackColor_, palette));
+    painter.setPen(platform::ToQColor(statusTextColor_, palette));
+    const int textHeight = painter.fontMetrics().height();
+    painter.drawText(rect.left(), rect.top() + (rect.height() - textHeight) / 2 + painter.fontMetrics().ascent(),
+                     platform::ToQString(statusText_));
+}
+
+void cuiMain::OnAboutKeyPress(int) {}
+
+// ---- Images ---------------------------------------------------------------------------------
+
+void cuiMain::SetWorkingImage(const cmcEeprom& image)
+{
+    if (image.Size() != working_.Size())
+        platform::Fatal("Out of EEPROM image size.");
+    working_.WriteBlock(0, image.Data(), image.Size());
+}
+
+int cuiMain::CheckImage(const cmcEeprom& image, bool checkSignature)
+{
+    if (image.Size() < 265 || image.GetByte(0) != 0x26 || image.GetByte(1) != 0x22 || image.GetByte(2) != 0x01 ||
+        image.GetByte(264) != 0x02)
+        return 1;
+    if (checkSignature && skipSignature == 0) {
+        const std::string signature = MakerSignature();
+        for (std::size_t i = 0; i < signature.size(); ++i) {
+            if (image.GetByte(256 + static_cast<int>(i)) != static_cast<std::uint8_t>(signature[i]))
+                return 1;
+        }
+    }
+    skipSignature = 0;
+    return 0;
+}
+
+int cuiMain::CheckNewerImage(const cmcEeprom&)
+{
+    return 0;
+}
+
+void cuiMain::ImageLoaded(cmcEeprom&) {}
+void cuiMain::PrepareImage(cmcEeprom&) {}
+void cuiMain::NormalizeImage(cmcEeprom&) {}
+
+std::vector<cmcRange> cuiMain::CloneRanges(int)
+{
+    return {{0, 7679}, {1, 0}};
+}
+
+std::string cuiMain::InitialImagePath(int modelType) const
+{
+    return platform::ProgramFolder() + "/" + TextTable().GetLine("GI_App_InitialFile", modelType);
+}
+
+void cuiMain::LoadInitialImage(int modelType)
+{
+    const std::string path = InitialImagePath(modelType);
+    cmcQclFile file;
+    file.SetImage(&initial_);
+    file.SetModelCode(modelCode_);
+    file.SetExtraCode(extraCode_);
+    file.SetMapRevCheck([](void*, int mapRev) { return mapRev == 2; }, nullptr);
+    const std::vector<cmcRange> ranges = CloneRanges(3);
+    if (file.Read(path, ranges) != cmcQclFile::kOk)
+        platform::Fatal("Cannot open '" + path + "'.");
+}
+
+// ---- Warnings -------------------------------------------------------------------------------
+
+void cuiMain::CheckWarnings(int* errors, int* warnings)
+{
+    if (errors != nullptr)
+        *errors = 0;
+    if (warnings != nullptr)
+        *warnings = 0;
+    if (tree_ == nullptr)
+        return;
+    std::vector<std::string> errorList;
+    std::vector<std::string> warningList;
+    cmcCellObj cell;
+    bool lastHasText = false;
+    for (int n = 0;; ++n) {
+        const std::string line = TextTable().GetLine("GI_WarningCheckList", n);
+        if (!line.empty() && line[0] == '#')
+            break;
+        cell.Parse(line, nullptr, nullptr, false);
+        cmcCellCapsule capsule;
+        capsule.owner = form_;
+        capsule.cell = &cell;
+        indActiveCell::cellBehaviour(nullptr, capsule, 0);
+        if ((capsule.flags & cmcCellCapsule::kError) != 0) {
+            errorList.push_back(cell.text);
+            if (errors != nullptr)
+                ++*errors;
+        } else if ((capsule.flags & cmcCellCapsule::kWarning) != 0) {
+            warningList.push_back(cell.text);
+            if (warnings != nullptr)
+                ++*warnings;
+        }
+        lastHasText = !cell.text.empty();
+    }
+    if (!lastHasText)
+        return;
+    // Every top-level subtree is cleared, not only the first: marks are set on all of them.
+    for (int i = 0; i < tree_->TopLevelCount(); ++i)
+        tree_->ClearMarks(tree_->TopLevel(i));
+    for (int i = tree_->TopLevelCount() - 1; i >= 0; --i) {
+        tree_->Mark(tree_->TopLevel(i), warningList, cuiTree::kWarningOverlay);
+        tree_->Mark(tree_->TopLevel(i), errorList, cuiTree::kErrorOverlay);
+    }
+}
+
+void cuiMain::ScheduleWarningCheck()
+{
+    if (!deferredCheck_)
+        deferredCheck_.emplace();
+    deferredCheck_->Start(kWarningCheckDelayMs);
+}
+
+void cuiMain::RemoveFlaggedNodes(int kind)
+{
+    if (tree_ == nullptr || kind < 0 || kind > 3)
+        return;
+    const auto flag = static_cast<std::uint8_t>(cmcCellObj::kFlag0 << kind);
+    for (;;) {
+        QTreeWidgetItem* found = nullptr;
+        for (QTreeWidgetItem* node : tree_->Nodes()) {
+            if (const cmcCellObj* cell = cuiTree::CellOf(node); cell != nullptr && cell->HasCellFlag(flag)) {
+                found = node;
+                break;
+            }
+        }
+        if (found == nullptr)
+            return;
+        tree_->RemoveNode(found);
+    }
+}
+
+// ---- Sheets ---------------------------------------------------------------------------------
+
+cuiSheet* cuiMain::CreateSheet(QWidget* parent, const std::string& sheetName)
+{
+    const SheetName parsed = ParseSheetName(sheetName);
+    auto* sheet = new cuiSheet(parent, sheetName);
+    sheet->SetArguments(parsed.arguments);
+    return sheet;
+}
+
+void cuiMain::OpenSheetByName(const std::string& sheetName)
+{
+    CloseSheet();
+    if (sheetPanel_ == nullptr)
+        return;
+    sheet_ = CreateSheet(sheetPanel_, sheetName);
+    sheetPanel_->layout()->addWidget(sheet_);
+    const auto remembered = std::find_if(positions_.begin(), positions_.end(),
+                                         [&](const SheetPosition& p) { return p.sheetName == sheet_->SheetName(); });
+    if (remembered != positions_.end())
+        sheet_->SetPosition(remembered->col, remembered->row, remembered->leftCol, remembered->topRow);
+    sheet_->show();
+    if (sheetHadFocus_ && sheet_->GridEnabled())
+        sheet_->FocusGrid();
+    else if (tree_ != nullptr)
+        tree_->View()->setFocus();
+}
+
+void cuiMain::CloseSheet()
+{
+    if (sheet_ == nullptr)
+        return;
+    positions_.push_front({sheet_->SheetName(), sheet_->Col(), sheet_->Row(), sheet_->LeftCol(), sheet_->TopRow()});
+    const auto older = std::find_if(positions_.begin() + 1, positions_.end(),
+                                    [this](const SheetPosition& p) { return p.sheetName == positions_.front().sheetName; });
+    if (older != positions_.end())
+        positions_.erase(older);
+    sheetHadFocus_ = tree_ == nullptr || form_ == nullptr || QApplication::focusWidget() != tree_->View();
+    delete sheet_;
+    sheet_ = nullptr;
+}
+
+// ---- Document state -------------------------------------------------------------------------
+
+std::string cuiMain::FilePath() const
+{
+    if (!fileName_.empty())
+        return fileName_;
+    return folder_ + (folder_.empty() || folder_.back() != '/' ? "/" : "") + "Untitled";
+}
+
+void cuiMain::SetFileName(const std::string& path)
+{
+    fileName_ = path;
+    UpdateTitle();
+}
+
+void cuiMain::MarkSaved()
+{
+    saved_.Assign(working_);
+    modified_ = false;
+    UpdateTitle();
+}
+
+void cuiMain::MarkModified()
+{
+    modified_ = true;
+    UpdateTitle();
+}
+
+bool cuiMain::IsModified()
+{
+    if (!modified_ && cmcEeprom::Differs(working_, saved_))
+        modified_ = true;
+    return modified_;
+}
+
+void cuiMain::UpdateTitle()
+{
+    const std::string path = FilePath();
+    const std::size_t slash = path.rfind('/');
+    const std::string title =
+        (slash == std::string::npos ? path : path.substr(slash + 1)) + " - " + TextTable().GetText("GI_Sys_AppTitle");
+    if (form_ != nullptr)
+        form_->setWindowTitle(platform::ToQString(title));
+}
+
+void cuiMain::ToggleToolBar()
+{
+    indEnviron& settings = Environ();
+    settings.Toolbar = settings.Toolbar == 1 ? 0 : 1;
+    if (toolBar_ != nullptr)
+        toolBar_->SetVisible(settings.Toolbar == 1);
+}
+
+// ---- Heartbeat and events -------------------------------------------------------------------
+
+void cuiMain::OnTick()
+{
+    if (sheet_ == nullptr && form_ != nullptr && form_->isVisible()) {
+        if (tree_ != nullptr) {
+            if (cmcCellObj* cell = tree_->SelectedCell())
+                indActiveCell::ExecuteCell(*cell, cmcCellCapsule::kExecute, form_);
+        } else if (!positions_.empty()) {
+            OpenSheetByName(positions_.front().sheetName);
+        }
+    }
+    if (deferredCheck_ && deferredCheck_->Remaining() == 0) {
+        deferredCheck_.reset();
+        CheckWarnings();
+    }
+}
+
+void cuiMain::OnMainEvent(void* data, const cmcEvent& event)
+{
+    auto* self = static_cast<cuiMain*>(data);
+    cmcEvMan* bus = EventBus();
+    switch (event.type) {
+    case EvRefreshMenusAndBar:
+        if (bus != nullptr) {
+            bus->Send(EvRefreshMenuItems, 0, 0);
+            bus->Send(EvRefreshToolBar, 0, 0);
+        }
+        break;
+    case EvStatusMessage:
+        self->statusTextColor_ = static_cast<std::uint32_t>(event.pointer);
+        self->statusBackColor_ = static_cast<std::uint32_t>(event.integer);
+        self->statusText_ = std::string(event.Text());
+        if (self->statusBar_ != nullptr)
+            self->statusBar_->update();
+        if (self->statusPanel_ != nullptr)
+            self->statusPanel_->update();
+        break;
+    case EvImageReplaced:
+        // Marks and bank images follow the new image.
+        self->ScheduleWarningCheck();
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- Form events ----------------------------------------------------------------------------
+
+void cuiMain::OnShow()
+{
+    UpdateTitle();
+}
+
+bool cuiMain::OnCloseQuery()
+{
+    if (form_ == nullptr)
+        return true;
+    if (!form_->isEnabled())
+        return false;
+    if (ConfirmSaveChanges(false) == 2)
+        return false;
+    indEnviron& settings = Environ();
+    // The frame's position with the client size: what the form is moved and sized to at start.
+    const bool normal = (form_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) == 0;
+    const QRect placement = normal ? QRect(form_->pos(), form_->size()) : form_->normalGeometry();
+    if (placement.isValid()) {
+        settings.Left = placement.x();
+        settings.Top = placement.y();
+        settings.Width = placement.width();
+        settings.Height = placement.height();
+        if (treePanel_ != nullptr)
+            settings.SplitterV = treePanel_->width();
+    }
+    return true;
+}
+
+void cuiMain::OnClose()
+{
+    heartbeat_.SetInterval(-1);
+    delete sheet_;
+    sheet_ = nullptr;
+    tree_.reset();
+    form_ = nullptr;
+}

@@ -1,0 +1,181 @@
+#pragma once
+#include "core/cmcEeprom.h"
+#include "core/cmcEvent.h"
+#include "core/cmcFCache.h"
+#include "core/cmcRange.h"
+#include "core/cmcTask.h"
+#include "core/cmcTick.h"
+#include "core/cmcWorkspace.h"
+#include "core/datClipCh.h"
+
+#include <QIcon>
+#include <QList>
+#include <QPointer>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QMainWindow>
+class QMenuBar;
+class QSplitter;
+class QStatusBar;
+class QWidget;
+class cmcCellObj;
+class cuiMenu;
+class cuiSheet;
+class cuiStatusPanel;
+class cuiToolBar;
+class cuiTree;
+
+// The application object of Klonra: it owns the document (the working memory image and its
+// file), builds the main window into the main form from the text table, keeps one sheet open
+// on the right-hand panel, runs the 50 ms heartbeat and answers the window-level events of
+// the bus. The model's main object derives from it and fills in the model's decisions through
+// the virtual operations. GUI thread only.
+class cuiMain : public cmcWorkspace {
+public:
+    // A remembered sheet position: where the cursor and the scroll position were.
+    struct SheetPosition {
+        std::string sheetName;
+        int col = 0;
+        int row = 0;
+        int leftCol = 0;
+        int topRow = 0;
+    };
+
+    // The text table's file is the program's folder, the base name and ".OVL".
+    cuiMain(const std::string& baseName, int imageSize);
+    ~cuiMain() override;
+    cuiMain(const cuiMain&) = delete;
+    cuiMain& operator=(const cuiMain&) = delete;
+
+    // ---- Virtual operations; the model overrides them ----------------------------------------
+    virtual void InitModel();
+    virtual void BuildWindow(QMainWindow* form, const QList<QIcon>& treeImages, const QList<QIcon>& barImages);
+    virtual void BuildTree();
+    // 0 accepts, 1 rejects an offered image (clone read, file open, clone write).
+    int CheckImage(const cmcEeprom& image, bool checkSignature);
+    virtual int CheckNewerImage(const cmcEeprom& image);
+    virtual void ImageLoaded(cmcEeprom& image);
+    virtual void PrepareImage(cmcEeprom& image);
+    virtual void NormalizeImage(cmcEeprom& image);
+    virtual void CheckWarnings(int* errors = nullptr, int* warnings = nullptr);
+    cuiSheet* CreateSheet(QWidget* parent, const std::string& sheetName);
+    virtual void LoadInitialImage(int modelType);
+    // The address ranges of an operation kind; every list ends with {1, 0}.
+    virtual std::vector<cmcRange> CloneRanges(int kind);
+    virtual void OnAboutKeyPress(int key);
+    virtual void OnStatusBarResize();
+    // Draws the status bar's panel (the base draws the status text on its background).
+    virtual void DrawStatusPanel(QWidget* panel, QPainter& painter, const QRect& rect);
+
+    // ---- Sheets -------------------------------------------------------------------------------
+    void OpenSheetByName(const std::string& sheetName);
+    void CloseSheet();
+    cuiSheet* CurrentSheet() const { return sheet_; }
+    const std::deque<SheetPosition>& SheetPositions() const { return positions_; }
+
+    // ---- Document state -----------------------------------------------------------------------
+    // The file name, or when untitled the document folder followed by "/Untitled".
+    std::string FilePath() const;
+    void SetFileName(const std::string& path);
+    bool IsUntitled() const { return fileName_.empty(); }
+    void MarkSaved();
+    void MarkModified();
+    // The modified flag, set first when the working image differs from the saved one.
+    bool IsModified();
+    void UpdateTitle();
+    void ToggleToolBar();
+    const std::string& Folder() const { return folder_; }
+
+    // ---- File commands ------------------------------------------------------------------------
+    // 6 (Yes, or nothing to ask), 7 (No) or 2 (Cancel).
+    int ConfirmSaveChanges(bool another);
+    int NewFile();
+    int OpenFile();
+    int LoadFile(const std::string& path);
+    int SaveFileAs();
+    int SaveFile(const std::string& path);
+
+    // ---- Warnings, tree -----------------------------------------------------------------------
+    // (Re)starts the 250 ms deferred warning check.
+    void ScheduleWarningCheck();
+    // Deletes every tree node whose cell has Flag0..Flag3 (kind 0..3).
+    void RemoveFlaggedNodes(int kind);
+    cuiTree* Tree() const { return tree_.get(); }
+    cuiMenu* Menu() const { return menu_.get(); }
+    cuiToolBar* ToolBar() const { return toolBar_.get(); }
+    QMainWindow* Form() const { return form_; }
+
+    // ---- Form events --------------------------------------------------------------------------
+    void OnShow();
+    // False refuses the close.
+    bool OnCloseQuery();
+    void OnClose();
+    // One heartbeat (also called by tests).
+    void OnTick();
+
+    // ---- Images -------------------------------------------------------------------------------
+    cmcEeprom& WorkingEeprom() { return working_; }
+    cmcEeprom& InitialImage() { return initial_; }
+    const cmcEeprom& SavedImage() const { return saved_; }
+    int ImageSize() const { return imageSize_; }
+    int ModelCode() const { return modelCode_; }
+    int ExtraCode() const { return extraCode_; }
+    // The model's 8-byte maker signature at image bytes 256-263.
+    virtual std::string MakerSignature() const { return {}; }
+    bool makerMode = false;
+    std::uint8_t skipSignature = 0;
+    datClipCh& Clipboard() { return clipboard_; }
+    cmcFCache& LayoutCache() { return layoutCache_; }
+
+    // cmcWorkspace.
+    std::uint8_t* WorkingImage() override { return working_.Data(); }
+    int ModelType() const override;
+
+    // The status text and colours (event 4).
+    const std::string& StatusText() const { return statusText_; }
+
+protected:
+    static void OnMainEvent(void* data, const cmcEvent& event);
+    // The path of the initial image of a model type.
+    std::string InitialImagePath(int modelType) const;
+    // Replaces the working image with another of the same size; its storage never moves, as
+    // the record code holds on to it.
+    void SetWorkingImage(const cmcEeprom& image);
+
+    int imageSize_;
+    int modelCode_ = 0;
+    int extraCode_ = 0;
+    QPointer<QMainWindow> form_;
+    QList<QIcon> treeImages_;
+    QList<QIcon> barImages_;
+    QWidget* treePanel_ = nullptr;
+    QWidget* sheetPanel_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    bool sheetHadFocus_ = false;
+    QStatusBar* statusBar_ = nullptr;
+    cuiStatusPanel* statusPanel_ = nullptr;
+    std::uint32_t statusTextColor_ = 0x80000008;  // clWindowText
+    std::uint32_t statusBackColor_ = 0x8000000F;  // clBtnFace
+    std::string statusText_;
+    std::unique_ptr<cuiMenu> menu_;
+    std::unique_ptr<cuiTree> tree_;
+    std::unique_ptr<cuiToolBar> toolBar_;
+    cuiSheet* sheet_ = nullptr; // owned by the sheet panel's widget tree
+    std::deque<SheetPosition> positions_;
+    std::string folder_;
+    std::string fileName_;
+    bool modified_ = false;
+    std::optional<cmcTick> deferredCheck_;
+    datClipCh clipboard_;
+    cmcEeprom working_;
+    cmcEeprom initial_;
+    cmcEeprom saved_;
+    cmcTask heartbeat_;
+    cmcFCache layoutCache_;
+};

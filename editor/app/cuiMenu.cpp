@@ -1,0 +1,247 @@
+#include "editor/app/cuiMenu.h"
+
+#include "core/cmcContext.h"
+#include "core/cmcEvMan.h"
+#include "core/cmcGTex.h"
+#include "editor/app/BodyTree.h"
+#include "editor/cells/indActiveCell.h"
+#include "platform/QtText.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <algorithm>
+
+namespace {
+
+cmcCellObj* CellOfItem(const QAction* item)
+{
+    return item != nullptr ? reinterpret_cast<cmcCellObj*>(item->data().value<quintptr>()) : nullptr;
+}
+
+// The items directly under a level (a menu bar or a menu).
+QList<QAction*> ItemsOf(QWidget* level)
+{
+    return level != nullptr ? level->actions() : QList<QAction*>();
+}
+
+} // namespace
+
+cuiMenu::cuiMenu(QWidget* owner, QWidget* root, cmcGTex& table, std::string name, ClickHandler click)
+    : owner_(owner), root_(root), table_(table), name_(std::move(name)), click_(std::move(click))
+{
+    if (cmcEvMan* bus = EventBus())
+        bus->AddListener(&cuiMenu::OnEvent, this);
+}
+
+cuiMenu::~cuiMenu()
+{
+    if (cmcEvMan* bus = EventBus())
+        bus->RemoveListener(&cuiMenu::OnEvent, this);
+    // The items may outlive this object in their widgets: they must not point at freed cells.
+    if (root_ != nullptr)
+        FreeCellsOf(ItemsOf(root_));
+}
+
+void cuiMenu::Build()
+{
+    if (root_ == nullptr)
+        return;
+    FreeCellsOf(ItemsOf(root_));
+    for (QAction* item : ItemsOf(root_)) {
+        root_->removeAction(item);
+        delete item->menu();
+        delete item;
+    }
+    baseCell_.Parse(table_.GetLine(name_ + "_BasicCell", 0), nullptr, nullptr, false);
+    AddItems(root_, BuildBodyTree(ReadBodyLines(table_, name_ + "_Body")), *this);
+}
+
+void cuiMenu::AddItems(QWidget* parent, const std::vector<BodyNode>& nodes, cuiMenu& host)
+{
+    for (const BodyNode& node : nodes) {
+        auto cell = std::make_unique<cmcCellObj>();
+        cell->Parse(node.cell, nullptr, &baseCell_, false);
+        const QString caption = platform::ToQString(cell->GetDispText());
+        QAction* item = nullptr;
+        if (!node.children.empty()) {
+            auto* menu = new QMenu(caption, parent);
+            item = menu->menuAction();
+            parent->addAction(item);
+            AddItems(menu, node.children, host);
+            // The state of the items is what their cells say when the menu opens.
+            QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu] { RefreshItems(menu); });
+        } else {
+            item = new QAction(caption, parent);
+            parent->addAction(item);
+            if (cell->GetDispText() == "-")
+                item->setSeparator(true);
+        }
+        if (!cell->text.empty())
+            item->setShortcut(QKeySequence::fromString(platform::ToQString(cell->text)));
+        item->setData(QVariant::fromValue(reinterpret_cast<quintptr>(cell.get())));
+        cuiMenu* served = &host;
+        QObject::connect(item, &QAction::triggered, item, [served, item] { served->Click(item); });
+        cells_.push_back(std::move(cell));
+    }
+}
+
+void cuiMenu::Click(QAction* item)
+{
+    if (click_)
+        click_(*this, item);
+    else
+        DefaultClick(item);
+}
+
+void cuiMenu::DefaultClick(QAction* item)
+{
+    cmcCellObj* cell = CellOf(item);
+    if (cell == nullptr)
+        return;
+    indActiveCell::ExecuteCell(*cell, cmcCellCapsule::kExecute, owner_);
+    Refresh();
+}
+
+cmcCellObj* cuiMenu::CellOf(QAction* item) const
+{
+    cmcCellObj* cell = CellOfItem(item);
+    const bool mine = std::any_of(cells_.begin(), cells_.end(), [cell](const auto& c) { return c.get() == cell; });
+    return mine ? cell : nullptr;
+}
+
+void cuiMenu::Refresh()
+{
+    lastOwnerAsked_ = nullptr;
+    RefreshItems(root_);
+}
+
+void cuiMenu::RefreshItems(QWidget* level)
+{
+    for (QAction* item : ItemsOf(level)) {
+        RefreshItem(item);
+        if (item->menu() != nullptr)
+            RefreshItems(item->menu());
+    }
+}
+
+void cuiMenu::RefreshItem(QAction* item)
+{
+    cmcCellObj* cell = CellOf(item);
+    refreshCapsule_.Reset();
+    refreshCapsule_.owner = owner_;
+    refreshCapsule_.cell = cell;
+    // The context of a menu is the current cell of the sheet that owns it, asked once per owner.
+    if (owner_ != lastOwnerAsked_) {
+        lastOwnerAsked_ = owner_;
+        contextCell_.reset();
+        if (cmcEvMan* bus = EventBus()) {
+            for (const cmcEvAns& answer : bus->Ask(EvAskCurrentCell, reinterpret_cast<std::intptr_t>(root_.data()), 0)) {
+                if (const auto* answered = std::any_cast<cmcCellObj>(&answer.object)) {
+                    contextCell_ = *answered;
+                    break;
+                }
+            }
+        }
+    }
+    if (contextCell_) {
+        contextCapsule_.Reset();
+        contextCapsule_.owner = owner_;
+        contextCapsule_.cell = &*contextCell_;
+        refreshCapsule_.context = &contextCapsule_;
+    }
+    if (cell == nullptr) {
+        item->setChecked(false);
+        return;
+    }
+    cell->cellFlags = static_cast<std::uint8_t>(cell->cellFlags & ~(cmcCellObj::kFlag0 | cmcCellObj::kFlag1 |
+                                                                     cmcCellObj::kFlag2 | cmcCellObj::kFlag3));
+    refreshCapsule_.eventCode = cmcCellCapsule::kEvaluate;
+    indActiveCell::cellBehaviour(nullptr, refreshCapsule_, 0);
+    const bool checked = cell->HasCellFlag(cmcCellObj::kFlag0);
+    if (checked)
+        item->setCheckable(true);
+    item->setChecked(checked);
+    item->setVisible(!cell->HasCellFlag(cmcCellObj::kFlag1));
+    item->setEnabled(!cell->HasCellFlag(cmcCellObj::kFlag2));
+    if (cell->HasCellFlag(cmcCellObj::kFlag3)) {
+        const QString caption = platform::ToQString(cell->GetDispText());
+        if (item->text() != caption)
+            item->setText(caption);
+    }
+}
+
+QAction* cuiMenu::FindItem(int cellId) const
+{
+    std::function<QAction*(QWidget*)> find = [&](QWidget* level) -> QAction* {
+        for (QAction* item : ItemsOf(level)) {
+            if (const cmcCellObj* cell = CellOfItem(item); cell != nullptr && cell->cellId == cellId)
+                return item;
+            if (item->menu() != nullptr) {
+                if (QAction* found = find(item->menu()))
+                    return found;
+            }
+        }
+        return nullptr;
+    };
+    return find(root_);
+}
+
+void cuiMenu::ClearSubmenu(QAction* item)
+{
+    if (item == nullptr || item->menu() == nullptr)
+        return;
+    QMenu* menu = item->menu();
+    const QList<QAction*> items = ItemsOf(menu);
+    FreeCellsOf(items);
+    for (QAction* sub : items) {
+        menu->removeAction(sub);
+        delete sub->menu();
+        delete sub;
+    }
+}
+
+void cuiMenu::FreeCellsOf(const QList<QAction*>& items)
+{
+    for (QAction* item : items) {
+        if (item->menu() != nullptr)
+            FreeCellsOf(ItemsOf(item->menu()));
+        cmcCellObj* cell = CellOfItem(item);
+        const auto it = std::find_if(cells_.begin(), cells_.end(), [cell](const auto& c) { return c.get() == cell; });
+        if (it != cells_.end()) {
+            item->setData(QVariant());
+            cells_.erase(it);
+        }
+    }
+}
+
+void cuiMenu::OnEvent(void* data, const cmcEvent& event)
+{
+    auto* self = static_cast<cuiMenu*>(data);
+    switch (event.type) {
+    case EvRefreshMenuItems:
+        self->Refresh();
+        break;
+    case EvClearSubmenu:
+        self->ClearSubmenu(self->FindItem(static_cast<int>(event.integer)));
+        break;
+    case EvRebuildSubmenu: {
+        QAction* item = self->FindItem(static_cast<int>(event.integer));
+        auto* host = reinterpret_cast<cuiMenu*>(event.pointer);
+        if (item == nullptr || host == nullptr)
+            break;
+        if (item->menu() == nullptr) {
+            // A leaf item becomes a sub-menu.
+            auto* menu = new QMenu(item->text(), self->root_);
+            item->setMenu(menu);
+        }
+        const std::string entry(event.Text());
+        self->AddItems(item->menu(), BuildBodyTree(ReadBodyLines(self->table_, entry + "_Body")), *host);
+        break;
+    }
+    default:
+        break;
+    }
+}

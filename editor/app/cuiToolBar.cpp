@@ -1,0 +1,120 @@
+#include "editor/app/cuiToolBar.h"
+
+#include "core/cmcCellCapsule.h"
+#include "core/cmcContext.h"
+#include "core/cmcEvMan.h"
+#include "core/cmcGTex.h"
+#include "editor/app/BodyTree.h"
+#include "editor/cells/indActiveCell.h"
+#include "platform/QtText.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QToolBar>
+#include <QWidget>
+
+cuiToolBar::cuiToolBar(QWidget* owner, cmcGTex& table, std::string name, QList<QIcon> images)
+    : owner_(owner), table_(table), name_(std::move(name)), images_(std::move(images))
+{
+    if (cmcEvMan* bus = EventBus())
+        bus->AddListener(&cuiToolBar::OnEvent, this);
+}
+
+cuiToolBar::~cuiToolBar()
+{
+    if (cmcEvMan* bus = EventBus())
+        bus->RemoveListener(&cuiToolBar::OnEvent, this);
+    for (QToolBar* row : rows_)
+        delete row;
+}
+
+QToolBar* cuiToolBar::NewRow()
+{
+    auto* row = new QToolBar(owner_);
+    row->setObjectName(QStringLiteral("toolBarRow%1").arg(rows_.size()));
+    row->setMovable(false);
+    row->setFloatable(false);
+    row->setIconSize(QSize(16, 16));
+    row->setVisible(visible_);
+    if (auto* window = qobject_cast<QMainWindow*>(owner_.data())) {
+        if (!rows_.empty())
+            window->addToolBarBreak(Qt::TopToolBarArea);
+        window->addToolBar(Qt::TopToolBarArea, row);
+    }
+    rows_.push_back(row);
+    return row;
+}
+
+void cuiToolBar::Build()
+{
+    for (QToolBar* row : rows_)
+        delete row;
+    rows_.clear();
+    buttons_.clear();
+    cells_.clear();
+    baseCell_.Parse(table_.GetLine(name_ + "_BasicCell", 0), nullptr, nullptr, false);
+    QToolBar* row = NewRow();
+    for (const std::string& line : ReadBodyLines(table_, name_ + "_Body")) {
+        auto cell = std::make_unique<cmcCellObj>();
+        cell->Parse(line, nullptr, &baseCell_, false);
+        const std::string& text = cell->GetDispText();
+        if (text == "/") {
+            row = NewRow();
+            buttons_.push_back({});
+            continue;
+        }
+        if (text == "-") {
+            auto* gap = new QWidget(row);
+            gap->setFixedWidth(8);
+            buttons_.push_back({row->addWidget(gap), nullptr});
+            continue;
+        }
+        QAction* action = row->addAction(platform::ToQString(text));
+        if (cell->imageIndex >= 0 && cell->imageIndex < images_.size())
+            action->setIcon(images_[cell->imageIndex]);
+        action->setToolTip(platform::ToQString(text));
+        const Button button{action, cell.get()};
+        QObject::connect(action, &QAction::triggered, action, [this, button] { Click(button); });
+        buttons_.push_back(button);
+        cells_.push_back(std::move(cell));
+    }
+}
+
+void cuiToolBar::Click(const Button& button)
+{
+    if (button.cell != nullptr)
+        indActiveCell::ExecuteCell(*button.cell, cmcCellCapsule::kExecute, owner_);
+}
+
+void cuiToolBar::Refresh()
+{
+    for (const Button& button : buttons_) {
+        if (button.action == nullptr)
+            continue;
+        if (button.cell == nullptr) {
+            button.action->setChecked(false);
+            continue;
+        }
+        indActiveCell::EvaluateCell(*button.cell, owner_);
+        const bool pressed = button.cell->HasCellFlag(cmcCellObj::kFlag0);
+        button.action->setCheckable(pressed);
+        button.action->setChecked(pressed);
+        button.action->setEnabled(!button.cell->HasCellFlag(cmcCellObj::kFlag2));
+        const int image = button.cell->imageIndex;
+        if (image >= 0 && image < images_.size())
+            button.action->setIcon(images_[image]);
+    }
+}
+
+void cuiToolBar::SetVisible(bool visible)
+{
+    visible_ = visible;
+    for (QToolBar* row : rows_)
+        row->setVisible(visible);
+}
+
+void cuiToolBar::OnEvent(void* data, const cmcEvent& event)
+{
+    if (event.type == EvRefreshToolBar)
+        static_cast<cuiToolBar*>(data)->Refresh();
+}

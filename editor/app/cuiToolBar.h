@@ -1,0 +1,55 @@
+#pragma once
+#include "core/cmcCellObj.h"
+#include "core/cmcEvent.h"
+
+#include <QIcon>
+#include <QList>
+#include <QPointer>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QToolBar;
+class QWidget;
+class cmcGTex;
+
+// The main window's tool bar, built from a text-table entry: one button per body line, each
+// carrying a cell; "-" gives an 8-pixel gap and "/" a line break. A click runs the button's
+// cell with the execute key; event 20 refreshes the buttons (Flag0 pressed, Flag2 disabled).
+class cuiToolBar {
+public:
+    cuiToolBar(QWidget* owner, cmcGTex& table, std::string name, QList<QIcon> images);
+    ~cuiToolBar();
+    cuiToolBar(const cuiToolBar&) = delete;
+    cuiToolBar& operator=(const cuiToolBar&) = delete;
+
+    void Build();
+    void Refresh();
+    // The bar rows: a line break starts a new row.
+    const std::vector<QToolBar*>& Rows() const { return rows_; }
+    void SetVisible(bool visible);
+    bool IsVisible() const { return visible_; }
+    // The buttons in line order with their cells (none for gaps and line breaks).
+    struct Button {
+        QAction* action = nullptr;
+        cmcCellObj* cell = nullptr;
+    };
+    const std::vector<Button>& Buttons() const { return buttons_; }
+
+private:
+    static void OnEvent(void* data, const cmcEvent& event);
+    QToolBar* NewRow();
+    void Click(const Button& button);
+
+    QPointer<QWidget> owner_;
+    cmcGTex& table_;
+    std::string name_;
+    QList<QIcon> images_;
+    cmcCellObj baseCell_;
+    std::vector<std::unique_ptr<cmcCellObj>> cells_;
+    std::vector<Button> buttons_;
+    std::vector<QToolBar*> rows_;
+    bool visible_ = true;
+};

@@ -1,0 +1,28 @@
+#pragma once
+#include "editor/app/cuiMain.h"
+
+// The main object of Klonra for the OV-Z640 radio: the model's codes, its maker signature,
+// which images it accepts, its clone address ranges and its name in the tree.
+class indMain : public cuiMain {
+public:
+    static constexpr int kModelCode = 0x2622;
+    static constexpr int kExtraCode = 0;
+    static constexpr int kLastCloneAddress = 7679;
+    static constexpr int kImageSize = 8192;
+
+    indMain();
+    ~indMain() override;
+
+    void InitModel() override;
+    void BuildTree() override;
+    int CheckNewerImage(const cmcEeprom& image) override;
+    std::vector<cmcRange> CloneRanges(int kind) override;
+    std::string MakerSignature() const override { return "OvekZ640"; }
+
+    int LastCloneAddress() const { return lastCloneAddress_; }
+
+private:
+    static void OnEvent(void* data, const cmcEvent& event);
+
+    int lastCloneAddress_ = 0;
+};

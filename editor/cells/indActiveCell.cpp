@@ -1,0 +1,151 @@
+#include "editor/cells/indActiveCell.h"
+
+#include "core/cmcCellCapsule.h"
+#include "core/cmcCellObj.h"
+#include "core/cmcContext.h"
+#include "core/cmcEvMan.h"
+#include "core/cmcRecent.h"
+#include "editor/app/KlonraGlobals.h"
+#include "editor/app/cuiMain.h"
+#include "editor/app/indEnviron.h"
+
+#include <QMainWindow>
+
+#include <string>
+
+namespace {
+
+void SetFlag(cmcCellObj& cell, std::uint8_t flag, bool on)
+{
+    cell.cellFlags = static_cast<std::uint8_t>(on ? cell.cellFlags | flag : cell.cellFlags & ~flag);
+}
+
+void Send(int event, std::intptr_t pointer = 0, std::intptr_t integer = 0)
+{
+    if (cmcEvMan* bus = EventBus())
+        bus->Send(static_cast<std::uint8_t>(event), pointer, integer);
+}
+
+// The command cells of the menus, the tool bar and the tree. True when the cell has a case.
+bool CommandCell(cmcCellCapsule& capsule, bool execute)
+{
+    cmcCellObj& cell = *capsule.cell;
+    cuiMain& main = MainObject();
+    indEnviron& settings = Environ();
+    switch (cell.cellId) {
+    case CL_Menu_File_New:
+        if (execute)
+            main.NewFile();
+        return true;
+    case CL_Menu_File_Open:
+        if (execute)
+            main.OpenFile();
+        return true;
+    case CL_Menu_File_Save:
+        if (execute) {
+            if (main.IsUntitled())
+                main.SaveFileAs();
+            else
+                main.SaveFile(main.FilePath());
+        }
+        return true;
+    case CL_Menu_File_SaveAs:
+        if (execute)
+            main.SaveFileAs();
+        return true;
+    case CL_Menu_File_Recent: {
+        cmcRecent& recent = settings.Recent();
+        const std::string name = recent.DisplayName(cell.index, main.Folder());
+        if (name.empty()) {
+            SetFlag(cell, cmcCellObj::kFlag2, true);
+            SetFlag(cell, cmcCellObj::kFlag1, cell.index != 0);
+        } else {
+            cell.SetDispText("&" + std::to_string(cell.index + 1) + " " + name);
+            SetFlag(cell, cmcCellObj::kFlag3, true);
+            if (execute)
+                main.LoadFile(recent.Entries()[static_cast<std::size_t>(cell.index)]);
+        }
+        return true;
+    }
+    case CL_Menu_File_Exit:
+        if (execute && main.Form() != nullptr)
+            main.Form()->close();
+        return true;
+    case CL_Menu_View_FontSize:
+        SetFlag(cell, cmcCellObj::kFlag0, settings.FontSize == cell.index);
+        if (execute)
+            settings.FontSize = cell.index;
+        return true;
+    case CL_Menu_View_ToolBar:
+        SetFlag(cell, cmcCellObj::kFlag0, settings.Toolbar == 1);
+        if (execute)
+            main.ToggleToolBar();
+        return true;
+    case CL_Menu_Port_Com:
+        SetFlag(cell, cmcCellObj::kFlag0, settings.ComPort == cell.index);
+        if (execute) {
+            settings.ComPort = cell.index;
+            Send(EvRefreshMenusAndBar);
+        }
+        return true;
+    case CL_Menu_Port_SpeedHigh:
+        SetFlag(cell, cmcCellObj::kFlag0, settings.ComSpeedHigh == cell.index);
+        if (execute)
+            settings.ComSpeedHigh = cell.index;
+        return true;
+    case CL_Model_Lmr:
+        SetFlag(cell, cmcCellObj::kFlag0, settings.ModelType == 0);
+        return true;
+    case CL_Model_Pmr:
+        SetFlag(cell, cmcCellObj::kFlag0, settings.ModelType == 1);
+        return true;
+    case CallSheet:
+        if (execute && !cell.text.empty())
+            main.OpenSheetByName(cell.text);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+std::uint8_t indActiveCell::cellBehaviour(void*, cmcCellCapsule& capsule, int executeFlag)
+{
+    if (capsule.cell == nullptr)
+        return kDone;
+    capsule.outputText.clear();
+    capsule.flags = static_cast<std::uint8_t>(capsule.flags & ~(cmcCellCapsule::kWarning | cmcCellCapsule::kError));
+    if (capsule.eventCode == cmcCellCapsule::kClickSelected)
+        capsule.eventCode = cmcCellCapsule::kExecute;
+    const bool execute = executeFlag != 0 && capsule.eventCode == cmcCellCapsule::kExecute;
+    cmcCellObj& cell = *capsule.cell;
+    if (!CommandCell(capsule, execute) && cell.cellId != CL_Null && cell.cellId != CL_NoCellId)
+        capsule.outputText = std::to_string(cell.cellId) + " *Yet*";
+    if (capsule.eventCode != 0 || capsule.inputKind != 0 || capsule.popupCommand != 0) {
+        if (Globals().main != nullptr) {
+            Globals().main->ScheduleWarningCheck();
+            Globals().main->IsModified();
+        }
+    }
+    return kDone;
+}
+
+std::uint8_t indActiveCell::ExecuteCell(cmcCellObj& cell, int key, QWidget* owner)
+{
+    cmcCellCapsule capsule;
+    capsule.cell = &cell;
+    capsule.owner = owner;
+    capsule.eventCode = key;
+    return cellBehaviour(nullptr, capsule, 1);
+}
+
+std::uint8_t indActiveCell::EvaluateCell(cmcCellObj& cell, QWidget* owner, cmcCellCapsule* context)
+{
+    cmcCellCapsule capsule;
+    capsule.cell = &cell;
+    capsule.owner = owner;
+    capsule.context = context;
+    cellBehaviour(nullptr, capsule, 0);
+    return capsule.flags;
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+
+class cmcCellCapsule;
+class cmcCellObj;
+class QWidget;
+
+// The radio model's cell behaviour: the one evaluator that every sheet, menu item, tool-bar
+// button and tree node asks about its cell. Asked to evaluate (executeFlag 0) it fills in
+// what the cell shows and its flags; asked to execute it runs the cell's command or change.
+class indActiveCell {
+public:
+    // Answers: 0 nothing more to do, 1 a pop-up list was opened, 2 open the in-place editor.
+    enum Answer : std::uint8_t { kDone = 0, kPopupOpened = 1, kOpenEditor = 2 };
+
+    static std::uint8_t cellBehaviour(void* data, cmcCellCapsule& capsule, int executeFlag);
+
+    // Runs the cell once with the key (13 executes) in a capsule of its own.
+    static std::uint8_t ExecuteCell(cmcCellObj& cell, int key, QWidget* owner = nullptr);
+    // Evaluates the cell (key 0) for a menu, tool bar or tree: its flags and display text are
+    // updated in the cell object; the capsule's result flags are returned.
+    static std::uint8_t EvaluateCell(cmcCellObj& cell, QWidget* owner, cmcCellCapsule* context = nullptr);
+};
