@@ -84,8 +84,7 @@ cuiMain::~cuiMain()
     heartbeat_.Stop();
     if (cmcEvMan* bus = EventBus())
         bus->RemoveListener(&cuiMain::OnMainEvent, this);
-    delete sheet_;
-    sheet_ = nullptr;
+    delete sheet_.data();
     tree_.reset();
     toolBar_.reset();
     menu_.reset();
@@ -366,8 +365,7 @@ void cuiMain::CloseSheet()
     if (older != positions_.end())
         positions_.erase(older);
     sheetHadFocus_ = tree_ == nullptr || form_ == nullptr || QApplication::focusWidget() != tree_->View();
-    delete sheet_;
-    sheet_ = nullptr;
+    delete sheet_.data();
 }
 
 // ---- Document state -------------------------------------------------------------------------
@@ -503,8 +501,7 @@ bool cuiMain::OnCloseQuery()
 void cuiMain::OnClose()
 {
     heartbeat_.SetInterval(-1);
-    delete sheet_;
-    sheet_ = nullptr;
+    delete sheet_.data();
     tree_.reset();
     form_ = nullptr;
 }

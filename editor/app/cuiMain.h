@@ -20,14 +20,12 @@
 #include <vector>
 
 #include <QMainWindow>
-class QMenuBar;
-class QSplitter;
-class QStatusBar;
-class QWidget;
+#include <QSplitter>
+#include <QStatusBar>
+#include "editor/app/cuiStatusPanel.h"
+#include "editor/sheets/cuiSheet.h"
 class cmcCellObj;
 class cuiMenu;
-class cuiSheet;
-class cuiStatusPanel;
 class cuiToolBar;
 class cuiTree;
 
@@ -154,19 +152,20 @@ protected:
     QPointer<QMainWindow> form_;
     QList<QIcon> treeImages_;
     QList<QIcon> barImages_;
-    QWidget* treePanel_ = nullptr;
-    QWidget* sheetPanel_ = nullptr;
-    QSplitter* splitter_ = nullptr;
+    // The widgets belong to the form, which may go first.
+    QPointer<QWidget> treePanel_;
+    QPointer<QWidget> sheetPanel_;
+    QPointer<QSplitter> splitter_;
     bool sheetHadFocus_ = false;
-    QStatusBar* statusBar_ = nullptr;
-    cuiStatusPanel* statusPanel_ = nullptr;
+    QPointer<QStatusBar> statusBar_;
+    QPointer<cuiStatusPanel> statusPanel_;
     std::uint32_t statusTextColor_ = 0x80000008;  // clWindowText
     std::uint32_t statusBackColor_ = 0x8000000F;  // clBtnFace
     std::string statusText_;
     std::unique_ptr<cuiMenu> menu_;
     std::unique_ptr<cuiTree> tree_;
     std::unique_ptr<cuiToolBar> toolBar_;
-    cuiSheet* sheet_ = nullptr; // owned by the sheet panel's widget tree
+    QPointer<cuiSheet> sheet_; // a child of the sheet panel
     std::deque<SheetPosition> positions_;
     std::string folder_;
     std::string fileName_;

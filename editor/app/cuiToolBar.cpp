@@ -24,8 +24,8 @@ cuiToolBar::~cuiToolBar()
 {
     if (cmcEvMan* bus = EventBus())
         bus->RemoveListener(&cuiToolBar::OnEvent, this);
-    for (QToolBar* row : rows_)
-        delete row;
+    for (const QPointer<QToolBar>& row : rows_)
+        delete row.data();
 }
 
 QToolBar* cuiToolBar::NewRow()
@@ -47,8 +47,8 @@ QToolBar* cuiToolBar::NewRow()
 
 void cuiToolBar::Build()
 {
-    for (QToolBar* row : rows_)
-        delete row;
+    for (const QPointer<QToolBar>& row : rows_)
+        delete row.data();
     rows_.clear();
     buttons_.clear();
     cells_.clear();
@@ -109,8 +109,10 @@ void cuiToolBar::Refresh()
 void cuiToolBar::SetVisible(bool visible)
 {
     visible_ = visible;
-    for (QToolBar* row : rows_)
-        row->setVisible(visible);
+    for (const QPointer<QToolBar>& row : rows_) {
+        if (row != nullptr)
+            row->setVisible(visible);
+    }
 }
 
 void cuiToolBar::OnEvent(void* data, const cmcEvent& event)

@@ -11,7 +11,7 @@
 #include <vector>
 
 class QAction;
-class QToolBar;
+#include <QToolBar>
 class QWidget;
 class cmcGTex;
 
@@ -28,7 +28,7 @@ public:
     void Build();
     void Refresh();
     // The bar rows: a line break starts a new row.
-    const std::vector<QToolBar*>& Rows() const { return rows_; }
+    const std::vector<QPointer<QToolBar>>& Rows() const { return rows_; }
     void SetVisible(bool visible);
     bool IsVisible() const { return visible_; }
     // The buttons in line order with their cells (none for gaps and line breaks).
@@ -50,6 +50,6 @@ private:
     cmcCellObj baseCell_;
     std::vector<std::unique_ptr<cmcCellObj>> cells_;
     std::vector<Button> buttons_;
-    std::vector<QToolBar*> rows_;
+    std::vector<QPointer<QToolBar>> rows_; // children of the owner, which may go first
     bool visible_ = true;
 };

@@ -57,7 +57,7 @@ cuiTree::cuiTree(QWidget* parent, cmcGTex& table, std::string name, QList<QIcon>
 
 cuiTree::~cuiTree()
 {
-    delete view_;
+    delete view_.data();
 }
 
 void cuiTree::Build()

@@ -12,7 +12,7 @@
 #include <vector>
 
 class QTimer;
-class QTreeWidget;
+#include <QTreeWidget>
 class QTreeWidgetItem;
 class QWidget;
 class cmcGTex;
@@ -71,7 +71,7 @@ protected:
     cmcGTex& table_;
     std::string name_;
     QList<QIcon> images_;
-    QTreeWidget* view_ = nullptr;
+    QPointer<QTreeWidget> view_; // a child of the parent, which may go first
     QTimer* changeTimer_ = nullptr;
     cmcCellObj baseCell_;
     std::vector<std::unique_ptr<cmcCellObj>> cells_;

@@ -1,0 +1,106 @@
+#pragma once
+// Klonra's program-wide objects in their start order (settings, text table, event bus, main
+// object) and its main form, offscreen, on the shipped text table and initial images, in a
+// folder of its own (the document folder) with its own settings; boxes and file dialogs are
+// scripted, and a box or dialog left unscripted or an answer left unused fails the test.
+#include "core/cmcContext.h"
+#include "core/cmcEvMan.h"
+#include "core/cmcGTex.h"
+#include "editor/app/KlonraGlobals.h"
+#include "editor/app/TForm1.h"
+#include "editor/app/indEnviron.h"
+#include "editor/app/indMain.h"
+#include "platform/FileDialogService.h"
+#include "platform/MessageBoxService.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace editortest {
+
+class KlonraTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        folder_ = dir_.path().toStdString();
+        saved_ = QDir::currentPath();
+        QDir::setCurrent(dir_.path());
+        ::setenv("XDG_CONFIG_HOME", (folder_ + "/config").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+        platform::SetMessageBoxService(&boxes_);
+        platform::SetFileDialogService(&dialogs_);
+        environ_ = std::make_unique<indEnviron>("Ovek Klonra APP Exclusive Mutex", "Software\\Ovek\\Klonra", 1024, 768);
+        PrepareSettings(*environ_);
+        Globals().environ = environ_.get();
+        CoreContext().textTable = &table_;
+        bus_ = std::make_unique<cmcEvMan>();
+        CoreContext().eventBus = bus_.get();
+        main_ = MakeMain();
+        Globals().main = main_.get();
+        CoreContext().workspace = main_.get();
+    }
+    void TearDown() override
+    {
+        form_.reset();
+        CoreContext().workspace = nullptr;
+        Globals().main = nullptr;
+        main_.reset();
+        CoreContext().eventBus = nullptr;
+        bus_.reset();
+        CoreContext().textTable = nullptr;
+        Globals().environ = nullptr;
+        environ_.reset();
+        platform::SetMessageBoxService(nullptr);
+        platform::SetFileDialogService(nullptr);
+        QDir::setCurrent(saved_);
+        ::unsetenv("XDG_CONFIG_HOME");
+        ::unsetenv("XDG_RUNTIME_DIR");
+        EXPECT_EQ(boxes_.Verify(), "");
+        EXPECT_EQ(dialogs_.Verify(), "");
+    }
+    // Settings a test wants before the form is built.
+    virtual void PrepareSettings(indEnviron&) {}
+    virtual std::unique_ptr<indMain> MakeMain() { return std::make_unique<indMain>(); }
+
+    // Builds the main form (the window) and lets the first heartbeats open the first sheet.
+    void BuildForm()
+    {
+        form_ = std::make_unique<TForm1>(*main_, *environ_);
+        Events(200);
+    }
+    // Runs the event loop for a while.
+    static void Events(int ms)
+    {
+        QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    std::string Path(const std::string& name) const { return folder_ + "/" + name; }
+    // Saves a picture of the window when KLONRA_SCREENSHOTS names a folder.
+    void Screenshot(const char* name)
+    {
+        if (const char* shots = std::getenv("KLONRA_SCREENSHOTS"); shots != nullptr && form_ != nullptr)
+            form_->grab().save(QString::fromLocal8Bit(shots) + "/" + name + ".png");
+    }
+
+    QTemporaryDir dir_;
+    std::string folder_;
+    QString saved_;
+    platform::ScriptedMessageBoxService boxes_;
+    platform::ScriptedFileDialogService dialogs_;
+    std::unique_ptr<indEnviron> environ_;
+    cmcGTex table_;
+    std::unique_ptr<cmcEvMan> bus_;
+    std::unique_ptr<indMain> main_;
+    std::unique_ptr<TForm1> form_;
+};
+
+} // namespace editortest

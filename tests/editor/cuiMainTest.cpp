@@ -1,0 +1,217 @@
+// Klonra's application object and main window, offscreen, on the shipped text table.
+#include "tests/editor/KlonraFixture.h"
+
+#include "core/cmcEeprom.h"
+#include "editor/app/cuiTree.h"
+#include "editor/app/cuiToolBar.h"
+#include "platform/Clock.h"
+
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace {
+
+using editortest::KlonraTest;
+
+// The image checks of an offered image: identity bytes, byte 264 and the maker signature.
+TEST_F(KlonraTest, CheckImage)
+{
+    cmcEeprom good;
+    good.Resize(8192);
+    const std::uint8_t identity[] = {0x26, 0x22, 0x01};
+    good.WriteBlock(0, identity, 3);
+    good.WriteBlock(256, "OvekZ640", 8);
+    good.SetByte(264, 0x02);
+    struct Case {
+        const char* name;
+        int address;
+        std::uint8_t value;
+        bool checkSignature;
+        int expected;
+    } cases[] = {
+        {"valid", 0, 0x26, true, 0},
+        {"byte 264 is 3", 264, 0x03, true, 1},
+        {"model byte 1", 1, 0x23, false, 1},
+        {"byte 2", 2, 0x02, false, 1},
+        {"signature differs, checked", 263, '1', true, 1},
+        {"signature differs, not checked", 263, '1', false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cmcEeprom image(good);
+        image.SetByte(c.address, c.value);
+        EXPECT_EQ(main_->CheckImage(image, c.checkSignature), c.expected);
+    }
+
+    // The skip flag lets one image without the signature through, then clears itself.
+    cmcEeprom unsigned_(good);
+    unsigned_.SetByte(256, 'X');
+    main_->skipSignature = 1;
+    EXPECT_EQ(main_->CheckImage(good.GetByte(264) == 2 ? unsigned_ : good, true), 0);
+    EXPECT_EQ(main_->skipSignature, 0);
+    EXPECT_EQ(main_->CheckImage(unsigned_, true), 1);
+    // A rejection leaves the flag as it was.
+    main_->skipSignature = 1;
+    cmcEeprom wrong(good);
+    wrong.SetByte(264, 3);
+    EXPECT_EQ(main_->CheckImage(wrong, true), 1);
+    EXPECT_EQ(main_->skipSignature, 1);
+}
+
+TEST_F(KlonraTest, TheWindowShowsTheInitialImageAsAnUntitledDocument)
+{
+    BuildForm();
+    EXPECT_EQ(form_->windowTitle().toStdString(), "Untitled - Klonra");
+    EXPECT_TRUE(form_->isVisible());
+    // The working image is the LMR initial image, saved and not modified.
+    EXPECT_EQ(main_->WorkingEeprom().GetByte(0), 0x26);
+    EXPECT_EQ(main_->WorkingEeprom().GetByte(337) & 0x10, 0);
+    EXPECT_FALSE(main_->IsModified());
+    // The menu, the tool bar and the tree come from the text table; the first node's sheet is open.
+    ASSERT_FALSE(form_->menuBar()->actions().isEmpty());
+    EXPECT_EQ(form_->menuBar()->actions().front()->text().toStdString(), "&File");
+    ASSERT_NE(main_->ToolBar(), nullptr);
+    EXPECT_GE(main_->ToolBar()->Buttons().size(), 3u);
+    ASSERT_NE(main_->Tree(), nullptr);
+    EXPECT_GE(main_->Tree()->TopLevelCount(), 1);
+    EXPECT_TRUE(main_->Tree()->TopLevel(0)->text(0).endsWith(QStringLiteral("LMR")));
+    ASSERT_NE(main_->CurrentSheet(), nullptr);
+    EXPECT_EQ(main_->CurrentSheet()->SheetName(), main_->Tree()->SelectedCell()->text);
+    Screenshot("klonra-start");
+}
+
+class SplitterTest : public KlonraTest {
+protected:
+    void PrepareSettings(indEnviron& settings) override { settings.SplitterV = splitter; }
+    int splitter = 0;
+};
+
+TEST_F(SplitterTest, ATreePanelNarrowerThanTheMinimumIsEightPixelsWide)
+{
+    splitter = 3;
+    BuildForm();
+    auto* split = qobject_cast<QSplitter*>(form_->centralWidget());
+    ASSERT_NE(split, nullptr);
+    EXPECT_EQ(split->sizes().front(), 8);
+}
+
+TEST_F(SplitterTest, TheTreePanelTakesTheStoredWidth)
+{
+    splitter = 250;
+    BuildForm();
+    auto* split = qobject_cast<QSplitter*>(form_->centralWidget());
+    ASSERT_NE(split, nullptr);
+    EXPECT_EQ(split->sizes().front(), 250);
+}
+
+// Event 4 paints the status panel with its colours and text.
+TEST_F(KlonraTest, StatusMessagesPaintTheStatusPanel)
+{
+    BuildForm();
+    bus_->SendText(EvStatusMessage, 0x000000FF /* red text */, 0x0000FF00 /* lime */, "Copied 3 channels");
+    EXPECT_EQ(main_->StatusText(), "Copied 3 channels");
+    QWidget* panel = form_->statusBar()->findChild<cuiStatusPanel*>();
+    ASSERT_NE(panel, nullptr);
+    const QImage image = panel->grab().toImage();
+    EXPECT_EQ(image.pixelColor(image.width() - 2, 1), QColor(0, 255, 0)) << "background";
+    bool red = false;
+    for (int x = 0; x < image.width() / 2 && !red; ++x)
+        for (int y = 0; y < image.height() && !red; ++y)
+            red = image.pixelColor(x, y).red() > 200 && image.pixelColor(x, y).green() < 60;
+    EXPECT_TRUE(red) << "the text in its colour";
+}
+
+TEST_F(KlonraTest, AReopenedSheetGetsItsCursorAndScrollPositionBack)
+{
+    BuildForm();
+    main_->OpenSheetByName("GI_Sheet_A");
+    main_->CurrentSheet()->SetPosition(3, 40, 1, 30);
+    main_->OpenSheetByName("GI_Sheet_B");
+    main_->CurrentSheet()->SetPosition(1, 2, 0, 0);
+    main_->OpenSheetByName("GI_Sheet_A");
+    EXPECT_EQ(main_->CurrentSheet()->Row(), 40);
+    EXPECT_EQ(main_->CurrentSheet()->Col(), 3);
+    EXPECT_EQ(main_->CurrentSheet()->TopRow(), 30);
+    EXPECT_EQ(main_->CurrentSheet()->LeftCol(), 1);
+    // One entry per name, newest first.
+    main_->CloseSheet();
+    ASSERT_GE(main_->SheetPositions().size(), 2u);
+    EXPECT_EQ(main_->SheetPositions()[0].sheetName, "GI_Sheet_A");
+    EXPECT_EQ(main_->SheetPositions()[1].sheetName, "GI_Sheet_B");
+    int a = 0;
+    for (const auto& p : main_->SheetPositions())
+        a += p.sheetName == "GI_Sheet_A";
+    EXPECT_EQ(a, 1);
+}
+
+// Counts the warning checks.
+class CountingMain final : public indMain {
+public:
+    void CheckWarnings(int* errors, int* warnings) override
+    {
+        ++checks;
+        indMain::CheckWarnings(errors, warnings);
+    }
+    int checks = 0;
+};
+
+class WarningCheckTest : public KlonraTest {
+protected:
+    std::unique_ptr<indMain> MakeMain() override { return std::make_unique<CountingMain>(); }
+    CountingMain& Counting() { return static_cast<CountingMain&>(*main_); }
+};
+
+TEST_F(WarningCheckTest, ABurstOfChangesIsCheckedOnce250MsAfterTheLast)
+{
+    BuildForm();
+    platform::ManualClock clock(1000);
+    platform::SetClock(&clock);
+    const int before = Counting().checks;
+    main_->ScheduleWarningCheck();
+    clock.Advance(100);
+    main_->OnTick();
+    main_->ScheduleWarningCheck();
+    clock.Advance(100);
+    main_->OnTick();
+    main_->ScheduleWarningCheck();
+    clock.Advance(249);
+    main_->OnTick();
+    EXPECT_EQ(Counting().checks, before);
+    clock.Advance(1);
+    main_->OnTick();
+    EXPECT_EQ(Counting().checks, before + 1);
+    clock.Advance(1000);
+    main_->OnTick();
+    EXPECT_EQ(Counting().checks, before + 1);
+    platform::SetClock(nullptr);
+}
+
+TEST_F(KlonraTest, ClosingIsRefusedWhileTheFormIsDisabledOrOnCancel)
+{
+    BuildForm();
+    form_->setEnabled(false);
+    EXPECT_FALSE(form_->close());
+    form_->setEnabled(true);
+
+    main_->WorkingEeprom().SetByte(500, main_->WorkingEeprom().GetByte(500) ^ 1);
+    boxes_.QueueAnswer(platform::IDCANCEL);
+    EXPECT_FALSE(form_->close());
+    EXPECT_TRUE(form_->isVisible());
+
+    // No: closes without saving and keeps the window's placement and tree width.
+    form_->move(40, 30);
+    boxes_.QueueAnswer(platform::IDNO);
+    EXPECT_TRUE(form_->close());
+    EXPECT_EQ(environ_->Left, form_->pos().x());
+    EXPECT_EQ(environ_->Top, form_->pos().y());
+    EXPECT_EQ(environ_->Width, form_->width());
+    EXPECT_GE(environ_->SplitterV, 8);
+    ASSERT_EQ(boxes_.Shown().size(), 2u);
+    EXPECT_EQ(boxes_.Shown()[0].text, "Do you want to save the changes to Untitled?");
+    EXPECT_EQ(boxes_.Shown()[0].flags, platform::MB_YESNOCANCEL | platform::MB_ICONWARNING);
+}
+
+} // namespace
