@@ -303,9 +303,12 @@ TEST(SingleInstance, ASecondInstanceIsRefusedWithItsMessage)
     platform::ScriptedMessageBoxService boxes;
     platform::SetMessageBoxService(&boxes);
     platform::SingleInstance first(AdjustProgram::kMutexName);
-    platform::SingleInstance second(AdjustProgram::kMutexName);
     EXPECT_FALSE(AdjustProgram::RefuseSecondInstance(first));
-    EXPECT_TRUE(AdjustProgram::RefuseSecondInstance(second));
+    // The program started while that one runs ends after its message.
+    const std::filesystem::path saved = std::filesystem::current_path();
+    std::filesystem::current_path(runtime.path().toStdString()); // no Const.ini here
+    EXPECT_EQ(Main(), 0);
+    std::filesystem::current_path(saved);
     platform::SetMessageBoxService(nullptr);
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].text,
