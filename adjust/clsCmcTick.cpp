@@ -13,7 +13,9 @@ int clsCmcTick::counter()
 {
     if (!running_)
         return 0;
-    // The clock is monotonic; the difference on 32 bits stays right across its wrap.
+    // The clock is monotonic, so the unsigned 32-bit difference stays right when the count
+    // wraps or turns negative as a signed value: a wait that spans either still runs its full
+    // time instead of ending early (a false "no answer", an adjust command sent too soon).
     const std::uint32_t elapsed = platform::GetTickCount() - start_;
     if (duration_ > 0 && elapsed < static_cast<std::uint32_t>(duration_))
         return duration_ - static_cast<int>(elapsed);

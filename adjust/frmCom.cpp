@@ -74,12 +74,6 @@ bool frmCom::totalError() const
     return qcl3D.nowError() != 0 || errOverflow || errCannotOpen;
 }
 
-void frmCom::AllOver()
-{
-    set_comOpen(false);
-    saveData(profMain);
-}
-
 void frmCom::saveData(clsCmcProfileIO& profile)
 {
     if (host_ != nullptr)

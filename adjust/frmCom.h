@@ -49,8 +49,7 @@ public:
     bool errOverflow = false;
     bool totalError() const;
 
-    // Closes the port and saves all settings.
-    void AllOver();
+    // The settings are the main window's: these hand it the profile (profMain for all of them).
     void saveData(clsCmcProfileIO& profile);
     void loadData(clsCmcProfileIO& profile);
 

@@ -37,6 +37,16 @@ int Px(int twips)
 const char kShiftedKey[] = "PWFLBEKVTU751";
 const char kShiftedCaption[] = "hvcfE!KEB!bsopmL";
 
+// Return, the keypad's Enter, and the keypad's separator key all mark a console item for its
+// Enter action. Qt reports the separator key (X keysym KP_Separator, Windows VK_SEPARATOR) as
+// Key_Comma from the keypad; a plain comma is typed text, and the keypad's decimal key
+// (Key_Period from the keypad) is a different key, so neither marks anything.
+bool IsEnterKey(const QKeyEvent& key)
+{
+    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter ||
+           (key.key() == Qt::Key_Comma && (key.modifiers() & Qt::KeypadModifier) != 0);
+}
+
 } // namespace
 
 frmMain::frmMain(frmCom& form, clsCmcRadio& radio)
@@ -335,7 +345,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
             operations_->Console().UpDown(row, key->key() == Qt::Key_Left ? -step : step);
             return true;
         }
-        if (row >= 0 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        if (row >= 0 && IsEnterKey(*key)) {
             operations_->Console().EnterPushed(row);
             return true;
         }

@@ -2,6 +2,32 @@
 
 #include "adjust/Common.h"
 
+#include <QApplication>
+
+int Main()
+{
+    platform::SingleInstance instance(AdjustProgram::kMutexName);
+    if (AdjustProgram::RefuseSecondInstance(instance))
+        return 0;
+    AdjustProgram program;
+    if (!program.Start())
+        return 0;
+    program.Window().show();
+    const int code = QApplication::exec();
+    program.Shutdown();
+    return code;
+}
+
+void saveAllData(frmCom& form)
+{
+    form.saveData(form.profMain);
+}
+
+void loadAllData(frmCom& form)
+{
+    form.loadData(form.profMain);
+}
+
 AdjustProgram::AdjustProgram() = default;
 
 bool AdjustProgram::RefuseSecondInstance(const platform::SingleInstance& instance)
@@ -33,7 +59,7 @@ bool AdjustProgram::Start()
         Shutdown();
         return false;
     }
-    form_.loadData(form_.profMain);
+    loadAllData(form_);
     settingsLoaded_ = true;
     form_.EnableTimer(true);
     return true;
@@ -44,11 +70,10 @@ void AdjustProgram::Shutdown()
     if (shutDown_)
         return;
     shutDown_ = true;
+    form_.set_comOpen(false);
     // Settings that were never loaded are not written over the user's.
     if (settingsLoaded_)
-        form_.AllOver();
-    else
-        form_.set_comOpen(false);
+        saveAllData(form_);
     form_.Unload();
     form_.SetHost(nullptr);
 }

@@ -46,21 +46,32 @@ TEST(clsCmcRadio, OneImageMadeOnFirstUse)
 
 TEST(clsCmcTick, CountsDownAndStopsAtZero)
 {
-    platform::ManualClock clock(0xFFFFFF00u); // wraps during the countdown
-    platform::SetClock(&clock);
-    clsCmcTick tick;
-    EXPECT_EQ(tick.counter(), 0) << "never started";
-    tick.set_counter(0);
-    EXPECT_EQ(tick.counter(), 0);
-    tick.set_counter(1200);
-    EXPECT_EQ(tick.counter(), 1200);
-    clock.Advance(1199);
-    EXPECT_EQ(tick.counter(), 1);
-    clock.Advance(1);
-    EXPECT_EQ(tick.counter(), 0);
-    clock.Set(0xFFFFFF00u);
-    EXPECT_EQ(tick.counter(), 0) << "stays stopped";
-    platform::SetClock(nullptr);
+    // Started just before the tick count wraps and just before it turns negative as a signed
+    // value: the countdown runs on across either as if nothing happened.
+    for (const std::uint32_t start : {0xFFFFFF00u, 0x7FFFFF00u}) {
+        SCOPED_TRACE(start);
+        platform::ManualClock clock(start);
+        platform::SetClock(&clock);
+        clsCmcTick tick;
+        EXPECT_EQ(tick.counter(), 0) << "never started";
+        tick.set_counter(0);
+        EXPECT_EQ(tick.counter(), 0);
+        tick.set_counter(1200);
+        EXPECT_EQ(tick.counter(), 1200);
+        clock.Advance(0xFF);
+        EXPECT_EQ(tick.counter(), 1200 - 0xFF);
+        clock.Advance(1); // the crossing
+        EXPECT_EQ(tick.counter(), 1200 - 0x100);
+        clock.Advance(1198 - 0x100);
+        EXPECT_EQ(tick.counter(), 2);
+        clock.Advance(1);
+        EXPECT_EQ(tick.counter(), 1);
+        clock.Advance(1);
+        EXPECT_EQ(tick.counter(), 0);
+        clock.Set(start);
+        EXPECT_EQ(tick.counter(), 0) << "stays stopped";
+        platform::SetClock(nullptr);
+    }
 }
 
 } // namespace

@@ -147,6 +147,33 @@ TEST_F(frmMainTest, AChangedItemIsSentAsItsAdjustCommand)
     EXPECT_EQ(radio_.Stats().adjustCommands, commands + 1) << "exactly one command";
 }
 
+TEST_F(frmMainTest, EnterKeysMarkTheSelectedItemForItsEnterAction)
+{
+    WriteConst(GoodConst());
+    ASSERT_TRUE(StartProgram());
+    clsConsole& console = Window().Operations().Console();
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool marks;
+    } cases[] = {
+        {"Return", Qt::Key_Return, Qt::NoModifier, true},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, true},
+        {"keypad separator", Qt::Key_Comma, Qt::KeypadModifier, true},
+        {"comma", Qt::Key_Comma, Qt::NoModifier, false},
+        {"keypad decimal", Qt::Key_Period, Qt::KeypadModifier, false},
+    };
+    const int row = clsIndOp_RigZ640::kTxf;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        console.set_flgEnterOn(row, false);
+        Window().ConsoleList()->setCurrentRow(row);
+        QTest::keyClick(Window().ConsoleList(), c.key, c.modifiers);
+        EXPECT_EQ(console.flgEnterOn(row), c.marks);
+    }
+}
+
 TEST_F(frmMainTest, F5ReloadsTheConverters)
 {
     WriteConst(GoodConst());
@@ -276,9 +303,12 @@ TEST(SingleInstance, ASecondInstanceIsRefusedWithItsMessage)
     platform::ScriptedMessageBoxService boxes;
     platform::SetMessageBoxService(&boxes);
     platform::SingleInstance first(AdjustProgram::kMutexName);
-    platform::SingleInstance second(AdjustProgram::kMutexName);
     EXPECT_FALSE(AdjustProgram::RefuseSecondInstance(first));
-    EXPECT_TRUE(AdjustProgram::RefuseSecondInstance(second));
+    // The program started while that one runs ends after its message.
+    const std::filesystem::path saved = std::filesystem::current_path();
+    std::filesystem::current_path(runtime.path().toStdString()); // no Const.ini here
+    EXPECT_EQ(Main(), 0);
+    std::filesystem::current_path(saved);
     platform::SetMessageBoxService(nullptr);
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].text,
