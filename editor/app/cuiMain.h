@@ -108,6 +108,7 @@ public:
     cuiMenu* Menu() const { return menu_.get(); }
     cuiToolBar* ToolBar() const { return toolBar_.get(); }
     QMainWindow* Form() const { return form_; }
+    QWidget* StatusPanel() const { return statusPanel_; }
 
     // ---- Form events --------------------------------------------------------------------------
     void OnShow();

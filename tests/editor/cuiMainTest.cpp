@@ -77,34 +77,24 @@ TEST_F(KlonraTest, TheWindowShowsTheInitialImageAsAnUntitledDocument)
     EXPECT_GE(main_->ToolBar()->Buttons().size(), 3u);
     ASSERT_NE(main_->Tree(), nullptr);
     EXPECT_GE(main_->Tree()->TopLevelCount(), 1);
-    EXPECT_TRUE(main_->Tree()->TopLevel(0)->text(0).endsWith(QStringLiteral("LMR")));
+    EXPECT_EQ(main_->Tree()->TopLevel(0)->text(0).toStdString(), "OV-Z640 (LMR)");
     ASSERT_NE(main_->CurrentSheet(), nullptr);
     EXPECT_EQ(main_->CurrentSheet()->SheetName(), main_->Tree()->SelectedCell()->text);
     Screenshot("klonra-start");
 }
 
-class SplitterTest : public KlonraTest {
-protected:
-    void PrepareSettings(indEnviron& settings) override { settings.SplitterV = splitter; }
-    int splitter = 0;
-};
-
-TEST_F(SplitterTest, ATreePanelNarrowerThanTheMinimumIsEightPixelsWide)
+// The tree panel takes the stored width, at least the splitter's minimum of 8 pixels.
+TEST_F(KlonraTest, TheTreePanelTakesTheStoredWidth)
 {
-    splitter = 3;
-    BuildForm();
-    auto* split = qobject_cast<QSplitter*>(form_->centralWidget());
-    ASSERT_NE(split, nullptr);
-    EXPECT_EQ(split->sizes().front(), 8);
-}
-
-TEST_F(SplitterTest, TheTreePanelTakesTheStoredWidth)
-{
-    splitter = 250;
-    BuildForm();
-    auto* split = qobject_cast<QSplitter*>(form_->centralWidget());
-    ASSERT_NE(split, nullptr);
-    EXPECT_EQ(split->sizes().front(), 250);
+    for (const auto& [stored, width] : {std::pair{3, 8}, std::pair{250, 250}}) {
+        SCOPED_TRACE(stored);
+        environ_->SplitterV = stored;
+        BuildForm();
+        auto* split = qobject_cast<QSplitter*>(form_->centralWidget());
+        ASSERT_NE(split, nullptr);
+        EXPECT_EQ(split->sizes().front(), width);
+        form_.reset();
+    }
 }
 
 // Event 4 paints the status panel with its colours and text.
@@ -113,7 +103,7 @@ TEST_F(KlonraTest, StatusMessagesPaintTheStatusPanel)
     BuildForm();
     bus_->SendText(EvStatusMessage, 0x000000FF /* red text */, 0x0000FF00 /* lime */, "Copied 3 channels");
     EXPECT_EQ(main_->StatusText(), "Copied 3 channels");
-    QWidget* panel = form_->statusBar()->findChild<cuiStatusPanel*>();
+    QWidget* panel = main_->StatusPanel();
     ASSERT_NE(panel, nullptr);
     const QImage image = panel->grab().toImage();
     EXPECT_EQ(image.pixelColor(image.width() - 2, 1), QColor(0, 255, 0)) << "background";

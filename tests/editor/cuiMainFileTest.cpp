@@ -1,0 +1,189 @@
+// Klonra's file commands end to end on a temporary folder: open, change, the save-changes
+// question with each answer, save, a failed save, and the recent-file list.
+#include "tests/editor/KlonraFixture.h"
+
+#include "core/cmcRecent.h"
+#include "platform/ProgramPath.h"
+#include "tests/support/PlainUser.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using editortest::KlonraTest;
+namespace fs = std::filesystem;
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class FileCommandTest : public KlonraTest {
+protected:
+    void SetUp() override
+    {
+        KlonraTest::SetUp();
+        BuildForm();
+        // A clone file of the radio: the shipped PMR image under another name.
+        fs::copy_file(platform::ProgramFolder() + "/Z640Pmr.kcl", Path("radio.kcl"));
+    }
+    void Change(int address) { main_->WorkingEeprom().SetByte(address, main_->WorkingEeprom().GetByte(address) ^ 0x5A); }
+    std::string Title() const { return form_->windowTitle().toStdString(); }
+};
+
+TEST_F(FileCommandTest, AFileOpenedAndSavedUnchangedRoundTripsByteForByte)
+{
+    // A file of ours: the comment in the file is the one of the image.
+    dialogs_.QueueAnswer(Path("first.kcl"));
+    ASSERT_EQ(main_->SaveFileAs(), 0);
+    ASSERT_EQ(main_->LoadFile(Path("first.kcl")), 0);
+    EXPECT_EQ(Title(), "first.kcl - Klonra");
+    EXPECT_FALSE(main_->IsModified());
+    EXPECT_EQ(main_->FilePath(), Path("first.kcl"));
+    dialogs_.QueueAnswer(Path("copy.kcl"));
+    ASSERT_EQ(main_->SaveFileAs(), 0);
+    const std::string first = ReadAll(Path("first.kcl"));
+    EXPECT_EQ(first.size(), 10 + 11 + 11 + 480u * 40) << "header, empty comment, map revision, 480 lines";
+    EXPECT_TRUE(first == ReadAll(Path("copy.kcl"))) << "the two files differ";
+    // The dialog proposed the current file's name in the document folder.
+    ASSERT_EQ(dialogs_.Shown().size(), 2u);
+    EXPECT_EQ(dialogs_.Shown()[1].fileName, "first.kcl");
+    EXPECT_EQ(dialogs_.Shown()[1].initialFolder, folder_);
+    EXPECT_TRUE(dialogs_.Shown()[1].save);
+    EXPECT_TRUE(dialogs_.Shown()[1].overwritePrompt);
+    EXPECT_EQ(Title(), "copy.kcl - Klonra");
+}
+
+TEST_F(FileCommandTest, AChangeIsSavedAndReadBack)
+{
+    ASSERT_EQ(main_->LoadFile(Path("radio.kcl")), 0);
+    Change(1300);
+    const std::uint8_t changed = main_->WorkingEeprom().GetByte(1300);
+    EXPECT_TRUE(main_->IsModified());
+    ASSERT_EQ(main_->SaveFile(main_->FilePath()), 0);
+    EXPECT_FALSE(main_->IsModified());
+    ASSERT_EQ(main_->NewFile(), 1);
+    EXPECT_EQ(Title(), "Untitled - Klonra");
+    EXPECT_NE(main_->WorkingEeprom().GetByte(1300), changed);
+    ASSERT_EQ(main_->LoadFile(Path("radio.kcl")), 0);
+    EXPECT_EQ(main_->WorkingEeprom().GetByte(1300), changed);
+}
+
+// The question before changes are lost, with each answer.
+TEST_F(FileCommandTest, TheSaveChangesQuestion)
+{
+    // Not modified: no question.
+    EXPECT_EQ(main_->ConfirmSaveChanges(false), platform::IDYES);
+    EXPECT_TRUE(boxes_.Shown().empty());
+
+    ASSERT_EQ(main_->LoadFile(Path("radio.kcl")), 0);
+    const std::string original = ReadAll(Path("radio.kcl"));
+    Change(1300);
+
+    // Cancel: document, file name and recent list stay.
+    boxes_.QueueAnswer(platform::IDCANCEL);
+    fs::copy_file(Path("radio.kcl"), Path("other.kcl"));
+    EXPECT_NE(main_->LoadFile(Path("other.kcl")), 0);
+    EXPECT_EQ(main_->FilePath(), Path("radio.kcl"));
+    EXPECT_TRUE(main_->IsModified());
+    EXPECT_EQ(environ_->Recent().Entries().front(), Path("radio.kcl"));
+    EXPECT_EQ(boxes_.Shown().back().text, "Do you want to save the changes to radio.kcl?");
+
+    // No: the other file opens, nothing is written.
+    boxes_.QueueAnswer(platform::IDNO);
+    EXPECT_EQ(main_->LoadFile(Path("other.kcl")), 0);
+    EXPECT_EQ(ReadAll(Path("radio.kcl")), original);
+    EXPECT_EQ(main_->FilePath(), Path("other.kcl"));
+
+    // Yes on a named document saves it first.
+    Change(1300);
+    boxes_.QueueAnswer(platform::IDYES);
+    EXPECT_EQ(main_->LoadFile(Path("radio.kcl")), 0);
+    EXPECT_NE(ReadAll(Path("other.kcl")), original);
+
+    // Reopening the open file with changes asks the other question; Yes goes to Save As, and
+    // cancelling that dialog cancels the whole command.
+    Change(1300);
+    boxes_.QueueAnswer(platform::IDYES);
+    dialogs_.QueueAnswer(std::nullopt);
+    EXPECT_NE(main_->LoadFile(Path("radio.kcl")), 0);
+    EXPECT_EQ(boxes_.Shown().back().text.substr(0, 29), "This file is already open and");
+    EXPECT_TRUE(main_->IsModified());
+
+    // An untitled document proposes "Untitled".
+    boxes_.QueueAnswer(platform::IDNO);
+    main_->NewFile();
+    Change(1300);
+    boxes_.QueueAnswer(platform::IDYES);
+    dialogs_.QueueAnswer(std::nullopt);
+    EXPECT_EQ(main_->ConfirmSaveChanges(false), platform::IDCANCEL);
+    EXPECT_EQ(dialogs_.Shown().back().fileName, "Untitled");
+}
+
+// A save that cannot be completed leaves the old file whole and the document modified.
+TEST_F(FileCommandTest, AFailedSaveLeavesTheOldFileWhole)
+{
+    ASSERT_EQ(main_->LoadFile(Path("radio.kcl")), 0);
+    const std::string original = ReadAll(Path("radio.kcl"));
+    Change(1300);
+    fs::create_directory(Path("locked"));
+    fs::copy_file(Path("radio.kcl"), Path("locked/radio.kcl"));
+    fs::permissions(Path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+    {
+        testsupport::PlainUser user(folder_);
+        ASSERT_TRUE(user.ok()) << user.error();
+        EXPECT_NE(main_->SaveFile(Path("locked/radio.kcl")), 0);
+    }
+    fs::permissions(Path("locked"), fs::perms::owner_all);
+    EXPECT_EQ(ReadAll(Path("locked/radio.kcl")), original);
+    EXPECT_TRUE(main_->IsModified());
+    EXPECT_EQ(main_->FilePath(), Path("radio.kcl"));
+    EXPECT_FALSE(boxes_.Shown().empty()) << "the failure is told";
+}
+
+// Files that are not images of this radio are refused and change nothing.
+TEST_F(FileCommandTest, RefusedFilesLeaveTheDocument)
+{
+    std::string text = ReadAll(Path("radio.kcl"));
+    struct Case {
+        const char* name;
+        std::string contents;
+        const char* message;
+    } cases[] = {
+        {"another model", "26230000" + text.substr(8), "another radio model"},
+        {"byte 264 wrong", [&] {
+             // The data line of address 0100 holds bytes 256-271; byte 264 is its ninth.
+             std::string t = text;
+             const std::size_t line = t.find("\n010010");
+             t.replace(line + 1 + 6 + 16, 2, "03");
+             return t;
+         }(), "does not belong"},
+        {"not a clone file", "hello\r\n", "damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(Path("bad.kcl"), std::ios::binary) << c.contents;
+        EXPECT_NE(main_->LoadFile(Path("bad.kcl")), 0);
+        EXPECT_EQ(Title(), "Untitled - Klonra");
+        EXPECT_TRUE(environ_->Recent().Entries().empty());
+        ASSERT_FALSE(boxes_.Shown().empty());
+        EXPECT_NE(boxes_.Shown().back().text.find(c.message), std::string::npos) << boxes_.Shown().back().text;
+    }
+}
+
+TEST_F(FileCommandTest, TheRecentListKeepsTheNewestFirst)
+{
+    for (const char* name : {"a.kcl", "b.kcl", "c.kcl"})
+        fs::copy_file(Path("radio.kcl"), Path(name));
+    for (const char* name : {"a.kcl", "b.kcl", "c.kcl", "a.kcl"})
+        ASSERT_EQ(main_->LoadFile(Path(name)), 0);
+    const std::vector<std::string> expected = {Path("a.kcl"), Path("c.kcl"), Path("b.kcl")};
+    EXPECT_EQ(environ_->Recent().Entries(), expected);
+}
+
+} // namespace
