@@ -1,0 +1,637 @@
+#!/usr/bin/env python3
+"""Draws the images of Klonra's main window into editor/data/icons/ (PNG, standard library only).
+
+This script made the committed icons and icons.qrc; run it by hand after a change here and
+commit its output with it (the build never runs it):
+
+    python3 scripts/make-icons.py [output folder]   # default: editor/data/icons
+
+The tree images (radio, folder, two sheet kinds, four bank states, the warning and error
+overlays) and the tool-bar images (file, COM port, clone and character-editor tools) are
+16 x 16, named after the images of the main form; Klonra.png is the 48 x 48 program icon.
+Rectilinear icons are pixel grids; the slanted pencil and the program icon are filled
+shapes sampled 4 x 4 per pixel. Every icon has a dark outline and reads on a light background.
+"""
+
+import math
+import os
+import struct
+import sys
+import zlib
+
+PALETTE = {
+    ".": None,
+    "k": (0x2B, 0x2B, 0x2B),  # outline
+    "w": (0xFF, 0xFF, 0xFF),
+    "g": (0xDC, 0xDC, 0xDC),  # light grey
+    "G": (0xA8, 0xA8, 0xA8),  # grey
+    "d": (0x5A, 0x5A, 0x5A),  # dark grey (radio body)
+    "y": (0xF7, 0xCF, 0x4A),  # folder front
+    "Y": (0xD9, 0xA4, 0x1E),  # folder back
+    "b": (0x3B, 0x7B, 0xD9),  # blue
+    "B": (0x1E, 0x4F, 0x9E),  # dark blue
+    "l": (0xA9, 0xD8, 0xF2),  # display, light blue
+    "r": (0xE0, 0x3C, 0x31),  # red
+    "R": (0x99, 0x1B, 0x14),  # dark red
+    "o": (0xF5, 0x9B, 0x23),  # orange
+    "e": (0x3D, 0xB0, 0x4F),  # green
+    "E": (0x1F, 0x7A, 0x2E),  # dark green
+    "p": (0xF2, 0x9C, 0xB4),  # pink
+    "O": (0xB8, 0x6E, 0x00),  # dark orange (warning edge)
+}
+
+
+# ---- PNG -------------------------------------------------------------------------------
+
+def write_png(path, width, height, pixels):
+    """pixels: rows of (r, g, b, a) tuples."""
+    raw = bytearray()
+    for row in pixels:
+        raw.append(0)  # no filter
+        for r, g, b, a in row:
+            raw += bytes((r, g, b, a))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n"
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+    png += chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+# ---- pixel grids -----------------------------------------------------------------------
+
+def grid(rows, size=16):
+    assert len(rows) == size, len(rows)
+    out = []
+    for y, row in enumerate(rows):
+        assert len(row) == size, (y, row)
+        out.append([PALETTE[c] + (255,) if PALETTE[c] else (0, 0, 0, 0) for c in row])
+    return out
+
+
+def overlay(base, top):
+    """top drawn over base (both pixel rows, straight alpha)."""
+    out = []
+    for brow, trow in zip(base, top):
+        row = []
+        for b, t in zip(brow, trow):
+            row.append(blend(b, t))
+        out.append(row)
+    return out
+
+
+def blend(under, over):
+    ua, oa = under[3] / 255, over[3] / 255
+    a = oa + ua * (1 - oa)
+    if a == 0:
+        return (0, 0, 0, 0)
+    rgb = [round((over[i] * oa + under[i] * ua * (1 - oa)) / a) for i in range(3)]
+    return (rgb[0], rgb[1], rgb[2], round(a * 255))
+
+
+# ---- sampled shapes --------------------------------------------------------------------
+
+class Canvas:
+    """Shapes in pixel coordinates (pixel (x, y) covers [x, x+1) x [y, y+1)), painted in
+    order, each sampled 4 x 4 per pixel."""
+
+    S = 4
+
+    def __init__(self, size):
+        self.size = size
+        n = size * self.S
+        self.samples = [[None] * n for _ in range(n)]
+
+    def _paint(self, color, inside, box):
+        x0, y0, x1, y1 = box
+        n = self.size * self.S
+        sx0, sy0 = max(0, int(x0 * self.S) - 1), max(0, int(y0 * self.S) - 1)
+        sx1, sy1 = min(n, int(x1 * self.S) + 2), min(n, int(y1 * self.S) + 2)
+        rgb = PALETTE[color] if isinstance(color, str) else color
+        for sy in range(sy0, sy1):
+            py = (sy + 0.5) / self.S
+            for sx in range(sx0, sx1):
+                px = (sx + 0.5) / self.S
+                if inside(px, py):
+                    self.samples[sy][sx] = rgb
+
+    def polygon(self, color, points):
+        xs, ys = [p[0] for p in points], [p[1] for p in points]
+
+        def inside(px, py):
+            hit = False
+            j = len(points) - 1
+            for i in range(len(points)):
+                xi, yi = points[i]
+                xj, yj = points[j]
+                if (yi > py) != (yj > py) and px < (xj - xi) * (py - yi) / (yj - yi) + xi:
+                    hit = not hit
+                j = i
+            return hit
+
+        self._paint(color, inside, (min(xs), min(ys), max(xs), max(ys)))
+
+    def rect(self, color, x0, y0, x1, y1):
+        self.polygon(color, [(x0, y0), (x1, y0), (x1, y1), (x0, y1)])
+
+    def rounded(self, color, x0, y0, x1, y1, r):
+        def inside(px, py):
+            if not (x0 <= px <= x1 and y0 <= py <= y1):
+                return False
+            cx = min(max(px, x0 + r), x1 - r)
+            cy = min(max(py, y0 + r), y1 - r)
+            return (px - cx) ** 2 + (py - cy) ** 2 <= r * r
+
+        self._paint(color, inside, (x0, y0, x1, y1))
+
+    def pixels(self):
+        out = []
+        S = self.S
+        for y in range(self.size):
+            row = []
+            for x in range(self.size):
+                acc = [0, 0, 0]
+                covered = 0
+                for sy in range(y * S, y * S + S):
+                    for sx in range(x * S, x * S + S):
+                        c = self.samples[sy][sx]
+                        if c is not None:
+                            covered += 1
+                            for i in range(3):
+                                acc[i] += c[i]
+                if covered == 0:
+                    row.append((0, 0, 0, 0))
+                else:
+                    row.append(tuple(round(v / covered) for v in acc) + (round(255 * covered / (S * S)),))
+            out.append(row)
+        return out
+
+
+# ---- tree images -----------------------------------------------------------------------
+
+RIG = grid([
+    "................",
+    ".....k..........",
+    ".....k....kk....",
+    ".....k....kk....",
+    "....kkkkkkkk....",
+    "...kddddddddk...",
+    "...kdkkkkkkdk...",
+    "...kdkllllkdk...",
+    "...kdkllllkdk...",
+    "...kdkkkkkkdk...",
+    "...kddddddddk...",
+    "...kdGGGGGGdk...",
+    "...kddddddddk...",
+    "...kdGGGGGGdk...",
+    "...kddddddddk...",
+    "....kkkkkkkk....",
+])
+
+FOLDER = grid([
+    "................",
+    "................",
+    "..kkkkk.........",
+    ".kYYYYYk........",
+    ".kYYYYYYkkkkkkk.",
+    ".kyyyyyyyyyyyyk.",
+    ".kyyyyyyyyyyyyk.",
+    ".kyyyyyyyyyyyyk.",
+    ".kyyyyyyyyyyyyk.",
+    ".kyyyyyyyyyyyyk.",
+    ".kyyyyyyyyyyyyk.",
+    ".kyyyyyyyyyyyyk.",
+    ".kYYYYYYYYYYYYk.",
+    ".kkkkkkkkkkkkkk.",
+    "................",
+    "................",
+])
+
+# A sheet of rows (lists of settings).
+NOTE_LINES = grid([
+    "................",
+    "..kkkkkkkkk.....",
+    "..kwwwwwwwkk....",
+    "..kwwwwwwwkgk...",
+    "..kwwwwwwwkkkk..",
+    "..kwwwwwwwwwwk..",
+    "..kwbbbbbbwwwk..",
+    "..kwwwwwwwwwwk..",
+    "..kwbbbbbbbbwk..",
+    "..kwwwwwwwwwwk..",
+    "..kwbbbbbbbbwk..",
+    "..kwwwwwwwwwwk..",
+    "..kwbbbbbwwwwk..",
+    "..kwwwwwwwwwwk..",
+    "..kkkkkkkkkkkk..",
+    "................",
+])
+
+# A sheet of a table (channels, codes).
+NOTE_TABLE = grid([
+    "................",
+    "..kkkkkkkkk.....",
+    "..kwwwwwwwkk....",
+    "..kwwwwwwwkgk...",
+    "..kwwwwwwwkkkk..",
+    "..kwwwwwwwwwwk..",
+    "..kwbbbbbbbbwk..",
+    "..kwGwwGwwwGwk..",
+    "..kwGGGGGGGGwk..",
+    "..kwGwwGwwwGwk..",
+    "..kwGGGGGGGGwk..",
+    "..kwGwwGwwwGwk..",
+    "..kwGGGGGGGGwk..",
+    "..kwwwwwwwwwwk..",
+    "..kkkkkkkkkkkk..",
+    "................",
+])
+
+BANK_WITH_CHANNELS = grid([
+    "................",
+    "................",
+    "................",
+    "................",
+    ".kkkkkkkkkkkkkk.",
+    ".kbbbbbbbbbbbbk.",
+    ".kkkkkkkkkkkkkk.",
+    ".kwwwwwwwwwwwwk.",
+    ".kweeGGGGGGGwwk.",
+    ".kwwwwwwwwwwwwk.",
+    ".kweeGGGGGGGwwk.",
+    ".kwwwwwwwwwwwwk.",
+    ".kweeGGGGGGGwwk.",
+    ".kwwwwwwwwwwwwk.",
+    ".kkkkkkkkkkkkkk.",
+    "................",
+])
+
+BANK_EMPTY = grid([
+    "................",
+    "................",
+    "................",
+    "................",
+    ".kkkkkkkkkkkkkk.",
+    ".kGGGGGGGGGGGGk.",
+    ".kkkkkkkkkkkkkk.",
+    ".kwwwwwwwwwwwwk.",
+    ".kwwwwwwwwwwwwk.",
+    ".kwwwwwwwwwwwwk.",
+    ".kwwwwwwwwwwwwk.",
+    ".kwwwwwwwwwwwwk.",
+    ".kwwwwwwwwwwwwk.",
+    ".kwwwwwwwwwwwwk.",
+    ".kkkkkkkkkkkkkk.",
+    "................",
+])
+
+BANK_FLAG = grid([
+    "..kRRRRRR.......",
+    "..krrrrrR.......",
+    "..krrrrrR.......",
+    "..kRRRRRR.......",
+    "..k.............",
+    "................",
+    "................",
+    "................",
+    "................",
+    "................",
+    "................",
+    "................",
+    "................",
+    "................",
+    "................",
+    "................",
+])
+
+# Overlays: marks in the bottom right corner, transparent elsewhere.
+WARN_MARK = grid([
+    "................",
+    "................",
+    "................",
+    "................",
+    "................",
+    "................",
+    "................",
+    "................",
+    "...........O....",
+    "..........OyO...",
+    ".........OykyO..",
+    ".........OykyO..",
+    "........OyykyyO.",
+    "........OyyyyyO.",
+    ".......OyyykyyyO",
+    ".......OOOOOOOOO",
+])
+
+ERROR_MARK = grid([
+    "................",
+    "................",
+    "................",
+    "................",
+    "................",
+    "................",
+    "................",
+    ".........RRRRR..",
+    "........RrrrrrR.",
+    ".......RrwrrrwrR",
+    ".......RrrwrwrrR",
+    ".......RrrrwrrrR",
+    ".......RrrwrwrrR",
+    ".......RrwrrrwrR",
+    "........RrrrrrR.",
+    ".........RRRRR..",
+])
+
+
+# ---- tool-bar images -------------------------------------------------------------------
+
+FILE_NEW = grid([
+    ".............o..",
+    "............oyo.",
+    "..kkkkkkk..oyyyo",
+    "..kwwwwwkk..oyo.",
+    "..kwwwwwkgk..o..",
+    "..kwwwwwkkkk....",
+    "..kwwwwwwwwk....",
+    "..kwwwwwwwwk....",
+    "..kwwwwwwwwk....",
+    "..kwwwwwwwwk....",
+    "..kwwwwwwwwk....",
+    "..kwwwwwwwwk....",
+    "..kwwwwwwwwk....",
+    "..kwwwwwwwwk....",
+    "..kwwwwwwwwk....",
+    "..kkkkkkkkkk....",
+])
+
+FILE_OPEN = grid([
+    "................",
+    "................",
+    "................",
+    ".kkkk...........",
+    "kYYYYk..........",
+    "kYYYYYkkkkkkk...",
+    "kYYYYYYYYYYYYk..",
+    "kYYYkkkkkkkkkkkk",
+    "kYYkyyyyyyyyyyk.",
+    "kYYkyyyyyyyyyyk.",
+    "kYkyyyyyyyyyyk..",
+    "kYkyyyyyyyyyyk..",
+    "kkyyyyyyyyyyk...",
+    "kkkkkkkkkkkk....",
+    "................",
+    "................",
+])
+
+FILE_SAVE = grid([
+    "................",
+    ".kkkkkkkkkkkkk..",
+    ".kbwwwwwwwwwbbk.",
+    ".kbwGGGGGGGwbbk.",
+    ".kbwwwwwwwwwbbk.",
+    ".kbwGGGGGGGwbbk.",
+    ".kbwwwwwwwwwbbk.",
+    ".kbbbbbbbbbbbbk.",
+    ".kbbbbbbbbbbbbk.",
+    ".kbbggggggggbbk.",
+    ".kbbgddggggggbk.",
+    ".kbbgddgggggbbk.",
+    ".kbbgddgggggbbk.",
+    ".kbbggggggggbbk.",
+    ".kkkkkkkkkkkkkk.",
+    "................",
+])
+
+# Serial connector face over the port number.
+CONNECTOR = [
+    "kkkkkkkkkkkkkkk.",
+    "kggkgkgkgkgkggk.",
+    ".kgggggggggggk..",
+    ".kggkgkgkgkggk..",
+    "..kgggggggggk...",
+    "...kkkkkkkkk....",
+]
+
+DIGITS = {
+    "1": ["..BB..", ".BBB..", "BBBB..", "..BB..", "..BB..", "..BB..", "..BB..", "BBBBBB"],
+    "2": [".BBBB.", "BB..BB", "....BB", "...BB.", "..BB..", ".BB...", "BB....", "BBBBBB"],
+    "3": [".BBBB.", "BB..BB", "....BB", "..BBB.", "....BB", "....BB", "BB..BB", ".BBBB."],
+    "4": ["...BB.", "..BBB.", ".BBBB.", "BB.BB.", "BBBBBB", "...BB.", "...BB.", "...BB."],
+}
+
+
+def com_port(n):
+    rows = CONNECTOR + ["................"]
+    for line in DIGITS[str(n)]:
+        rows.append("....." + line + ".....")
+    rows.append("................")
+    return grid(rows)
+
+
+SMALL_RADIO = [
+    ".k.....",
+    ".k.....",
+    ".k.....",
+    ".k.....",
+    ".kkkkk.",
+    "kdddddk",
+    "kdllldk",
+    "kdllldk",
+    "kdddddk",
+    "kdGGGdk",
+    "kdddddk",
+    "kdGGGdk",
+    "kdddddk",
+    "kdGGGdk",
+    "kdddddk",
+    ".kkkkk.",
+]
+
+ARROW_RIGHT = [
+    "...k....",
+    "...kk...",
+    "kkkkek..",
+    "keeeeek.",
+    "keeeeeek",
+    "keeeeek.",
+    "kkkkek..",
+    "...kk...",
+    "...k....",
+]
+
+
+def radio_with(right, top, colour=None):
+    """The small radio on the left, a mark of up to 9 columns on the right from row top."""
+    rows = [r + "........." for r in SMALL_RADIO]
+    for i, line in enumerate(right):
+        if colour:
+            line = line.replace("e", colour)
+        y = top + i
+        start = 16 - len(line)
+        rows[y] = rows[y][:start] + "".join(c if c != "." else rows[y][start + j] for j, c in enumerate(line))
+    return grid(rows)
+
+
+CLONE_READ = radio_with(ARROW_RIGHT, 5)
+CLONE_WRITE = radio_with([r[::-1] for r in ARROW_RIGHT], 5, "r")
+CLONE_INFO = radio_with([
+    "..BBBBB..",
+    ".BbbbbbB.",
+    "BbbbwbbbB",
+    "BbbbbbbbB",
+    "BbbwwbbbB",
+    "BbbbwbbbB",
+    "BbbbwbbbB",
+    ".BbbwwbB.",
+    "..BBBBB..",
+], 6)
+
+
+def pencil():
+    c = Canvas(16)
+    tip, end = (1.5, 14.5), (13.6, 2.4)
+    length = math.dist(tip, end)
+    ax, ay = (end[0] - tip[0]) / length, (end[1] - tip[1]) / length
+    nx, ny = -ay, ax
+    h = 2.1
+
+    def at(u, v):
+        return (tip[0] + ax * u + nx * v, tip[1] + ay * u + ny * v)
+
+    silhouette = [at(0, 0), at(3.6, h), at(length, h), at(length, -h), at(3.6, -h)]
+    c.polygon("k", [at(-0.7, 0), at(3.3, h + 0.9), at(length + 0.8, h + 0.9),
+                    at(length + 0.8, -h - 0.9), at(3.3, -h - 0.9)])
+    c.polygon((0xF0, 0xD2, 0xA0), silhouette)  # wood
+    c.polygon("k", [at(0, 0), at(1.4, h * 1.4 / 3.6), at(1.4, -h * 1.4 / 3.6)])  # lead
+    c.polygon("o", [at(3.6, h), at(10.2, h), at(10.2, -h), at(3.6, -h)])
+    c.polygon((0xC8, 0x6E, 0x0A), [at(3.6, h), at(10.2, h), at(10.2, h * 0.25), at(3.6, h * 0.25)])
+    c.polygon("G", [at(10.2, h), at(11.8, h), at(11.8, -h), at(10.2, -h)])
+    c.polygon("p", [at(11.8, h), at(length, h), at(length, -h), at(11.8, -h)])
+    return c.pixels()
+
+
+# A paint bucket, full to the brim and running over.
+BUCKET = grid([
+    "................",
+    "......kkk.......",
+    "....kk...kk.....",
+    "...k.......k....",
+    "..k.........k...",
+    "..kkkkkkkkkkk...",
+    ".kbbbbbbbbbbbk..",
+    ".kkbbbbbbbbbbbk.",
+    "..kkkkkkkkkkkbbk",
+    "..kggggggGGGkbbk",
+    "..kggggggGGGkbbk",
+    "..kggggggGGGkbbk",
+    "...kgggggGGk.kbk",
+    "...kgggggGGk.kbk",
+    "...kgggggGGk..k.",
+    "....kkkkkkk.....",
+])
+
+
+SLIDER = grid([
+    "................",
+    "................",
+    "................",
+    "......kkkk......",
+    "......kbbk......",
+    "......kbbk......",
+    ".kkkkkkbbkkkkkk.",
+    ".kGGGGkbbkwwwwk.",
+    ".kkkkkkbbkkkkkk.",
+    "......kbbk......",
+    ".......kk.......",
+    "................",
+    ".k...k...k...k..",
+    ".k...k...k...k..",
+    "................",
+    "................",
+])
+
+
+# ---- program icon ----------------------------------------------------------------------
+
+def program_icon():
+    """A handheld radio with the two arrows of a clone read and write."""
+    c = Canvas(48)
+    # antenna and knob
+    c.rounded("k", 9.0, 2.0, 14.0, 16.0, 2.0)
+    c.rounded("d", 10.0, 3.0, 13.0, 16.0, 1.2)
+    c.rect("k", 19.0, 5.0, 25.0, 11.0)
+    c.rect("d", 20.0, 6.0, 24.0, 11.0)
+    # body
+    c.rounded("k", 6.0, 10.0, 30.0, 46.0, 4.0)
+    c.rounded("d", 8.0, 12.0, 28.0, 44.0, 3.0)
+    c.rounded("k", 10.5, 15.0, 25.5, 25.0, 1.5)
+    c.rounded("l", 12.0, 16.5, 24.0, 23.5, 1.0)
+    c.rect("B", 13.5, 18.5, 20.0, 19.5)
+    c.rect("B", 13.5, 20.5, 22.5, 21.5)
+    for i in range(4):
+        y = 29.0 + 3.5 * i
+        c.rounded("G", 11.0, y, 25.0, y + 1.6, 0.8)
+    # the two arrows: read (out of the radio), write (into it)
+    c.polygon("k", [(29.5, 13.5), (38.5, 13.5), (38.5, 9.0), (46.8, 17.5), (38.5, 26.0), (38.5, 21.5), (29.5, 21.5)])
+    c.polygon("e", [(31.0, 15.0), (40.0, 15.0), (40.0, 12.6), (44.8, 17.5), (40.0, 22.4), (40.0, 20.0), (31.0, 20.0)])
+    c.polygon("k", [(46.5, 31.5), (37.5, 31.5), (37.5, 27.0), (29.2, 35.5), (37.5, 44.0), (37.5, 39.5), (46.5, 39.5)])
+    c.polygon("r", [(45.0, 33.0), (36.0, 33.0), (36.0, 30.6), (31.2, 35.5), (36.0, 40.4), (36.0, 38.0), (45.0, 38.0)])
+    return c.pixels()
+
+
+# ---- output ----------------------------------------------------------------------------
+
+def icons():
+    return [
+        ("imgIcon_Tree_Rig", RIG),
+        ("imgIcon_Tree_Folder01", FOLDER),
+        ("imgIcon_Tree_Note01", NOTE_LINES),
+        ("imgIcon_Tree_Note02", NOTE_TABLE),
+        # bank images 4 + 2 x (flag set) + (bank has channels)
+        ("imgIcon_Tree_Bank0", BANK_EMPTY),
+        ("imgIcon_Tree_Bank1", BANK_WITH_CHANNELS),
+        ("imgIcon_Tree_Bank2", overlay(BANK_EMPTY, BANK_FLAG)),
+        ("imgIcon_Tree_Bank3", overlay(BANK_WITH_CHANNELS, BANK_FLAG)),
+        ("imgIcon_Tree_WarnW_RB", WARN_MARK),
+        ("imgIcon_Tree_WarnE_RB", ERROR_MARK),
+        ("imgIcon_Bar_File_New", FILE_NEW),
+        ("imgIcon_Bar_File_Open", FILE_OPEN),
+        ("imgIcon_Bar_File_Save", FILE_SAVE),
+        ("imgIcon_Bar_Com1", com_port(1)),
+        ("imgIcon_Bar_Com2", com_port(2)),
+        ("imgIcon_Bar_Com3", com_port(3)),
+        ("imgIcon_Bar_Com4", com_port(4)),
+        ("imgIcon_Bar_Clone_Read", CLONE_READ),
+        ("imgIcon_Bar_Clone_Write", CLONE_WRITE),
+        ("imgIcon_Bar_Clone_Info", CLONE_INFO),
+        ("imgIcon_Bar_Pcg_Pen", pencil()),
+        ("imgIcon_Bar_Pcg_Fill", BUCKET),
+        ("imgIcon_Bar_Pcg_Slider", SLIDER),
+        ("Klonra", program_icon()),
+    ]
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "editor", "data", "icons")
+    os.makedirs(out, exist_ok=True)
+    names = []
+    for name, pixels in icons():
+        write_png(os.path.join(out, name + ".png"), len(pixels[0]), len(pixels), pixels)
+        names.append(name + ".png")
+    with open(os.path.join(out, "icons.qrc"), "w", newline="\n") as f:
+        f.write("<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/icons\">\n")
+        for name in names:
+            f.write("    <file>%s</file>\n" % name)
+        f.write("  </qresource>\n</RCC>\n")
+    print("%d images in %s" % (len(names), out))
+
+
+if __name__ == "__main__":
+    main()
