@@ -14,6 +14,13 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+// The icons are compiled into the program as Qt resources; a static library's resources are
+// registered by hand (outside any namespace, as the macro declares a global function).
+static void InitIcons()
+{
+    Q_INIT_RESOURCE(icons);
+}
+
 namespace {
 
 constexpr int kMinWidth = 400;
@@ -46,7 +53,6 @@ TForm1::TForm1(cuiMain& main, indEnviron& settings) : main_(main)
 {
     const QString caption = platform::ToQString(TextTable().GetText("GI_Sys_AppTitle"));
     setWindowTitle(caption);
-    setWindowIcon(QIcon(QStringLiteral(":/icons/Klonra.png")));
 
     cmcCellObj basic;
     basic.Parse(TextTable().GetLine("GI_Form_Main_BasicCell", 0), nullptr, nullptr, false);
@@ -64,8 +70,10 @@ TForm1::TForm1(cuiMain& main, indEnviron& settings) : main_(main)
     resize(bounds.width, bounds.height);
     move(bounds.left, bounds.top);
 
+    InitIcons();
     treeImages_ = ImageList(kTreeImageNames, 10);
     barImages_ = ImageList(kBarImageNames, 13);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/Klonra.png")));
     main_.BuildWindow(this, treeImages_, barImages_);
 }
 
