@@ -3,6 +3,7 @@
 #include "platform/RegistryStore.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 

@@ -192,6 +192,10 @@ TEST_F(RegistryStoreTest, AFileThatCannotBeReadIsNoKey)
     fs::create_directories(file_); // a folder in the file's place
     EXPECT_FALSE(RegistryStore(kRoot).OpenKeyReadOnly(kRoot));
     fs::remove(file_);
+    // Reading from offset 0 of the process's own memory opens but fails (EIO): an I/O error.
+    fs::create_symlink("/proc/self/mem", file_);
+    EXPECT_FALSE(RegistryStore(kRoot).OpenKeyReadOnly(kRoot)) << "an empty read is not an empty key";
+    fs::remove(file_);
 
     Write("[Global]\n\"ComPort\"=dword:3\n");
     const testsupport::PlainUser user(dir_.path().toStdString());
