@@ -130,7 +130,7 @@ int cuiMain::LoadFile(const std::string& path)
     }
     folder_ = FolderPart(path);
     SetFileName(path);
-    Environ().Recent().InsertTop(path);
+    Environ().Recent.InsertTop(path);
     SetWorkingImage(image);
     ImageLoaded(working_);
     MarkSaved();
@@ -173,7 +173,7 @@ int cuiMain::SaveFile(const std::string& path)
         return 1;
     folder_ = FolderPart(path);
     SetFileName(path);
-    Environ().Recent().InsertTop(path);
+    Environ().Recent.InsertTop(path);
     MarkSaved();
     return 0;
 }

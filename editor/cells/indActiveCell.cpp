@@ -54,7 +54,7 @@ bool CommandCell(cmcCellCapsule& capsule, bool execute)
             main.SaveFileAs();
         return true;
     case CL_Menu_File_Recent: {
-        cmcRecent& recent = settings.Recent();
+        cmcRecent& recent = settings.Recent;
         const std::string name = recent.DisplayName(cell.index, main.Folder());
         if (name.empty()) {
             SetFlag(cell, cmcCellObj::kFlag2, true);

@@ -91,7 +91,7 @@ TEST_F(FileCommandTest, TheSaveChangesQuestion)
     EXPECT_NE(main_->LoadFile(Path("other.kcl")), 0);
     EXPECT_EQ(main_->FilePath(), Path("radio.kcl"));
     EXPECT_TRUE(main_->IsModified());
-    EXPECT_EQ(environ_->Recent().Entries().front(), Path("radio.kcl"));
+    EXPECT_EQ(environ_->Recent.Entries().front(), Path("radio.kcl"));
     EXPECT_EQ(boxes_.Shown().back().text, "Do you want to save the changes to radio.kcl?");
 
     // No: the other file opens, nothing is written.
@@ -170,7 +170,7 @@ TEST_F(FileCommandTest, RefusedFilesLeaveTheDocument)
         std::ofstream(Path("bad.kcl"), std::ios::binary) << c.contents;
         EXPECT_NE(main_->LoadFile(Path("bad.kcl")), 0);
         EXPECT_EQ(Title(), "Untitled - Klonra");
-        EXPECT_TRUE(environ_->Recent().Entries().empty());
+        EXPECT_TRUE(environ_->Recent.Entries().empty());
         ASSERT_FALSE(boxes_.Shown().empty());
         EXPECT_NE(boxes_.Shown().back().text.find(c.message), std::string::npos) << boxes_.Shown().back().text;
     }
@@ -183,7 +183,7 @@ TEST_F(FileCommandTest, TheRecentListKeepsTheNewestFirst)
     for (const char* name : {"a.kcl", "b.kcl", "c.kcl", "a.kcl"})
         ASSERT_EQ(main_->LoadFile(Path(name)), 0);
     const std::vector<std::string> expected = {Path("a.kcl"), Path("c.kcl"), Path("b.kcl")};
-    EXPECT_EQ(environ_->Recent().Entries(), expected);
+    EXPECT_EQ(environ_->Recent.Entries(), expected);
 }
 
 } // namespace
