@@ -13,7 +13,7 @@
 #include "adjust/frmCom.h"
 #include "adjust/frmComHost.h"
 #include "platform/Clock.h"
-#include "platform/FakeSerialPort.h"
+#include "platform/testing/FakeSerialPort.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Timer.h"
 

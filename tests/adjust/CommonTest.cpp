@@ -1,6 +1,7 @@
 #include "adjust/Common.h"
 
 #include "platform/MessageBoxService.h"
+#include "platform/testing/ScriptedMessageBoxService.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,12 @@
 // behind KLONRA_COM1 and KLONRA_COM2, timers and a clock moved by hand, and scripted message
 // boxes.
 #include "platform/Clock.h"
-#include "platform/FakeSerialPort.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Timer.h"
+#include "platform/testing/FakeSerialPort.h"
+#include "platform/testing/ManualClock.h"
+#include "platform/testing/ManualTimerFactory.h"
+#include "platform/testing/ScriptedMessageBoxService.h"
 
 #include <cstdint>
 #include <cstdlib>

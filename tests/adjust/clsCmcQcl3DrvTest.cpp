@@ -4,6 +4,7 @@
 #include "adjust/Qcl3Port.h"
 #include "adjust/clsCmcEeprom.h"
 #include "platform/Clock.h"
+#include "platform/testing/ManualClock.h"
 
 #include <gtest/gtest.h>
 

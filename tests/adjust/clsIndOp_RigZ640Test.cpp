@@ -5,7 +5,7 @@
 #include "adjust/clsCmcRadio.h"
 #include "adjust/frmCom.h"
 #include "platform/Clock.h"
-#include "platform/FakeSerialPort.h"
+#include "platform/testing/FakeSerialPort.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Timer.h"
 #include "tests/adjust/FakeAdjustPlatform.h"

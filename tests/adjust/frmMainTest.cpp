@@ -3,6 +3,7 @@
 
 #include "platform/MessageBoxService.h"
 #include "platform/SingleInstance.h"
+#include "platform/testing/ScriptedMessageBoxService.h"
 #include "tests/sim/SimRadio.h"
 #include "tests/support/WaitUntil.h"
 

@@ -2,6 +2,7 @@
 
 #include "core/cmcEvMan.h"
 #include "platform/Timer.h"
+#include "platform/testing/ManualTimerFactory.h"
 #include "tests/support/FakeWorkspace.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,10 @@
 
 #include "core/cmcEeprom.h"
 #include "platform/Clock.h"
-#include "platform/FakeSerialPort.h"
 #include "platform/Timer.h"
+#include "platform/testing/FakeSerialPort.h"
+#include "platform/testing/ManualClock.h"
+#include "platform/testing/ManualTimerFactory.h"
 
 #include <gtest/gtest.h>
 

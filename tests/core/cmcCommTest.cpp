@@ -1,7 +1,8 @@
 #include "core/cmcComm.h"
 
-#include "platform/FakeSerialPort.h"
 #include "platform/Timer.h"
+#include "platform/testing/FakeSerialPort.h"
+#include "platform/testing/ManualTimerFactory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "core/cmcEvMan.h"
 
 #include "platform/Timer.h"
+#include "platform/testing/ManualTimerFactory.h"
 #include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>

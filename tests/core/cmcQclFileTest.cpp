@@ -4,6 +4,7 @@
 #include "core/cmcEeprom.h"
 #include "core/cmcGTex.h"
 #include "platform/MessageBoxService.h"
+#include "platform/testing/ScriptedMessageBoxService.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

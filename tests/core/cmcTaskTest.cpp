@@ -2,6 +2,8 @@
 #include "core/cmcTick.h"
 
 #include "platform/Clock.h"
+#include "platform/testing/ManualClock.h"
+#include "platform/testing/ManualTimerFactory.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QEventLoop>

@@ -4,6 +4,7 @@
 #include "adjust/clsCmcRadio.h"
 #include "adjust/frmCom.h"
 #include "platform/MessageBoxService.h"
+#include "platform/testing/ScriptedMessageBoxService.h"
 #include "tests/adjust/AdjustHost.h"
 #include "tests/sim/SimRadio.h"
 #include "tests/support/WaitUntil.h"

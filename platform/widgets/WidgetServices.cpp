@@ -1,0 +1,19 @@
+#include "platform/widgets/WidgetServices.h"
+
+#include "platform/Fatal.h"
+#include "platform/MessageBoxService.h"
+#include "platform/widgets/QtFatalBox.h"
+#include "platform/widgets/QtMessageBoxService.h"
+
+namespace platform {
+
+void InstallWidgetServices()
+{
+    // Never destroyed: a fatal error or a box may come while static objects are torn down.
+    static auto* const boxes = new QtMessageBoxService;
+    static auto* const fatalBox = new QtFatalBox;
+    SetDefaultMessageBoxService(boxes);
+    SetFatalBox(fatalBox);
+}
+
+} // namespace platform
