@@ -7,6 +7,7 @@
 #include "adjust/start.h"
 #include "bench/PacedSerialPort.h"
 #include "platform/MessageBoxService.h"
+#include "platform/testing/ScriptedMessageBoxService.h"
 #include "tests/sim/SimRadio.h"
 
 #include <QApplication>

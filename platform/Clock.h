@@ -20,19 +20,6 @@ public:
     void Sleep(std::uint32_t ms) override;
 };
 
-// A clock that moves only when a test advances it.
-class ManualClock final : public Clock {
-public:
-    explicit ManualClock(std::uint32_t start = 0) : now_(start) {}
-    std::uint32_t TickCount() override { return now_; }
-    void Sleep(std::uint32_t ms) override { now_ += ms; }
-    void Advance(std::uint32_t ms) { now_ += ms; }
-    void Set(std::uint32_t ms) { now_ = ms; }
-
-private:
-    std::uint32_t now_;
-};
-
 // The clock of the process. SetClock(nullptr) returns to the steady clock; the clock set
 // must outlive its use (tests set it in SetUp and reset it in TearDown).
 Clock& CurrentClock();

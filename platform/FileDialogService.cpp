@@ -1,16 +1,19 @@
 #include "platform/FileDialogService.h"
 
-#include "platform/QtText.h"
-
-#include <QApplication>
-#include <QFileDialog>
-#include <QStringList>
+#include <vector>
 
 namespace platform {
 namespace {
 
-QtFileDialogService g_qtService;
-FileDialogService* g_service = &g_qtService;
+// Cancels every dialog: programs install the real dialogs at start.
+class CancellingFileDialogService final : public FileDialogService {
+public:
+    std::optional<std::string> Show(const FileDialogRequest&) override { return std::nullopt; }
+};
+
+CancellingFileDialogService g_cancelService;
+FileDialogService* g_default = &g_cancelService;
+FileDialogService* g_service = nullptr;
 
 std::vector<std::string> Split(const std::string& text, char separator)
 {
@@ -49,56 +52,19 @@ std::string QtFilterOf(const std::string& filter)
     return result;
 }
 
-std::optional<std::string> QtFileDialogService::Show(const FileDialogRequest& request)
-{
-    QFileDialog dialog(QApplication::activeWindow());
-    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
-    if (!request.defaultExtension.empty())
-        dialog.setDefaultSuffix(ToQString(request.defaultExtension));
-    const std::string filter = QtFilterOf(request.filter);
-    if (!filter.empty())
-        dialog.setNameFilters(ToQString(filter).split(QStringLiteral(";;")));
-    if (!request.initialFolder.empty())
-        dialog.setDirectory(ToQString(request.initialFolder));
-    if (!request.fileName.empty())
-        dialog.selectFile(ToQString(request.fileName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return FromQString(dialog.selectedFiles().front());
-}
-
-std::optional<std::string> ScriptedFileDialogService::Show(const FileDialogRequest& request)
-{
-    shown_.push_back(request);
-    if (answers_.empty()) {
-        ++unscripted_;
-        return std::nullopt;
-    }
-    std::optional<std::string> answer = std::move(answers_.front());
-    answers_.pop_front();
-    return answer;
-}
-
-std::string ScriptedFileDialogService::Verify() const
-{
-    std::string problems;
-    if (!answers_.empty())
-        problems += std::to_string(answers_.size()) + " file dialog answer(s) left unused. ";
-    if (unscripted_ > 0)
-        problems += std::to_string(unscripted_) + " file dialog(s) shown without a scripted answer.";
-    return problems;
-}
-
 FileDialogService& FileDialogs()
 {
-    return *g_service;
+    return g_service != nullptr ? *g_service : *g_default;
 }
 
 void SetFileDialogService(FileDialogService* service)
 {
-    g_service = service != nullptr ? service : &g_qtService;
+    g_service = service;
+}
+
+void SetDefaultFileDialogService(FileDialogService* service)
+{
+    g_default = service != nullptr ? service : &g_cancelService;
 }
 
 } // namespace platform

@@ -1,8 +1,6 @@
 #pragma once
-#include <deque>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace platform {
 
@@ -26,36 +24,15 @@ public:
     virtual std::optional<std::string> Show(const FileDialogRequest& request) = 0;
 };
 
-// The real dialogs, on QFileDialog.
-class QtFileDialogService final : public FileDialogService {
-public:
-    std::optional<std::string> Show(const FileDialogRequest& request) override;
-};
-
-// Dialogs for tests: records each request and answers from a queue (a path, or none for
-// Cancel). A dialog without a queued answer is recorded as unscripted and cancelled.
-class ScriptedFileDialogService final : public FileDialogService {
-public:
-    std::optional<std::string> Show(const FileDialogRequest& request) override;
-
-    void QueueAnswer(std::optional<std::string> path) { answers_.push_back(std::move(path)); }
-    const std::vector<FileDialogRequest>& Shown() const { return shown_; }
-    // Empty when every queued answer was used and no dialog went unscripted; else what is wrong.
-    std::string Verify() const;
-
-private:
-    std::deque<std::optional<std::string>> answers_;
-    std::vector<FileDialogRequest> shown_;
-    int unscripted_ = 0;
-};
-
 // The classic filter "Clone files (*.kcl)|*.kcl|All files|*.*" in Qt's form
 // "Clone files (*.kcl);;All files (*)"; "*.*" means every file.
 std::string QtFilterOf(const std::string& filter);
 
-// The service in use by the process (the Qt one unless a test set another);
-// SetFileDialogService(nullptr) returns to it.
+// The service in use by the process: the one a test set, else the default. The built-in
+// default, for programs before they install the widget services, cancels every dialog.
+// SetFileDialogService(nullptr) returns to the default; a service set must outlive its use.
 FileDialogService& FileDialogs();
 void SetFileDialogService(FileDialogService* service);
+void SetDefaultFileDialogService(FileDialogService* service);
 
 } // namespace platform

@@ -1,58 +1,27 @@
 #include "platform/MessageBoxService.h"
 
-#include "platform/QtText.h"
+#include "platform/ProgramPath.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
-
-#include <utility>
+#include <cstdio>
 
 namespace platform {
 namespace {
 
-QtMessageBoxService g_qtService;
-MessageBoxService* g_default = &g_qtService;
-MessageBoxService* g_service = &g_qtService;
-
-struct ButtonSpec {
-    QMessageBox::StandardButton button;
-    int answer;
+// Until a program installs its windowed boxes (or a test its scripted ones), a box cannot wait
+// for a click: it is written to stderr and closed at once.
+class StderrMessageBoxService final : public MessageBoxService {
+public:
+    int Show(const std::string& text, const std::string& caption, unsigned flags) override
+    {
+        std::fprintf(stderr, "%s: [%s] %s\n", ProgramFileName().c_str(), caption.c_str(), text.c_str());
+        std::fflush(stderr);
+        return CancelAnswer(flags);
+    }
 };
 
-std::vector<ButtonSpec> ButtonsOf(unsigned flags)
-{
-    switch (flags & MB_BUTTONMASK) {
-    case MB_OKCANCEL:
-        return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
-    case MB_ABORTRETRYIGNORE:
-        return {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
-    case MB_YESNOCANCEL:
-        return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
-    case MB_YESNO:
-        return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
-    case MB_RETRYCANCEL:
-        return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
-    default:
-        return {{QMessageBox::Ok, IDOK}};
-    }
-}
-
-QMessageBox::Icon IconOf(unsigned flags)
-{
-    switch (flags & MB_ICONMASK) {
-    case MB_ICONERROR:
-        return QMessageBox::Critical;
-    case MB_ICONQUESTION:
-        return QMessageBox::Question;
-    case MB_ICONWARNING:
-        return QMessageBox::Warning;
-    case MB_ICONINFORMATION:
-        return QMessageBox::Information;
-    default:
-        return QMessageBox::NoIcon;
-    }
-}
+StderrMessageBoxService g_stderrService;
+MessageBoxService* g_default = &g_stderrService;
+MessageBoxService* g_service = &g_stderrService;
 
 } // namespace
 
@@ -72,48 +41,6 @@ int CancelAnswer(unsigned flags)
     }
 }
 
-int QtMessageBoxService::Show(const std::string& text, const std::string& caption, unsigned flags)
-{
-    QMessageBox box(IconOf(flags), ToQString(caption), ToQString(text), QMessageBox::NoButton,
-                    QApplication::activeWindow());
-    const std::vector<ButtonSpec> buttons = ButtonsOf(flags);
-    for (const ButtonSpec& spec : buttons)
-        box.addButton(spec.button);
-    const std::size_t defaultIndex = (flags & MB_DEFMASK) >> 8;
-    if (defaultIndex < buttons.size())
-        box.setDefaultButton(buttons[defaultIndex].button);
-
-    const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
-    for (const ButtonSpec& spec : buttons) {
-        if (spec.button == clicked)
-            return spec.answer;
-    }
-    return CancelAnswer(flags);
-}
-
-int ScriptedMessageBoxService::Show(const std::string& text, const std::string& caption, unsigned flags)
-{
-    shown_.push_back({text, caption, flags});
-    if (!answers_.empty()) {
-        const int answer = answers_.front();
-        answers_.pop_front();
-        return answer;
-    }
-    if ((flags & MB_BUTTONMASK) != MB_OK)
-        unscripted_.push_back(text);
-    return CancelAnswer(flags);
-}
-
-std::string ScriptedMessageBoxService::Verify() const
-{
-    std::string problems;
-    for (const std::string& text : unscripted_)
-        problems += "unscripted question: \"" + text + "\"\n";
-    if (!answers_.empty())
-        problems += std::to_string(answers_.size()) + " queued answer(s) left unused\n";
-    return problems;
-}
-
 MessageBoxService& MessageBoxes()
 {
     return *g_service;
@@ -126,7 +53,7 @@ void SetMessageBoxService(MessageBoxService* service)
 
 void SetDefaultMessageBoxService(MessageBoxService* service)
 {
-    g_default = service != nullptr ? service : &g_qtService;
+    g_default = service != nullptr ? service : &g_stderrService;
     g_service = g_default;
 }
 

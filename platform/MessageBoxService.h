@@ -1,7 +1,5 @@
 #pragma once
-#include <deque>
 #include <string>
-#include <vector>
 
 namespace platform {
 
@@ -38,16 +36,6 @@ enum MessageBoxAnswer : int {
     IDNO = 7,
 };
 
-// One box as it was shown: 8-bit texts of the system code page.
-struct MessageBoxRecord {
-    std::string text;
-    std::string caption;
-    unsigned flags = 0;
-
-    unsigned Buttons() const { return flags & MB_BUTTONMASK; }
-    unsigned Icon() const { return flags & MB_ICONMASK; }
-};
-
 // Shows a modal message box and returns the answer (an ID... value). Every box of the
 // suite goes through this service, so that tests can script the answers.
 class MessageBoxService {
@@ -56,40 +44,14 @@ public:
     virtual int Show(const std::string& text, const std::string& caption, unsigned flags) = 0;
 };
 
-// The real boxes, on QMessageBox. Closing a box without a button gives the answer of its
-// cancel button (IDCANCEL, or IDNO for Yes/No, or IDOK for an OK box).
-class QtMessageBoxService final : public MessageBoxService {
-public:
-    int Show(const std::string& text, const std::string& caption, unsigned flags) override;
-};
-
-// Boxes for tests: records each box and answers from a queue. A box that asks a question
-// for which no answer was queued is recorded as unscripted and answered with its cancel
-// answer; an OK box needs no answer. Verify() tells what a test left wrong.
-class ScriptedMessageBoxService final : public MessageBoxService {
-public:
-    int Show(const std::string& text, const std::string& caption, unsigned flags) override;
-
-    void QueueAnswer(int answer) { answers_.push_back(answer); }
-    const std::vector<MessageBoxRecord>& Shown() const { return shown_; }
-    void ClearShown() { shown_.clear(); }
-
-    // Empty when every queued answer was used and no question went unscripted; else a
-    // description of what is wrong.
-    std::string Verify() const;
-
-private:
-    std::deque<int> answers_;
-    std::vector<MessageBoxRecord> shown_;
-    std::vector<std::string> unscripted_;
-};
-
 // The answer a box gives when it is closed without choosing (Escape or the close button).
 int CancelAnswer(unsigned flags);
 
-// The service in use by the process (the Qt one unless a test set another).
-// SetMessageBoxService(nullptr) returns to the default service (the Qt one, unless a test main
-// set another default); the service set must outlive its use.
+// The service in use by the process. SetMessageBoxService(nullptr) returns to the default
+// service, which a program sets to the Qt boxes (platform::InstallWidgetServices) and a test main
+// to scripted ones; SetDefaultMessageBoxService(nullptr) returns to the built-in default, which
+// writes each box to stderr and answers it as if it were closed (CancelAnswer). A service set
+// must outlive its use.
 MessageBoxService& MessageBoxes();
 void SetMessageBoxService(MessageBoxService* service);
 void SetDefaultMessageBoxService(MessageBoxService* service);

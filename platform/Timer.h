@@ -1,7 +1,6 @@
 #pragma once
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace platform {
 
@@ -28,22 +27,6 @@ public:
 class QtTimerFactory final : public TimerFactory {
 public:
     std::unique_ptr<Timer> Create() override;
-};
-
-// Timers that fire only when a test says so.
-class ManualTimerFactory final : public TimerFactory {
-public:
-    std::unique_ptr<Timer> Create() override;
-    // Fires every active timer once, in the order they were created. Timers created or
-    // destroyed by a handler during the round are handled safely.
-    void FireAll();
-    // Number of live timers that are active.
-    int ActiveCount() const;
-
-    struct State;
-
-private:
-    std::vector<std::weak_ptr<State>> timers_;
 };
 
 // The factory of the process (the Qt one unless a test set another); SetTimerFactory(nullptr)

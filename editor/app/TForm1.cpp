@@ -6,7 +6,7 @@
 #include "editor/app/WindowBounds.h"
 #include "editor/app/cuiMain.h"
 #include "editor/app/indEnviron.h"
-#include "platform/QtFont.h"
+#include "platform/widgets/QtFont.h"
 #include "platform/QtText.h"
 
 #include <QApplication>

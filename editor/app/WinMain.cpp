@@ -9,6 +9,7 @@
 #include "editor/app/indMain.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ProgramPath.h"
+#include "platform/widgets/WidgetServices.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -53,6 +54,7 @@ int WinMain(int argc, char** argv)
     // Qt needs its application object before any timer, window or box.
     KlonraApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Klonra"));
+    platform::InstallWidgetServices();
 
     int screenWidth = 0;
     int screenHeight = 0;

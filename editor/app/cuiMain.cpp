@@ -18,7 +18,7 @@
 #include "editor/sheets/cuiSheet.h"
 #include "platform/Fatal.h"
 #include "platform/ProgramPath.h"
-#include "platform/QtFont.h"
+#include "platform/widgets/QtFont.h"
 #include "platform/QtText.h"
 
 #include <QApplication>

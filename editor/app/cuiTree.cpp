@@ -2,7 +2,7 @@
 
 #include "core/cmcGTex.h"
 #include "editor/app/BodyTree.h"
-#include "platform/QtFont.h"
+#include "platform/widgets/QtFont.h"
 #include "platform/QtText.h"
 
 #include <QHeaderView>

@@ -3,7 +3,6 @@
 // device with manual time, and a host standing in for the main window: it runs the sequencer
 // on each tick and shows the error message after a reset, as the window does.
 #include "tests/adjust/AdjustHost.h"
-#include "tests/adjust/FakeAdjustPlatform.h"
 #include "tests/adjust/ScriptedRadio.h"
 #include "adjust/CloneErrMessage.h"
 #include "adjust/Common.h"
@@ -12,22 +11,20 @@
 #include "adjust/clsCmcRadio.h"
 #include "adjust/frmCom.h"
 #include "adjust/frmComHost.h"
-#include "platform/Clock.h"
-#include "platform/FakeSerialPort.h"
 #include "platform/MessageBoxService.h"
-#include "platform/Timer.h"
+#include "tests/support/FakePlatformTest.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace adjusttest {
 
-class AdjustLinkTest : public testing::Test {
+class AdjustLinkTest : public testsupport::FakePlatformTest {
 protected:
+    AdjustLinkTest() : FakePlatformTest({.startMs = 10000}) {}
     void SetUp() override
     {
         radio_sim_ = std::make_unique<ScriptedRadio>(device());
@@ -46,9 +43,9 @@ protected:
         sequence_.reset();
         form_.reset();
     }
-    platform::FakeSerialDevice& device() { return *fakes_.ports.device; }
+    platform::FakeSerialDevice& device() { return fakes_.device(); }
 
-    void Ticks(int n) { fakes_.Ticks(n); }
+    void Ticks(int n) { fakes_.Ticks(n, frmCom::kHeartbeatMs); }
     void RunUntilIdle(int maxTicks = 2000)
     {
         for (int i = 0; i < maxTicks && sequence_->OpRunning(); ++i)
@@ -66,7 +63,6 @@ protected:
         return ScriptedRadio::ImageFrames(ScriptedRadio::Pattern(), frames, skipped);
     }
 
-    FakeAdjustPlatform fakes_{10000}; // first: it outlives everything that uses it
     clsCmcRadio radio_;
     Host host_;
     std::unique_ptr<frmCom> form_;

@@ -1,6 +1,7 @@
 #include "adjust/Common.h"
 
 #include "platform/MessageBoxService.h"
+#include "tests/support/FakePlatformTest.h"
 
 #include <gtest/gtest.h>
 
@@ -66,12 +67,12 @@ TEST(Common, HexNumbersAndDigits)
     EXPECT_FALSE(IsHexBytes({}));
 }
 
-TEST(Common, MsgBoxTitledShowsAStopBoxWithTheTitle)
+using CommonBoxTest = testsupport::FakePlatformTest;
+
+TEST_F(CommonBoxTest, MsgBoxTitledShowsAStopBoxWithTheTitle)
 {
-    platform::ScriptedMessageBoxService boxes;
-    platform::SetMessageBoxService(&boxes);
     EXPECT_EQ(MsgBoxTitled("line one\\nline two"), platform::IDOK);
-    platform::SetMessageBoxService(nullptr);
+    const auto& boxes = fakes_.boxes;
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].text, "line one\r\nline two");
     EXPECT_EQ(boxes.Shown()[0].caption, "Klonra ADJ Rev.1.0");

@@ -4,7 +4,7 @@
 // Adjust commands that set values are kept in its image; converter reads (03) are answered
 // from a table or a function of that image.
 #include "adjust/Common.h"
-#include "platform/FakeSerialPort.h"
+#include "platform/testing/FakeSerialPort.h"
 
 #include <algorithm>
 #include <functional>

@@ -3,6 +3,7 @@
 #include "adjust/clsCmcTick.h"
 
 #include "platform/Clock.h"
+#include "platform/testing/ManualClock.h"
 
 #include <gtest/gtest.h>
 

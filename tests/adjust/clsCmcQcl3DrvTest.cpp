@@ -3,7 +3,7 @@
 #include "adjust/Common.h"
 #include "adjust/Qcl3Port.h"
 #include "adjust/clsCmcEeprom.h"
-#include "platform/Clock.h"
+#include "tests/support/FakePlatformTest.h"
 
 #include <gtest/gtest.h>
 
@@ -78,23 +78,18 @@ ByteString E5(const std::string& count, const std::string& maker = "OvekClone")
     return RadioFrame(0xE5, Ascii(maker + count));
 }
 
-class clsCmcQcl3DrvTest : public testing::Test {
+class clsCmcQcl3DrvTest : public testsupport::FakePlatformTest {
 protected:
-    void SetUp() override
-    {
-        platform::SetClock(&clock_);
-        drv_.set_myEep(&image_);
-    }
-    void TearDown() override { platform::SetClock(nullptr); }
+    clsCmcQcl3DrvTest() : FakePlatformTest({.startMs = 5000}) {}
+    void SetUp() override { drv_.set_myEep(&image_); }
     void Tick(int ms)
     {
         for (int t = 0; t < ms; t += 50) {
-            clock_.Advance(50);
+            fakes_.clock.Advance(50);
             drv_.task();
         }
     }
 
-    platform::ManualClock clock_{5000};
     FakePort port_;
     clsCmcQcl3Drv drv_{port_};
     clsCmcEeprom image_;
@@ -256,7 +251,7 @@ TEST_F(clsCmcQcl3DrvTest, TheAnswerWaitEndsAtExactly1200Ms)
 {
     // One heartbeat after the clock moved by ms.
     auto after = [this](int ms) {
-        clock_.Advance(static_cast<std::uint32_t>(ms));
+        fakes_.clock.Advance(static_cast<std::uint32_t>(ms));
         drv_.task();
     };
 

@@ -4,12 +4,8 @@
 
 #include "adjust/clsCmcRadio.h"
 #include "adjust/frmCom.h"
-#include "platform/Clock.h"
-#include "platform/FakeSerialPort.h"
-#include "platform/MessageBoxService.h"
-#include "platform/Timer.h"
-#include "tests/adjust/FakeAdjustPlatform.h"
 #include "tests/adjust/ScriptedRadio.h"
+#include "tests/support/FakePlatformTest.h"
 
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -23,15 +19,15 @@
 
 namespace {
 
-using adjusttest::FakeAdjustPlatform;
 using adjusttest::ScriptedRadio;
 using Item = clsIndOp_RigZ640::Item;
 
-class clsIndOp_RigZ640Test : public testing::Test {
+class clsIndOp_RigZ640Test : public testsupport::FakePlatformTest {
 protected:
+    clsIndOp_RigZ640Test() : FakePlatformTest({.startMs = 20000}) {}
     void SetUp() override
     {
-        radio_ = std::make_unique<ScriptedRadio>(*fakes_.ports.device);
+        radio_ = std::make_unique<ScriptedRadio>(fakes_.device());
         radio_->image = ScriptedRadio::Pattern();
         identity_.radioNameM = "2622";
         identity_.radionameS = "0100";
@@ -47,7 +43,7 @@ protected:
     }
     clsIndOp_RigZ640& Ops() { return window_->Operations(); }
     clsConsole& Console() { return Ops().Console(); }
-    void Ticks(int n) { fakes_.Ticks(n); }
+    void Ticks(int n) { fakes_.Ticks(n, frmCom::kHeartbeatMs); }
     // Ticks until nothing is left to send and the sequencer is idle.
     void Settle(int maxTicks = 3000)
     {
@@ -74,7 +70,6 @@ protected:
         return out;
     }
 
-    FakeAdjustPlatform fakes_{20000}; // first: it outlives everything that uses it
     std::unique_ptr<ScriptedRadio> radio_;
     clsCmcRadio identity_;
     std::unique_ptr<frmCom> form_;

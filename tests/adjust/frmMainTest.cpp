@@ -4,6 +4,7 @@
 #include "platform/MessageBoxService.h"
 #include "platform/SingleInstance.h"
 #include "tests/sim/SimRadio.h"
+#include "tests/support/FakePlatformTest.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAction>
@@ -31,8 +32,10 @@ std::string ReadAll(const std::string& path)
     return text.str();
 }
 
-class frmMainTest : public testing::Test {
+// The simulated radio on a pseudo-terminal, under a running event loop: only the boxes are fake.
+class frmMainTest : public testsupport::FakePlatformTest {
 protected:
+    frmMainTest() : FakePlatformTest({.fakeSerial = false, .manualTime = false}) {}
     void SetUp() override
     {
         ASSERT_TRUE(dir_.isValid());
@@ -40,7 +43,6 @@ protected:
         saved_ = std::filesystem::current_path();
         std::filesystem::current_path(folder_);
         ::setenv("XDG_CONFIG_HOME", (folder_ + "/config").c_str(), 1);
-        platform::SetMessageBoxService(&boxes_);
         std::string error;
         ASSERT_TRUE(radio_.Start(&error)) << error;
         ::setenv("KLONRA_COM1", radio_.DevicePath().c_str(), 1);
@@ -48,7 +50,6 @@ protected:
     void TearDown() override
     {
         program_.reset();
-        platform::SetMessageBoxService(nullptr);
         std::filesystem::current_path(saved_);
         ::unsetenv("KLONRA_COM1");
         ::unsetenv("XDG_CONFIG_HOME");
@@ -85,7 +86,6 @@ protected:
     QTemporaryDir dir_;
     std::string folder_;
     std::filesystem::path saved_;
-    platform::ScriptedMessageBoxService boxes_;
     sim::SimRadio radio_;
     std::unique_ptr<AdjustProgram> program_;
 };
@@ -125,7 +125,7 @@ TEST_F(frmMainTest, ConnectFillsTheConsoleAndTheConverters)
     if (const char* shots = std::getenv("KLONRA_SCREENSHOTS"))
         Window().grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/adjust-connected.png"));
     EXPECT_EQ(Window().PortLabel()->text(), QStringLiteral("COM1: OPEN"));
-    EXPECT_TRUE(boxes_.Shown().empty());
+    EXPECT_TRUE(fakes_.boxes.Shown().empty());
 }
 
 TEST_F(frmMainTest, AChangedItemIsSentAsItsAdjustCommand)
@@ -193,9 +193,9 @@ TEST_F(frmMainTest, ASilentRadioGivesItsMessage)
     ASSERT_TRUE(StartProgram());
     radio_.SetFault(sim::SimFault::Silence);
     Window().Button(0)->click();
-    ASSERT_TRUE(testsupport::WaitUntil([this] { return !boxes_.Shown().empty(); }, 5000));
-    EXPECT_EQ(boxes_.Shown()[0].text.substr(0, 27), "No answer from transceiver.");
-    EXPECT_EQ(boxes_.Shown()[0].caption, "Klonra ADJ Rev.1.0");
+    ASSERT_TRUE(testsupport::WaitUntil([this] { return !fakes_.boxes.Shown().empty(); }, 5000));
+    EXPECT_EQ(fakes_.boxes.Shown()[0].text.substr(0, 27), "No answer from transceiver.");
+    EXPECT_EQ(fakes_.boxes.Shown()[0].caption, "Klonra ADJ Rev.1.0");
     EXPECT_EQ(Window().Operations().Step(), 0);
 }
 
@@ -225,21 +225,21 @@ TEST_F(frmMainTest, WhileAnErrorBoxIsUpThePortLabelSaysClosed)
     Window().Button(0)->click();
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !boxes.labels.empty(); }, 5000));
     EXPECT_EQ(boxes.labels[0].toStdString(), "COM1: CLOSE");
-    platform::SetMessageBoxService(&boxes_);
+    platform::SetMessageBoxService(&fakes_.boxes);
 }
 
 TEST_F(frmMainTest, WithoutConstIniTheProgramEndsAndKeepsTheSettings)
 {
     std::ofstream(folder_ + "/KlonraADJ.rs", std::ios::binary) << "[OPTION]\r\nComPort=3\r\nComAutoRelease=2\r\n";
     EXPECT_FALSE(StartProgram());
-    ASSERT_EQ(boxes_.Shown().size(), 1u);
-    EXPECT_EQ(boxes_.Shown()[0].text, "Cannot read 'Const.ini'.");
+    ASSERT_EQ(fakes_.boxes.Shown().size(), 1u);
+    EXPECT_EQ(fakes_.boxes.Shown()[0].text, "Cannot read 'Const.ini'.");
     EXPECT_EQ(ReadAll(folder_ + "/KlonraADJ.rs"), "[OPTION]\r\nComPort=3\r\nComAutoRelease=2\r\n");
 
     WriteConst("Klonra ADJ Rev.1.0\r\n1\r\n2\r\n"); // too short
-    boxes_.ClearShown();
+    fakes_.boxes.ClearShown();
     EXPECT_FALSE(StartProgram());
-    EXPECT_EQ(boxes_.Shown().size(), 1u);
+    EXPECT_EQ(fakes_.boxes.Shown().size(), 1u);
 }
 
 TEST_F(frmMainTest, StoredSettingsThatMakeNoSenseFallBackToTheirDefaults)
@@ -295,13 +295,13 @@ TEST(frmMain, WindowHeights)
     EXPECT_EQ(frmMain::WindowHeightFor(9000), 8100);
 }
 
-TEST(SingleInstance, ASecondInstanceIsRefusedWithItsMessage)
+using SingleInstanceTest = testsupport::FakePlatformTest;
+
+TEST_F(SingleInstanceTest, ASecondInstanceIsRefusedWithItsMessage)
 {
     // A folder of its own: a KlonraADJ running for real must not get in the way.
     QTemporaryDir runtime;
     ::setenv("XDG_RUNTIME_DIR", runtime.path().toStdString().c_str(), 1);
-    platform::ScriptedMessageBoxService boxes;
-    platform::SetMessageBoxService(&boxes);
     platform::SingleInstance first(AdjustProgram::kMutexName);
     EXPECT_FALSE(AdjustProgram::RefuseSecondInstance(first));
     // The program started while that one runs ends after its message.
@@ -309,7 +309,7 @@ TEST(SingleInstance, ASecondInstanceIsRefusedWithItsMessage)
     std::filesystem::current_path(runtime.path().toStdString()); // no Const.ini here
     EXPECT_EQ(Main(), 0);
     std::filesystem::current_path(saved);
-    platform::SetMessageBoxService(nullptr);
+    const auto& boxes = fakes_.boxes;
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].text,
               "Cannot execute Klonra ADJ Rev.1.0 repeatedly.\r\nKlonra ADJ Rev.1.0 is already executing.");

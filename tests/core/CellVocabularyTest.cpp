@@ -1,7 +1,7 @@
 #include "core/CellVocabulary.h"
 
 #include "core/cmcEvMan.h"
-#include "platform/Timer.h"
+#include "tests/support/FakePlatformTest.h"
 #include "tests/support/FakeWorkspace.h"
 
 #include <gtest/gtest.h>
@@ -103,17 +103,16 @@ void AnswerBankOne(void*, const cmcEvent& event)
         EventBus()->Answer(1, 0);
 }
 
-TEST(CellVocabulary, CurrentBankIsAskedOnTheBus)
+using CellVocabularyBusTest = testsupport::FakePlatformTest;
+
+TEST_F(CellVocabularyBusTest, CurrentBankIsAskedOnTheBus)
 {
     testsupport::FakeWorkspace workspace;
     workspace.SetBankCount(0, 4);
     workspace.SetBankCount(1, 6);
     EXPECT_EQ(GetCurrentBankInfo().count, 0) << "no bus";
 
-    platform::ManualTimerFactory timers;
-    platform::SetTimerFactory(&timers);
     cmcEvMan bus;
-    platform::SetTimerFactory(nullptr);
     CoreContext().eventBus = &bus;
     EXPECT_EQ(GetCurrentBankInfo().count, 0) << "nobody answers";
     bus.AddListener(&AnswerBankOne, nullptr);

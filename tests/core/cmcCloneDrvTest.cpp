@@ -1,14 +1,11 @@
 #include "core/cmcCloneDrv.h"
 
 #include "core/cmcEeprom.h"
-#include "platform/Clock.h"
-#include "platform/FakeSerialPort.h"
-#include "platform/Timer.h"
+#include "tests/support/FakePlatformTest.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -112,29 +109,19 @@ Bytes GoodE1()
 const char* const kNormalScript = "(38400,N,8,1)FEFEFEFEFEFEFEFEFEFEFEFEFEFEFEFEFEFEFEFE EEEF E8 26220000 01 3346 FD";
 const char* const kHighScript = "(9600,N,8,1)FEFEFEFEFEFEFEFEFEFEFEFEFEFEFEFEFEFEFEFE EEEF E8 26220000 01 3046 FD";
 
-class cmcCloneDrvTest : public testing::Test {
+class cmcCloneDrvTest : public testsupport::FakePlatformTest {
 protected:
+    cmcCloneDrvTest() : FakePlatformTest({.startMs = 1000}) {}
     void SetUp() override
     {
-        platform::SetSerialPortFactory(&ports_);
-        platform::SetTimerFactory(&timers_);
-        platform::SetClock(&clock_);
-        ::setenv("KLONRA_COM1", "/dev/fake1", 1);
         device().onWrite = [this](const std::uint8_t* b, int n) { radio_.Take(device(), b, n); };
         drv_ = std::make_unique<cmcCloneDrv>();
         Link(false);
         drv_->SetIds(0x2622, 0);
         drv_->SetImageSize(8192);
     }
-    void TearDown() override
-    {
-        drv_.reset();
-        platform::SetSerialPortFactory(nullptr);
-        platform::SetTimerFactory(nullptr);
-        platform::SetClock(nullptr);
-        ::unsetenv("KLONRA_COM1");
-    }
-    platform::FakeSerialDevice& device() { return *ports_.device; }
+    void TearDown() override { drv_.reset(); }
+    platform::FakeSerialDevice& device() { return fakes_.device(); }
 
     void Link(bool high)
     {
@@ -146,15 +133,15 @@ protected:
     // Steps until the operation ends; returns the milliseconds it took.
     std::uint32_t Run(int maxSteps = 5000, const std::function<void(int)>& eachStep = {})
     {
-        const std::uint32_t start = clock_.TickCount();
+        const std::uint32_t start = fakes_.clock.TickCount();
         for (int i = 0; i < maxSteps && drv_->IsBusy(); ++i) {
-            clock_.Advance(10);
-            timers_.FireAll();
+            fakes_.clock.Advance(10);
+            fakes_.timers.FireAll();
             if (eachStep)
                 eachStep(i);
         }
         EXPECT_FALSE(drv_->IsBusy()) << "the operation did not end";
-        return clock_.TickCount() - start;
+        return fakes_.clock.TickCount() - start;
     }
     cmcCloneCompletion Completion()
     {
@@ -169,9 +156,6 @@ protected:
         };
     }
 
-    platform::FakeSerialPortFactory ports_;
-    platform::ManualTimerFactory timers_;
-    platform::ManualClock clock_{1000};
     Radio radio_;
     std::unique_ptr<cmcCloneDrv> drv_;
     int completions_ = 0;
@@ -486,8 +470,8 @@ TEST_F(cmcCloneDrvTest, AWriteFailureEndsWith17)
     ASSERT_TRUE(drv_->StartWrite(image, full, Completion(), nullptr));
     // Let the link set-up and the first frames through, then the line breaks.
     for (int i = 0; i < 8; ++i) {
-        clock_.Advance(10);
-        timers_.FireAll();
+        fakes_.clock.Advance(10);
+        fakes_.timers.FireAll();
     }
     device().acceptLimit = 3;
     Run();

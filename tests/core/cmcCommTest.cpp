@@ -1,37 +1,21 @@
 #include "core/cmcComm.h"
 
-#include "platform/FakeSerialPort.h"
-#include "platform/Timer.h"
+#include "tests/support/FakePlatformTest.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
 namespace {
 
 using StopBits = platform::SerialSettings::StopBits;
 
-class cmcCommTest : public testing::Test {
+class cmcCommTest : public testsupport::FakePlatformTest {
 protected:
-    void SetUp() override
-    {
-        platform::SetSerialPortFactory(&ports_);
-        platform::SetTimerFactory(&timers_);
-        comm_ = std::make_unique<cmcComm>();
-        ::setenv("KLONRA_COM3", "/dev/fake3", 1);
-    }
-    void TearDown() override
-    {
-        comm_.reset();
-        platform::SetSerialPortFactory(nullptr);
-        platform::SetTimerFactory(nullptr);
-        ::unsetenv("KLONRA_COM3");
-    }
-    platform::FakeSerialDevice& Device() { return *ports_.device; }
+    void SetUp() override { comm_ = std::make_unique<cmcComm>(); }
+    void TearDown() override { comm_.reset(); }
+    platform::FakeSerialDevice& Device() { return fakes_.device(); }
 
-    platform::FakeSerialPortFactory ports_;
-    platform::ManualTimerFactory timers_;
     std::unique_ptr<cmcComm> comm_;
 };
 
@@ -53,20 +37,20 @@ TEST_F(cmcCommTest, SettingsTexts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings);
-        ASSERT_TRUE(comm_->Open(3, c.settings));
+        ASSERT_TRUE(comm_->Open(2, c.settings));
         EXPECT_EQ(comm_->Baud(), c.baud);
         EXPECT_EQ(comm_->ByteSize(), c.dataBits);
         EXPECT_EQ(comm_->StopBits(), c.stop);
         EXPECT_EQ(comm_->WriteMultiplier(), c.multiplier);
         const auto& open = Device().opens.back();
-        EXPECT_EQ(open.path, "/dev/fake3");
+        EXPECT_EQ(open.path, "/dev/fake2");
         EXPECT_EQ(open.settings.baud, c.baud);
         EXPECT_EQ(open.settings.dataBits, c.dataBits);
         comm_->Close();
     }
     for (const char* noSpeed : {"0,N,8,1", "fast,N,8,1", ""}) {
         SCOPED_TRACE(noSpeed);
-        EXPECT_FALSE(comm_->Open(3, noSpeed)) << "a line speed of 0 is refused, never divided by";
+        EXPECT_FALSE(comm_->Open(2, noSpeed)) << "a line speed of 0 is refused, never divided by";
         EXPECT_FALSE(comm_->IsOpen());
     }
     EXPECT_EQ(cmcComm::SettingField("9600,N,8,1", ',', 3), "1");
@@ -80,8 +64,8 @@ TEST_F(cmcCommTest, OpeningTwiceAndClosedPorts)
     comm_->Write("ab", 2);
     EXPECT_TRUE(Device().written.empty());
 
-    ASSERT_TRUE(comm_->Open(3, "9600,N,8,1"));
-    EXPECT_FALSE(comm_->Open(3, "38400,N,8,1"));
+    ASSERT_TRUE(comm_->Open(2, "9600,N,8,1"));
+    EXPECT_FALSE(comm_->Open(2, "38400,N,8,1"));
     EXPECT_TRUE(comm_->IsOpen());
     EXPECT_EQ(comm_->Baud(), 9600);
 
@@ -92,13 +76,13 @@ TEST_F(cmcCommTest, OpeningTwiceAndClosedPorts)
 
     Device().failOpen = true;
     cmcComm other;
-    EXPECT_FALSE(other.Open(3, "9600,N,8,1"));
+    EXPECT_FALSE(other.Open(2, "9600,N,8,1"));
 }
 
 TEST_F(cmcCommTest, PumpWritesOnlyIntoAnEmptyDeviceQueue)
 {
     Device().autoDrain = false;
-    ASSERT_TRUE(comm_->Open(3, "9600,N,8,1"));
+    ASSERT_TRUE(comm_->Open(2, "9600,N,8,1"));
     std::vector<std::uint8_t> bytes(3000);
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<std::uint8_t>(i);
@@ -106,30 +90,30 @@ TEST_F(cmcCommTest, PumpWritesOnlyIntoAnEmptyDeviceQueue)
     EXPECT_EQ(Device().writeSizes, (std::vector<int>{1024})) << "the first run goes at once";
     EXPECT_EQ(comm_->PendingOutCount(), 3000);
 
-    timers_.FireAll();
+    fakes_.timers.FireAll();
     EXPECT_EQ(Device().writeSizes.size(), 1u) << "the device queue is not empty yet";
     Device().DrainOutput();
-    timers_.FireAll();
+    fakes_.timers.FireAll();
     EXPECT_EQ(Device().writeSizes, (std::vector<int>{1024, 1024}));
     Device().DrainOutput();
-    timers_.FireAll();
+    fakes_.timers.FireAll();
     EXPECT_EQ(Device().writeSizes, (std::vector<int>{1024, 1024, 952}));
     Device().DrainOutput();
-    timers_.FireAll();
+    fakes_.timers.FireAll();
     EXPECT_EQ(Device().writeSizes.size(), 3u);
     EXPECT_EQ(Device().written, bytes);
     EXPECT_EQ(comm_->PendingOutCount(), 0);
-    EXPECT_EQ(timers_.ActiveCount(), 0) << "the pump stops when the queue is done";
+    EXPECT_EQ(fakes_.timers.ActiveCount(), 0) << "the pump stops when the queue is done";
     EXPECT_FALSE(comm_->WriteFailed());
 }
 
 TEST_F(cmcCommTest, AShortWriteSetsTheErrorUntilClose)
 {
-    ASSERT_TRUE(comm_->Open(3, "9600,N,8,1"));
+    ASSERT_TRUE(comm_->Open(2, "9600,N,8,1"));
     Device().acceptLimit = 10;
     comm_->Write(std::vector<std::uint8_t>(100).data(), 100);
     EXPECT_TRUE(comm_->WriteFailed());
-    EXPECT_EQ(timers_.ActiveCount(), 0);
+    EXPECT_EQ(fakes_.timers.ActiveCount(), 0);
     comm_->Close();
     EXPECT_FALSE(comm_->WriteFailed());
     EXPECT_EQ(comm_->PendingOutCount(), 0);

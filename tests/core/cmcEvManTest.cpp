@@ -1,6 +1,6 @@
 #include "core/cmcEvMan.h"
 
-#include "platform/Timer.h"
+#include "tests/support/FakePlatformTest.h"
 #include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -27,10 +27,8 @@ struct Probe {
 };
 
 // The bus on manual timers, so a test says when the 10 ms tick comes.
-class cmcEvManTest : public testing::Test {
+class cmcEvManTest : public testsupport::FakePlatformTest {
 protected:
-    void SetUp() override { platform::SetTimerFactory(&timers_); }
-    void TearDown() override { platform::SetTimerFactory(nullptr); }
 
     Probe& Listen(const std::string& name, std::function<void(const cmcEvent&)> action = {})
     {
@@ -38,13 +36,9 @@ protected:
         bus_->AddListener(&Probe::OnEvent, probes_.back().get());
         return *probes_.back();
     }
-    void Tick() { timers_.FireAll(); }
+    void Tick() { fakes_.timers.FireAll(); }
 
-    platform::ManualTimerFactory timers_;
-    std::unique_ptr<cmcEvMan> bus_ = [this] {
-        platform::SetTimerFactory(&timers_);
-        return std::make_unique<cmcEvMan>();
-    }();
+    std::unique_ptr<cmcEvMan> bus_ = std::make_unique<cmcEvMan>(); // on the manual timers
     std::vector<std::unique_ptr<Probe>> probes_;
     std::vector<std::string> log_;
 };

@@ -4,6 +4,7 @@
 #include "core/cmcEeprom.h"
 #include "core/cmcGTex.h"
 #include "platform/MessageBoxService.h"
+#include "tests/support/FakePlatformTest.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ std::string ReadAll(const std::string& path)
     return text.str();
 }
 
-class cmcQclFileTest : public testing::Test {
+class cmcQclFileTest : public testsupport::FakePlatformTest {
 protected:
     void SetUp() override
     {
@@ -39,16 +40,11 @@ protected:
                           "Data missing.", "#GI_Mess_FileErr_Data", "Data outside.", "#GI_Mess_FileErr_Newer",
                           "Newer data.", "#End_Of_Ovl"});
         CoreContext().textTable = &table_;
-        platform::SetMessageBoxService(&boxes_);
         image_.Resize(8192);
         for (int a = 0; a < 8192; ++a)
             image_.SetByte(a, static_cast<std::uint8_t>(a * 7));
     }
-    void TearDown() override
-    {
-        platform::SetMessageBoxService(nullptr);
-        CoreContext().textTable = nullptr;
-    }
+    void TearDown() override { CoreContext().textTable = nullptr; }
 
     std::string Path(const char* name) const { return dir_.path().toStdString() + "/" + name; }
     std::string WriteText(const char* name, const std::string& text) const
@@ -68,7 +64,6 @@ protected:
 
     QTemporaryDir dir_;
     cmcGTex table_;
-    platform::ScriptedMessageBoxService boxes_;
     cmcEeprom image_;
 };
 
@@ -81,7 +76,7 @@ TEST_F(cmcQclFileTest, WritesTheFormatInPiecesOfSixteen)
     const cmcRange ranges[] = {{10, 40}, {1, 0}, {50, 60}};
     const std::string path = Path("pieces.qcl");
     ASSERT_EQ(file.Write(path, ranges), 0);
-    EXPECT_TRUE(boxes_.Shown().empty());
+    EXPECT_TRUE(fakes_.boxes.Shown().empty());
 
     std::string expected = "26220000\r\n#Comment=Fleet A\r\n#MapRev=2\r\n";
     auto line = [&](int from, int to) {
@@ -158,17 +153,17 @@ TEST_F(cmcQclFileTest, ReadingGoodAndBrokenFiles)
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
         image_.Fill(0x5A);
-        boxes_.ClearShown();
+        fakes_.boxes.ClearShown();
         cmcQclFile file;
         Prepare(file);
         file.SetMapRev(-1);
         EXPECT_EQ(file.Read(WriteText("case.qcl", c.text)), c.code);
         if (c.code == 0) {
-            EXPECT_TRUE(boxes_.Shown().empty());
+            EXPECT_TRUE(fakes_.boxes.Shown().empty());
         } else {
-            ASSERT_EQ(boxes_.Shown().size(), 1u);
-            EXPECT_EQ(boxes_.Shown()[0].caption, "Klonra");
-            EXPECT_EQ(boxes_.Shown()[0].Icon(), static_cast<unsigned>(platform::MB_ICONWARNING));
+            ASSERT_EQ(fakes_.boxes.Shown().size(), 1u);
+            EXPECT_EQ(fakes_.boxes.Shown()[0].caption, "Klonra");
+            EXPECT_EQ(fakes_.boxes.Shown()[0].Icon(), static_cast<unsigned>(platform::MB_ICONWARNING));
             for (int a = 0; a < 8192; ++a)
                 ASSERT_EQ(image_.GetByte(a), 0x5A) << "a failed read leaves the image as it was";
         }
@@ -177,7 +172,7 @@ TEST_F(cmcQclFileTest, ReadingGoodAndBrokenFiles)
     Prepare(missing);
     EXPECT_EQ(missing.Read(dir_.path().toStdString()), 1) << "a folder is no file";
     EXPECT_EQ(missing.Read(Path("nowhere.qcl")), 1);
-    EXPECT_EQ(boxes_.Shown().back().text, "File error.\n\nCannot open the file.");
+    EXPECT_EQ(fakes_.boxes.Shown().back().text, "File error.\n\nCannot open the file.");
 }
 
 TEST_F(cmcQclFileTest, ARefusedReadRestoresLinesAlreadyStored)
@@ -235,7 +230,7 @@ TEST_F(cmcQclFileTest, AFailedSaveKeepsTheOldFile)
 
     EXPECT_EQ(code, 2);
     EXPECT_EQ(ReadAll(path), old);
-    EXPECT_EQ(boxes_.Shown().back().text, "File error.\n\nCannot write the file.");
+    EXPECT_EQ(fakes_.boxes.Shown().back().text, "File error.\n\nCannot write the file.");
 
     EXPECT_EQ(file.Write(Path("no/such/folder.qcl"), kFull), 1);
 }
@@ -245,10 +240,10 @@ TEST_F(cmcQclFileTest, ShowResultOnlyForCodesOneToNine)
     cmcQclFile::ShowResult(0);
     cmcQclFile::ShowResult(10);
     cmcQclFile::ShowResult(-1);
-    EXPECT_TRUE(boxes_.Shown().empty());
+    EXPECT_TRUE(fakes_.boxes.Shown().empty());
     cmcQclFile::ShowResult(9);
-    ASSERT_EQ(boxes_.Shown().size(), 1u);
-    EXPECT_EQ(boxes_.Shown()[0].text, "File error.\n\nNewer data.");
+    ASSERT_EQ(fakes_.boxes.Shown().size(), 1u);
+    EXPECT_EQ(fakes_.boxes.Shown()[0].text, "File error.\n\nNewer data.");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "core/cmcTask.h"
 #include "core/cmcTick.h"
 
-#include "platform/Clock.h"
+#include "tests/support/FakePlatformTest.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QEventLoop>
@@ -92,12 +92,12 @@ TEST(cmcTask, CanBeDestroyedFromItsOwnCallback)
     RunEvents(10); // the timer's deferred deletion runs without touching the task
 }
 
-TEST(cmcTask, RunsOnManualTimers)
+using cmcTaskOnFakesTest = testsupport::FakePlatformTest;
+
+TEST_F(cmcTaskOnFakesTest, RunsOnManualTimers)
 {
-    platform::ManualTimerFactory timers;
-    platform::SetTimerFactory(&timers);
+    platform::ManualTimerFactory& timers = fakes_.timers;
     cmcTask task;
-    platform::SetTimerFactory(nullptr);
     int runs = 0;
     task.SetCallback([&](void*, cmcTask*) { ++runs; }, nullptr);
     timers.FireAll();
@@ -111,32 +111,26 @@ TEST(cmcTask, RunsOnManualTimers)
     EXPECT_EQ(runs, 2); // no callback: the tick is skipped
 }
 
-class cmcTickTest : public testing::Test {
-protected:
-    void SetUp() override { platform::SetClock(&clock_); }
-    void TearDown() override { platform::SetClock(nullptr); }
-
-    platform::ManualClock clock_;
-};
+using cmcTickTest = testsupport::FakePlatformTest;
 
 TEST_F(cmcTickTest, CountsDownThenStaysExpired)
 {
     for (std::uint32_t start : {1000u, 0xFFFFFF00u}) { // the second wraps the tick counter
         SCOPED_TRACE(start);
-        clock_.Set(start);
+        fakes_.clock.Set(start);
         cmcTick tick;
         EXPECT_EQ(tick.Remaining(), 0u); // never started
         tick.Start(1000);
         EXPECT_EQ(tick.Remaining(), 1000u);
-        clock_.Advance(400);
+        fakes_.clock.Advance(400);
         EXPECT_EQ(tick.Remaining(), 600u);
-        clock_.Advance(599);
+        fakes_.clock.Advance(599);
         EXPECT_EQ(tick.Remaining(), 1u);
         EXPECT_TRUE(tick.IsActive());
-        clock_.Advance(1);
+        fakes_.clock.Advance(1);
         EXPECT_EQ(tick.Remaining(), 0u);
         EXPECT_FALSE(tick.IsActive());
-        clock_.Set(start); // even when the clock comes round again
+        fakes_.clock.Set(start); // even when the clock comes round again
         EXPECT_EQ(tick.Remaining(), 0u);
         tick.Start(5);
         EXPECT_EQ(tick.Remaining(), 5u);

@@ -6,7 +6,7 @@
 #include "core/cmcGTex.h"
 #include "core/cmcQclFile.h"
 #include "core/datCh.h"
-#include "platform/MessageBoxService.h"
+#include "platform/testing/ScriptedMessageBoxService.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include "editor/app/TForm1.h"
 #include "editor/app/indEnviron.h"
 #include "editor/app/indMain.h"
-#include "platform/FileDialogService.h"
-#include "platform/MessageBoxService.h"
+#include "platform/testing/ScriptedFileDialogService.h"
+#include "platform/testing/ScriptedMessageBoxService.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

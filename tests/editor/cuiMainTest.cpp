@@ -4,7 +4,7 @@
 #include "core/cmcEeprom.h"
 #include "editor/app/cuiTree.h"
 #include "editor/app/cuiToolBar.h"
-#include "platform/Clock.h"
+#include "platform/testing/ManualClock.h"
 
 #include <QMenuBar>
 #include <QSplitter>

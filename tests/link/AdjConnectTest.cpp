@@ -3,9 +3,9 @@
 #include "adjust/clsCmcQcl3Sequence.h"
 #include "adjust/clsCmcRadio.h"
 #include "adjust/frmCom.h"
-#include "platform/MessageBoxService.h"
 #include "tests/adjust/AdjustHost.h"
 #include "tests/sim/SimRadio.h"
+#include "tests/support/FakePlatformTest.h"
 #include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +16,14 @@ namespace {
 
 using sim::SimFault;
 
-class AdjConnectTest : public testing::Test {
+class AdjConnectTest : public testsupport::FakePlatformTest {
 protected:
+    AdjConnectTest() : FakePlatformTest({.fakeSerial = false, .manualTime = false}) {}
     void SetUp() override
     {
         std::string error;
         ASSERT_TRUE(radio_.Start(&error)) << error;
         ::setenv("KLONRA_COM1", radio_.DevicePath().c_str(), 1);
-        platform::SetMessageBoxService(&boxes_);
         identity_.radioNameM = "2622";
         identity_.radionameS = "0100";
         host_.sequence = &sequence_;
@@ -33,7 +33,6 @@ protected:
     void TearDown() override
     {
         form_.Unload();
-        platform::SetMessageBoxService(nullptr);
         ::unsetenv("KLONRA_COM1");
     }
     // Runs the operation; the message shown, or "" when none.
@@ -51,7 +50,6 @@ protected:
     }
 
     sim::SimRadio radio_;
-    platform::ScriptedMessageBoxService boxes_;
     clsCmcRadio identity_;
     adjusttest::Host host_;
     frmCom form_;

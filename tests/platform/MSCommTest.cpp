@@ -1,39 +1,26 @@
 #include "platform/MSComm.h"
 
-#include "platform/FakeSerialPort.h"
-#include "platform/Timer.h"
+#include "tests/support/FakePlatformTest.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
 namespace {
 
 using platform::MSComm;
 
-class MSCommTest : public testing::Test {
+class MSCommTest : public testsupport::FakePlatformTest {
 protected:
     void SetUp() override
     {
-        platform::SetSerialPortFactory(&ports_);
-        platform::SetTimerFactory(&timers_);
-        ::setenv("KLONRA_COM2", "/dev/fake2", 1);
         comm_ = std::make_unique<MSComm>();
         comm_->CommPort = 2;
         comm_->OnComm = [this] { events_.push_back(comm_->CommEvent()); };
     }
-    void TearDown() override
-    {
-        comm_.reset();
-        platform::SetSerialPortFactory(nullptr);
-        platform::SetTimerFactory(nullptr);
-        ::unsetenv("KLONRA_COM2");
-    }
-    platform::FakeSerialDevice& Device() { return *ports_.device; }
+    void TearDown() override { comm_.reset(); }
+    platform::FakeSerialDevice& Device() { return fakes_.device(); }
 
-    platform::FakeSerialPortFactory ports_;
-    platform::ManualTimerFactory timers_;
     std::unique_ptr<MSComm> comm_;
     std::vector<int> events_;
 };
@@ -62,17 +49,17 @@ TEST_F(MSCommTest, ReceiveEventsAtTheThresholdAndOverflow)
     comm_->InBufferSize = 10;
     ASSERT_TRUE(comm_->SetPortOpen(true));
     Device().Feed({1, 2, 3});
-    timers_.FireAll();
+    fakes_.timers.FireAll();
     EXPECT_TRUE(events_.empty()) << "below the threshold";
     EXPECT_EQ(comm_->InBufferCount(), 3);
     Device().Feed({4});
-    timers_.FireAll();
+    fakes_.timers.FireAll();
     EXPECT_EQ(events_, (std::vector<int>{MSComm::comEvReceive}));
     EXPECT_EQ(comm_->Input(), (std::vector<std::uint8_t>{1, 2, 3, 4}));
     EXPECT_EQ(comm_->InBufferCount(), 0);
 
     Device().Feed(std::vector<std::uint8_t>(11, 7));
-    timers_.FireAll();
+    fakes_.timers.FireAll();
     EXPECT_EQ(events_.back(), MSComm::comEventRxOver);
 }
 
@@ -86,7 +73,7 @@ TEST_F(MSCommTest, DiscardingDropsOnlyWhatHasNotGoneToTheDevice)
     comm_->DiscardOutput();
     EXPECT_EQ(comm_->OutBufferCount(), 0);
     Device().acceptLimit = -1;
-    timers_.FireAll();
+    fakes_.timers.FireAll();
     EXPECT_EQ(Device().written.size(), 5u) << "what the device took is sent; the rest is gone";
 
     comm_->Output({9, 10});

@@ -1,4 +1,7 @@
 #include "platform/MessageBoxService.h"
+#include "platform/testing/ScriptedMessageBoxService.h"
+#include "platform/widgets/QtMessageBoxService.h"
+#include "platform/widgets/WidgetServices.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -38,6 +41,27 @@ TEST(ScriptedMessageBoxService, VerifyReportsUnscriptedQuestionsAndUnusedAnswers
     EXPECT_NE(problems.find("unscripted question: \"Overwrite?\""), std::string::npos);
     EXPECT_NE(problems.find("unscripted question: \"Really?\""), std::string::npos);
     EXPECT_NE(problems.find("1 queued answer(s) left unused"), std::string::npos);
+}
+
+TEST(MessageBoxesDeathTest, WindowlessUntilTheWidgetServicesAreInstalled)
+{
+    // Without windows a box cannot wait for a click: it is written to stderr and closed.
+    EXPECT_EXIT(
+        {
+            SetDefaultMessageBoxService(nullptr);
+            std::_Exit(MessageBoxes().Show("Overwrite?", "Klonra", MB_YESNO | MB_ICONQUESTION));
+        },
+        testing::ExitedWithCode(IDNO), "\\[Klonra\\] Overwrite\\?");
+    // A program's boxes are Qt's, also after a test service was set and taken away again.
+    EXPECT_EXIT(
+        {
+            InstallWidgetServices();
+            ScriptedMessageBoxService boxes;
+            SetMessageBoxService(&boxes);
+            SetMessageBoxService(nullptr);
+            std::_Exit(dynamic_cast<QtMessageBoxService*>(&MessageBoxes()) != nullptr ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 // Clicks a button of the next modal message box once it is up.

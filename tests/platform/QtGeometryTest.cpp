@@ -1,5 +1,5 @@
-#include "platform/QtCanvas.h"
-#include "platform/QtControl.h"
+#include "platform/widgets/QtCanvas.h"
+#include "platform/widgets/QtControl.h"
 
 #include <QFontMetrics>
 #include <QWidget>

@@ -2,6 +2,7 @@
 // QApplication on the offscreen platform exists for the tests that need Qt.
 #include "platform/Fatal.h"
 #include "platform/MessageBoxService.h"
+#include "platform/testing/ScriptedMessageBoxService.h"
 
 #include <QApplication>
 #include <gmock/gmock.h>

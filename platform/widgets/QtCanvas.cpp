@@ -1,4 +1,4 @@
-#include "platform/QtCanvas.h"
+#include "platform/widgets/QtCanvas.h"
 
 #include "platform/QtText.h"
 

@@ -1,4 +1,4 @@
-#include "platform/QtFont.h"
+#include "platform/widgets/QtFont.h"
 
 #include "platform/QtText.h"
 

@@ -1,4 +1,4 @@
-#include "platform/FakeSerialPort.h"
+#include "platform/testing/FakeSerialPort.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/QtControl.h"
+#include "platform/widgets/QtControl.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,0 +1,23 @@
+#include "platform/widgets/WidgetServices.h"
+
+#include "platform/Fatal.h"
+#include "platform/FileDialogService.h"
+#include "platform/MessageBoxService.h"
+#include "platform/widgets/QtFatalBox.h"
+#include "platform/widgets/QtFileDialogService.h"
+#include "platform/widgets/QtMessageBoxService.h"
+
+namespace platform {
+
+void InstallWidgetServices()
+{
+    // Never destroyed: a fatal error or a box may come while static objects are torn down.
+    static auto* const boxes = new QtMessageBoxService;
+    static auto* const fatalBox = new QtFatalBox;
+    static auto* const dialogs = new QtFileDialogService;
+    SetDefaultMessageBoxService(boxes);
+    SetDefaultFileDialogService(dialogs);
+    SetFatalBox(fatalBox);
+}
+
+} // namespace platform

@@ -1,0 +1,45 @@
+#pragma once
+#include "platform/testing/FakeSerialPort.h"
+#include "platform/testing/ManualClock.h"
+#include "platform/testing/ManualTimerFactory.h"
+#include "platform/testing/ScriptedMessageBoxService.h"
+
+#include <cstdint>
+
+namespace testsupport {
+
+// What a FakePlatform replaces. Message boxes are always scripted; serial ports and time can
+// stay real, for tests against a simulated device on a pseudo-terminal under a running event
+// loop.
+struct FakePlatformOptions {
+    bool fakeSerial = true;    // every port opens the one fake device; KLONRA_COM1 and KLONRA_COM2 name it
+    bool manualTime = true;    // timers fire and the clock moves only when the test says so
+    std::uint32_t startMs = 0; // the manual clock's first reading
+};
+
+// The platform services of a test, installed while the object lives: the constructor puts the
+// fakes in place, the destructor returns to the process's defaults (and unsets KLONRA_COM1/2).
+// Code under test must not outlive it. Tests usually get one from FakePlatformTest, which also
+// checks the boxes.
+class FakePlatform {
+public:
+    explicit FakePlatform(FakePlatformOptions options = {});
+    ~FakePlatform();
+    FakePlatform(const FakePlatform&) = delete;
+    FakePlatform& operator=(const FakePlatform&) = delete;
+
+    // n steps of time: each moves the manual clock on by stepMs, then fires every active timer once.
+    void Ticks(int n, std::uint32_t stepMs);
+
+    platform::FakeSerialDevice& device() { return *ports.device; }
+
+    platform::FakeSerialPortFactory ports; // installed only with fakeSerial
+    platform::ManualTimerFactory timers;   // installed only with manualTime
+    platform::ManualClock clock;           // installed only with manualTime
+    platform::ScriptedMessageBoxService boxes;
+
+private:
+    const FakePlatformOptions options_;
+};
+
+} // namespace testsupport

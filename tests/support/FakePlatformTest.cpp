@@ -1,0 +1,13 @@
+#include "tests/support/FakePlatformTest.h"
+
+namespace testsupport {
+
+FakePlatformTest::~FakePlatformTest()
+{
+    // A destructor may not use ASSERT_*, but a failure it adds still belongs to the test.
+    const std::string problems = fakes_.boxes.Verify();
+    if (!problems.empty())
+        ADD_FAILURE() << "message boxes: " << problems;
+}
+
+} // namespace testsupport
