@@ -1,4 +1,4 @@
-#include "core/ColorFontSpec.h"
+#include "core/ColorFontText.h"
 
 #include "core/TextRoutines.h"
 #include "core/cmcHash.h"
@@ -142,11 +142,11 @@ int ParseColor(std::string_view name, TColor& color)
     return 0;
 }
 
-bool ParseFont(std::string_view spec, platform::Font& font)
+bool ParseFont(std::string_view text, platform::Font& font)
 {
     bool understood = true;
     for (int n = 0; n < 7; ++n) {
-        const std::optional<std::string> field = SplitField(spec, ',', n);
+        const std::optional<std::string> field = SplitField(text, ',', n);
         if (!field)
             break;
         if (field->empty())

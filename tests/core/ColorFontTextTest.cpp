@@ -1,4 +1,4 @@
-#include "core/ColorFontSpec.h"
+#include "core/ColorFontText.h"
 
 #include <gtest/gtest.h>
 
