@@ -129,6 +129,7 @@ void cmcCloneDrv::OnTick()
     Step();
     if (comm_.WriteFailed()) {
         result_->result = dst_CDrv_Result::kSerialWrite;
+        result_->portError = comm_.ErrorString();
         state_ = kFinish;
     }
     if (state_ == kFinish)
@@ -252,7 +253,8 @@ void cmcCloneDrv::RunScriptItem()
             comm_.Close();
             if (!comm_.Open(port_, settings)) {
                 result_->result = dst_CDrv_Result::kPort;
-                        next_ = kFlush;
+                result_->portError = comm_.ErrorString();
+                next_ = kFlush;
                 return;
             }
             DrainInput();
@@ -271,6 +273,7 @@ void cmcCloneDrv::OpenTransfer()
     comm_.Close();
     if (!comm_.Open(port_, settings_)) {
         result_->result = dst_CDrv_Result::kPort;
+        result_->portError = comm_.ErrorString();
         next_ = kFlush;
         return;
     }

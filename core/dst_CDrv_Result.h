@@ -3,6 +3,7 @@
 #include "core/cmcEeprom.h"
 
 #include <cstdint>
+#include <string>
 
 // The outcome of one clone operation.
 struct dst_CDrv_Result {
@@ -31,4 +32,7 @@ struct dst_CDrv_Result {
     cmcBuff infoData;      // the E1 bytes behind the two values
     cmcEeprom image;       // image-size bytes: what a read received, or what a write sends
     cmcBuff receivedMap;   // bit (a mod 8) of byte a / 8 set for each address a received
+    // Why the port failed (device path and system reason) with kPort or kSerialWrite; empty
+    // otherwise.
+    std::string portError;
 };

@@ -169,6 +169,7 @@ protected:
         return [this](void*, dst_CDrv_Result* r) {
             ++completions_;
             code_ = r->result;
+            portError_ = r->portError;
             kind_ = r->kind;
             value1_ = r->value1;
             value2_ = r->value2;
@@ -184,6 +185,7 @@ protected:
     std::unique_ptr<cmcCloneDrv> drv_;
     int completions_ = 0;
     int code_ = -1;
+    std::string portError_;
     int kind_ = 0;
     int value1_ = 0;
     int value2_ = 0;
@@ -246,13 +248,21 @@ TEST_F(cmcCloneDrvTest, InformationFailures)
     }
 }
 
-TEST_F(cmcCloneDrvTest, APortThatCannotBeOpened)
+TEST_F(cmcCloneDrvTest, APortThatCannotBeOpenedEndsWithThePortsReason)
 {
     device().failOpen = true;
-    ASSERT_TRUE(drv_->StartInfo(Completion(), nullptr));
-    Run();
-    EXPECT_EQ(code_, Result::kPort);
-    EXPECT_EQ(completions_, 1);
+    const std::string reason = ports_.Create()->ErrorString();
+    ASSERT_FALSE(reason.empty());
+    for (const char* script : {kNormalScript, ""}) {
+        SCOPED_TRACE(*script != 0 ? "in the link script" : "for the transfer");
+        drv_->SetWakeUpScript(script);
+        completions_ = 0;
+        ASSERT_TRUE(drv_->StartInfo(Completion(), nullptr));
+        Run();
+        EXPECT_EQ(code_, Result::kPort);
+        EXPECT_EQ(portError_, reason) << "a message can say why";
+        EXPECT_EQ(completions_, 1);
+    }
 }
 
 // Answers a clone read of the ranges with frames of 16 bytes; the hook may change each frame.
@@ -500,6 +510,7 @@ TEST_F(cmcCloneDrvTest, AWriteFailureEndsWith17)
     device().acceptLimit = 3;
     Run();
     EXPECT_EQ(code_, Result::kSerialWrite);
+    EXPECT_EQ(portError_, ports_.Create()->ErrorString());
     EXPECT_EQ(completions_, 1);
     EXPECT_FALSE(device().open);
 }

@@ -24,9 +24,11 @@ TEST_F(CloneLinkTest, SilenceAndAPortThatIsGone)
     radio_.ClearFaults();
     radio_.SetFault(SimFault::PortGone);
     EXPECT_EQ(Write(Pattern(2)), Result::kSerialWrite);
+    EXPECT_EQ(outcome_.portError.rfind(radio_.DevicePath() + ": write", 0), 0u) << outcome_.portError;
 
     ::setenv("KLONRA_COM1", "/dev/klonra-no-such-port", 1);
     EXPECT_EQ(Info(), Result::kPort);
+    EXPECT_EQ(outcome_.portError, "/dev/klonra-no-such-port: cannot open: No such file or directory");
 }
 
 } // namespace
