@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -28,7 +31,7 @@ TEST_F(CloneLinkTest, SilenceAndAPortThatIsGone)
 
     ::setenv("KLONRA_COM1", "/dev/klonra-no-such-port", 1);
     EXPECT_EQ(Info(), Result::kPort);
-    EXPECT_EQ(outcome_.portError, "/dev/klonra-no-such-port: cannot open: No such file or directory");
+    EXPECT_EQ(outcome_.portError, std::string("/dev/klonra-no-such-port: cannot open: ") + std::strerror(ENOENT));
 }
 
 } // namespace
