@@ -109,7 +109,7 @@ int main(int argc, char** argv)
             const double wireMs = static_cast<double>(WireBytes(high, write)) * 10.0 * 1000.0 / baud;
             std::printf("%-6d %-6s %10lld %10.0f %8.3f %6d\n", baud, write ? "write" : "read",
                         static_cast<long long>(elapsed), wireMs, static_cast<double>(elapsed) / wireMs, code);
-            failures += code != 0;
+            failures += code != dst_CDrv_Result::kOk;
         }
     }
     return failures == 0 ? 0 : 1;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <limits>
 #include <string>
 
 namespace {
@@ -303,12 +304,14 @@ void cmcCellObj::ParseChannelItem(std::string_view item)
 {
     int& number = ChannelNumber(item.substr(0, std::min<std::size_t>(4, item.size())));
     const std::string_view rest = TrimView(item.substr(std::min<std::size_t>(4, item.size())));
-    if (rest == "++")
-        ++number;
-    else if (StartsWith(rest, "="))
+    if (rest == "++") {
+        if (number < std::numeric_limits<int>::max()) // the counter stops at the top
+            ++number;
+    } else if (StartsWith(rest, "=")) {
         number = LeadingNumber(rest.substr(1));
-    else
+    } else {
         platform::Fatal("Ch No. Error"); // "@ch12=..." and the like: not one digit
+    }
 }
 
 void cmcCellObj::ParseCellReference(std::string_view reference)

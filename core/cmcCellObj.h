@@ -1,6 +1,6 @@
 #pragma once
 #include "core/CellVocabulary.h"
-#include "core/ColorFontSpec.h"
+#include "core/ColorFontText.h"
 
 #include <cstdint>
 #include <optional>

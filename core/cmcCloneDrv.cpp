@@ -95,7 +95,7 @@ bool cmcCloneDrv::Start(Mode mode, cmcRangeList ranges, cmcCloneCompletion compl
     bytesCounter_ = frameCounter_ = dataBytesDone_ = 0;
     result_ = std::make_unique<dst_CDrv_Result>();
     result_->kind = mode;
-    result_->result = 2;
+    result_->result = dst_CDrv_Result::kPort;
     result_->value1 = model_;
     result_->value2 = extra_;
     result_->image.Resize(imageSize_);
@@ -128,7 +128,8 @@ void cmcCloneDrv::OnTick()
         return;
     Step();
     if (comm_.WriteFailed()) {
-        result_->result = 17;
+        result_->result = dst_CDrv_Result::kSerialWrite;
+        result_->portError = comm_.ErrorString();
         state_ = kFinish;
     }
     if (state_ == kFinish)
@@ -194,7 +195,7 @@ void cmcCloneDrv::Step()
     if (progress_) {
         deadline_.Start(next_ == kTakeStatus ? kStatusTimeoutMs : kStateTimeoutMs);
     } else if (expired && state_ != kFlush) {
-        result_->result = echoCheck_ && echo_.Length() > 0 ? 4 : 5;
+        result_->result = echoCheck_ && echo_.Length() > 0 ? dst_CDrv_Result::kEcho : dst_CDrv_Result::kTimeOut;
         next_ = kFlush;
     }
     if (receive_.Length() > kCompactAbove)
@@ -218,7 +219,7 @@ bool cmcCloneDrv::EchoCheck()
     receive_.AppendBytes(chunk, got);
     while (receive_.Length() > 0 && echo_.Length() > 0) {
         if (receive_.At(0) != echo_.At(0)) {
-            result_->result = 4;
+            result_->result = dst_CDrv_Result::kEcho;
             next_ = kFlush;
             return false;
         }
@@ -251,7 +252,8 @@ void cmcCloneDrv::RunScriptItem()
             script_.erase(0, close == std::string::npos ? script_.size() : close + 1);
             comm_.Close();
             if (!comm_.Open(port_, settings)) {
-                result_->result = 2;
+                result_->result = dst_CDrv_Result::kPort;
+                result_->portError = comm_.ErrorString();
                 next_ = kFlush;
                 return;
             }
@@ -270,7 +272,8 @@ void cmcCloneDrv::OpenTransfer()
 {
     comm_.Close();
     if (!comm_.Open(port_, settings_)) {
-        result_->result = 2;
+        result_->result = dst_CDrv_Result::kPort;
+        result_->portError = comm_.ErrorString();
         next_ = kFlush;
         return;
     }
@@ -331,9 +334,9 @@ void cmcCloneDrv::TakeInfo()
         result_->value1 = frame.At(4) << 8 | frame.At(5);
         result_->value2 = frame.At(6) << 8 | frame.At(7);
         result_->infoData.AssignBytes(frame.Data() + 8, frame.Length() - 8);
-        result_->result = 0;
+        result_->result = dst_CDrv_Result::kOk;
     } else {
-        result_->result = 6;
+        result_->result = dst_CDrv_Result::kBadFrame;
     }
     next_ = kFlush;
 }
@@ -344,21 +347,21 @@ void cmcCloneDrv::Receive()
     std::uint8_t chunk[kReadChunk];
     const int got = ReadInput(chunk, kReadChunk);
     bytesCounter_ += got;
-    auto end = [this](int code) {
-        result_->result = static_cast<std::uint8_t>(code);
+    auto end = [this](dst_CDrv_Result::Code code) {
+        result_->result = code;
         next_ = kFlush;
     };
     for (int i = 0; i < got && next_ == kReceive; ++i) {
         const cmcFrameReader::Event event = reader_.Feed(chunk[i]);
         if (event == cmcFrameReader::Event::Overlong) {
-            end(6);
+            end(dst_CDrv_Result::kBadFrame);
             break;
         }
         if (event != cmcFrameReader::Event::Frame)
             continue;
         const cmcBuff& frame = reader_.Frame();
         if (!cloneframe::IsRadioFrame(frame)) {
-            end(6);
+            end(dst_CDrv_Result::kBadFrame);
             break;
         }
         const std::uint8_t* body = frame.Data() + 4;
@@ -374,10 +377,10 @@ void cmcCloneDrv::Receive()
                 progress_ = true;
                 break;
             case cloneframe::Check::AddressError:
-                end(9);
+                end(dst_CDrv_Result::kByteOutside);
                 break;
             default:
-                end(6);
+                end(dst_CDrv_Result::kBadFrame);
                 break;
             }
         } else if (frame.At(3) == cloneframe::kCmdEnd) {
@@ -386,22 +389,22 @@ void cmcCloneDrv::Receive()
                 end(Coverage());
                 break;
             case cloneframe::Check::CountError:
-                end(7);
+                end(dst_CDrv_Result::kFrameCount);
                 break;
             default:
-                end(6);
+                end(dst_CDrv_Result::kBadFrame);
                 break;
             }
         } else {
-            end(6);
+            end(dst_CDrv_Result::kBadFrame);
         }
     }
 }
 
-int cmcCloneDrv::Coverage() const
+dst_CDrv_Result::Code cmcCloneDrv::Coverage() const
 {
     if (!haveRanges_)
-        return 0;
+        return dst_CDrv_Result::kOk;
     cmcBuff expected;
     expected.AppendFill(0, (imageSize_ + 7) / 8);
     for (const cmcRange& range : ranges_)
@@ -411,15 +414,15 @@ int cmcCloneDrv::Coverage() const
     for (int i = 0; i < expected.Length(); ++i) {
         const std::uint8_t got = i < received.Length() ? received.At(i) : 0;
         if ((got & ~expected.At(i)) != 0)
-            return 9;
+            return dst_CDrv_Result::kByteOutside;
         if ((expected.At(i) & ~got) != 0)
             missing = true;
     }
     for (int i = expected.Length(); i < received.Length(); ++i) {
         if (received.At(i) != 0)
-            return 9;
+            return dst_CDrv_Result::kByteOutside;
     }
-    return missing ? 8 : 0;
+    return missing ? dst_CDrv_Result::kBytesMissing : dst_CDrv_Result::kOk;
 }
 
 bool cmcCloneDrv::EndOfList() const
@@ -487,7 +490,7 @@ void cmcCloneDrv::SendEnd()
         // The radio is told one frame more, so it does not answer; the write ends here.
         noEndAck_ = false;
         ++count;
-        result_->result = 0;
+        result_->result = dst_CDrv_Result::kOk;
         next_ = kFlush;
     }
     Send(cloneframe::EndFrame(endCount_, count));
@@ -501,7 +504,7 @@ void cmcCloneDrv::TakeStatus()
         next_ = kTakeStatus;
         return;
     }
-    result_->result = taken > 0 && cloneframe::IsWrittenWell(frame) ? 0 : 10;
+    result_->result = taken > 0 && cloneframe::IsWrittenWell(frame) ? dst_CDrv_Result::kOk : dst_CDrv_Result::kWriteRefused;
     next_ = kFlush;
 }
 
@@ -514,8 +517,8 @@ void cmcCloneDrv::Flush(bool expired)
     next_ = kFlush;
     if (expired) {
         // The line does not take our last bytes: give up, keeping the code already set.
-        if (result_->result == 0)
-            result_->result = 5;
+        if (result_->result == dst_CDrv_Result::kOk)
+            result_->result = dst_CDrv_Result::kTimeOut;
         next_ = kFinish;
     }
 }

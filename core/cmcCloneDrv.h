@@ -101,7 +101,7 @@ private:
     void SendEnd();
     void TakeStatus();
     void Flush(bool expired);
-    int Coverage() const;
+    dst_CDrv_Result::Code Coverage() const;
     bool EndOfList() const;
     void Send(const cmcBuff& bytes);
     // Reads what has arrived (at most 256 bytes) and feeds the frame reader; the last frame

@@ -58,9 +58,13 @@ bool cmcComm::Open(int port, std::string_view settings)
         return false;
     portNumber_ = port;
     writeError_ = false;
+    error_.clear();
     ParseSettings(settings);
-    if (baud_ <= 0)
-        return false; // no line speed: nothing sensible to open with
+    if (baud_ <= 0) {
+        // No line speed: nothing sensible to open with.
+        error_ = platform::ComPortPath(port) + ": no line speed";
+        return false;
+    }
 
     port_ = platform::SerialPorts().Create();
     platform::SerialSettings line;
@@ -68,6 +72,7 @@ bool cmcComm::Open(int port, std::string_view settings)
     line.dataBits = byteSize_;
     line.stopBits = stopBits_;
     if (!port_->Open(platform::ComPortPath(port), line)) {
+        error_ = port_->ErrorString();
         port_.reset();
         return false;
     }
@@ -136,6 +141,7 @@ void cmcComm::Pump()
     const int written = port_->Write(sendQueue_.Data(), n, timeout);
     if (written < n) {
         writeError_ = true;
+        error_ = port_->ErrorString();
         pump_.SetInterval(-1);
         return;
     }

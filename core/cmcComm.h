@@ -32,6 +32,9 @@ public:
     bool IsOpen() const { return port_ && port_->IsOpen(); }
     // Set when the device took fewer bytes than were written; stays until Close.
     bool WriteFailed() const { return writeError_; }
+    // Why the last open or write failed: the device path and the system's reason. Kept
+    // through Close so that it can be reported after the port is shut; cleared by Open.
+    const std::string& ErrorString() const { return error_; }
 
     // Queues the bytes and runs the pump at once (nothing when closed).
     void Write(const void* bytes, int n);
@@ -60,6 +63,7 @@ private:
     std::unique_ptr<platform::SerialPort> port_;
     int portNumber_ = 0;
     bool writeError_ = false;
+    std::string error_;
     cmcBuff sendQueue_;
     int baud_ = 9600;
     int byteSize_ = 8;

@@ -31,7 +31,7 @@ public:
     int pixelsPerInch = 96;
 
     int Height() const { return height_; }
-    void SetHeight(int height) { height_ = height; }
+    void SetHeight(int height);
     int Size() const;
     void SetSize(int points);
 

@@ -7,6 +7,7 @@
 #include <QPalette>
 
 #include <algorithm>
+#include <limits>
 
 namespace platform {
 
@@ -79,7 +80,8 @@ QFont ToQFont(const Font& font)
         const QFontMetrics metrics(q);
         const int cell = metrics.ascent() + metrics.descent();
         if (cell > 0)
-            q.setPixelSize(std::max(1, height * height / cell));
+            q.setPixelSize(static_cast<int>(std::clamp(static_cast<long long>(height) * height / cell, 1LL,
+                                                       static_cast<long long>(std::numeric_limits<int>::max()))));
     }
     q.setBold((font.style & Font::fsBold) != 0);
     q.setItalic((font.style & Font::fsItalic) != 0);

@@ -128,6 +128,9 @@ TEST_F(cmcCellObjTest, ChannelNumbers)
     channels[1] = 12345678;
     cell.Parse("\\(@ch1+1)", &channels, nullptr, false);
     EXPECT_EQ(cell.dispText, "123456") << "at most 6 characters";
+
+    cell.Parse("{(@ch0=2147483647)(@ch0++)}", &channels, nullptr, false);
+    EXPECT_EQ(channels[0], 2147483647) << "the counter stops at the top";
 }
 
 TEST_F(cmcCellObjTest, InheritanceFromABaseCell)

@@ -13,6 +13,14 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using Result = dst_CDrv_Result;
+
+// The numbers reach the user in messages and pick their texts: they never change.
+static_assert(Result::kOk == 0 && Result::kPort == 2 && Result::kEcho == 4 && Result::kTimeOut == 5 &&
+              Result::kBadFrame == 6 && Result::kFrameCount == 7 && Result::kBytesMissing == 8 &&
+              Result::kByteOutside == 9 && Result::kWriteRefused == 10 && Result::kWrongRadio == 11 &&
+              Result::kInfoByte35 == 14 && Result::kImageRefused == 15 && Result::kImageNewer == 16 &&
+              Result::kSerialWrite == 17);
 
 std::string Hex2(int v)
 {
@@ -148,6 +156,7 @@ protected:
         return [this](void*, dst_CDrv_Result* r) {
             ++completions_;
             code_ = r->result;
+            portError_ = r->portError;
             kind_ = r->kind;
             value1_ = r->value1;
             value2_ = r->value2;
@@ -160,6 +169,7 @@ protected:
     std::unique_ptr<cmcCloneDrv> drv_;
     int completions_ = 0;
     int code_ = -1;
+    std::string portError_;
     int kind_ = 0;
     int value1_ = 0;
     int value2_ = 0;
@@ -174,7 +184,7 @@ TEST_F(cmcCloneDrvTest, InformationQueryOverTheNormalLink)
     EXPECT_FALSE(drv_->StartRead({}, Completion(), nullptr)) << "busy";
     Run();
     EXPECT_EQ(completions_, 1);
-    EXPECT_EQ(code_, 0);
+    EXPECT_EQ(code_, Result::kOk);
     EXPECT_EQ(kind_, 1);
     EXPECT_EQ(value1_, 0x2622);
     EXPECT_EQ(value2_, 0x0100);
@@ -199,12 +209,12 @@ TEST_F(cmcCloneDrvTest, InformationFailures)
     struct Case {
         const char* name;
         std::function<Bytes()> reply;
-        int code;
+        Result::Code code;
     } cases[] = {
-        {"no answer", {}, 5},
-        {"value byte not packed decimal", [] { Bytes e1 = GoodE1(); e1[5] = 0x2A; return e1; }, 6},
-        {"too short", [] { return Frame({0xFE, 0xFE, 0xEF, 0xEE, 0xE1, 0x26, 0x22, 0xFD}); }, 6},
-        {"another frame", [] { return Frame({0xFE, 0xFE, 0xEF, 0xEE, 0xE6, 0x00, 0xFD}); }, 6},
+        {"no answer", {}, Result::kTimeOut},
+        {"value byte not packed decimal", [] { Bytes e1 = GoodE1(); e1[5] = 0x2A; return e1; }, Result::kBadFrame},
+        {"too short", [] { return Frame({0xFE, 0xFE, 0xEF, 0xEE, 0xE1, 0x26, 0x22, 0xFD}); }, Result::kBadFrame},
+        {"another frame", [] { return Frame({0xFE, 0xFE, 0xEF, 0xEE, 0xE6, 0x00, 0xFD}); }, Result::kBadFrame},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,20 +225,28 @@ TEST_F(cmcCloneDrvTest, InformationFailures)
         EXPECT_EQ(code_, c.code);
         EXPECT_EQ(completions_, 1);
         EXPECT_FALSE(device().open);
-        if (c.code == 5) {
+        if (c.code == Result::kTimeOut) {
             EXPECT_GE(took, 1000u) << "a whole second of silence";
             EXPECT_LT(took, 1400u);
         }
     }
 }
 
-TEST_F(cmcCloneDrvTest, APortThatCannotBeOpened)
+TEST_F(cmcCloneDrvTest, APortThatCannotBeOpenedEndsWithThePortsReason)
 {
     device().failOpen = true;
-    ASSERT_TRUE(drv_->StartInfo(Completion(), nullptr));
-    Run();
-    EXPECT_EQ(code_, 2);
-    EXPECT_EQ(completions_, 1);
+    const std::string reason = fakes_.ports.Create()->ErrorString();
+    ASSERT_FALSE(reason.empty());
+    for (const char* script : {kNormalScript, ""}) {
+        SCOPED_TRACE(*script != 0 ? "in the link script" : "for the transfer");
+        drv_->SetWakeUpScript(script);
+        completions_ = 0;
+        ASSERT_TRUE(drv_->StartInfo(Completion(), nullptr));
+        Run();
+        EXPECT_EQ(code_, Result::kPort);
+        EXPECT_EQ(portError_, reason) << "a message can say why";
+        EXPECT_EQ(completions_, 1);
+    }
 }
 
 // Answers a clone read of the ranges with frames of 16 bytes; the hook may change each frame.
@@ -265,26 +283,26 @@ TEST_F(cmcCloneDrvTest, ReadsAndTheirFailures)
     struct Case {
         const char* name;
         std::function<Bytes()> answer;
-        int code;
+        Result::Code code;
     } cases[] = {
-        {"whole image", ReadAnswer(source, {{0, 7679}}), 0},
-        {"one frame missing", ReadAnswer(source, {{0, 7679}}, [](int i, Bytes& f) { if (i == 5) f.clear(); }, -1), 8},
-        {"a byte outside the ranges", ReadAnswer(source, {{0, 7679}, {7680, 7695}}), 9},
+        {"whole image", ReadAnswer(source, {{0, 7679}}), Result::kOk},
+        {"one frame missing", ReadAnswer(source, {{0, 7679}}, [](int i, Bytes& f) { if (i == 5) f.clear(); }, -1), Result::kBytesMissing},
+        {"a byte outside the ranges", ReadAnswer(source, {{0, 7679}, {7680, 7695}}), Result::kByteOutside},
         {"an address beyond the image", [&source] {
              Bytes out = RadioE4(8184, Bytes(16, 1));
              Bytes end = RadioE5(1);
              out.insert(out.end(), end.begin(), end.end());
              (void)source;
              return out;
-         }, 9},
-        {"wrong frame count", ReadAnswer(source, {{0, 7679}}, {}, 1), 7},
-        {"bad checksum", ReadAnswer(source, {{0, 7679}}, [](int i, Bytes& f) { if (i == 2) f = RadioE4(32, Bytes(16, 0), 1); }), 6},
+         }, Result::kByteOutside},
+        {"wrong frame count", ReadAnswer(source, {{0, 7679}}, {}, 1), Result::kFrameCount},
+        {"bad checksum", ReadAnswer(source, {{0, 7679}}, [](int i, Bytes& f) { if (i == 2) f = RadioE4(32, Bytes(16, 0), 1); }), Result::kBadFrame},
         {"lower-case digits", ReadAnswer(source, {{0, 7679}}, [](int i, Bytes& f) {
              if (i == 0)
                  for (auto& b : f)
                      b = static_cast<std::uint8_t>(b >= 'A' && b <= 'F' ? b + 32 : b);
-         }), 6},
-        {"end frame after part of the image", ReadAnswer(source, {{0, 159}}), 8},
+         }), Result::kBadFrame},
+        {"end frame after part of the image", ReadAnswer(source, {{0, 159}}), Result::kBytesMissing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -292,7 +310,7 @@ TEST_F(cmcCloneDrvTest, ReadsAndTheirFailures)
         ASSERT_TRUE(drv_->StartRead(full, Completion(), nullptr));
         Run();
         EXPECT_EQ(code_, c.code);
-        if (c.code == 0) {
+        if (c.code == Result::kOk) {
             for (int a = 0; a < 7680; ++a)
                 ASSERT_EQ(image_.GetByte(a), source.GetByte(a)) << a;
             EXPECT_EQ(drv_->DataBytesDone(), 7680);
@@ -309,7 +327,7 @@ TEST_F(cmcCloneDrvTest, ReadsAndTheirFailures)
     };
     ASSERT_TRUE(drv_->StartRead(full, Completion(), nullptr));
     Run();
-    EXPECT_EQ(code_, 5) << "a radio that stops sending";
+    EXPECT_EQ(code_, Result::kTimeOut) << "a radio that stops sending";
 }
 
 TEST_F(cmcCloneDrvTest, WriteSendsAlignedFramesEndFrameAndWaitsForTheStatus)
@@ -323,13 +341,13 @@ TEST_F(cmcCloneDrvTest, WriteSendsAlignedFramesEndFrameAndWaitsForTheStatus)
     struct Case {
         const char* name;
         std::function<Bytes()> status;
-        int code;
+        Result::Code code;
         std::uint32_t atLeast;
     } cases[] = {
-        {"written well", [] { return Frame({0xFE, 0xFE, 0xEF, 0xEE, 0xE6, 0x00, 0xFD}); }, 0, 0},
-        {"refused", [] { return Frame({0xFE, 0xFE, 0xEF, 0xEE, 0xE6, 0x01, 0xFD}); }, 10, 0},
-        {"another frame", [] { return Frame({0xFE, 0xFE, 0xEF, 0xEE, 0xE1, 0x26, 0x22, 0x01, 0x00, 0xFD}); }, 10, 0},
-        {"no status", {}, 5, 2000},
+        {"written well", [] { return Frame({0xFE, 0xFE, 0xEF, 0xEE, 0xE6, 0x00, 0xFD}); }, Result::kOk, 0},
+        {"refused", [] { return Frame({0xFE, 0xFE, 0xEF, 0xEE, 0xE6, 0x01, 0xFD}); }, Result::kWriteRefused, 0},
+        {"another frame", [] { return Frame({0xFE, 0xFE, 0xEF, 0xEE, 0xE1, 0x26, 0x22, 0x01, 0x00, 0xFD}); }, Result::kWriteRefused, 0},
+        {"no status", {}, Result::kTimeOut, 2000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -370,7 +388,7 @@ TEST_F(cmcCloneDrvTest, WriteFramesEndAtSixteenByteBoundaries)
         radio_.onEnd = [] { return Frame({0xFE, 0xFE, 0xEF, 0xEE, 0xE6, 0x00, 0xFD}); };
         ASSERT_TRUE(drv_->StartWrite(image, c.ranges, Completion(), nullptr));
         Run();
-        EXPECT_EQ(code_, 0);
+        EXPECT_EQ(code_, Result::kOk);
         std::vector<std::string> sent;
         for (const Bytes& f : radio_.frames) {
             if (f[4] == 0xE4)
@@ -396,7 +414,7 @@ TEST_F(cmcCloneDrvTest, HighSpeedLinkPreamblesOnTheWire)
     radio_.onEnd = [] { return Frame({0xFE, 0xFE, 0xEF, 0xEE, 0xE6, 0x00, 0xFD}); };
     ASSERT_TRUE(drv_->StartWrite(image, one, Completion(), nullptr));
     Run();
-    EXPECT_EQ(code_, 0);
+    EXPECT_EQ(code_, Result::kOk);
     EXPECT_EQ(device().opens[0].settings.baud, 9600);
     EXPECT_EQ(device().opens[1].settings.baud, 38400);
     const Bytes& w = device().written;
@@ -419,7 +437,7 @@ TEST_F(cmcCloneDrvTest, NoEndAckWriteEndsAfterItsEndFrame)
     drv_->SetNoEndAck(true);
     ASSERT_TRUE(drv_->StartWrite(image, one, Completion(), nullptr));
     Run();
-    EXPECT_EQ(code_, 0);
+    EXPECT_EQ(code_, Result::kOk);
     const Bytes& end = radio_.frames.back();
     EXPECT_EQ(std::string(end.begin() + 5, end.end() - 1), "OvekClone02");
     EXPECT_FALSE(drv_->NoEndAck()) << "one shot";
@@ -438,7 +456,7 @@ TEST_F(cmcCloneDrvTest, ALongWriteWithASlowLineCompletes)
         if (step % 5 == 0) // the line empties now and then, rarely enough to hold batches back
             device().DrainOutput();
     });
-    EXPECT_EQ(code_, 0);
+    EXPECT_EQ(code_, Result::kOk);
     EXPECT_EQ(radio_.Count(0xE4), 480);
 }
 
@@ -457,7 +475,7 @@ TEST_F(cmcCloneDrvTest, ALineSlowerThanTheStepsKeepsTheSendQueueShort)
         device().DrainOutput(10);
         most = std::max(most, drv_->Comm().PendingOutCount());
     });
-    EXPECT_EQ(code_, 0);
+    EXPECT_EQ(code_, Result::kOk);
     EXPECT_EQ(radio_.Count(0xE4), 100);
     EXPECT_LE(most, 6 * 46) << "a few frames ahead of the line at most";
 }
@@ -475,7 +493,8 @@ TEST_F(cmcCloneDrvTest, AWriteFailureEndsWith17)
     }
     device().acceptLimit = 3;
     Run();
-    EXPECT_EQ(code_, 17);
+    EXPECT_EQ(code_, Result::kSerialWrite);
+    EXPECT_EQ(portError_, fakes_.ports.Create()->ErrorString());
     EXPECT_EQ(completions_, 1);
     EXPECT_FALSE(device().open);
 }
@@ -494,7 +513,7 @@ TEST_F(cmcCloneDrvTest, OutputThatNeverLeavesEndsTheOperation)
     ASSERT_TRUE(drv_->StartWrite(image, one, Completion(), nullptr));
     Run(1000);
     EXPECT_EQ(completions_, 1);
-    EXPECT_EQ(code_, 5) << "the end frame never left";
+    EXPECT_EQ(code_, Result::kTimeOut) << "the end frame never left";
 }
 
 TEST_F(cmcCloneDrvTest, ACompletionMayStartTheNextOperation)
@@ -509,7 +528,7 @@ TEST_F(cmcCloneDrvTest, ACompletionMayStartTheNextOperation)
     };
     ASSERT_TRUE(drv_->StartInfo(first, nullptr));
     Run();
-    EXPECT_EQ(codes, (std::vector<int>{0, 0}));
+    EXPECT_EQ(codes, (std::vector<int>{Result::kOk, Result::kOk}));
 }
 
 TEST_F(cmcCloneDrvTest, AnEchoingLineStillDeliversTheAnswer)
@@ -523,7 +542,7 @@ TEST_F(cmcCloneDrvTest, AnEchoingLineStillDeliversTheAnswer)
     radio_.onInfo = GoodE1;
     ASSERT_TRUE(drv_->StartInfo(Completion(), nullptr));
     Run();
-    EXPECT_EQ(code_, 0);
+    EXPECT_EQ(code_, Result::kOk);
     EXPECT_EQ(value1_, 0x2622);
 }
 
@@ -538,10 +557,10 @@ TEST_F(cmcCloneDrvTest, AGivenListWithoutRangesStillChecksCoverage)
     };
     ASSERT_TRUE(drv_->StartRead(none, Completion(), nullptr));
     Run();
-    EXPECT_EQ(code_, 9) << "a byte received outside the requested (empty) ranges";
+    EXPECT_EQ(code_, Result::kByteOutside) << "a byte received outside the requested (empty) ranges";
     ASSERT_TRUE(drv_->StartRead({}, Completion(), nullptr));
     Run();
-    EXPECT_EQ(code_, 0) << "no list at all: no coverage check";
+    EXPECT_EQ(code_, Result::kOk) << "no list at all: no coverage check";
 }
 
 } // namespace

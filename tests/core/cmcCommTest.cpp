@@ -52,6 +52,7 @@ TEST_F(cmcCommTest, SettingsTexts)
         SCOPED_TRACE(noSpeed);
         EXPECT_FALSE(comm_->Open(2, noSpeed)) << "a line speed of 0 is refused, never divided by";
         EXPECT_FALSE(comm_->IsOpen());
+        EXPECT_EQ(comm_->ErrorString(), "/dev/fake2: no line speed");
     }
     EXPECT_EQ(cmcComm::SettingField("9600,N,8,1", ',', 3), "1");
     EXPECT_EQ(cmcComm::SettingField("9600,N,8,1", ',', 4), std::nullopt);
@@ -113,10 +114,13 @@ TEST_F(cmcCommTest, AShortWriteSetsTheErrorUntilClose)
     Device().acceptLimit = 10;
     comm_->Write(std::vector<std::uint8_t>(100).data(), 100);
     EXPECT_TRUE(comm_->WriteFailed());
+    EXPECT_EQ(comm_->ErrorString(), fakes_.ports.Create()->ErrorString());
     EXPECT_EQ(fakes_.timers.ActiveCount(), 0);
     comm_->Close();
     EXPECT_FALSE(comm_->WriteFailed());
     EXPECT_EQ(comm_->PendingOutCount(), 0);
+    ASSERT_TRUE(comm_->Open(3, "9600,N,8,1"));
+    EXPECT_EQ(comm_->ErrorString(), "") << "no stale reason after a good open";
 }
 
 } // namespace

@@ -7,19 +7,28 @@ namespace {
 
 using namespace linktest;
 using sim::SimFault;
+using Result = dst_CDrv_Result;
 
 TEST_F(CloneLinkTest, EachFaultGivesItsCode)
 {
     struct Case {
         SimFault fault;
         char operation; // i information, r read, w write
-        int code;
+        Result::Code code;
     } cases[] = {
-        {SimFault::BadE1, 'i', 6},         {SimFault::ShortE1, 'i', 6},      {SimFault::BadE4, 'r', 6},
-        {SimFault::LowercaseE4, 'r', 6},   {SimFault::WrongCount, 'r', 7},   {SimFault::BadMaker, 'r', 6},
-        {SimFault::MissingFrame, 'r', 8},  {SimFault::OutsideImage, 'r', 9}, {SimFault::OutsideRanges, 'r', 9},
-        {SimFault::RefuseWrite, 'w', 10},  {SimFault::Chatter, 'i', 0},      {SimFault::Chatter, 'r', 0},
-        {SimFault::Chatter, 'w', 0},
+        {SimFault::BadE1, 'i', Result::kBadFrame},
+        {SimFault::ShortE1, 'i', Result::kBadFrame},
+        {SimFault::BadE4, 'r', Result::kBadFrame},
+        {SimFault::LowercaseE4, 'r', Result::kBadFrame},
+        {SimFault::WrongCount, 'r', Result::kFrameCount},
+        {SimFault::BadMaker, 'r', Result::kBadFrame},
+        {SimFault::MissingFrame, 'r', Result::kBytesMissing},
+        {SimFault::OutsideImage, 'r', Result::kByteOutside},
+        {SimFault::OutsideRanges, 'r', Result::kByteOutside},
+        {SimFault::RefuseWrite, 'w', Result::kWriteRefused},
+        {SimFault::Chatter, 'i', Result::kOk},
+        {SimFault::Chatter, 'r', Result::kOk},
+        {SimFault::Chatter, 'w', Result::kOk},
     };
     const cmcEeprom image = Pattern(5);
     for (const Case& c : cases) {

@@ -21,6 +21,7 @@ inline const cmcRange kCloneRange[] = {{0, 7679}, {1, 0}};
 
 struct Outcome {
     int code = -1;
+    std::string portError;
     int calls = 0;
     int value1 = 0;
     int infoLength = 0;
@@ -59,6 +60,7 @@ protected:
         return [this](void*, dst_CDrv_Result* r) {
             ++outcome_.calls;
             outcome_.code = r->result;
+            outcome_.portError = r->portError;
             outcome_.value1 = r->value1;
             outcome_.infoLength = r->infoData.Length();
             outcome_.image = r->image;

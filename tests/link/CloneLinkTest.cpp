@@ -7,10 +7,11 @@ namespace {
 
 using namespace linktest;
 using sim::SimFault;
+using Result = dst_CDrv_Result;
 
 TEST_F(CloneLinkTest, InformationQuery)
 {
-    EXPECT_EQ(Info(), 0);
+    EXPECT_EQ(Info(), Result::kOk);
     EXPECT_EQ(outcome_.value1, 0x2622);
     EXPECT_EQ(outcome_.infoLength, 52);
     EXPECT_EQ(radio_.ListenBaud(), 9600);
@@ -21,14 +22,14 @@ TEST_F(CloneLinkTest, ReadAndWriteTheWholeImageAtBothSpeeds)
     for (bool high : {false, true}) {
         SCOPED_TRACE(high ? "38400 baud" : "9600 baud");
         Link(high);
-        ASSERT_EQ(Read(), 0);
+        ASSERT_EQ(Read(), Result::kOk);
         EXPECT_EQ(radio_.Stats().readBaud, high ? 38400 : 9600) << "the radio followed the link command";
         const std::vector<std::uint8_t> radioImage = radio_.Image();
         for (int a = 0; a < 7680; ++a)
             ASSERT_EQ(outcome_.image.GetByte(a), radioImage[static_cast<std::size_t>(a)]) << a;
 
         const cmcEeprom image = Pattern(high ? 3 : 1);
-        ASSERT_EQ(Write(image), 0);
+        ASSERT_EQ(Write(image), Result::kOk);
         const std::vector<std::uint8_t> written = radio_.Image();
         for (int a = 0; a < 7680; ++a)
             ASSERT_EQ(written[static_cast<std::size_t>(a)], image.GetByte(a)) << a;
@@ -44,7 +45,7 @@ TEST_F(CloneLinkTest, AWriteWithoutEndAcknowledgement)
     const cmcEeprom image = Pattern(9);
     ASSERT_TRUE(drv_.StartWrite(image, one, Record(), nullptr));
     Wait();
-    EXPECT_EQ(outcome_.code, 0);
+    EXPECT_EQ(outcome_.code, Result::kOk);
     ASSERT_TRUE(testsupport::WaitUntil([this] { return radio_.Stats().lastE5Count == "02"; }, 2000));
     EXPECT_FALSE(radio_.Stats().e6Status.has_value());
     EXPECT_EQ(radio_.Stats().writeFrames, 1);

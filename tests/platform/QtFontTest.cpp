@@ -5,6 +5,8 @@
 #include <QPalette>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using platform::Font;
@@ -19,6 +21,38 @@ TEST(Font, HeightAndPointSizeAreOneValue)
     font.pixelsPerInch = 600; // a printer
     font.SetSize(10);
     EXPECT_EQ(font.Height(), -83);
+}
+
+TEST(Font, ExtremeHeightsAndSizesSaturate)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        int pixelsPerInch;
+        bool setSize; // else SetHeight
+        int value;
+        int height;
+        int size;
+    } cases[] = {
+        {72, true, kMin, kMax, -kMax},
+        {72, true, kMax, -kMax, kMax},
+        {72, false, kMin, -kMax, kMax},
+        {96, true, kMin, kMax, -1610612735},
+        {96, true, kMax, -kMax, 1610612735},
+        {96, false, kMin, -kMax, 1610612735},
+        {1, false, -(1 << 30), -(1 << 30), kMax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pixelsPerInch << (c.setSize ? " size " : " height ") << c.value);
+        Font font;
+        font.pixelsPerInch = c.pixelsPerInch;
+        if (c.setSize)
+            font.SetSize(c.value);
+        else
+            font.SetHeight(c.value);
+        EXPECT_EQ(font.Height(), c.height);
+        EXPECT_EQ(font.Size(), c.size);
+    }
 }
 
 TEST(QtFont, ColoursFixedAndFromThePalette)
@@ -54,6 +88,14 @@ TEST(QtFont, FontAttributes)
     const QFontMetrics metrics(c);
     EXPECT_LE(metrics.ascent() + metrics.descent(), 21);
     EXPECT_GT(c.pixelSize(), 10);
+
+    // The largest heights a font text can give, either way of reading them.
+    for (int height : {std::numeric_limits<int>::max(), -std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(height);
+        Font huge;
+        huge.SetHeight(height);
+        EXPECT_EQ(platform::ToQFont(huge).pixelSize(), std::numeric_limits<int>::max());
+    }
 }
 
 } // namespace

@@ -1,9 +1,11 @@
-#include "core/ColorFontSpec.h"
+#include "core/ColorFontText.h"
 
 #include "core/TextRoutines.h"
 #include "core/cmcHash.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -122,7 +124,9 @@ std::optional<int> ParseMeasure(std::string_view field, int current)
         const std::optional<int> percent = ParseInt(text.substr(1));
         if (!percent)
             return std::nullopt;
-        const int scaled = static_cast<int>(static_cast<long long>(current) * *percent / 100);
+        // Saturated like the font's own measures: a huge percentage gives a huge font.
+        constexpr long long kMax = std::numeric_limits<int>::max();
+        const int scaled = static_cast<int>(std::clamp(static_cast<long long>(current) * *percent / 100, -kMax, kMax));
         return scaled == 0 ? 1 : scaled;
     }
     const std::optional<int> value = ParseInt(text);
@@ -142,11 +146,11 @@ int ParseColor(std::string_view name, TColor& color)
     return 0;
 }
 
-bool ParseFont(std::string_view spec, platform::Font& font)
+bool ParseFont(std::string_view text, platform::Font& font)
 {
     bool understood = true;
     for (int n = 0; n < 7; ++n) {
-        const std::optional<std::string> field = SplitField(spec, ',', n);
+        const std::optional<std::string> field = SplitField(text, ',', n);
         if (!field)
             break;
         if (field->empty())

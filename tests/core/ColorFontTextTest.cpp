@@ -1,4 +1,4 @@
-#include "core/ColorFontSpec.h"
+#include "core/ColorFontText.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ TEST(ParseFont, FieldsChangeOnlyWhatTheyName)
     base.style = Font::fsUnderline;
 
     struct Case {
-        const char* spec;
+        const char* text;
         bool understood;
         int charset;
         const char* name;
@@ -69,6 +69,11 @@ TEST(ParseFont, FieldsChangeOnlyWhatTheyName)
         {",,,0", true, 1, "Sans", clBlack, -12, Font::fsUnderline, Font::fpDefault},
         {",,,,12", true, 1, "Sans", clBlack, -16, Font::fsUnderline, Font::fpDefault},
         {",,,,%200", true, 1, "Sans", clBlack, -24, Font::fsUnderline, Font::fpDefault},
+        // Extremes saturate: a huge font of the sign asked for, never a wrapped value.
+        {",,,-2147483648", true, 1, "Sans", clBlack, -2147483647, Font::fsUnderline, Font::fpDefault},
+        {",,,,-2147483648", true, 1, "Sans", clBlack, 2147483647, Font::fsUnderline, Font::fpDefault},
+        {",,,,2147483647", true, 1, "Sans", clBlack, -2147483647, Font::fsUnderline, Font::fpDefault},
+        {",,,-1000,%2147483647", true, 1, "Sans", clBlack, -2147483647, Font::fsUnderline, Font::fpDefault},
         {",,,,,fsBold+fsItalic", true, 1, "Sans", clBlack, -12, Font::fsBold | Font::fsItalic, Font::fpDefault},
         {",,,,,fsNothing", false, 1, "Sans", clBlack, -12, Font::fsUnderline, Font::fpDefault},
         {",,,,,fsNothing+ fsBold", false, 1, "Sans", clBlack, -12, Font::fsBold, Font::fpDefault},
@@ -78,9 +83,9 @@ TEST(ParseFont, FieldsChangeOnlyWhatTheyName)
         {"", true, 1, "Sans", clBlack, -12, Font::fsUnderline, Font::fpDefault},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec);
+        SCOPED_TRACE(c.text);
         Font font = base;
-        EXPECT_EQ(ParseFont(c.spec, font), c.understood);
+        EXPECT_EQ(ParseFont(c.text, font), c.understood);
         EXPECT_EQ(font.charset, c.charset);
         EXPECT_EQ(font.name, c.name);
         EXPECT_EQ(font.color, c.color);

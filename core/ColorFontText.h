@@ -52,7 +52,7 @@ int ParseColor(std::string_view name, TColor& color);
 // Changes the font by a font text of up to seven comma-separated fields (character set,
 // face, colour, height, size, styles, pitch); an empty or unknown field keeps its attribute.
 // True when every given field was understood.
-bool ParseFont(std::string_view spec, platform::Font& font);
+bool ParseFont(std::string_view text, platform::Font& font);
 
 // The target takes all attributes of the source, then explicitly its height; nothing
 // happens when either is missing.
