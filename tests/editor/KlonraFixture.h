@@ -1,8 +1,8 @@
 #pragma once
 // Klonra's program-wide objects in their start order (settings, text table, event bus, main
 // object) and its main form, offscreen, on the shipped text table and initial images, in a
-// folder of its own (the document folder) with its own settings; boxes and file dialogs are
-// scripted, and a box or dialog left unscripted or an answer left unused fails the test.
+// folder of its own (the document folder) with its own settings, on the faked platform
+// services: a box or file dialog left unscripted or an answer left unused fails the test.
 #include "core/cmcContext.h"
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
@@ -10,8 +10,7 @@
 #include "editor/app/TForm1.h"
 #include "editor/app/indEnviron.h"
 #include "editor/app/indMain.h"
-#include "platform/testing/ScriptedFileDialogService.h"
-#include "platform/testing/ScriptedMessageBoxService.h"
+#include "tests/support/FakePlatformTest.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -25,8 +24,11 @@
 
 namespace editortest {
 
-class KlonraTest : public testing::Test {
+class KlonraTest : public testsupport::FakePlatformTest {
 protected:
+    // Real time and timers: the window runs its heartbeat under the event loop.
+    KlonraTest() : FakePlatformTest({.fakeSerial = true, .manualTime = false}) {}
+
     void SetUp() override
     {
         ASSERT_TRUE(dir_.isValid());
@@ -35,8 +37,6 @@ protected:
         QDir::setCurrent(dir_.path());
         ::setenv("XDG_CONFIG_HOME", (folder_ + "/config").c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
-        platform::SetMessageBoxService(&boxes_);
-        platform::SetFileDialogService(&dialogs_);
         environ_ = std::make_unique<indEnviron>("Ovek Klonra APP Exclusive Mutex", "Software\\Ovek\\Klonra", 1024, 768);
         PrepareSettings(*environ_);
         Globals().environ = environ_.get();
@@ -58,13 +58,9 @@ protected:
         CoreContext().textTable = nullptr;
         Globals().environ = nullptr;
         environ_.reset();
-        platform::SetMessageBoxService(nullptr);
-        platform::SetFileDialogService(nullptr);
         QDir::setCurrent(saved_);
         ::unsetenv("XDG_CONFIG_HOME");
         ::unsetenv("XDG_RUNTIME_DIR");
-        EXPECT_EQ(boxes_.Verify(), "");
-        EXPECT_EQ(dialogs_.Verify(), "");
     }
     // Settings a test wants before the form is built.
     virtual void PrepareSettings(indEnviron&) {}
@@ -94,8 +90,8 @@ protected:
     QTemporaryDir dir_;
     std::string folder_;
     QString saved_;
-    platform::ScriptedMessageBoxService boxes_;
-    platform::ScriptedFileDialogService dialogs_;
+    platform::ScriptedMessageBoxService& boxes_ = fakes_.boxes;
+    platform::ScriptedFileDialogService& dialogs_ = fakes_.dialogs;
     std::unique_ptr<indEnviron> environ_;
     cmcGTex table_;
     std::unique_ptr<cmcEvMan> bus_;

@@ -4,6 +4,7 @@
 #include "core/cmcEeprom.h"
 #include "editor/app/cuiTree.h"
 #include "editor/app/cuiToolBar.h"
+#include "platform/ProgramPath.h"
 #include "platform/testing/ManualClock.h"
 
 #include <QMenuBar>
@@ -11,6 +12,9 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
+
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -202,6 +206,43 @@ TEST_F(KlonraTest, ClosingIsRefusedWhileTheFormIsDisabledOrOnCancel)
     ASSERT_EQ(boxes_.Shown().size(), 2u);
     EXPECT_EQ(boxes_.Shown()[0].text, "Do you want to save the changes to Untitled?");
     EXPECT_EQ(boxes_.Shown()[0].flags, platform::MB_YESNOCANCEL | platform::MB_ICONWARNING);
+}
+
+// A normal close writes the window's place and the tree width into the settings file.
+TEST_F(KlonraTest, ANormalCloseWritesTheSettings)
+{
+    environ_->SplitterV = 230;
+    BuildForm();
+    form_->resize(700, 500);
+    EXPECT_TRUE(form_->close());
+    form_.reset();
+    environ_.reset();
+    Globals().environ = nullptr;
+    std::ifstream in(folder_ + "/config/Ovek/Klonra.conf", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("\"Width\"=dword:000002bc"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("\"SplitterV\"=dword:000000e6"), std::string::npos) << text.str();
+}
+
+// Without its initial image the program cannot start: the file's error, then the fatal box.
+TEST_F(KlonraTest, AMissingInitialImageEndsTheProgram)
+{
+    EXPECT_DEATH(
+        {
+            std::vector<std::string> lines;
+            std::ifstream in(platform::ProgramFolder() + "/Klonra.OVL");
+            for (std::string line; std::getline(in, line);) {
+                if (!line.empty() && line.back() == '\r')
+                    line.pop_back();
+                lines.push_back(line == "Z640Lmr.kcl" ? "Missing.kcl" : line);
+            }
+            cmcGTex table;
+            table.OpenLines(lines);
+            CoreContext().textTable = &table;
+            main_->LoadInitialImage(0);
+        },
+        "Cannot open '.*/Missing.kcl'\\.");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tests/support/FakePlatform.h"
 
 #include "platform/Clock.h"
+#include "platform/FileDialogService.h"
 #include "platform/MessageBoxService.h"
 #include "platform/SerialPort.h"
 #include "platform/Timer.h"
@@ -12,6 +13,7 @@ namespace testsupport {
 FakePlatform::FakePlatform(FakePlatformOptions options) : clock(options.startMs), options_(options)
 {
     platform::SetMessageBoxService(&boxes);
+    platform::SetFileDialogService(&dialogs);
     if (options_.fakeSerial) {
         platform::SetSerialPortFactory(&ports);
         ::setenv("KLONRA_COM1", "/dev/fake1", 1);
@@ -26,6 +28,7 @@ FakePlatform::FakePlatform(FakePlatformOptions options) : clock(options.startMs)
 FakePlatform::~FakePlatform()
 {
     platform::SetMessageBoxService(nullptr);
+    platform::SetFileDialogService(nullptr);
     if (options_.fakeSerial) {
         platform::SetSerialPortFactory(nullptr);
         ::unsetenv("KLONRA_COM1");

@@ -2,13 +2,14 @@
 #include "platform/testing/FakeSerialPort.h"
 #include "platform/testing/ManualClock.h"
 #include "platform/testing/ManualTimerFactory.h"
+#include "platform/testing/ScriptedFileDialogService.h"
 #include "platform/testing/ScriptedMessageBoxService.h"
 
 #include <cstdint>
 
 namespace testsupport {
 
-// What a FakePlatform replaces. Message boxes are always scripted; serial ports and time can
+// What a FakePlatform replaces. Message boxes and file dialogs are always scripted; serial ports and time can
 // stay real, for tests against a simulated device on a pseudo-terminal under a running event
 // loop.
 struct FakePlatformOptions {
@@ -37,6 +38,7 @@ public:
     platform::ManualTimerFactory timers;   // installed only with manualTime
     platform::ManualClock clock;           // installed only with manualTime
     platform::ScriptedMessageBoxService boxes;
+    platform::ScriptedFileDialogService dialogs;
 
 private:
     const FakePlatformOptions options_;

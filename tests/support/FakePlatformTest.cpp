@@ -8,6 +8,9 @@ FakePlatformTest::~FakePlatformTest()
     const std::string problems = fakes_.boxes.Verify();
     if (!problems.empty())
         ADD_FAILURE() << "message boxes: " << problems;
+    const std::string dialogs = fakes_.dialogs.Verify();
+    if (!dialogs.empty())
+        ADD_FAILURE() << "file dialogs: " << dialogs;
 }
 
 } // namespace testsupport
