@@ -2,11 +2,13 @@
 #include "tests/editor/KlonraFixture.h"
 
 #include "core/cmcEeprom.h"
+#include "editor/app/cuiMenu.h"
 #include "editor/app/cuiTree.h"
 #include "editor/app/cuiToolBar.h"
 #include "platform/ProgramPath.h"
 #include "platform/testing/ManualClock.h"
 
+#include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -99,6 +101,38 @@ TEST_F(KlonraTest, TheTreePanelTakesTheStoredWidth)
         EXPECT_EQ(split->sizes().front(), width);
         form_.reset();
     }
+}
+
+// Menu items and tool-bar buttons show what their cells say.
+TEST_F(KlonraTest, MenuAndToolBarFollowTheirCells)
+{
+    BuildForm();
+    environ_->Recent.InsertTop(Path("b.kcl"));
+    environ_->Recent.InsertTop("/elsewhere/a.kcl");
+    environ_->ComPort = 3;
+    bus_->Send(EvRefreshMenusAndBar, 0, 0);
+    QMenu* file = form_->menuBar()->actions().front()->menu();
+    ASSERT_NE(file, nullptr);
+    std::vector<std::string> recent;
+    for (QAction* item : file->actions()) {
+        if (const cmcCellObj* cell = main_->Menu()->CellOf(item); cell != nullptr && cell->cellId == CL_Menu_File_Recent) {
+            recent.push_back(item->isVisible() ? item->text().toStdString() : "(hidden)");
+            if (cell->index >= 2) {
+                EXPECT_FALSE(item->isEnabled());
+            }
+        }
+    }
+    ASSERT_EQ(recent.size(), 10u);
+    EXPECT_EQ(recent[0], "&1 /elsewhere/a.kcl");
+    EXPECT_EQ(recent[1], "&2 b.kcl") << "a file of the document folder shows its name alone";
+    EXPECT_EQ(recent[2], "(hidden)");
+    // The COM buttons: the one of the chosen port is pressed.
+    std::vector<bool> pressed;
+    for (const cuiToolBar::Button& button : main_->ToolBar()->Buttons()) {
+        if (button.cell != nullptr && button.cell->cellId == CL_Menu_Port_Com)
+            pressed.push_back(button.action->isChecked());
+    }
+    EXPECT_EQ(pressed, (std::vector<bool>{false, false, true, false}));
 }
 
 // Event 4 paints the status panel with its colours and text.
