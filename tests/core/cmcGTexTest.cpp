@@ -1,6 +1,8 @@
 #include "core/cmcGTex.h"
 
 #include <QTemporaryDir>
+#include "tests/support/ReadFile.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -12,13 +14,7 @@ namespace {
 
 const std::string kFixture = std::string(KLONRA_TEST_DATA) + "/fixture.ovl";
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::ReadAll;
 
 std::vector<std::string> Lines(const std::string& text)
 {

@@ -7,6 +7,8 @@
 #include "tests/support/FakePlatformTest.h"
 
 #include <QTemporaryDir>
+#include "tests/support/ReadFile.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,13 +21,7 @@ namespace {
 
 const cmcRange kFull[] = {{0, 7679}, {1, 0}};
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::ReadAll;
 
 class cmcQclFileTest : public testsupport::FakePlatformTest {
 protected:

@@ -1,6 +1,7 @@
 // Klonra's file commands end to end on a temporary folder: open, change, the save-changes
 // question with each answer, save, a failed save, and the recent-file list.
 #include "tests/editor/KlonraFixture.h"
+#include "tests/support/ReadFile.h"
 
 #include "core/cmcRecent.h"
 #include "platform/ProgramPath.h"
@@ -15,13 +16,7 @@ namespace {
 using editortest::KlonraTest;
 namespace fs = std::filesystem;
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::ReadAll;
 
 class FileCommandTest : public KlonraTest {
 protected:

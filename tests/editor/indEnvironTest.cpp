@@ -2,6 +2,8 @@
 #include "platform/RegistryStore.h"
 
 #include <QTemporaryDir>
+#include "tests/support/ReadFile.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -67,13 +69,7 @@ const char* const kStoredText = "[Global]\n"
                                 "\"ModelType\"=dword:00000001\n";
 const Fields kStored = {753951, 150, 0, 3, 1, 10, 20, 700, 500, 150, 1, {"/home/tech/a.qcl", "/home/tech/b.qcl", ""}};
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::ReadAll;
 
 class indEnvironTest : public testing::Test {
 protected:

@@ -2,6 +2,8 @@
 #include "tests/support/PlainUser.h"
 
 #include <QTemporaryDir>
+#include "tests/support/ReadFile.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,13 +13,7 @@
 
 namespace {
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::ReadAll;
 
 class PrivateProfileTest : public testing::Test {
 protected:
