@@ -13,6 +13,7 @@
 #include "editor/app/cuiToolBar.h"
 #include "editor/app/cuiTree.h"
 #include "editor/app/indEnviron.h"
+#include "editor/app/iuiTree.h"
 #include "editor/cells/indActiveCell.h"
 #include "editor/sheets/SheetName.h"
 #include "editor/sheets/cuiSheet.h"
@@ -162,10 +163,11 @@ void cuiMain::BuildTree()
     tree_.reset();
     if (treePanel_ == nullptr)
         return;
-    tree_ = std::make_unique<cuiTree>(treePanel_, TextTable(), "GI_Tree_Main", treeImages_);
+    tree_ = std::make_unique<iuiTree>(treePanel_, TextTable(), "GI_Tree_Main", treeImages_);
     tree_->SetVisible(false);
     tree_->Build();
     tree_->onExpandCollapse = [this] { CheckWarnings(); };
+    tree_->onParentClosing = [this] { tree_.reset(); };
     tree_->SetChangeDelay(DecimalOf(TextTable().GetText("GI_Sys_TreeChangeDelay")));
     tree_->onChange = [this] {
         cmcCellObj* cell = tree_ != nullptr ? tree_->SelectedCell() : nullptr;

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -27,17 +28,31 @@ QList<QAction*> ItemsOf(QWidget* level)
     return level != nullptr ? level->actions() : QList<QAction*>();
 }
 
+// The menus alive: an item or an event may name a menu that is gone.
+std::set<const cuiMenu*>& LiveMenus()
+{
+    static std::set<const cuiMenu*> menus;
+    return menus;
+}
+
 } // namespace
+
+bool cuiMenu::IsAlive(const cuiMenu* menu)
+{
+    return menu != nullptr && LiveMenus().count(menu) != 0;
+}
 
 cuiMenu::cuiMenu(QWidget* owner, QWidget* root, cmcGTex& table, std::string name, ClickHandler click)
     : owner_(owner), root_(root), table_(table), name_(std::move(name)), click_(std::move(click))
 {
+    LiveMenus().insert(this);
     if (cmcEvMan* bus = EventBus())
         bus->AddListener(&cuiMenu::OnEvent, this);
 }
 
 cuiMenu::~cuiMenu()
 {
+    LiveMenus().erase(this);
     if (cmcEvMan* bus = EventBus())
         bus->RemoveListener(&cuiMenu::OnEvent, this);
     // The items may outlive this object in their widgets: they must not point at freed cells.
@@ -72,7 +87,10 @@ void cuiMenu::AddItems(QWidget* parent, const std::vector<BodyNode>& nodes, cuiM
             parent->addAction(item);
             AddItems(menu, node.children, host);
             // The state of the items is what their cells say when the menu opens.
-            QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu] { RefreshItems(menu); });
+            QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu] {
+                lastOwnerAsked_ = nullptr; // ask the open sheet afresh
+                RefreshItems(menu);
+            });
         } else {
             item = new QAction(caption, parent);
             parent->addAction(item);
@@ -83,7 +101,10 @@ void cuiMenu::AddItems(QWidget* parent, const std::vector<BodyNode>& nodes, cuiM
             item->setShortcut(QKeySequence::fromString(platform::ToQString(cell->text)));
         item->setData(QVariant::fromValue(reinterpret_cast<quintptr>(cell.get())));
         cuiMenu* served = &host;
-        QObject::connect(item, &QAction::triggered, item, [served, item] { served->Click(item); });
+        QObject::connect(item, &QAction::triggered, item, [served, item] {
+            if (IsAlive(served))
+                served->Click(item);
+        });
         cells_.push_back(std::move(cell));
     }
 }
@@ -102,7 +123,12 @@ void cuiMenu::DefaultClick(QAction* item)
     if (cell == nullptr)
         return;
     indActiveCell::ExecuteCell(*cell, cmcCellCapsule::kExecute, owner_);
-    Refresh();
+    // A command may change what the tool bar shows too: both are refreshed (event 2 sends 9
+    // and 20).
+    if (cmcEvMan* bus = EventBus())
+        bus->Send(EvRefreshMenusAndBar, 0, 0);
+    else
+        Refresh();
 }
 
 cmcCellObj* cuiMenu::CellOf(QAction* item) const
@@ -136,6 +162,7 @@ void cuiMenu::RefreshItem(QAction* item)
     // The context of a menu is the current cell of the sheet that owns it, asked once per owner.
     if (owner_ != lastOwnerAsked_) {
         lastOwnerAsked_ = owner_;
+        // No answer means no context: the last one is never kept.
         contextCell_.reset();
         if (cmcEvMan* bus = EventBus()) {
             for (const cmcEvAns& answer : bus->Ask(EvAskCurrentCell, reinterpret_cast<std::intptr_t>(root_.data()), 0)) {
@@ -230,7 +257,8 @@ void cuiMenu::OnEvent(void* data, const cmcEvent& event)
     case EvRebuildSubmenu: {
         QAction* item = self->FindItem(static_cast<int>(event.integer));
         auto* host = reinterpret_cast<cuiMenu*>(event.pointer);
-        if (item == nullptr || host == nullptr)
+        // A host that is gone by the time a posted event arrives is ignored.
+        if (item == nullptr || !IsAlive(host))
             break;
         if (item->menu() == nullptr) {
             // A leaf item becomes a sub-menu.

@@ -48,6 +48,8 @@ public:
     const std::string& Name() const { return name_; }
     // Runs an item as a click does.
     void Click(QAction* item);
+    // Whether the menu object still exists.
+    static bool IsAlive(const cuiMenu* menu);
 
 private:
     static void OnEvent(void* data, const cmcEvent& event);

@@ -73,7 +73,7 @@ void cuiToolBar::Build()
         if (cell->imageIndex >= 0 && cell->imageIndex < images_.size())
             action->setIcon(images_[cell->imageIndex]);
         action->setToolTip(platform::ToQString(text));
-        const Button button{action, cell.get()};
+        const Button button{action, cell.get(), cell->cellFlags};
         QObject::connect(action, &QAction::triggered, action, [this, button] { Click(button); });
         buttons_.push_back(button);
         cells_.push_back(std::move(cell));
@@ -82,8 +82,12 @@ void cuiToolBar::Build()
 
 void cuiToolBar::Click(const Button& button)
 {
-    if (button.cell != nullptr)
-        indActiveCell::ExecuteCell(*button.cell, cmcCellCapsule::kExecute, owner_);
+    if (button.cell == nullptr)
+        return;
+    indActiveCell::ExecuteCell(*button.cell, cmcCellCapsule::kExecute, owner_);
+    // The menu shows what the command changed too.
+    if (cmcEvMan* bus = EventBus())
+        bus->Send(EvRefreshMenusAndBar, 0, 0);
 }
 
 void cuiToolBar::Refresh()
@@ -95,6 +99,8 @@ void cuiToolBar::Refresh()
             button.action->setChecked(false);
             continue;
         }
+        // Each evaluation starts from the parsed flags: a flag set once does not stick.
+        button.cell->cellFlags = button.parsedFlags;
         indActiveCell::EvaluateCell(*button.cell, owner_);
         const bool pressed = button.cell->HasCellFlag(cmcCellObj::kFlag0);
         button.action->setCheckable(pressed);

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ public:
     struct Button {
         QAction* action = nullptr;
         cmcCellObj* cell = nullptr;
+        std::uint8_t parsedFlags = 0; // the cell's flags as the text table gives them
     };
     const std::vector<Button>& Buttons() const { return buttons_; }
 

@@ -1,5 +1,7 @@
 #include "editor/app/cuiTree.h"
 
+#include "core/cmcContext.h"
+#include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
 #include "editor/app/BodyTree.h"
 #include "platform/widgets/QtFont.h"
@@ -53,11 +55,27 @@ cuiTree::cuiTree(QWidget* parent, cmcGTex& table, std::string name, QList<QIcon>
     };
     QObject::connect(view_, &QTreeWidget::itemExpanded, view_, expandCollapse);
     QObject::connect(view_, &QTreeWidget::itemCollapsed, view_, expandCollapse);
+    if (cmcEvMan* bus = EventBus())
+        bus->AddListener(&cuiTree::OnEvent, this);
 }
 
 cuiTree::~cuiTree()
 {
+    if (cmcEvMan* bus = EventBus())
+        bus->RemoveListener(&cuiTree::OnEvent, this);
     delete view_.data();
+}
+
+void cuiTree::OnEvent(void* data, const cmcEvent& event)
+{
+    auto* self = static_cast<cuiTree*>(data);
+    if (event.type != EvSheetClosing || event.integer != reinterpret_cast<std::intptr_t>(self->parent_.data()))
+        return;
+    // The owner may destroy the tree: not while the bus is delivering to it.
+    QTimer::singleShot(0, self->view_, [self] {
+        if (self->onParentClosing)
+            self->onParentClosing();
+    });
 }
 
 void cuiTree::Build()
@@ -101,6 +119,11 @@ cmcCellObj* cuiTree::CellOf(const QTreeWidgetItem* node)
 int cuiTree::OverlayOf(const QTreeWidgetItem* node)
 {
     return node != nullptr ? node->data(0, kOverlayRole).toInt() : -1;
+}
+
+int cuiTree::ImageOf(const QTreeWidgetItem* node)
+{
+    return node != nullptr ? node->data(0, kImageRole).toInt() : -1;
 }
 
 void cuiTree::SetImage(QTreeWidgetItem* node, int image)

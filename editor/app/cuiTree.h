@@ -49,6 +49,7 @@ public:
     // The overlay of a node: -1 none, else kErrorOverlay or kWarningOverlay.
     static int OverlayOf(const QTreeWidgetItem* node);
     void SetImage(QTreeWidgetItem* node, int image);
+    static int ImageOf(const QTreeWidgetItem* node);
 
     QTreeWidget* View() const { return view_; }
     int TopLevelCount() const;
@@ -62,8 +63,12 @@ public:
     void SetChangeDelay(int ms);
     std::function<void()> onChange;
     std::function<void()> onExpandCollapse;
+    // The parent control is going (event 1): the owner lets go of the tree. Called after the
+    // event's delivery, never inside it.
+    std::function<void()> onParentClosing;
 
 protected:
+    static void OnEvent(void* data, const cmcEvent& event);
     void UpdateIcon(QTreeWidgetItem* node);
     void AddLevel(QTreeWidgetItem* parent, const std::vector<struct BodyNode>& nodes);
 
