@@ -67,8 +67,7 @@ void cuiMenu::Build()
     FreeCellsOf(ItemsOf(root_));
     for (QAction* item : ItemsOf(root_)) {
         root_->removeAction(item);
-        delete item->menu();
-        delete item;
+        DeleteItem(item);
     }
     baseCell_.Parse(table_.GetLine(name_ + "_BasicCell", 0), nullptr, nullptr, false);
     AddItems(root_, BuildBodyTree(ReadBodyLines(table_, name_ + "_Body")), *this);
@@ -225,9 +224,18 @@ void cuiMenu::ClearSubmenu(QAction* item)
     FreeCellsOf(items);
     for (QAction* sub : items) {
         menu->removeAction(sub);
-        delete sub->menu();
-        delete sub;
+        DeleteItem(sub);
     }
+}
+
+void cuiMenu::DeleteItem(QAction* item)
+{
+    // A sub-menu's item belongs to that sub-menu: deleting the sub-menu deletes it.
+    QMenu* sub = item->menu();
+    if (sub != nullptr && sub->menuAction() == item)
+        delete sub;
+    else
+        delete item;
 }
 
 void cuiMenu::FreeCellsOf(const QList<QAction*>& items)

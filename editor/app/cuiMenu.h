@@ -59,6 +59,7 @@ private:
     void RefreshItems(QWidget* level);
     void RefreshItem(QAction* item);
     void DefaultClick(QAction* item);
+    static void DeleteItem(QAction* item);
     // Frees the cells of the given items and of everything below them.
     void FreeCellsOf(const QList<QAction*>& items);
 

@@ -10,6 +10,7 @@
 #include "editor/app/TForm1.h"
 #include "editor/app/indEnviron.h"
 #include "editor/app/indMain.h"
+#include "platform/ProgramPath.h"
 #include "tests/support/FakePlatformTest.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -40,6 +43,18 @@ protected:
         environ_ = std::make_unique<indEnviron>("Ovek Klonra APP Exclusive Mutex", "Software\\Ovek\\Klonra", 1024, 768);
         PrepareSettings(*environ_);
         Globals().environ = environ_.get();
+        const std::vector<std::string> extra = ExtraTableLines();
+        if (!extra.empty()) {
+            // The test's entries first (the first of equal keys wins), then the shipped table.
+            std::vector<std::string> lines = extra;
+            std::ifstream in(platform::ProgramFolder() + "/Klonra.OVL", std::ios::binary);
+            for (std::string line; std::getline(in, line);) {
+                if (!line.empty() && line.back() == '\r')
+                    line.pop_back();
+                lines.push_back(line);
+            }
+            table_.OpenLines(lines);
+        }
         CoreContext().textTable = &table_;
         bus_ = std::make_unique<cmcEvMan>();
         CoreContext().eventBus = bus_.get();
@@ -64,6 +79,8 @@ protected:
     }
     // Settings a test wants before the form is built.
     virtual void PrepareSettings(indEnviron&) {}
+    // Text-table entries of the test, looked up before the shipped table's.
+    virtual std::vector<std::string> ExtraTableLines() const { return {}; }
     virtual std::unique_ptr<indMain> MakeMain() { return std::make_unique<indMain>(); }
 
     // Builds the main form (the window) and lets the first heartbeats open the first sheet.
