@@ -4,6 +4,7 @@
 #include "core/cmcContext.h"
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
+#include "core/TextFormat.h"
 #include "core/cmcQclFile.h"
 #include "editor/app/ImageTexts.h"
 #include "editor/app/KlonraGlobals.h"
@@ -35,15 +36,6 @@ std::string FolderPart(const std::string& path)
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-// "%s" in the format replaced by the text (once).
-std::string FormatOne(std::string format, const std::string& text)
-{
-    const std::size_t at = format.find("%s");
-    if (at != std::string::npos)
-        format.replace(at, 2, text);
-    return format;
-}
-
 } // namespace
 
 int cuiMain::ConfirmSaveChanges(bool another)
@@ -51,8 +43,8 @@ int cuiMain::ConfirmSaveChanges(bool another)
     EndEditing();
     cmcGTex& table = TextTable();
     const std::string question = another ? table.GetLine("GI_Mess_Confirm_WriteAnother", 0)
-                                         : FormatOne(table.GetLine("GI_Mess_Confirm_WriteFile", 0),
-                                                     FileNamePart(FilePath()));
+                                         : FormatText(table.GetLine("GI_Mess_Confirm_WriteFile", 0),
+                                                      {FileNamePart(FilePath())});
     // The image itself is compared too: a change that bypassed the flag still asks.
     if (!IsModified())
         return platform::IDYES;

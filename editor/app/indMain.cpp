@@ -2,6 +2,7 @@
 
 #include "core/cmcContext.h"
 #include "core/cmcEvMan.h"
+#include "core/TextFormat.h"
 #include "core/cmcGTex.h"
 #include "editor/app/cuiTree.h"
 #include "platform/QtText.h"
@@ -38,13 +39,8 @@ void indMain::BuildTree()
         return;
     QTreeWidgetItem* root = tree_->TopLevel(0);
     const std::string model = TextTable().GetLine("GI_AppInd_Model", ModelType());
-    std::string caption = platform::FromQString(root->text(0));
-    const std::size_t at = caption.find("%s");
-    if (at != std::string::npos)
-        caption.replace(at, 2, model);
-    else
-        caption += model;
-    root->setText(0, platform::ToQString(caption));
+    // The root's text names where the model goes ("%s").
+    root->setText(0, platform::ToQString(FormatText(platform::FromQString(root->text(0)), {model})));
 }
 
 int indMain::CheckNewerImage(const cmcEeprom& image)
