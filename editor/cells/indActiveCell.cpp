@@ -7,9 +7,12 @@
 #include "core/cmcRecent.h"
 #include "editor/app/KlonraGlobals.h"
 #include "editor/app/cuiMain.h"
+#include "editor/app/cuiMenu.h"
 #include "editor/app/indEnviron.h"
 
+#include <QAction>
 #include <QMainWindow>
+#include <QMenu>
 
 #include <string>
 
@@ -60,7 +63,11 @@ bool CommandCell(cmcCellCapsule& capsule, bool execute)
             SetFlag(cell, cmcCellObj::kFlag2, true);
             SetFlag(cell, cmcCellObj::kFlag1, cell.index != 0);
         } else {
-            cell.SetDispText("&" + std::to_string(cell.index + 1) + " " + name);
+            // An "&" of the path is shown as itself, not taken for the accelerator's mark.
+            std::string shown;
+            for (const char c : name)
+                shown += c == '&' ? std::string("&&") : std::string(1, c);
+            cell.SetDispText("&" + std::to_string(cell.index + 1) + " " + shown);
             SetFlag(cell, cmcCellObj::kFlag3, true);
             if (execute)
                 main.LoadFile(recent.Entries()[static_cast<std::size_t>(cell.index)]);

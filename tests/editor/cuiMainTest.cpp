@@ -108,7 +108,7 @@ TEST_F(KlonraTest, MenuAndToolBarFollowTheirCells)
 {
     BuildForm();
     environ_->Recent.InsertTop(Path("b.kcl"));
-    environ_->Recent.InsertTop("/elsewhere/a.kcl");
+    environ_->Recent.InsertTop("/R&D/a.kcl");
     environ_->ComPort = 3;
     bus_->Send(EvRefreshMenusAndBar, 0, 0);
     QMenu* file = form_->menuBar()->actions().front()->menu();
@@ -123,7 +123,7 @@ TEST_F(KlonraTest, MenuAndToolBarFollowTheirCells)
         }
     }
     ASSERT_EQ(recent.size(), 10u);
-    EXPECT_EQ(recent[0], "&1 /elsewhere/a.kcl");
+    EXPECT_EQ(recent[0], "&1 /R&&D/a.kcl") << "an \"&\" of the path is shown as itself";
     EXPECT_EQ(recent[1], "&2 b.kcl") << "a file of the document folder shows its name alone";
     EXPECT_EQ(recent[2], "(hidden)");
     // The COM buttons: the one of the chosen port is pressed.
