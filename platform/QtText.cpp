@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 
+#include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -42,6 +43,16 @@ std::string FromQString(const QString& text)
         break;
     }
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+QString PathToQString(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+std::string PathFromQString(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
 }
 
 } // namespace platform

@@ -67,6 +67,9 @@ TForm1::TForm1(cuiMain& main, indEnviron& settings) : main_(main)
     const WindowBounds bounds = PullIntoWorkArea({settings.Left, settings.Top, settings.Width, settings.Height}, workArea,
                                                  kMinWidth, kMinHeight);
     setMinimumSize(kMinWidth, kMinHeight);
+    // The tool bar is shown or hidden by its setting alone: no menu of the window's own that
+    // could hide a row behind the setting's back.
+    setContextMenuPolicy(Qt::NoContextMenu);
     resize(bounds.width, bounds.height);
     move(bounds.left, bounds.top);
 

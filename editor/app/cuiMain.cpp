@@ -71,7 +71,7 @@ cuiMain::cuiMain(const std::string& baseName, int imageSize) : imageSize_(imageS
     // The display-character set reads its glyphs here: the first lookup of the text table, so
     // a missing or broken table ends the start at once.
     TextTable().GetLine("GI_PCG_Seg_Data", 0);
-    folder_ = platform::FromQString(QDir::currentPath());
+    folder_ = platform::PathFromQString(QDir::currentPath());
     working_.Resize(imageSize_);
     initial_.Assign(working_);
     heartbeat_.SetCallback([this](void*, cmcTask*) { OnTick(); }, this);
@@ -409,10 +409,10 @@ void cuiMain::UpdateTitle()
 {
     const std::string path = FilePath();
     const std::size_t slash = path.rfind('/');
-    const std::string title =
-        (slash == std::string::npos ? path : path.substr(slash + 1)) + " - " + TextTable().GetText("GI_Sys_AppTitle");
+    const QString title = platform::PathToQString(slash == std::string::npos ? path : path.substr(slash + 1)) +
+                          platform::ToQString(" - " + TextTable().GetText("GI_Sys_AppTitle"));
     if (form_ != nullptr)
-        form_->setWindowTitle(platform::ToQString(title));
+        form_->setWindowTitle(title);
 }
 
 void cuiMain::ToggleToolBar()
@@ -488,7 +488,11 @@ bool cuiMain::OnCloseQuery()
     indEnviron& settings = Environ();
     // The frame's position with the client size: what the form is moved and sized to at start.
     const bool normal = (form_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) == 0;
-    const QRect placement = normal ? QRect(form_->pos(), form_->size()) : form_->normalGeometry();
+    // normalGeometry() is the client area: moved by the frame's offset, as the form's start
+    // position is the frame's.
+    const QPoint frame = form_->pos() - form_->geometry().topLeft();
+    const QRect placement = normal ? QRect(form_->pos(), form_->size())
+                                   : form_->normalGeometry().translated(frame);
     if (placement.isValid()) {
         settings.Left = placement.x();
         settings.Top = placement.y();
@@ -505,5 +509,8 @@ void cuiMain::OnClose()
     heartbeat_.SetInterval(-1);
     delete sheet_.data();
     tree_.reset();
+    // The menu and the tool bar are the form's too: nothing may reach them once it is gone.
+    toolBar_.reset();
+    menu_.reset();
     form_ = nullptr;
 }

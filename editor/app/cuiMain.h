@@ -95,9 +95,9 @@ public:
     int ConfirmSaveChanges(bool another);
     int NewFile();
     int OpenFile();
-    int LoadFile(const std::string& path);
+    int LoadFile(std::string path);
     int SaveFileAs();
-    int SaveFile(const std::string& path);
+    int SaveFile(std::string path);
 
     // ---- Warnings, tree -----------------------------------------------------------------------
     // (Re)starts the 250 ms deferred warning check.

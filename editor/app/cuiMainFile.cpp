@@ -91,7 +91,7 @@ int cuiMain::OpenFile()
     return LoadFile(*path);
 }
 
-int cuiMain::LoadFile(const std::string& path)
+int cuiMain::LoadFile(std::string path)
 {
     EndEditing();
     // Linux file names differ by case: the same file is the same path exactly.
@@ -149,7 +149,7 @@ int cuiMain::SaveFileAs()
     return SaveFile(*path);
 }
 
-int cuiMain::SaveFile(const std::string& path)
+int cuiMain::SaveFile(std::string path)
 {
     EndEditing();
     PrepareImage(working_);

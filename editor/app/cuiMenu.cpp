@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr const char* kHostProperty = "klonraMenuHost";
+
 cmcCellObj* CellOfItem(const QAction* item)
 {
     return item != nullptr ? reinterpret_cast<cmcCellObj*>(item->data().value<quintptr>()) : nullptr;
@@ -55,16 +57,15 @@ cuiMenu::~cuiMenu()
     LiveMenus().erase(this);
     if (cmcEvMan* bus = EventBus())
         bus->RemoveListener(&cuiMenu::OnEvent, this);
-    // The items may outlive this object in their widgets: they must not point at freed cells.
+    // Items may outlive this object in their widgets: none may point at a freed cell.
     if (root_ != nullptr)
-        FreeCellsOf(ItemsOf(root_));
+        ClearTags(root_);
 }
 
 void cuiMenu::Build()
 {
     if (root_ == nullptr)
         return;
-    FreeCellsOf(ItemsOf(root_));
     for (QAction* item : ItemsOf(root_)) {
         root_->removeAction(item);
         DeleteItem(item);
@@ -75,37 +76,66 @@ void cuiMenu::Build()
 
 void cuiMenu::AddItems(QWidget* parent, const std::vector<BodyNode>& nodes, cuiMenu& host)
 {
+    // Items built for another menu host belong to that host's root: they go with it.
+    QWidget* owner = &host == this ? parent : host.Root();
     for (const BodyNode& node : nodes) {
         auto cell = std::make_unique<cmcCellObj>();
         cell->Parse(node.cell, nullptr, &baseCell_, false);
         const QString caption = platform::ToQString(cell->GetDispText());
         QAction* item = nullptr;
         if (!node.children.empty()) {
-            auto* menu = new QMenu(caption, parent);
+            auto* menu = new QMenu(caption, owner);
             item = menu->menuAction();
             parent->addAction(item);
             AddItems(menu, node.children, host);
             // The state of the items is what their cells say when the menu opens.
             QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu] {
+                if (!IsAlive(this))
+                    return;
                 lastOwnerAsked_ = nullptr; // ask the open sheet afresh
                 RefreshItems(menu);
             });
         } else {
-            item = new QAction(caption, parent);
+            item = new QAction(caption, owner);
             parent->addAction(item);
             if (cell->GetDispText() == "-")
                 item->setSeparator(true);
         }
         if (!cell->text.empty())
             item->setShortcut(QKeySequence::fromString(platform::ToQString(cell->text)));
+        // The item's tag is its cell; the host serves its clicks and gives its context.
         item->setData(QVariant::fromValue(reinterpret_cast<quintptr>(cell.get())));
+        item->setProperty(kHostProperty, QVariant::fromValue(reinterpret_cast<quintptr>(&host)));
         cuiMenu* served = &host;
         QObject::connect(item, &QAction::triggered, item, [served, item] {
             if (IsAlive(served))
                 served->Click(item);
         });
+        // A cell lives as long as its item, however the item goes.
+        cmcCellObj* const dying = cell.get();
+        QObject::connect(item, &QObject::destroyed, [this, dying] {
+            if (IsAlive(this))
+                ForgetCell(dying);
+        });
         cells_.push_back(std::move(cell));
     }
+}
+
+void cuiMenu::ClearTags(QWidget* level)
+{
+    for (QAction* item : ItemsOf(level)) {
+        const cmcCellObj* cell = CellOfItem(item);
+        if (std::any_of(cells_.begin(), cells_.end(), [cell](const auto& c) { return c.get() == cell; }))
+            item->setData(QVariant());
+        if (item->menu() != nullptr && item->menu() != level)
+            ClearTags(item->menu());
+    }
+}
+
+void cuiMenu::ForgetCell(const cmcCellObj* cell)
+{
+    cells_.erase(std::remove_if(cells_.begin(), cells_.end(), [cell](const auto& c) { return c.get() == cell; }),
+                 cells_.end());
 }
 
 void cuiMenu::Click(QAction* item)
@@ -130,11 +160,9 @@ void cuiMenu::DefaultClick(QAction* item)
         Refresh();
 }
 
-cmcCellObj* cuiMenu::CellOf(QAction* item) const
+cmcCellObj* cuiMenu::CellOf(QAction* item)
 {
-    cmcCellObj* cell = CellOfItem(item);
-    const bool mine = std::any_of(cells_.begin(), cells_.end(), [cell](const auto& c) { return c.get() == cell; });
-    return mine ? cell : nullptr;
+    return CellOfItem(item);
 }
 
 void cuiMenu::Refresh()
@@ -158,13 +186,16 @@ void cuiMenu::RefreshItem(QAction* item)
     refreshCapsule_.Reset();
     refreshCapsule_.owner = owner_;
     refreshCapsule_.cell = cell;
-    // The context of a menu is the current cell of the sheet that owns it, asked once per owner.
-    if (owner_ != lastOwnerAsked_) {
-        lastOwnerAsked_ = owner_;
+    // The context of an item is the current cell of the sheet that owns its host (this menu,
+    // or the sheet's menu whose items are mirrored here), asked once per host.
+    const auto* host = reinterpret_cast<const cuiMenu*>(item->property(kHostProperty).value<quintptr>());
+    QWidget* asked = IsAlive(host) ? host->Root() : root_.data();
+    if (asked != lastOwnerAsked_) {
+        lastOwnerAsked_ = asked;
         // No answer means no context: the last one is never kept.
         contextCell_.reset();
         if (cmcEvMan* bus = EventBus()) {
-            for (const cmcEvAns& answer : bus->Ask(EvAskCurrentCell, reinterpret_cast<std::intptr_t>(root_.data()), 0)) {
+            for (const cmcEvAns& answer : bus->Ask(EvAskCurrentCell, reinterpret_cast<std::intptr_t>(asked), 0)) {
                 if (const auto* answered = std::any_cast<cmcCellObj>(&answer.object)) {
                     contextCell_ = *answered;
                     break;
@@ -221,7 +252,6 @@ void cuiMenu::ClearSubmenu(QAction* item)
         return;
     QMenu* menu = item->menu();
     const QList<QAction*> items = ItemsOf(menu);
-    FreeCellsOf(items);
     for (QAction* sub : items) {
         menu->removeAction(sub);
         DeleteItem(sub);
@@ -236,20 +266,6 @@ void cuiMenu::DeleteItem(QAction* item)
         delete sub;
     else
         delete item;
-}
-
-void cuiMenu::FreeCellsOf(const QList<QAction*>& items)
-{
-    for (QAction* item : items) {
-        if (item->menu() != nullptr)
-            FreeCellsOf(ItemsOf(item->menu()));
-        cmcCellObj* cell = CellOfItem(item);
-        const auto it = std::find_if(cells_.begin(), cells_.end(), [cell](const auto& c) { return c.get() == cell; });
-        if (it != cells_.end()) {
-            item->setData(QVariant());
-            cells_.erase(it);
-        }
-    }
 }
 
 void cuiMenu::OnEvent(void* data, const cmcEvent& event)

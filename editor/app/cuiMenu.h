@@ -41,8 +41,8 @@ public:
     QAction* FindItem(int cellId) const;
     // Deletes the item's sub-items and the cells that no item carries any more.
     void ClearSubmenu(QAction* item);
-    // The cell of an item (none for items of no cell).
-    cmcCellObj* CellOf(QAction* item) const;
+    // The cell an item carries (none for items of no cell).
+    static cmcCellObj* CellOf(QAction* item);
     QWidget* Root() const { return root_; }
     QWidget* Owner() const { return owner_; }
     const std::string& Name() const { return name_; }
@@ -60,8 +60,10 @@ private:
     void RefreshItem(QAction* item);
     void DefaultClick(QAction* item);
     static void DeleteItem(QAction* item);
-    // Frees the cells of the given items and of everything below them.
-    void FreeCellsOf(const QList<QAction*>& items);
+    // Drops the cell of an item that is gone.
+    void ForgetCell(const cmcCellObj* cell);
+    // Unties the items under a level from this menu's cells.
+    void ClearTags(QWidget* level);
 
     QPointer<QWidget> owner_;
     QPointer<QWidget> root_;

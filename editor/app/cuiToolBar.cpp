@@ -93,7 +93,7 @@ void cuiToolBar::Click(const Button& button)
 void cuiToolBar::Refresh()
 {
     for (const Button& button : buttons_) {
-        if (button.action == nullptr)
+        if (button.action == nullptr) // a gap or line break, or the form is gone
             continue;
         if (button.cell == nullptr) {
             button.action->setChecked(false);

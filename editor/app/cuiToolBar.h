@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-class QAction;
+#include <QAction>
 #include <QToolBar>
 class QWidget;
 class cmcGTex;
@@ -34,7 +34,7 @@ public:
     bool IsVisible() const { return visible_; }
     // The buttons in line order with their cells (none for gaps and line breaks).
     struct Button {
-        QAction* action = nullptr;
+        QPointer<QAction> action; // a child of the owner, which may go first
         cmcCellObj* cell = nullptr;
         std::uint8_t parsedFlags = 0; // the cell's flags as the text table gives them
     };

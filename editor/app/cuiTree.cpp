@@ -83,6 +83,9 @@ void cuiTree::Build()
     baseCell_.Parse(table_.GetLine(name_ + "_BasicCell", 0), nullptr, nullptr, false);
     if (baseCell_.font)
         view_->setFont(platform::ToQFont(*baseCell_.font));
+    QPalette palette = view_->palette();
+    palette.setColor(QPalette::Base, platform::ToQColor(baseCell_.color, palette));
+    view_->setPalette(palette);
     AddLevel(nullptr, BuildBodyTree(ReadBodyLines(table_, name_ + "_Body")));
     if (view_->topLevelItemCount() > 0)
         view_->topLevelItem(0)->setExpanded(true);
@@ -151,7 +154,7 @@ void cuiTree::UpdateIcon(QTreeWidgetItem* node)
 
 cmcCellObj* cuiTree::SelectedCell() const
 {
-    return CellOf(view_->currentItem());
+    return view_ != nullptr ? CellOf(view_->currentItem()) : nullptr;
 }
 
 std::vector<QTreeWidgetItem*> cuiTree::Nodes() const
@@ -162,7 +165,7 @@ std::vector<QTreeWidgetItem*> cuiTree::Nodes() const
         for (int i = 0; i < node->childCount(); ++i)
             walk(node->child(i));
     };
-    for (int i = 0; i < view_->topLevelItemCount(); ++i)
+    for (int i = 0; i < TopLevelCount(); ++i)
         walk(view_->topLevelItem(i));
     return nodes;
 }
@@ -222,28 +225,31 @@ int cuiTree::Mark(QTreeWidgetItem* node, const std::vector<std::string>& names, 
     return below + (marked ? 1 : 0);
 }
 
+// The view is a child of the parent panel, which may be gone: the tree then has no nodes.
 int cuiTree::TopLevelCount() const
 {
-    return view_->topLevelItemCount();
+    return view_ != nullptr ? view_->topLevelItemCount() : 0;
 }
 
 QTreeWidgetItem* cuiTree::TopLevel(int i) const
 {
-    return view_->topLevelItem(i);
+    return view_ != nullptr ? view_->topLevelItem(i) : nullptr;
 }
 
 void cuiTree::SelectFirst()
 {
-    if (view_->topLevelItemCount() > 0)
+    if (TopLevelCount() > 0)
         view_->setCurrentItem(view_->topLevelItem(0));
 }
 
 void cuiTree::SetVisible(bool visible)
 {
-    view_->setVisible(visible);
+    if (view_ != nullptr)
+        view_->setVisible(visible);
 }
 
 void cuiTree::SetChangeDelay(int ms)
 {
-    changeTimer_->setInterval(std::max(ms, 0));
+    if (changeTimer_ != nullptr)
+        changeTimer_->setInterval(std::max(ms, 0));
 }

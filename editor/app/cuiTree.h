@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-class QTimer;
+#include <QTimer>
 #include <QTreeWidget>
 class QTreeWidgetItem;
 class QWidget;
@@ -77,7 +77,7 @@ protected:
     std::string name_;
     QList<QIcon> images_;
     QPointer<QTreeWidget> view_; // a child of the parent, which may go first
-    QTimer* changeTimer_ = nullptr;
+    QPointer<QTimer> changeTimer_; // a child of the view
     cmcCellObj baseCell_;
     std::vector<std::unique_ptr<cmcCellObj>> cells_;
 };

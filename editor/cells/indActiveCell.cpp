@@ -69,8 +69,11 @@ bool CommandCell(cmcCellCapsule& capsule, bool execute)
                 shown += c == '&' ? std::string("&&") : std::string(1, c);
             cell.SetDispText("&" + std::to_string(cell.index + 1) + " " + shown);
             SetFlag(cell, cmcCellObj::kFlag3, true);
-            if (execute)
-                main.LoadFile(recent.Entries()[static_cast<std::size_t>(cell.index)]);
+            if (execute) {
+                // A copy: loading puts the path at the top of the list, moving the entries.
+                const std::string path = recent.Entries()[static_cast<std::size_t>(cell.index)];
+                main.LoadFile(path);
+            }
         }
         return true;
     }
@@ -80,8 +83,10 @@ bool CommandCell(cmcCellCapsule& capsule, bool execute)
         return true;
     case CL_Menu_View_FontSize:
         SetFlag(cell, cmcCellObj::kFlag0, settings.FontSize == cell.index);
-        if (execute)
+        if (execute) {
             settings.FontSize = cell.index;
+            main.CloseSheet(); // the heartbeat opens it again in the new size
+        }
         return true;
     case CL_Menu_View_ToolBar:
         SetFlag(cell, cmcCellObj::kFlag0, settings.Toolbar == 1);
@@ -97,8 +102,35 @@ bool CommandCell(cmcCellCapsule& capsule, bool execute)
         return true;
     case CL_Menu_Port_SpeedHigh:
         SetFlag(cell, cmcCellObj::kFlag0, settings.ComSpeedHigh == cell.index);
-        if (execute)
+        if (execute) {
             settings.ComSpeedHigh = cell.index;
+            Send(EvRefreshMenusAndBar); // a tool-bar button for the speed follows too
+        }
+        return true;
+    case CL_Menu_Edit_Top:
+        // An empty edit menu gets the no-item entry.
+        if (cuiMenu* menu = main.Menu()) {
+            QAction* item = menu->FindItem(CL_Menu_Edit_Top);
+            if (item != nullptr && (item->menu() == nullptr || item->menu()->actions().isEmpty())) {
+                if (cmcEvMan* bus = EventBus())
+                    bus->PostText(EvRebuildSubmenu, reinterpret_cast<std::intptr_t>(menu), CL_Menu_Edit_Top,
+                                  "GI_PMenu_NoItem");
+            }
+        }
+        return true;
+    case CL_PMenu_NoItem: {
+        SetFlag(cell, cmcCellObj::kFlag2, true);
+        QAction* item = main.Menu() != nullptr ? main.Menu()->FindItem(CL_Menu_Edit_Top) : nullptr;
+        const bool single = item != nullptr && item->menu() != nullptr && item->menu()->actions().size() == 1;
+        if (!single)
+            SetFlag(cell, cmcCellObj::kFlag1, true);
+        return true;
+    }
+    case CL_Help_About:
+        if (execute) {
+            if (cmcEvMan* bus = EventBus())
+                bus->Post(EvShowAbout, 0, 0);
+        }
         return true;
     case CL_Model_Lmr:
         SetFlag(cell, cmcCellObj::kFlag0, settings.ModelType == 0);

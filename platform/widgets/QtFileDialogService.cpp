@@ -20,12 +20,12 @@ std::optional<std::string> QtFileDialogService::Show(const FileDialogRequest& re
     if (!filter.empty())
         dialog.setNameFilters(ToQString(filter).split(QStringLiteral(";;")));
     if (!request.initialFolder.empty())
-        dialog.setDirectory(ToQString(request.initialFolder));
+        dialog.setDirectory(PathToQString(request.initialFolder));
     if (!request.fileName.empty())
-        dialog.selectFile(ToQString(request.fileName));
+        dialog.selectFile(PathToQString(request.fileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return FromQString(dialog.selectedFiles().front());
+    return PathFromQString(dialog.selectedFiles().front());
 }
 
 } // namespace platform

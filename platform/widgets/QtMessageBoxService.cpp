@@ -3,6 +3,7 @@
 #include "platform/QtText.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -63,7 +64,10 @@ int QtMessageBoxService::Show(const std::string& text, const std::string& captio
     if (defaultIndex < buttons.size())
         box.setDefaultButton(buttons[defaultIndex].button);
 
+    // A box asks for a click: the arrow over it, even while a busy cursor is set.
+    QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
     const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
+    QApplication::restoreOverrideCursor();
     for (const ButtonSpec& spec : buttons) {
         if (spec.button == clicked)
             return spec.answer;

@@ -4,8 +4,13 @@
 #include "tests/support/ReadFile.h"
 
 #include "core/cmcRecent.h"
+#include "editor/app/cuiMenu.h"
 #include "platform/ProgramPath.h"
 #include "tests/support/PlainUser.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 
 #include <filesystem>
 #include <fstream>
@@ -179,6 +184,30 @@ TEST_F(FileCommandTest, TheRecentListKeepsTheNewestFirst)
         ASSERT_EQ(main_->LoadFile(Path(name)), 0);
     const std::vector<std::string> expected = {Path("a.kcl"), Path("c.kcl"), Path("b.kcl")};
     EXPECT_EQ(environ_->Recent.Entries(), expected);
+}
+
+// A recent file opened from the File menu, also after saving the changed document first:
+// the file clicked is the file opened, whatever the save does to the list.
+TEST_F(FileCommandTest, ARecentFileOpensFromTheMenu)
+{
+    for (const char* name : {"a.kcl", "b.kcl"})
+        fs::copy_file(Path("radio.kcl"), Path(name));
+    ASSERT_EQ(main_->LoadFile(Path("a.kcl")), 0);
+    ASSERT_EQ(main_->LoadFile(Path("b.kcl")), 0); // the list: b, a
+    Change(1300);
+    boxes_.QueueAnswer(platform::IDYES); // save b first: b moves to the top again
+    bus_->Send(EvRefreshMenuItems, 0, 0); // as opening the menu does
+    QAction* second = nullptr;
+    for (QAction* item : form_->menuBar()->actions().front()->menu()->actions()) {
+        const cmcCellObj* cell = cuiMenu::CellOf(item);
+        if (cell != nullptr && cell->cellId == CL_Menu_File_Recent && cell->index == 1)
+            second = item;
+    }
+    ASSERT_NE(second, nullptr);
+    second->trigger();
+    EXPECT_EQ(main_->FilePath(), Path("a.kcl"));
+    EXPECT_FALSE(main_->IsModified());
+    EXPECT_EQ(environ_->Recent.Entries().front(), Path("a.kcl"));
 }
 
 } // namespace

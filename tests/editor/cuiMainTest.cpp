@@ -226,8 +226,12 @@ TEST_F(KlonraTest, ClosingIsRefusedWhileTheFormIsDisabledOrOnCancel)
 
     main_->WorkingEeprom().SetByte(500, main_->WorkingEeprom().GetByte(500) ^ 1);
     boxes_.QueueAnswer(platform::IDCANCEL);
+    environ_->Left = -1;
+    environ_->SplitterV = -1;
     EXPECT_FALSE(form_->close());
     EXPECT_TRUE(form_->isVisible());
+    EXPECT_EQ(environ_->Left, -1) << "Cancel stores nothing";
+    EXPECT_EQ(environ_->SplitterV, -1);
 
     // No: closes without saving and keeps the window's placement and tree width.
     form_->move(40, 30);

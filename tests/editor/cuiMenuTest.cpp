@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
+
 namespace {
 
 class cuiMenuTest : public editortest::KlonraTest {
@@ -102,16 +104,30 @@ TEST_F(cuiMenuTest, SubMenusAreReplacedByEvents)
     bus_->Send(EvClearSubmenu, 0, CL_Menu_Edit_Top);
     EXPECT_TRUE(Items(1).isEmpty());
 
-    // Event 11: the host's items under the item, served by the host's click.
+    // Event 11: the host's items under the item, served by the host's click, which finds the
+    // item's cell; a refresh asks the host's sheet for the context.
     QMenu popup;
-    QAction* clicked = nullptr;
+    const cmcCellObj* clicked = nullptr;
     auto host = std::make_unique<cuiMenu>(&window_, &popup, table_, "Test_Sub",
-                                          [&](cuiMenu&, QAction* item) { clicked = item; });
+                                          [&](cuiMenu&, QAction* item) { clicked = cuiMenu::CellOf(item); });
     bus_->SendText(EvRebuildSubmenu, reinterpret_cast<std::intptr_t>(host.get()), CL_Menu_Edit_Top, "Test_Sub");
     ASSERT_EQ(Items(1).size(), 2);
     EXPECT_EQ(Items(1)[1]->text().toStdString(), "Paste");
     Items(1)[1]->trigger();
-    EXPECT_EQ(clicked, Items(1)[1]);
+    ASSERT_NE(clicked, nullptr);
+    EXPECT_EQ(clicked->cellId, CL_PMenu_Paste);
+    std::vector<std::intptr_t> asked;
+    auto listen = [](void* data, const cmcEvent& event) {
+        if (event.type == EvAskCurrentCell)
+            static_cast<std::vector<std::intptr_t>*>(data)->push_back(event.pointer);
+    };
+    bus_->AddListener(listen, &asked);
+    menu_->Refresh();
+    bus_->RemoveListener(listen, &asked);
+    EXPECT_NE(std::find(asked.begin(), asked.end(), reinterpret_cast<std::intptr_t>(&popup)), asked.end())
+        << "the mirrored items ask the host's sheet";
+    // The items belong to the host's root: they go with it.
+    EXPECT_EQ(Items(1)[0]->parent(), &popup);
 
     // A host that is gone by the time its event arrives is ignored, and so are clicks on the
     // items it served.
