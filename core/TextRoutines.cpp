@@ -5,6 +5,8 @@
 #include "platform/Control.h"
 
 #include <algorithm>
+#include <cctype>
+#include <climits>
 
 namespace {
 
@@ -218,4 +220,19 @@ void KeepInWorkArea(platform::Control& control)
     if (r.top < area.top)
         r.top = area.top;
     control.Move(r.left, r.top);
+}
+
+int LeadingDecimal(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+        value = std::min<long long>(value * 10 + (text[i] - '0'), INT_MAX + 1LL);
+    value = negative ? -value : value;
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }

@@ -49,6 +49,10 @@ void MultiLineTextExtent(const platform::Canvas& canvas, std::string_view text, 
 // 32..126.
 bool IsPrintable(int c);
 
+// The decimal number at the start of the text as atoi reads it (blanks skipped, a sign
+// taken, 0 without digits), clamped instead of overflowing.
+int LeadingDecimal(std::string_view text);
+
 // low <= value <= high.
 bool InRange(int value, int low, int high);
 

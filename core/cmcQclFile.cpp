@@ -42,22 +42,6 @@ int HexNumber(const std::string& text, std::size_t at, std::size_t digits)
     return value;
 }
 
-// The decimal number at the start of the text as atoi reads it, clamped instead of overflowing.
-int LeadingDecimal(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
-        value = std::min<long long>(value * 10 + (text[i] - '0'), INT_MAX + 1LL);
-    value = negative ? -value : value;
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
-
 // The lines of a file: "\n" and "\r\n" end a line; a last line without a line end counts.
 std::vector<std::string> SplitLines(const std::string& text)
 {

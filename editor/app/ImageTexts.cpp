@@ -1,5 +1,6 @@
 #include "editor/app/ImageTexts.h"
 
+#include "core/TextRoutines.h"
 #include "core/cmcEeprom.h"
 
 namespace {
@@ -9,7 +10,7 @@ std::string CommentHalf(const cmcEeprom& image, int first)
     std::string text;
     for (int a = first; a < first + 16; ++a) {
         const std::uint8_t byte = image.GetByte(a);
-        text += byte >= 32 && byte <= 126 ? static_cast<char>(byte) : ' ';
+        text += IsPrintable(byte) ? static_cast<char>(byte) : ' ';
     }
     while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
         text.pop_back();
@@ -31,7 +32,7 @@ std::string BankLabel(ImageSpan image, int bank)
     std::string label = std::to_string(bank + 1) + ": ";
     for (int i = 0; i < 8; ++i) {
         const std::uint8_t byte = GetImageByte(image, 640 + 8 * bank + i);
-        label += byte >= 32 && byte <= 126 ? static_cast<char>(byte) : '*';
+        label += IsPrintable(byte) ? static_cast<char>(byte) : '*';
     }
     return label;
 }

@@ -34,7 +34,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <charconv>
 
 namespace {
 
@@ -51,16 +50,6 @@ QFrame* NewPanel(QWidget* parent)
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(0);
     return panel;
-}
-
-int DecimalOf(const std::string& text)
-{
-    int value = 0;
-    const char* begin = text.data();
-    while (begin != text.data() + text.size() && *begin == ' ')
-        ++begin;
-    std::from_chars(begin, text.data() + text.size(), value);
-    return value;
 }
 
 } // namespace
@@ -168,7 +157,7 @@ void cuiMain::BuildTree()
     tree_->Build();
     tree_->onExpandCollapse = [this] { CheckWarnings(); };
     tree_->onParentClosing = [this] { tree_.reset(); };
-    tree_->SetChangeDelay(DecimalOf(TextTable().GetText("GI_Sys_TreeChangeDelay")));
+    tree_->SetChangeDelay(LeadingDecimal(TextTable().GetText("GI_Sys_TreeChangeDelay")));
     tree_->onChange = [this] {
         cmcCellObj* cell = tree_ != nullptr ? tree_->SelectedCell() : nullptr;
         if (cell == nullptr)

@@ -3,13 +3,13 @@
 #include "core/cmcContext.h"
 #include "core/cmcEvMan.h"
 #include "core/TextFormat.h"
+#include "core/TextRoutines.h"
 #include "core/cmcGTex.h"
 #include "editor/app/cuiTree.h"
 #include "platform/QtText.h"
 
 #include <QTreeWidgetItem>
 
-#include <charconv>
 
 indMain::indMain() : cuiMain("Klonra", kImageSize)
 {
@@ -45,10 +45,8 @@ void indMain::BuildTree()
 
 int indMain::CheckNewerImage(const cmcEeprom& image)
 {
-    const std::string lockout = TextTable().GetLine("GI_Sys_LockoutNewerData", 0);
-    int value = 0;
-    std::from_chars(lockout.data(), lockout.data() + lockout.size(), value);
-    return value != 0 && image.GetByte(5941) > 6 ? 1 : 0;
+    const int lockout = LeadingDecimal(TextTable().GetLine("GI_Sys_LockoutNewerData", 0));
+    return lockout != 0 && image.GetByte(5941) > 6 ? 1 : 0;
 }
 
 std::vector<cmcRange> indMain::CloneRanges(int kind)

@@ -1,6 +1,7 @@
 #include "editor/app/iuiTree.h"
 
 #include "core/BankTable.h"
+#include "core/TextRoutines.h"
 #include "core/cmcContext.h"
 #include "core/cmcEvMan.h"
 #include "editor/sheets/SheetName.h"
@@ -13,12 +14,9 @@ namespace {
 
 constexpr int kBankImage = 4; // images 4 to 7: + 2 when the bank's flag is set, + 1 with channels
 
-std::string Trimmed(const std::string& text)
+std::string Trimmed(std::string text)
 {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    return TrimBlanks(text);
 }
 
 int NumberOf(const std::string& text)
