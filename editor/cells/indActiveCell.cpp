@@ -6,6 +6,7 @@
 #include "core/cmcEvMan.h"
 #include "core/cmcRecent.h"
 #include "editor/app/KlonraGlobals.h"
+#include "editor/app/cuiComPortDialog.h"
 #include "editor/app/cuiMain.h"
 #include "editor/app/cuiMenu.h"
 #include "editor/app/indEnviron.h"
@@ -97,6 +98,13 @@ bool CommandCell(cmcCellCapsule& capsule, bool execute)
         SetFlag(cell, cmcCellObj::kFlag0, settings.ComPort == cell.index);
         if (execute) {
             settings.ComPort = cell.index;
+            Send(EvRefreshMenusAndBar);
+        }
+        return true;
+    case CL_Menu_Port_Usb:
+        SetFlag(cell, cmcCellObj::kFlag0, settings.ComPort > 4);
+        if (execute) {
+            cuiComPortDialog::Open(main.Form());
             Send(EvRefreshMenusAndBar);
         }
         return true;

@@ -14,6 +14,7 @@ FakePlatform::FakePlatform(FakePlatformOptions options) : clock(options.startMs)
 {
     platform::SetMessageBoxService(&boxes);
     platform::SetFileDialogService(&dialogs);
+    platform::SetDialogRunner(&forms);
     if (options_.fakeSerial) {
         platform::SetSerialPortFactory(&ports);
         ::setenv("KLONRA_COM1", "/dev/fake1", 1);
@@ -29,6 +30,7 @@ FakePlatform::~FakePlatform()
 {
     platform::SetMessageBoxService(nullptr);
     platform::SetFileDialogService(nullptr);
+    platform::SetDialogRunner(nullptr);
     if (options_.fakeSerial) {
         platform::SetSerialPortFactory(nullptr);
         ::unsetenv("KLONRA_COM1");

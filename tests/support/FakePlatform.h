@@ -4,6 +4,7 @@
 #include "platform/testing/ManualTimerFactory.h"
 #include "platform/testing/ScriptedFileDialogService.h"
 #include "platform/testing/ScriptedMessageBoxService.h"
+#include "tests/support/ScriptedDialogRunner.h"
 
 #include <cstdint>
 
@@ -39,6 +40,7 @@ public:
     platform::ManualClock clock;           // installed only with manualTime
     platform::ScriptedMessageBoxService boxes;
     platform::ScriptedFileDialogService dialogs;
+    ScriptedDialogRunner forms; // the modal dialogs of our own
 
 private:
     const FakePlatformOptions options_;

@@ -3,6 +3,7 @@
 #include "platform/Fatal.h"
 #include "platform/MessageBoxService.h"
 #include "platform/testing/ScriptedMessageBoxService.h"
+#include "tests/support/ScriptedDialogRunner.h"
 
 #include <QApplication>
 #include <gmock/gmock.h>
@@ -21,7 +22,11 @@ int main(int argc, char** argv)
     // boxes are answered (OK, or the cancel answer of a question) and recorded.
     platform::ScriptedMessageBoxService defaultBoxes;
     platform::SetDefaultMessageBoxService(&defaultBoxes);
+    // Nor may a dialog of ours: it is rejected.
+    testsupport::ScriptedDialogRunner defaultDialogs;
+    platform::SetDefaultDialogRunner(&defaultDialogs);
     const int result = RUN_ALL_TESTS();
+    platform::SetDefaultDialogRunner(nullptr);
     platform::SetDefaultMessageBoxService(nullptr);
     return result;
 }
