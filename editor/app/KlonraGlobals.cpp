@@ -21,3 +21,10 @@ cuiMain& MainObject()
         platform::Fatal("No main object.");
     return *Globals().main;
 }
+
+indCellHost& CellHost()
+{
+    if (Globals().cellHost == nullptr)
+        platform::Fatal("No host of the cell behaviour.");
+    return *Globals().cellHost;
+}

@@ -3,14 +3,18 @@
 // and the main object. The program sets them at start in the order it builds them and clears
 // them at the end; tests set their own.
 class cuiMain;
+class indCellHost;
 class indEnviron;
 
 struct KlonraGlobals {
     indEnviron* environ = nullptr;
     cuiMain* main = nullptr;
+    // The host of the cell behaviour: the main object, or a test's stand-in.
+    indCellHost* cellHost = nullptr;
 };
 
 KlonraGlobals& Globals();
 // The settings and the main object; fatal when the program has not set them.
 indEnviron& Environ();
 cuiMain& MainObject();
+indCellHost& CellHost();

@@ -8,6 +8,7 @@
 #include "core/cmcQclFile.h"
 #include "core/TextRoutines.h"
 #include "editor/app/KlonraGlobals.h"
+#include "editor/app/cuiComPortDialog.h"
 #include "editor/app/cuiMenu.h"
 #include "editor/app/cuiStatusPanel.h"
 #include "editor/app/cuiToolBar.h"
@@ -19,10 +20,13 @@
 #include "editor/sheets/cuiSheet.h"
 #include "platform/Fatal.h"
 #include "platform/ProgramPath.h"
+#include "platform/widgets/DocumentViewer.h"
 #include "platform/widgets/QtFont.h"
 #include "platform/QtText.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QDir>
 #include <QFrame>
 #include <QMainWindow>
@@ -66,11 +70,15 @@ cuiMain::cuiMain(const std::string& baseName, int imageSize) : imageSize_(imageS
     heartbeat_.SetCallback([this](void*, cmcTask*) { OnTick(); }, this);
     if (cmcEvMan* bus = EventBus())
         bus->AddListener(&cuiMain::OnMainEvent, this);
+    if (Globals().cellHost == nullptr)
+        Globals().cellHost = this;
     cuiMain::InitModel();
 }
 
 cuiMain::~cuiMain()
 {
+    if (Globals().cellHost == this)
+        Globals().cellHost = nullptr;
     heartbeat_.Stop();
     if (cmcEvMan* bus = EventBus())
         bus->RemoveListener(&cuiMain::OnMainEvent, this);
@@ -411,6 +419,43 @@ void cuiMain::ToggleToolBar()
     if (toolBar_ != nullptr)
         toolBar_->SetVisible(settings.Toolbar == 1);
 }
+
+// ---- The cell behaviour's host ---------------------------------------------------------------
+
+bool cuiMain::CurrentSheetPrintable() const
+{
+    return sheet_ != nullptr && sheet_->IsPrintable();
+}
+
+void cuiMain::CloseMainWindow()
+{
+    if (form_ != nullptr)
+        form_->close();
+}
+
+int cuiMain::EditMenuItemCount() const
+{
+    QAction* item = menu_ != nullptr ? menu_->FindItem(CL_Menu_Edit_Top) : nullptr;
+    if (item == nullptr)
+        return -1;
+    return item->menu() != nullptr ? static_cast<int>(item->menu()->actions().size()) : 0;
+}
+
+void cuiMain::OpenComPortDialog()
+{
+    cuiComPortDialog::Open(form_);
+}
+
+void cuiMain::OpenHelpFile(const std::string& path)
+{
+    platform::OpenDocument(path);
+}
+
+void cuiMain::PrintSheets(bool) {}
+void cuiMain::CloneRead() {}
+void cuiMain::StartCloneWrite() {}
+void cuiMain::CloneInfo() {}
+void cuiMain::ChangeModel(int, bool) {}
 
 // ---- Heartbeat and events -------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include "core/cmcTick.h"
 #include "core/cmcWorkspace.h"
 #include "core/datClipCh.h"
+#include "editor/cells/indCellHost.h"
 
 #include <QIcon>
 #include <QList>
@@ -34,7 +35,7 @@ class cuiTree;
 // on the right-hand panel, runs the 50 ms heartbeat and answers the window-level events of
 // the bus. The model's main object derives from it and fills in the model's decisions through
 // the virtual operations. GUI thread only.
-class cuiMain : public cmcWorkspace {
+class cuiMain : public cmcWorkspace, public indCellHost {
 public:
     // A remembered sheet position: where the cursor and the scroll position were.
     struct SheetPosition {
@@ -72,36 +73,36 @@ public:
     virtual void DrawStatusPanel(QWidget* panel, QPainter& painter, const QRect& rect);
 
     // ---- Sheets -------------------------------------------------------------------------------
-    void OpenSheetByName(const std::string& sheetName);
-    void CloseSheet();
+    void OpenSheetByName(const std::string& sheetName) override;
+    void CloseSheet() override;
     cuiSheet* CurrentSheet() const { return sheet_; }
     const std::deque<SheetPosition>& SheetPositions() const { return positions_; }
 
     // ---- Document state -----------------------------------------------------------------------
     // The file name, or when untitled the document folder followed by "/Untitled".
-    std::string FilePath() const;
+    std::string FilePath() const override;
     void SetFileName(const std::string& path);
-    bool IsUntitled() const { return fileName_.empty(); }
+    bool IsUntitled() const override { return fileName_.empty(); }
     void MarkSaved();
     void MarkModified();
     // The modified flag, set first when the working image differs from the saved one.
-    bool IsModified();
+    bool IsModified() override;
     void UpdateTitle();
-    void ToggleToolBar();
-    const std::string& Folder() const { return folder_; }
+    void ToggleToolBar() override;
+    const std::string& Folder() const override { return folder_; }
 
     // ---- File commands ------------------------------------------------------------------------
     // 6 (Yes, or nothing to ask), 7 (No) or 2 (Cancel).
     int ConfirmSaveChanges(bool another);
-    int NewFile();
-    int OpenFile();
-    int LoadFile(std::string path);
-    int SaveFileAs();
-    int SaveFile(std::string path);
+    int NewFile() override;
+    int OpenFile() override;
+    int LoadFile(std::string path) override;
+    int SaveFileAs() override;
+    int SaveFile(std::string path) override;
 
     // ---- Warnings, tree -----------------------------------------------------------------------
     // (Re)starts the 250 ms deferred warning check.
-    void ScheduleWarningCheck();
+    void ScheduleWarningCheck() override;
     // Deletes every tree node whose cell has Flag0..Flag3 (kind 0..3).
     void RemoveFlaggedNodes(int kind);
     cuiTree* Tree() const { return tree_.get(); }
@@ -109,6 +110,21 @@ public:
     cuiToolBar* ToolBar() const { return toolBar_.get(); }
     QMainWindow* Form() const { return form_; }
     QWidget* StatusPanel() const { return statusPanel_; }
+
+    // ---- The cell behaviour's host -----------------------------------------------------------
+    bool CurrentSheetPrintable() const override;
+    void CloseMainWindow() override;
+    QWidget* MainWindow() const override { return form_; }
+    int EditMenuItemCount() const override;
+    void* MainMenuObject() const override { return menu_.get(); }
+    void OpenComPortDialog() override;
+    void OpenHelpFile(const std::string& path) override;
+    // Carried out by printing and cloning; until then they do nothing.
+    void PrintSheets(bool all) override;
+    void CloneRead() override;
+    void StartCloneWrite() override;
+    void CloneInfo() override;
+    void ChangeModel(int modelType, bool ask) override;
 
     // ---- Form events --------------------------------------------------------------------------
     void OnShow();

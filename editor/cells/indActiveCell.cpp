@@ -4,16 +4,12 @@
 #include "core/cmcCellObj.h"
 #include "core/cmcContext.h"
 #include "core/cmcEvMan.h"
+#include "core/cmcGTex.h"
 #include "core/cmcRecent.h"
 #include "editor/app/KlonraGlobals.h"
-#include "editor/app/cuiComPortDialog.h"
-#include "editor/app/cuiMain.h"
-#include "editor/app/cuiMenu.h"
 #include "editor/app/indEnviron.h"
-
-#include <QAction>
-#include <QMainWindow>
-#include <QMenu>
+#include "editor/cells/indCellHost.h"
+#include "platform/ProgramPath.h"
 
 #include <string>
 
@@ -34,32 +30,41 @@ void Send(int event, std::intptr_t pointer = 0, std::intptr_t integer = 0)
 bool CommandCell(cmcCellCapsule& capsule, bool execute)
 {
     cmcCellObj& cell = *capsule.cell;
-    cuiMain& main = MainObject();
+    indCellHost& host = CellHost();
     indEnviron& settings = Environ();
     switch (cell.cellId) {
     case CL_Menu_File_New:
         if (execute)
-            main.NewFile();
+            host.NewFile();
         return true;
     case CL_Menu_File_Open:
         if (execute)
-            main.OpenFile();
+            host.OpenFile();
         return true;
     case CL_Menu_File_Save:
         if (execute) {
-            if (main.IsUntitled())
-                main.SaveFileAs();
+            if (host.IsUntitled())
+                host.SaveFileAs();
             else
-                main.SaveFile(main.FilePath());
+                host.SaveFile(host.FilePath());
         }
         return true;
     case CL_Menu_File_SaveAs:
         if (execute)
-            main.SaveFileAs();
+            host.SaveFileAs();
+        return true;
+    case CL_Menu_File_Print_Current:
+        SetFlag(cell, cmcCellObj::kFlag2, !host.CurrentSheetPrintable());
+        if (execute && host.CurrentSheetPrintable())
+            host.PrintSheets(false);
+        return true;
+    case CL_Menu_File_Print_All:
+        if (execute)
+            host.PrintSheets(true);
         return true;
     case CL_Menu_File_Recent: {
         cmcRecent& recent = settings.Recent;
-        const std::string name = recent.DisplayName(cell.index, main.Folder());
+        const std::string name = recent.DisplayName(cell.index, host.Folder());
         if (name.empty()) {
             SetFlag(cell, cmcCellObj::kFlag2, true);
             SetFlag(cell, cmcCellObj::kFlag1, cell.index != 0);
@@ -73,26 +78,34 @@ bool CommandCell(cmcCellCapsule& capsule, bool execute)
             if (execute) {
                 // A copy: loading puts the path at the top of the list, moving the entries.
                 const std::string path = recent.Entries()[static_cast<std::size_t>(cell.index)];
-                main.LoadFile(path);
+                host.LoadFile(path);
             }
         }
         return true;
     }
     case CL_Menu_File_Exit:
-        if (execute && main.Form() != nullptr)
-            main.Form()->close();
+        if (execute)
+            host.CloseMainWindow();
+        return true;
+    case CL_Menu_Edit_Top:
+        // An empty edit menu gets the no-item entry.
+        if (host.EditMenuItemCount() == 0) {
+            if (cmcEvMan* bus = EventBus())
+                bus->PostText(EvRebuildSubmenu, reinterpret_cast<std::intptr_t>(host.MainMenuObject()),
+                              CL_Menu_Edit_Top, "GI_PMenu_NoItem");
+        }
         return true;
     case CL_Menu_View_FontSize:
         SetFlag(cell, cmcCellObj::kFlag0, settings.FontSize == cell.index);
         if (execute) {
             settings.FontSize = cell.index;
-            main.CloseSheet(); // the heartbeat opens it again in the new size
+            host.CloseSheet(); // the heartbeat opens it again in the new size
         }
         return true;
     case CL_Menu_View_ToolBar:
         SetFlag(cell, cmcCellObj::kFlag0, settings.Toolbar == 1);
         if (execute)
-            main.ToggleToolBar();
+            host.ToggleToolBar();
         return true;
     case CL_Menu_Port_Com:
         SetFlag(cell, cmcCellObj::kFlag0, settings.ComPort == cell.index);
@@ -104,7 +117,7 @@ bool CommandCell(cmcCellCapsule& capsule, bool execute)
     case CL_Menu_Port_Usb:
         SetFlag(cell, cmcCellObj::kFlag0, settings.ComPort > 4);
         if (execute) {
-            cuiComPortDialog::Open(main.Form());
+            host.OpenComPortDialog();
             Send(EvRefreshMenusAndBar);
         }
         return true;
@@ -115,23 +128,24 @@ bool CommandCell(cmcCellCapsule& capsule, bool execute)
             Send(EvRefreshMenusAndBar); // a tool-bar button for the speed follows too
         }
         return true;
-    case CL_Menu_Edit_Top:
-        // An empty edit menu gets the no-item entry.
-        if (cuiMenu* menu = main.Menu()) {
-            QAction* item = menu->FindItem(CL_Menu_Edit_Top);
-            if (item != nullptr && (item->menu() == nullptr || item->menu()->actions().isEmpty())) {
-                if (cmcEvMan* bus = EventBus())
-                    bus->PostText(EvRebuildSubmenu, reinterpret_cast<std::intptr_t>(menu), CL_Menu_Edit_Top,
-                                  "GI_PMenu_NoItem");
-            }
-        }
+    case CL_Menu_Clone_Read:
+        if (execute)
+            host.CloneRead();
         return true;
-    case CL_PMenu_NoItem: {
-        SetFlag(cell, cmcCellObj::kFlag2, true);
-        QAction* item = main.Menu() != nullptr ? main.Menu()->FindItem(CL_Menu_Edit_Top) : nullptr;
-        const bool single = item != nullptr && item->menu() != nullptr && item->menu()->actions().size() == 1;
-        if (!single)
-            SetFlag(cell, cmcCellObj::kFlag1, true);
+    case CL_Menu_Clone_Write:
+        if (execute)
+            host.StartCloneWrite();
+        return true;
+    case CL_Menu_Clone_Info:
+        if (execute)
+            host.CloneInfo();
+        return true;
+    case CL_Model_Lmr:
+    case CL_Model_Pmr: {
+        const int type = cell.cellId == CL_Model_Lmr ? 0 : 1;
+        SetFlag(cell, cmcCellObj::kFlag0, settings.ModelType == type);
+        if (execute)
+            host.ChangeModel(type, true);
         return true;
     }
     case CL_Help_About:
@@ -140,15 +154,18 @@ bool CommandCell(cmcCellCapsule& capsule, bool execute)
                 bus->Post(EvShowAbout, 0, 0);
         }
         return true;
-    case CL_Model_Lmr:
-        SetFlag(cell, cmcCellObj::kFlag0, settings.ModelType == 0);
+    case CL_Help_Contents:
+        if (execute)
+            host.OpenHelpFile(platform::ProgramFolder() + "/" + TextTable().GetText("GI_Sys_MyHelpFile"));
         return true;
-    case CL_Model_Pmr:
-        SetFlag(cell, cmcCellObj::kFlag0, settings.ModelType == 1);
+    case CL_PMenu_NoItem:
+        SetFlag(cell, cmcCellObj::kFlag2, true);
+        if (host.EditMenuItemCount() != 1)
+            SetFlag(cell, cmcCellObj::kFlag1, true);
         return true;
     case CallSheet:
         if (execute && !cell.text.empty())
-            main.OpenSheetByName(cell.text);
+            host.OpenSheetByName(cell.text);
         return true;
     default:
         return false;
@@ -170,10 +187,8 @@ std::uint8_t indActiveCell::cellBehaviour(void*, cmcCellCapsule& capsule, int ex
     if (!CommandCell(capsule, execute) && cell.cellId != CL_Null && cell.cellId != CL_NoCellId)
         capsule.outputText = std::to_string(cell.cellId) + " *Yet*";
     if (capsule.eventCode != 0 || capsule.inputKind != 0 || capsule.popupCommand != 0) {
-        if (Globals().main != nullptr) {
-            Globals().main->ScheduleWarningCheck();
-            Globals().main->IsModified();
-        }
+        CellHost().ScheduleWarningCheck();
+        CellHost().IsModified();
     }
     return kDone;
 }

@@ -5,6 +5,7 @@
 #include "platform/MessageBoxService.h"
 #include "platform/SerialPort.h"
 #include "platform/Timer.h"
+#include "platform/widgets/DocumentViewer.h"
 
 #include <cstdlib>
 
@@ -15,6 +16,10 @@ FakePlatform::FakePlatform(FakePlatformOptions options) : clock(options.startMs)
     platform::SetMessageBoxService(&boxes);
     platform::SetFileDialogService(&dialogs);
     platform::SetDialogRunner(&forms);
+    platform::SetDocumentViewer([this](const std::string& path) {
+        documents.push_back(path);
+        return true;
+    });
     if (options_.fakeSerial) {
         platform::SetSerialPortFactory(&ports);
         ::setenv("KLONRA_COM1", "/dev/fake1", 1);
@@ -31,6 +36,7 @@ FakePlatform::~FakePlatform()
     platform::SetMessageBoxService(nullptr);
     platform::SetFileDialogService(nullptr);
     platform::SetDialogRunner(nullptr);
+    platform::SetDocumentViewer({});
     if (options_.fakeSerial) {
         platform::SetSerialPortFactory(nullptr);
         ::unsetenv("KLONRA_COM1");

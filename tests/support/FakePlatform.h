@@ -7,6 +7,8 @@
 #include "tests/support/ScriptedDialogRunner.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -41,6 +43,7 @@ public:
     platform::ScriptedMessageBoxService boxes;
     platform::ScriptedFileDialogService dialogs;
     ScriptedDialogRunner forms; // the modal dialogs of our own
+    std::vector<std::string> documents; // what was opened in the desktop's viewer
 
 private:
     const FakePlatformOptions options_;
