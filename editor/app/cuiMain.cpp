@@ -456,6 +456,7 @@ void cuiMain::CloneRead() {}
 void cuiMain::StartCloneWrite() {}
 void cuiMain::CloneInfo() {}
 void cuiMain::ChangeModel(int, bool) {}
+void cuiMain::ChannelCommand(int, cmcCellCapsule&, datCh&, int, int, int) {}
 
 // ---- Heartbeat and events -------------------------------------------------------------------
 

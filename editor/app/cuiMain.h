@@ -125,6 +125,8 @@ public:
     void StartCloneWrite() override;
     void CloneInfo() override;
     void ChangeModel(int modelType, bool ask) override;
+    void ChannelCommand(int command, cmcCellCapsule& capsule, datCh& record, int low, int high, int bank) override;
+    bool ClipboardHolds(int kind) const override { return clipboard_.IsKind(kind); }
 
     // ---- Form events --------------------------------------------------------------------------
     void OnShow();

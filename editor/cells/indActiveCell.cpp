@@ -6,6 +6,10 @@
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
 #include "core/cmcRecent.h"
+#include "core/BankTable.h"
+#include "core/CellVocabulary.h"
+#include "core/cmcWorkspace.h"
+#include "core/datCh.h"
 #include "editor/app/KlonraGlobals.h"
 #include "editor/app/indEnviron.h"
 #include "editor/cells/indCellHost.h"
@@ -172,25 +176,176 @@ bool CommandCell(cmcCellCapsule& capsule, bool execute)
     }
 }
 
+// The pop-up menu items' states, on the record of the cell the menu belongs to.
+bool PopupCell(cmcCellCapsule& capsule, int kind, const BankInfo& bank, bool outsideBank)
+{
+    cmcCellObj& cell = *capsule.cell;
+    const cmcCellObj* context = capsule.context != nullptr ? capsule.context->cell : nullptr;
+    const int index = context != nullptr ? context->index : cell.index;
+    const bool channels = context != nullptr && context->category == CT_Mch;
+    const bool codes = kind == 7 || kind == 10; // entry 0 of the 17-byte codes is not a code
+    bool disabled = false;
+    switch (cell.cellId) {
+    case CL_PMenu_Paste:
+        disabled = kind == 0 || !CellHost().ClipboardHolds(kind);
+        [[fallthrough]];
+    case CL_PMenu_Copy:
+    case CL_PMenu_Clear:
+    case CL_PMenu_Delete:
+        disabled = disabled || (channels && outsideBank) || (codes && index == 0);
+        break;
+    case CL_PMenu_CarryUp:
+        disabled = index <= KindFirstIndex(kind) || index > KindLastIndex(kind) ||
+                   (channels && (index <= bank.first || outsideBank)) || (codes && index == 0);
+        break;
+    case CL_PMenu_CarryDown:
+        disabled = index < KindFirstIndex(kind) || index >= KindLastIndex(kind) ||
+                   (channels && (index >= bank.last || outsideBank)) || (codes && index == 0);
+        break;
+    default:
+        return false;
+    }
+    // A disabled state set here adds to one already set.
+    if (disabled)
+        SetFlag(cell, cmcCellObj::kFlag2, true);
+    return true;
+}
+
+// The cases of the cell ids of this group: commands, pop-up items, channel numbers.
+bool CellCase(cmcCellCapsule& capsule, datCh&, int kind, const BankInfo& bank, bool outsideBank, bool execute)
+{
+    cmcCellObj& cell = *capsule.cell;
+    switch (cell.cellId) {
+    case CL_Misc_ChNo_0Base:
+        capsule.outputText = std::to_string(cell.index);
+        return true;
+    case CL_Misc_ChNo_1Base:
+        capsule.outputText = std::to_string(cell.index + 1);
+        return true;
+    case Flex0:
+    case Flex1:
+    case FlexDtcs:
+    case FlexKeyOpt:
+        capsule.outputText = cell.GetDispText();
+        return true;
+    default:
+        break;
+    }
+    return PopupCell(capsule, kind, bank, outsideBank) || CommandCell(capsule, execute);
+}
+
 } // namespace
 
 std::uint8_t indActiveCell::cellBehaviour(void*, cmcCellCapsule& capsule, int executeFlag)
 {
     if (capsule.cell == nullptr)
         return kDone;
+    cmcCellObj& cell = *capsule.cell;
+
+    // 1. The record of the cell (of the context cell for a pop-up menu item) on the working
+    // image, the model type and the bank the cell belongs to.
+    int mask = kRedrawSameCell;
+    const cmcCellObj& recordCell =
+        cell.category == CT_PopupMenu && capsule.context != nullptr && capsule.context->cell != nullptr
+            ? *capsule.context->cell
+            : cell;
+    const ImageSpan image(Workspace().WorkingImage(), static_cast<std::size_t>(cmcWorkspace::kImageSize));
+    datCh record(image);
+    const int kind = recordCell.category == CT_NoCategory ? 0 : DataKindOfCategory(recordCell.category);
+    const BankInfo bank = GetCurrentBankInfo();
+    const bool outsideBank = recordCell.index > bank.last || bank.count == 0;
+
+    // 2. Nothing shown yet; the record loaded.
     capsule.outputText.clear();
     capsule.flags = static_cast<std::uint8_t>(capsule.flags & ~(cmcCellCapsule::kWarning | cmcCellCapsule::kError));
+    if (kind != 0)
+        record.Load(kind, recordCell.index);
+
+    // 3. The jump request points at the cell itself until a cell asks for another.
+    capsule.request.jump = 0;
+    capsule.request.category = cell.category;
+    capsule.request.cellId = cell.cellId;
+    capsule.request.index = cell.index;
+    capsule.request.repeatKey = 0;
+
+    // 4, 5. A double click is Enter; Edit from the pop-up menu too; the channel commands run
+    // on the record's range.
     if (capsule.eventCode == cmcCellCapsule::kClickSelected)
         capsule.eventCode = cmcCellCapsule::kExecute;
+    bool handled = false;
+    if (capsule.popupCommand == CL_PMenu_Edit) {
+        capsule.eventCode = cmcCellCapsule::kExecute;
+        capsule.popupCommand = 0;
+    } else if (capsule.popupCommand >= CL_PMenu_Copy && capsule.popupCommand <= CL_PMenu_Insert && kind != 0) {
+        const bool channels = recordCell.category == CT_Mch;
+        const int low = channels ? bank.first : KindFirstIndex(kind);
+        const int high = channels ? bank.last : KindLastIndex(kind);
+        CellHost().ChannelCommand(capsule.popupCommand, capsule, record, low, high, bank.bank);
+        handled = true;
+    }
+
+    // 7. Typing on any field of an empty channel lands in its receive frequency; channels
+    // outside the bank show nothing.
+    const int key = capsule.eventCode;
+    auto jumpToFrequency = [&] {
+        capsule.request.jump = 1;
+        capsule.request.category = cell.category;
+        capsule.request.cellId = CL_Mch_FreqR;
+        capsule.request.index = cell.index;
+        capsule.request.repeatKey = key;
+    };
+    if (!handled && cell.category == CT_Mch) {
+        if (!record.IsInUse() && cell.cellId != CL_Mch_Atr && key <= 127) {
+            capsule.outputText.clear();
+            if (cell.cellId != CL_Mch_FreqR) {
+                jumpToFrequency();
+                handled = true;
+            }
+        } else if (outsideBank) {
+            capsule.outputText.clear();
+            if (key <= 127) {
+                if (cell.cellId != CL_Mch_FreqR)
+                    jumpToFrequency();
+                handled = true;
+            }
+        }
+    }
+
+    // 8. The cell's own case.
     const bool execute = executeFlag != 0 && capsule.eventCode == cmcCellCapsule::kExecute;
-    cmcCellObj& cell = *capsule.cell;
-    if (!CommandCell(capsule, execute) && cell.cellId != CL_Null && cell.cellId != CL_NoCellId)
+    if (!handled && !CellCase(capsule, record, kind, bank, outsideBank, execute) && cell.cellId != CL_Null &&
+        cell.cellId != CL_NoCellId)
         capsule.outputText = std::to_string(cell.cellId) + " *Yet*";
+
+    // 9. A record's cells repaint their whole row.
+    if (kind != 0)
+        mask |= kRedrawSameIndex;
+    if (executeFlag != 0 && mask != 0 && capsule.redrawCallback != nullptr)
+        capsule.redrawCallback(capsule.redrawData, capsule, mask);
+
+    // 10. A change restarts the warning check and updates the modified state.
     if (capsule.eventCode != 0 || capsule.inputKind != 0 || capsule.popupCommand != 0) {
         CellHost().ScheduleWarningCheck();
         CellHost().IsModified();
     }
     return kDone;
+}
+
+std::uint8_t indActiveCell::EvaluateCellMarks(int category, int cellId, int index)
+{
+    cmcCellObj cell;
+    cell.category = category;
+    cell.cellId = cellId;
+    cell.index = index;
+    cmcCellCapsule capsule;
+    capsule.cell = &cell;
+    cellBehaviour(nullptr, capsule, 0);
+    return capsule.flags & (cmcCellCapsule::kWarning | cmcCellCapsule::kError);
+}
+
+bool indActiveCell::CellHasWarning(int category, int cellId, int index)
+{
+    return (EvaluateCellMarks(category, cellId, index) & cmcCellCapsule::kWarning) != 0;
 }
 
 std::uint8_t indActiveCell::ExecuteCell(cmcCellObj& cell, int key, QWidget* owner)

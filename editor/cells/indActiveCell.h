@@ -13,7 +13,23 @@ public:
     // Answers: 0 nothing more to do, 1 a pop-up list was opened, 2 open the in-place editor.
     enum Answer : std::uint8_t { kDone = 0, kPopupOpened = 1, kOpenEditor = 2 };
 
+    // Repaint mask bits (the sheet repaints the visible cells that match).
+    enum RedrawMask : int {
+        kRedrawSameCell = 0x01,
+        kRedrawSameCategory = 0x02,
+        kRedrawSameCellId = 0x04,
+        kRedrawSameIndex = 0x08,
+        kRedrawNeighbours = 0x10,
+        kRedrawAll = 0x20,
+        kRedrawIndexAtLeast = 0x40,
+        kRedrawIndexAtMost = 0x80,
+    };
+
     static std::uint8_t cellBehaviour(void* data, cmcCellCapsule& capsule, int executeFlag);
+
+    // The error and warning bits of an evaluation of the cell; the warning alone.
+    static std::uint8_t EvaluateCellMarks(int category, int cellId, int index);
+    static bool CellHasWarning(int category, int cellId, int index);
 
     // Runs the cell once with the key (13 executes) in a capsule of its own.
     static std::uint8_t ExecuteCell(cmcCellObj& cell, int key, QWidget* owner = nullptr);

@@ -2,6 +2,8 @@
 #include <string>
 
 class QWidget;
+class cmcCellCapsule;
+class datCh;
 
 // What the cell behaviour asks of the program around it: the document and its commands, the
 // sheets, the main window's menu and the commands later stages carry out. The application
@@ -43,4 +45,10 @@ public:
     virtual void StartCloneWrite() = 0;
     virtual void CloneInfo() = 0;
     virtual void ChangeModel(int modelType, bool ask) = 0;
+
+    // The channel commands of the pop-up menu (Copy .. Insert) on the record, over the indexes
+    // low..high (the bank's channels for memory channels).
+    virtual void ChannelCommand(int command, cmcCellCapsule& capsule, datCh& record, int low, int high, int bank) = 0;
+    // Whether the channel clipboard holds records of the kind.
+    virtual bool ClipboardHolds(int kind) const = 0;
 };

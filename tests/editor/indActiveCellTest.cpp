@@ -10,7 +10,10 @@
 #include "editor/cells/indActiveCell.h"
 #include "editor/cells/indCellHost.h"
 #include "platform/ProgramPath.h"
+#include "core/BankTable.h"
+#include "core/datCh.h"
 #include "tests/support/FakePlatformTest.h"
+#include "tests/support/FakeWorkspace.h"
 
 #include <QTemporaryDir>
 
@@ -19,6 +22,8 @@
 #include <vector>
 
 namespace {
+
+using Commands = std::vector<std::string>;
 
 class FakeCellHost final : public indCellHost {
 public:
@@ -50,12 +55,19 @@ public:
     {
         Did("ChangeModel " + std::to_string(modelType) + (ask ? " ask" : ""));
     }
+    void ChannelCommand(int command, cmcCellCapsule&, datCh&, int low, int high, int bank) override
+    {
+        Did("ChannelCommand " + std::to_string(command) + " " + std::to_string(low) + ".." + std::to_string(high) +
+            " bank " + std::to_string(bank));
+    }
+    bool ClipboardHolds(int kind) const override { return kind == clipboardKind; }
 
     // The commands asked for, the bookkeeping of every run left out.
     std::vector<std::string> commands;
     bool untitled = false;
     bool printable = true;
     int editItems = 1;
+    int clipboardKind = 0;
     std::string folder = "/docs";
 
 private:
@@ -116,9 +128,148 @@ protected:
     FakeCellHost host_;
     cmcGTex table_;
     cmcEvMan bus_;
+    testsupport::FakeWorkspace workspace_;
 };
 
-using Commands = std::vector<std::string>;
+// The frame around every cell: the record, the bank of the open bank sheet, empty channels.
+class FrameTest : public indActiveCellTest {
+protected:
+    void SetUp() override
+    {
+        indActiveCellTest::SetUp();
+        // Bank 0: channels 0..9, bank 1: 10..19; channel 3 and 12 in use.
+        workspace_.SetBankCount(0, 10);
+        workspace_.SetBankCount(1, 10);
+        for (int channel : {3, 12}) {
+            datCh record(ImageSpan(workspace_.image.data(), workspace_.image.size()));
+            record.Load(1, channel);
+            record.SetInUse(true);
+            record.rxFreq = 146520000;
+            record.txFreq = 146520000;
+            record.Store();
+        }
+        bus_.AddListener(&FrameTest::AnswerBank, this);
+    }
+    void TearDown() override
+    {
+        bus_.RemoveListener(&FrameTest::AnswerBank, this);
+        indActiveCellTest::TearDown();
+    }
+    static void AnswerBank(void* data, const cmcEvent& event)
+    {
+        auto* self = static_cast<FrameTest*>(data);
+        if (event.type == EvAskCurrentBank && self->bank >= 0)
+            self->bus_.Answer(self->bank, 0);
+    }
+    // Runs the cell with a key; the capsule afterwards.
+    cmcCellCapsule Run(const std::string& definition, int key, int popup = 0, int executeFlag = 1)
+    {
+        host_.commands.clear();
+        cell_ = cmcCellObj(); // a parse keeps an earlier category and index
+        cell_.Parse(definition, nullptr, nullptr, false);
+        cmcCellCapsule capsule;
+        capsule.cell = &cell_;
+        capsule.eventCode = key;
+        capsule.popupCommand = popup;
+        capsule.redrawData = this;
+        capsule.redrawCallback = [](void* data, cmcCellCapsule&, int mask) { static_cast<FrameTest*>(data)->masks.push_back(mask); };
+        indActiveCell::cellBehaviour(nullptr, capsule, executeFlag);
+        return capsule;
+    }
+
+    int bank = 0;
+    cmcCellObj cell_;
+    std::vector<int> masks;
+};
+
+TEST_F(FrameTest, TypingOnAnEmptyChannelLandsInItsReceiveFrequency)
+{
+    const cmcCellCapsule typed = Run("{(%CT_Mch.CL_Mch_Text[5])}", '1');
+    EXPECT_EQ(typed.request.jump, 1);
+    EXPECT_EQ(typed.request.cellId, CL_Mch_FreqR);
+    EXPECT_EQ(typed.request.index, 5);
+    EXPECT_EQ(typed.request.repeatKey, '1');
+    // A key above 127 (Left or Right at the edge) does not jump.
+    EXPECT_EQ(Run("{(%CT_Mch.CL_Mch_Text[5])}", 0x2500).request.jump, 0);
+    // The attribute cell and the receive frequency itself do not jump.
+    EXPECT_EQ(Run("{(%CT_Mch.CL_Mch_Atr[5])}", '1').request.jump, 0);
+    EXPECT_EQ(Run("{(%CT_Mch.CL_Mch_FreqR[5])}", '1').request.jump, 0);
+    // A channel in use: no jump.
+    EXPECT_EQ(Run("{(%CT_Mch.CL_Mch_Text[3])}", '1').request.jump, 0);
+}
+
+TEST_F(FrameTest, ChannelsOutsideTheBankShowNothingAndJump)
+{
+    bank = 0;
+    EXPECT_EQ(Run("{(%CT_Mch.CL_Mch_Text[12])}", 0, 0, 0).outputText, "");
+    EXPECT_EQ(Run("{(%CT_Mch.CL_Mch_Text[12])}", '1').request.jump, 1);
+    bank = 1;
+    EXPECT_EQ(Run("{(%CT_Mch.CL_Mch_Text[12])}", '1').request.jump, 0);
+    bank = -1; // no bank sheet answers: no bank, every channel lies outside
+    EXPECT_EQ(Run("{(%CT_Mch.CL_Mch_Text[12])}", '1').request.jump, 1);
+}
+
+TEST_F(FrameTest, PopupCommandsRunOnTheRangeOfTheirRecords)
+{
+    bank = 1;
+    Run("{(%CT_Mch.CL_Mch_Text[12])}", 0, CL_PMenu_Copy);
+    EXPECT_EQ(host_.commands, Commands{"ChannelCommand 62 10..19 bank 1"});
+    Run("{(%CT_DTMF.CL_Null[2])}", 0, CL_PMenu_Delete);
+    ASSERT_EQ(host_.commands.size(), 1u);
+    EXPECT_EQ(host_.commands[0].substr(0, 18), "ChannelCommand 67 ");
+    EXPECT_NE(host_.commands[0].find(std::to_string(KindFirstIndex(DataKindOfCategory(CT_DTMF))) + ".." +
+                                     std::to_string(KindLastIndex(DataKindOfCategory(CT_DTMF)))),
+              std::string::npos);
+}
+
+TEST_F(FrameTest, RecordCellsRepaintTheirRowWhenRun)
+{
+    Run("{(%CT_Mch.CL_Mch_Text[3])}", 13);
+    ASSERT_EQ(masks.size(), 1u);
+    EXPECT_EQ(masks[0], indActiveCell::kRedrawSameCell | indActiveCell::kRedrawSameIndex);
+    Run("{(%CT_Mch.CL_Mch_Text[3])}", 0, 0, 0);
+    EXPECT_EQ(masks.size(), 1u) << "painting repaints nothing";
+    Run("{(%CL_Misc_ChNo_1Base[4])}", 13);
+    EXPECT_EQ(masks.back(), indActiveCell::kRedrawSameCell);
+    EXPECT_EQ(Run("{(%CL_Misc_ChNo_1Base[4])}", 0, 0, 0).outputText, "5");
+    EXPECT_EQ(Run("{(%CL_Misc_ChNo_0Base[4])}", 0, 0, 0).outputText, "4");
+}
+
+TEST_F(FrameTest, PopupMenuItemsFollowTheRowTheyBelongTo)
+{
+    bank = 1;
+    struct Case {
+        const char* context;
+        int item;
+        bool disabled;
+        int clipboard = 0;
+    } cases[] = {
+        {"{(%CT_Mch.CL_Mch_Text[12])}", CL_PMenu_Copy, false},
+        {"{(%CT_Mch.CL_Mch_Text[25])}", CL_PMenu_Copy, true}, // past the bank's last channel
+        {"{(%CT_Mch.CL_Mch_Text[12])}", CL_PMenu_Paste, true},
+        {"{(%CT_Mch.CL_Mch_Text[12])}", CL_PMenu_Paste, false, 1},
+        {"{(%CT_Mch.CL_Mch_Text[10])}", CL_PMenu_CarryUp, true}, // the bank's first channel
+        {"{(%CT_Mch.CL_Mch_Text[11])}", CL_PMenu_CarryUp, false},
+        {"{(%CT_Mch.CL_Mch_Text[19])}", CL_PMenu_CarryDown, true}, // the bank's last channel
+        {"{(%CT_Mch.CL_Mch_Text[18])}", CL_PMenu_CarryDown, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.context) + " item " + std::to_string(c.item));
+        host_.clipboardKind = c.clipboard;
+        cmcCellObj context;
+        context.Parse(c.context, nullptr, nullptr, false);
+        cmcCellCapsule contextCapsule;
+        contextCapsule.cell = &context;
+        cmcCellObj item;
+        item.category = CT_PopupMenu;
+        item.cellId = c.item;
+        cmcCellCapsule capsule;
+        capsule.cell = &item;
+        capsule.context = &contextCapsule;
+        indActiveCell::cellBehaviour(nullptr, capsule, 0);
+        EXPECT_EQ(item.HasCellFlag(cmcCellObj::kFlag2), c.disabled);
+    }
+}
 
 TEST_F(indActiveCellTest, EachCommandReachesItsOperation)
 {
