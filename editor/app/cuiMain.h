@@ -127,6 +127,7 @@ public:
     void ChangeModel(int modelType, bool ask) override;
     void ChannelCommand(int command, cmcCellCapsule& capsule, datCh& record, int low, int high, int bank) override;
     bool ClipboardHolds(int kind) const override { return clipboard_.IsKind(kind); }
+    const std::vector<std::uint8_t>& LastInformation() const override { return lastInformation_; }
 
     // ---- Form events --------------------------------------------------------------------------
     void OnShow();
@@ -191,6 +192,7 @@ protected:
     bool modified_ = false;
     std::optional<cmcTick> deferredCheck_;
     datClipCh clipboard_;
+    std::vector<std::uint8_t> lastInformation_; // of the last clone information answer
     cmcEeprom working_;
     cmcEeprom initial_;
     cmcEeprom saved_;

@@ -4,6 +4,8 @@
 #include "core/cmcCellObj.h"
 #include "core/cmcContext.h"
 #include "core/cmcEvMan.h"
+#include "core/TextFormat.h"
+#include "core/TextRoutines.h"
 #include "core/cmcGTex.h"
 #include "core/cmcRecent.h"
 #include "core/BankTable.h"
@@ -14,6 +16,10 @@
 #include "editor/app/indEnviron.h"
 #include "editor/cells/indCellHost.h"
 #include "platform/ProgramPath.h"
+
+#include <QColor>
+#include <QPainter>
+#include <QRect>
 
 #include <string>
 
@@ -211,6 +217,71 @@ bool PopupCell(cmcCellCapsule& capsule, int kind, const BankInfo& bank, bool out
     return true;
 }
 
+// Bytes first..last of the information answer as text: characters outside 32..126 shown as
+// blanks, trailing blanks cut.
+std::string InformationText(const std::vector<std::uint8_t>& bytes, std::size_t first, std::size_t last)
+{
+    std::string text;
+    for (std::size_t i = first; i <= last && i < bytes.size(); ++i)
+        text += IsPrintable(bytes[i]) ? static_cast<char>(bytes[i]) : ' ';
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+// The cells of the clone information sheet, on the last information answer.
+bool CloneInfoCell(cmcCellCapsule& capsule)
+{
+    const std::vector<std::uint8_t>& info = CellHost().LastInformation();
+    auto byte = [&info](std::size_t n) -> int { return n < info.size() ? info[n] : 0; };
+    auto bit = [&](std::size_t n, int b) { return (byte(n) >> b & 1) != 0; };
+    cmcGTex& table = TextTable();
+    switch (capsule.cell->cellId) {
+    case CL_CloneInfo_Model:
+        capsule.outputText = table.GetLine("GI_AppInd_Model", byte(48) & 1);
+        return true;
+    case CL_CloneInfo_Revision:
+        capsule.outputText = FormatText("%d.%d", {std::int64_t{byte(34) >> 4}, std::int64_t{byte(34) & 0x0F}});
+        return true;
+    case CL_CloneInfo_Comment1:
+        capsule.outputText = InformationText(info, 2, 17);
+        return true;
+    case CL_CloneInfo_Comment2:
+        capsule.outputText = InformationText(info, 18, 33);
+        return true;
+    case CL_CloneInfo_Option: {
+        std::string lines;
+        auto add = [&](const char* key) { lines += table.GetText(key) + "\n"; };
+        if (bit(46, 5))
+            add(bit(46, 4) ? "GI_Mess_CloneInfo_Opt_Xu47" : "GI_Mess_CloneInfo_Opt_Xu46");
+        if (bit(45, 1) && !bit(45, 0) && !bit(45, 2))
+            add(bit(46, 2) ? "GI_Mess_CloneInfo_Opt_Xu48" : "GI_Mess_CloneInfo_Opt_Xu42");
+        if (bit(46, 1))
+            add("GI_Mess_CloneInfo_Opt_Xu40");
+        if (bit(45, 0) && !bit(45, 1) && !bit(45, 2))
+            add("GI_Mess_CloneInfo_Opt_Xu45");
+        capsule.outputText = lines;
+        return true;
+    }
+    case CL_CloneInfo_OverVolt:
+        capsule.outputText = bit(49, 5) ? table.GetText("GI_Mess_CloneInfo_OverVolt") : std::string();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The grey separator of the bit-field editor: the lower part of the cell being painted, and
+// only its own cell.
+void QuarterPillar(cmcCellCapsule& capsule)
+{
+    if (capsule.canvas == nullptr || capsule.rect == nullptr || capsule.context == nullptr)
+        return;
+    QRect area = *capsule.rect;
+    area.setTop(area.top() + area.height() * 3 / 10);
+    capsule.canvas->fillRect(area, QColor(0x80, 0x80, 0x80));
+}
+
 // The cases of the cell ids of this group: commands, pop-up items, channel numbers.
 bool CellCase(cmcCellCapsule& capsule, datCh&, int kind, const BankInfo& bank, bool outsideBank, bool execute)
 {
@@ -228,10 +299,23 @@ bool CellCase(cmcCellCapsule& capsule, datCh&, int kind, const BankInfo& bank, b
     case FlexKeyOpt:
         capsule.outputText = cell.GetDispText();
         return true;
+    case CL_Misc_QuarterPillar:
+        QuarterPillar(capsule);
+        return true;
+    case CL_Check_User_Tone_Encode:
+        // The user-tone node is marked when any user tone's decode range is.
+        for (int tone = 0; tone < 15; ++tone) {
+            if (indActiveCell::CellHasWarning(CT_UserTone, CL_UTone_Dec_Low, tone) ||
+                indActiveCell::CellHasWarning(CT_UserTone, CL_UTone_Dec_High, tone)) {
+                capsule.flags = static_cast<std::uint8_t>(capsule.flags | cmcCellCapsule::kWarning);
+                break;
+            }
+        }
+        return true;
     default:
         break;
     }
-    return PopupCell(capsule, kind, bank, outsideBank) || CommandCell(capsule, execute);
+    return PopupCell(capsule, kind, bank, outsideBank) || CloneInfoCell(capsule) || CommandCell(capsule, execute);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class QWidget;
 class cmcCellCapsule;
@@ -49,6 +51,8 @@ public:
     // The channel commands of the pop-up menu (Copy .. Insert) on the record, over the indexes
     // low..high (the bank's channels for memory channels).
     virtual void ChannelCommand(int command, cmcCellCapsule& capsule, datCh& record, int low, int high, int bank) = 0;
+    // The 52 data bytes of the last clone information answer (empty before one came).
+    virtual const std::vector<std::uint8_t>& LastInformation() const = 0;
     // Whether the channel clipboard holds records of the kind.
     virtual bool ClipboardHolds(int kind) const = 0;
 };

@@ -17,6 +17,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -61,6 +62,7 @@ public:
             " bank " + std::to_string(bank));
     }
     bool ClipboardHolds(int kind) const override { return kind == clipboardKind; }
+    const std::vector<std::uint8_t>& LastInformation() const override { return information; }
 
     // The commands asked for, the bookkeeping of every run left out.
     std::vector<std::string> commands;
@@ -68,6 +70,7 @@ public:
     bool printable = true;
     int editItems = 1;
     int clipboardKind = 0;
+    std::vector<std::uint8_t> information;
     std::string folder = "/docs";
 
 private:
@@ -343,6 +346,53 @@ TEST_F(indActiveCellTest, StatesFollowTheSettings)
     std::string caption;
     EXPECT_EQ(Flags("{(%CL_Menu_File_Recent[0])}", &caption), cmcCellObj::kFlag3);
     EXPECT_EQ(caption, "&1 /elsewhere/R&&D.kcl");
+}
+
+// The clone information sheet's cells read the last information answer.
+TEST_F(indActiveCellTest, CloneInformationCells)
+{
+    auto shown = [this](int cellId) {
+        cmcCellObj cell;
+        cell.cellId = cellId;
+        cmcCellCapsule capsule;
+        capsule.cell = &cell;
+        indActiveCell::cellBehaviour(nullptr, capsule, 0);
+        return capsule.outputText;
+    };
+    std::vector<std::uint8_t>& info = host_.information;
+    info.assign(52, 0);
+    const char comment[] = "Fleet 7\x01 van   ";
+    std::copy(comment, comment + 16, info.begin() + 2);
+    info[34] = 0x1A;
+    info[48] = 0x01;
+    info[49] = 0x20;
+    EXPECT_EQ(shown(CL_CloneInfo_Model), "PMR");
+    EXPECT_EQ(shown(CL_CloneInfo_Revision), "1.10");
+    EXPECT_EQ(shown(CL_CloneInfo_Comment1), "Fleet 7  van");
+    EXPECT_EQ(shown(CL_CloneInfo_Comment2), "");
+    EXPECT_EQ(shown(CL_CloneInfo_OverVolt), "The radio has seen an over-voltage.");
+    struct Case {
+        std::uint8_t byte45, byte46;
+        const char* options;
+    } cases[] = {
+        {0x00, 0x00, ""},
+        {0x00, 0x20, "XU-46 option unit\n"},
+        {0x00, 0x30, "XU-47 option unit\n"},
+        {0x02, 0x00, "XU-42 option unit\n"},
+        {0x02, 0x04, "XU-48 option unit\n"},
+        {0x03, 0x04, ""}, // bit 0 with bit 1: neither unit
+        {0x01, 0x02, "XU-40 option unit\nXU-45 option unit\n"},
+        {0x02, 0x26, "XU-46 option unit\nXU-48 option unit\nXU-40 option unit\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int{c.byte45} << " " << int{c.byte46});
+        info[45] = c.byte45;
+        info[46] = c.byte46;
+        EXPECT_EQ(shown(CL_CloneInfo_Option), c.options);
+    }
+    info.clear(); // before any answer: nothing read past the end
+    EXPECT_EQ(shown(CL_CloneInfo_Comment1), "");
+    EXPECT_EQ(shown(CL_CloneInfo_Revision), "0.0");
 }
 
 TEST_F(indActiveCellTest, ACellWithoutACaseShowsItsNumber)
