@@ -451,6 +451,7 @@ void cuiGrid::SetEditText(int col, int row, const std::string& text)
 void cuiGrid::paintEvent(QPaintEvent* event)
 {
     const QRect damaged = event->rect();
+    damaged_ = damaged;
     QPainter painter(viewport());
     const QPalette palette = viewport()->palette();
     painter.fillRect(damaged, platform::ToQColor(color_, palette));
@@ -463,8 +464,10 @@ void cuiGrid::paintEvent(QPaintEvent* event)
         for (const Band& band : rows)
             painter.fillRect(QRect(0, band.start + band.size, viewport()->width(), 1) & damaged, line);
     }
-    if (!OnDrawCell)
+    if (!OnDrawCell) {
+        damaged_ = QRect();
         return;
+    }
     platform::QtPaintCanvas canvas(painter, palette);
     for (const Band& r : rows) {
         if (r.start + r.size <= damaged.top() || r.start > damaged.bottom())
@@ -485,6 +488,7 @@ void cuiGrid::paintEvent(QPaintEvent* event)
             painter.restore();
         }
     }
+    damaged_ = QRect();
 }
 
 void cuiGrid::resizeEvent(QResizeEvent* event)
@@ -502,6 +506,7 @@ void cuiGrid::scrollContentsBy(int, int)
 
 void cuiGrid::keyPressEvent(QKeyEvent* event)
 {
+    modifiers_ = event->modifiers();
     int key = event->key();
     if (OnKeyDown)
         OnKeyDown(*this, key, event->modifiers());
@@ -515,6 +520,7 @@ void cuiGrid::keyPressEvent(QKeyEvent* event)
 
 void cuiGrid::keyReleaseEvent(QKeyEvent* event)
 {
+    modifiers_ = event->modifiers();
     int key = event->key();
     if (OnKeyUp)
         OnKeyUp(*this, key, event->modifiers());
@@ -560,6 +566,7 @@ void cuiGrid::NavigateByKey(int key)
 
 void cuiGrid::mousePressEvent(QMouseEvent* event)
 {
+    modifiers_ = event->modifiers();
     const QPoint at = event->position().toPoint();
     lastMouse_ = at;
     if (focusPolicy() != Qt::NoFocus && !hasFocus())
@@ -577,6 +584,7 @@ void cuiGrid::mousePressEvent(QMouseEvent* event)
 
 void cuiGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    modifiers_ = event->modifiers();
     const QPoint at = event->position().toPoint();
     lastMouse_ = at;
     if (event->button() == Qt::LeftButton && OnDblClick)
@@ -587,6 +595,7 @@ void cuiGrid::mouseDoubleClickEvent(QMouseEvent* event)
 
 void cuiGrid::mouseMoveEvent(QMouseEvent* event)
 {
+    modifiers_ = event->modifiers();
     const QPoint at = event->position().toPoint();
     lastMouse_ = at;
     if (selecting_ && (event->buttons() & Qt::LeftButton) != 0) {
@@ -610,6 +619,7 @@ void cuiGrid::mouseMoveEvent(QMouseEvent* event)
 
 void cuiGrid::mouseReleaseEvent(QMouseEvent* event)
 {
+    modifiers_ = event->modifiers();
     const QPoint at = event->position().toPoint();
     lastMouse_ = at;
     if (event->button() == Qt::LeftButton) {

@@ -140,6 +140,11 @@ public:
     std::string GetEditText(int col, int row);
     void SetEditText(int col, int row, const std::string& text);
 
+    // The keyboard modifiers of the input event being handled (or the last one).
+    Qt::KeyboardModifiers InputModifiers() const { return modifiers_; }
+    // The rectangle being painted; empty outside painting.
+    const QRect& DamagedRect() const { return damaged_; }
+
     // Test hook: told every cell that InvalidateCell is asked to repaint.
     void SetInvalidateObserver(std::function<void(int col, int row)> observer) { invalidateObserver_ = std::move(observer); }
 
@@ -196,6 +201,8 @@ private:
     bool updatingMetrics_ = false;
     bool selecting_ = false; // the left button drags a selection
     QPoint lastMouse_;
+    Qt::KeyboardModifiers modifiers_;
+    QRect damaged_;
     FocusHook focusIn_;
     FocusHook focusOut_;
     TimedScrollHook timedScroll_;

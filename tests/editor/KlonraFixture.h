@@ -3,6 +3,8 @@
 // object) and its main form, offscreen, on the shipped text table and initial images, in a
 // folder of its own (the document folder) with its own settings, on the faked platform
 // services: a box or file dialog left unscripted or an answer left unused fails the test.
+// Sheet layouts that the shipped table lacks come from tests/editor/data/SheetLayouts.ovl,
+// read after the shipped entries, which win.
 #include "core/cmcContext.h"
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
@@ -10,7 +12,9 @@
 #include "editor/app/TForm1.h"
 #include "editor/app/indEnviron.h"
 #include "editor/app/indMain.h"
+#include "platform/ProgramPath.h"
 #include "tests/support/FakePlatformTest.h"
+#include "tests/support/ReadFile.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -20,7 +24,9 @@
 
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace editortest {
 
@@ -40,6 +46,7 @@ protected:
         environ_ = std::make_unique<indEnviron>("Ovek Klonra APP Exclusive Mutex", "Software\\Ovek\\Klonra", 1024, 768);
         PrepareSettings(*environ_);
         Globals().environ = environ_.get();
+        table_.OpenLines(TableLines());
         CoreContext().textTable = &table_;
         bus_ = std::make_unique<cmcEvMan>();
         CoreContext().eventBus = bus_.get();
@@ -61,6 +68,24 @@ protected:
         QDir::setCurrent(saved_);
         ::unsetenv("XDG_CONFIG_HOME");
         ::unsetenv("XDG_RUNTIME_DIR");
+    }
+    // The shipped text table up to its end key, then the test layouts.
+    static std::vector<std::string> TableLines()
+    {
+        std::vector<std::string> lines;
+        for (const std::string& file : {platform::ProgramFolder() + "/Klonra.OVL",
+                                         std::string(KLONRA_EDITOR_TEST_DATA) + "/SheetLayouts.ovl"}) {
+            std::istringstream in(testsupport::ReadAll(file));
+            for (std::string line; std::getline(in, line);) {
+                if (!line.empty() && line.back() == '\r')
+                    line.pop_back();
+                if (line == "#End_Of_Ovl")
+                    break;
+                lines.push_back(line);
+            }
+        }
+        lines.push_back("#End_Of_Ovl");
+        return lines;
     }
     // Settings a test wants before the form is built.
     virtual void PrepareSettings(indEnviron&) {}

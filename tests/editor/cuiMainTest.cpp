@@ -5,6 +5,7 @@
 #include "editor/app/cuiMenu.h"
 #include "editor/app/cuiTree.h"
 #include "editor/app/cuiToolBar.h"
+#include "editor/sheets/cuiGrid.h"
 #include "platform/ProgramPath.h"
 #include "platform/testing/ManualClock.h"
 
@@ -156,14 +157,19 @@ TEST_F(KlonraTest, AReopenedSheetGetsItsCursorAndScrollPositionBack)
 {
     BuildForm();
     main_->OpenSheetByName("GI_Sheet_A");
-    main_->CurrentSheet()->SetPosition(3, 40, 1, 30);
+    cuiSheet* sheet = main_->CurrentSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->SelectCell(3, 40);
+    sheet->Grid()->SetTopLeft(2, 30);
+    ASSERT_EQ(sheet->TopRow(), 30) << "the sheet is longer than its panel";
+    ASSERT_EQ(sheet->LeftCol(), 2) << "and wider";
     main_->OpenSheetByName("GI_Sheet_B");
-    main_->CurrentSheet()->SetPosition(1, 2, 0, 0);
+    main_->CurrentSheet()->SelectCell(1, 1);
     main_->OpenSheetByName("GI_Sheet_A");
     EXPECT_EQ(main_->CurrentSheet()->Row(), 40);
     EXPECT_EQ(main_->CurrentSheet()->Col(), 3);
     EXPECT_EQ(main_->CurrentSheet()->TopRow(), 30);
-    EXPECT_EQ(main_->CurrentSheet()->LeftCol(), 1);
+    EXPECT_EQ(main_->CurrentSheet()->LeftCol(), 2);
     // One entry per name, newest first.
     main_->CloseSheet();
     ASSERT_GE(main_->SheetPositions().size(), 2u);
