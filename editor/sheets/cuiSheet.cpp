@@ -364,7 +364,6 @@ void cuiSheet::ListDirective(const std::string& directive)
             return;
         // A loop opened inside another restarts the loop: the rows planned so far stay once.
         loopStart_ = currentLine_;
-        loopEnd_ = -1;
         loopCount_ = std::max(1, Decimal(std::string_view(directive).substr(blank + 1)));
         loopBody_.clear();
     } else if (StartsWith(directive, "LoopTo")) {
