@@ -720,10 +720,10 @@ void cuiSheet::PaintCell(platform::PaintCanvas& canvas, int col, int row, const 
     int before = 0;
     for (int c = owner; c < col; ++c)
         before += ColWidth(c) + lineWidth;
-    int width = 0;
-    for (int c = owner; c <= last; ++c)
-        width += ColWidth(c) + lineWidth;
-    const QRect joined(rect.left() - before, rect.top(), width - lineWidth, rect.height());
+    int after = 0;
+    for (int c = col + 1; c <= last; ++c)
+        after += ColWidth(c) + lineWidth;
+    const QRect joined(rect.left() - before, rect.top(), before + rect.width() + after, rect.height());
     QPainter* painter = canvas.Painter();
     if (painter != nullptr) {
         painter->save();
@@ -848,14 +848,16 @@ void cuiSheet::DrawPrintedMark(platform::PaintCanvas& canvas, bool error, int x,
     if (size < 2)
         return;
     if (error) {
-        // A diagonal cross: a plus of arms size / 8 wide, turned by 45 degrees about its
-        // centre; twelve corners.
+        // A diagonal cross corner to corner: a plus of arms size / 8 wide, turned by 45
+        // degrees about the square's centre; twelve corners.
         const double half = size / 2.0;
         const double arm = std::max(1, size / 8) / 2.0;
+        const double reach = half * 1.41421356237 - arm;
         const double cx = x + half;
         const double cy = y + half;
-        const double plus[12][2] = {{-arm, -half}, {arm, -half}, {arm, -arm}, {half, -arm}, {half, arm}, {arm, arm},
-                                    {arm, half},   {-arm, half}, {-arm, arm}, {-half, arm}, {-half, -arm}, {-arm, -arm}};
+        const double plus[12][2] = {{-arm, -reach}, {arm, -reach}, {arm, -arm},    {reach, -arm},
+                                    {reach, arm},   {arm, arm},    {arm, reach},   {-arm, reach},
+                                    {-arm, arm},    {-reach, arm}, {-reach, -arm}, {-arm, -arm}};
         const double turn = 0.70710678118654752;
         std::vector<QPoint> points;
         for (const auto& p : plus) {
