@@ -326,6 +326,9 @@ void cuiSheet::Build()
     }
     if (!IsSelectable(grid_->Col(), grid_->Row()))
         grid_->setEnabled(false);
+    // The first Shift move spans from where the cursor came to rest.
+    anchorCol_ = grid_->Col();
+    anchorRow_ = grid_->Row();
     building_ = 0;
     grid_->InvalidateGrid();
     UpdateContextMenu(grid_->Col(), grid_->Row(), false);
