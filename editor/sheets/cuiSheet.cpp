@@ -157,6 +157,8 @@ cuiSheet::~cuiSheet()
     }
     // The editor's focus-out must not run a cell of a sheet that is going.
     editorOpen_ = false;
+    if (editor_ != nullptr)
+        editor_->removeEventFilter(this);
     contextMenu_.reset();
     delete frame_.data();
 }
@@ -1326,6 +1328,7 @@ void cuiSheet::OpenEditor(int col, int row, const std::string& text, int selStar
         editor_->document()->setDocumentMargin(0);
         editor_->hide();
         editor_->installEventFilter(this);
+        editorObject_ = editor_.data();
         QObject::connect(editor_, &QPlainTextEdit::textChanged, editor_, [editor = editor_.data()] {
             if (editor->document()->characterCount() - 1 > kEditorMaxLength) {
                 QTextCursor cursor = editor->textCursor();
@@ -1420,7 +1423,8 @@ void cuiSheet::CancelEditor()
 
 bool cuiSheet::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != editor_.data() || editor_ == nullptr)
+    // Compared as objects: the editor may be on its way out, no longer an editor.
+    if (editor_.isNull() || watched != editorObject_)
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::FocusOut) {
         // Another window taking the keyboard (a box the program raises, a pop-up list) is
@@ -1440,16 +1444,16 @@ bool cuiSheet::eventFilter(QObject* watched, QEvent* event)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        CommitEditor();
-        FocusGrid();
-        return true;
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
         CommitEditor();
+        // A cell that found the text wrong has opened the editor again: it stays.
+        if (disposed_ || editorOpen_)
+            return true;
         FocusGrid();
-        if (!disposed_)
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
             OnGridKeyDown(key, keyEvent->modifiers());
         return true;
     default:

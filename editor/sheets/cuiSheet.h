@@ -300,6 +300,7 @@ private:
     QPointer<QFrame> gridPanel_;
     QPointer<cuiGrid> grid_;
     QPointer<QPlainTextEdit> editor_;
+    const QObject* editorObject_ = nullptr; // the editor as the event filter sees it
     int editorCol_ = -1;
     int editorRow_ = -1;
     int editorOffsetY_ = 0; // of the editor below its cell's top

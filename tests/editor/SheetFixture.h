@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -39,6 +40,10 @@ struct Call {
     int inputKind;
     std::string inputText;
     std::uint8_t flags;
+    std::uint8_t blockSelected;
+    int lowIndex;
+    int highIndex;
+    cmcCellKey context; // of the context capsule's cell, when there is one
 };
 
 // Mark images drawn as solid squares: picture 8 green, 9 red.
@@ -121,7 +126,7 @@ protected:
     void Activate()
     {
         parent_.activateWindow();
-        QApplication::processEvents();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&parent_));
     }
 
     // Records the call; evaluation shows the display text unless onPaint says otherwise, a
@@ -130,8 +135,11 @@ protected:
     {
         auto* self = static_cast<SheetTest*>(data);
         const cmcCellObj* cell = capsule.cell;
+        const cmcCellObj* context = capsule.context != nullptr ? capsule.context->cell : nullptr;
         self->calls_.push_back({cell != nullptr ? cell->GetCellId() : cmcCellKey{}, executeFlag, capsule.eventCode,
-                                capsule.popupCommand, capsule.inputKind, capsule.inputText, capsule.flags});
+                                capsule.popupCommand, capsule.inputKind, capsule.inputText, capsule.flags,
+                                capsule.selection.blockSelected, capsule.selection.lowIndex,
+                                capsule.selection.highIndex, context != nullptr ? context->GetCellId() : cmcCellKey{}});
         if (executeFlag == 0) {
             capsule.outputText = cell != nullptr ? cell->GetDispText() : "";
             if (self->onPaint)
