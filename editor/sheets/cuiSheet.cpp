@@ -198,6 +198,8 @@ void cuiSheet::SetArguments(const std::string& text)
 
 void cuiSheet::Build()
 {
+    if (grid_ != nullptr)
+        return;
     if (behaviour_ == nullptr)
         SetBehaviour(&indActiveCell::cellBehaviour, &activeCell_);
     building_ = 1;
@@ -1471,6 +1473,12 @@ void cuiSheet::ClearStatus()
 
 void cuiSheet::OnGridSelectCell(int col, int row, bool& canSelect)
 {
+    // The edit belongs to the cell being left: it is taken before anything moves.
+    CommitEditor();
+    if (disposed_) {
+        canSelect = false;
+        return;
+    }
     ClearStatus();
     if ((state_ & kColumnChange) == 0)
         canSelect = IsSelectable(col, row) && (!SelectionActive() || CellSlot(col, row).Has(clsSheetCellId::kMultiSelectable));
@@ -1486,7 +1494,6 @@ void cuiSheet::OnGridSelectCell(int col, int row, bool& canSelect)
         rememberedCol_ = col;
         rememberedRow_ = row;
     }
-    CommitEditor();
 }
 
 void cuiSheet::OnGridKeyDown(int& key, Qt::KeyboardModifiers modifiers)

@@ -252,6 +252,20 @@ TEST_F(cuiSheetLayoutTest, AStartPositionOrTheInitialCellPlacesTheCursor)
     }
 }
 
+// A window that grows by the extra width and height shows every cell without scrolling.
+TEST_F(cuiSheetLayoutTest, ExtraWidthAndHeightSizeAWindowToTheWholeSheet)
+{
+    Build({"{WH}A wide first column|{WH}and a second one|{WH}and a third", ":(LoopFrom 30)",
+           "{SWH}a|{SWH}b|{SWH}c", ":(LoopTo)"});
+    ASSERT_TRUE(Grid().ScrollBarsShown());
+    parent_.resize(sheet_->ExtraWidth(), sheet_->ExtraHeight());
+    QApplication::processEvents();
+    EXPECT_FALSE(Grid().ScrollBarsShown());
+    EXPECT_EQ(Grid().VisibleRowCount(), sheet_->RowCount());
+    EXPECT_EQ(Grid().VisibleColCount(), sheet_->ColCount());
+    EXPECT_LE(sheet_->ExtraWidth(), parent_.width()) << "nothing more to add";
+}
+
 using cuiSheetLayoutDeathTest = cuiSheetLayoutTest;
 
 TEST_F(cuiSheetLayoutDeathTest, ALayoutWithoutRowsOrASlotOutsideTheGridEndsTheProgram)

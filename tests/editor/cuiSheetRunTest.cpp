@@ -160,7 +160,7 @@ TEST_F(cuiSheetRunTest, APopUpListRunsTheOpeningCellWithTheChosenItem)
     opener.index = 9;
     cmcCellCapsule context;
     context.cell = &opener;
-    Table({"{SH(%Flex0[0])}Wide", "{SH(%Flex0[1])}Narrow"});
+    Table({"{SWH(%Flex0[0])}Wide", "{SWH(%Flex0[1])}Narrow"});
     Make(&context).SetPopupMode(true);
     sheet_->Build();
     Key(Qt::Key_Down);
@@ -172,6 +172,12 @@ TEST_F(cuiSheetRunTest, APopUpListRunsTheOpeningCellWithTheChosenItem)
     EXPECT_EQ(Runs()[0].inputKind, 2);
     EXPECT_EQ(Runs()[0].context, (cmcCellKey{CT_NoCategory, Flex0, 1})) << "the item through the parent";
     EXPECT_FALSE(parent_.isVisible());
+    // A click chooses the item under the mouse when the button comes up.
+    parent_.show();
+    QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, Grid().CellRect(0, 0).center());
+    ASSERT_EQ(Runs().size(), 2u);
+    EXPECT_EQ(Runs()[1].context, (cmcCellKey{CT_NoCategory, Flex0, 0}));
+    EXPECT_EQ(Runs()[1].inputKind, 2);
 }
 
 // Rows 1 to 5 of records 0 to 4, in Cell mode.
