@@ -270,6 +270,29 @@ TEST_F(cuiSheetRunTest, TheEditorCommitsOnEnterAndCancelsOnEscape)
     EXPECT_EQ(Runs().back().cell, (cmcCellKey{CT_Mch, CL_Mch_Text, 1}));
 }
 
+TEST_F(cuiSheetRunTest, TheEditorFollowsItsCellWhenTheGridScrollsAndCommitsWhenItLeavesTheView)
+{
+    onRun = [](cmcCellCapsule& capsule) -> std::uint8_t {
+        capsule.outputText = "x";
+        return capsule.inputKind != 0 ? 0 : 2;
+    };
+    Build({":(LoopFrom 100)", "{SWH(%CT_Mch.CL_Mch_Text[0])}name", ":(LoopTo)"});
+    sheet_->SelectCell(0, 2);
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(sheet_->EditorOpen());
+    const int below = Editor().geometry().top() - Grid().CellRect(0, 2).top();
+    const int before = Grid().CellRect(0, 2).top();
+    Grid().SetTopLeft(0, 1);
+    EXPECT_TRUE(sheet_->EditorOpen());
+    ASSERT_LT(Grid().CellRect(0, 2).top(), before);
+    EXPECT_EQ(Editor().geometry().top(), Grid().CellRect(0, 2).top() + below);
+    calls_.clear();
+    Grid().SetTopLeft(0, 5);
+    EXPECT_FALSE(sheet_->EditorOpen());
+    ASSERT_EQ(Runs().size(), 1u);
+    EXPECT_EQ(Runs()[0].cell.index, 2);
+}
+
 TEST_F(cuiSheetRunTest, ClickingElsewhereCommitsAnotherWindowTakingTheKeyboardDoesNot)
 {
     onRun = [](cmcCellCapsule& capsule) -> std::uint8_t {
