@@ -15,6 +15,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QTest>
+#include <QPointer>
 
 #include <fstream>
 #include <sstream>
@@ -179,6 +181,22 @@ TEST_F(KlonraTest, AReopenedSheetGetsItsCursorAndScrollPositionBack)
     for (const auto& p : main_->SheetPositions())
         a += p.sheetName == "GI_Sheet_A";
     EXPECT_EQ(a, 1);
+}
+
+// A cell of the open sheet that opens another sheet closes its own sheet while it runs.
+TEST_F(KlonraTest, ACellOpeningAnotherSheetClosesItsOwnOnceItIsDone)
+{
+    BuildForm();
+    main_->OpenSheetByName("GI_Sheet_Link");
+    QPointer<cuiSheet> link(main_->CurrentSheet());
+    ASSERT_FALSE(link.isNull());
+    QTest::keyClick(link->Grid(), Qt::Key_Return);
+    ASSERT_NE(main_->CurrentSheet(), nullptr);
+    EXPECT_EQ(main_->CurrentSheet()->SheetName(), "GI_Sheet_B");
+    EXPECT_FALSE(link.isNull()) << "still on its way out";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(link.isNull());
+    EXPECT_EQ(main_->SheetPositions().front().sheetName, "GI_Sheet_Link");
 }
 
 // Counts the warning checks.
