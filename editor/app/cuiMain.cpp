@@ -22,6 +22,7 @@
 #include "platform/ProgramPath.h"
 #include "platform/widgets/DocumentViewer.h"
 #include "platform/widgets/QtFont.h"
+#include "platform/widgets/QtImageList.h"
 #include "platform/QtText.h"
 
 #include <QAction>
@@ -331,7 +332,10 @@ void cuiMain::RemoveFlaggedNodes(int kind)
 cuiSheet* cuiMain::CreateSheet(QWidget* parent, const std::string& sheetName)
 {
     const SheetName parsed = ParseSheetName(sheetName);
-    auto* sheet = new cuiSheet(parent, sheetName);
+    // Every kind is a plain sheet until the model's bank and common-settings sheets exist.
+    auto* sheet = new cuiSheet(parent, nullptr, 0, 0, TextTable(), parsed.name,
+                               std::make_shared<platform::QtImageList>(treeImages_));
+    sheet->SetSheetName(sheetName);
     sheet->SetArguments(parsed.arguments);
     return sheet;
 }
@@ -342,12 +346,11 @@ void cuiMain::OpenSheetByName(const std::string& sheetName)
     if (sheetPanel_ == nullptr)
         return;
     sheet_ = CreateSheet(sheetPanel_, sheetName);
-    sheetPanel_->layout()->addWidget(sheet_);
     const auto remembered = std::find_if(positions_.begin(), positions_.end(),
                                          [&](const SheetPosition& p) { return p.sheetName == sheet_->SheetName(); });
     if (remembered != positions_.end())
-        sheet_->SetPosition(remembered->col, remembered->row, remembered->leftCol, remembered->topRow);
-    sheet_->show();
+        sheet_->SetStartPosition(remembered->col, remembered->row, remembered->leftCol, remembered->topRow);
+    sheet_->Build();
     if (sheetHadFocus_ && sheet_->GridEnabled())
         sheet_->FocusGrid();
     else if (tree_ != nullptr)
@@ -358,13 +361,18 @@ void cuiMain::CloseSheet()
 {
     if (sheet_ == nullptr)
         return;
-    positions_.push_front({sheet_->SheetName(), sheet_->Col(), sheet_->Row(), sheet_->LeftCol(), sheet_->TopRow()});
-    const auto older = std::find_if(positions_.begin() + 1, positions_.end(),
-                                    [this](const SheetPosition& p) { return p.sheetName == positions_.front().sheetName; });
-    if (older != positions_.end())
-        positions_.erase(older);
+    if (sheet_->Grid() != nullptr) {
+        positions_.push_front({sheet_->SheetName(), sheet_->Col(), sheet_->Row(), sheet_->LeftCol(), sheet_->TopRow()});
+        const auto older = std::find_if(positions_.begin() + 1, positions_.end(), [this](const SheetPosition& p) {
+            return p.sheetName == positions_.front().sheetName;
+        });
+        if (older != positions_.end())
+            positions_.erase(older);
+    }
     sheetHadFocus_ = tree_ == nullptr || form_ == nullptr || QApplication::focusWidget() != tree_->View();
-    delete sheet_.data();
+    // A cell of the sheet may be what closes it: then it goes once the cell is done.
+    cuiSheet::Dispose(sheet_.data());
+    sheet_ = nullptr;
 }
 
 // ---- Document state -------------------------------------------------------------------------

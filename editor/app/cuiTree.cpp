@@ -69,10 +69,13 @@ cuiTree::~cuiTree()
 void cuiTree::OnEvent(void* data, const cmcEvent& event)
 {
     auto* self = static_cast<cuiTree*>(data);
-    if (event.type != EvSheetClosing || event.integer != reinterpret_cast<std::intptr_t>(self->parent_.data()))
+    // A parent that is gone already names nothing (a closing sheet without a grid sends 0).
+    if (event.type != EvSheetClosing || self->parent_ == nullptr || self->view_ == nullptr ||
+        event.integer != reinterpret_cast<std::intptr_t>(self->parent_.data()))
         return;
-    // The owner may destroy the tree: not while the bus is delivering to it.
-    QTimer::singleShot(0, self->view_, [self] {
+    // The owner may destroy the tree: not while the bus is delivering to it. The view is the
+    // context: when the tree goes first, so does the call.
+    QTimer::singleShot(0, self->view_.data(), [self] {
         if (self->onParentClosing)
             self->onParentClosing();
     });

@@ -3,6 +3,8 @@
 // object) and its main form, offscreen, on the shipped text table and initial images, in a
 // folder of its own (the document folder) with its own settings, on the faked platform
 // services: a box or file dialog left unscripted or an answer left unused fails the test.
+// Sheet layouts that the shipped table lacks come from tests/editor/data/SheetLayouts.ovl,
+// read after the shipped entries, which win.
 #include "core/cmcContext.h"
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
@@ -12,6 +14,7 @@
 #include "editor/app/indMain.h"
 #include "platform/ProgramPath.h"
 #include "tests/support/FakePlatformTest.h"
+#include "tests/support/ReadFile.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -20,10 +23,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <vector>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace editortest {
 
@@ -43,18 +46,12 @@ protected:
         environ_ = std::make_unique<indEnviron>("Ovek Klonra APP Exclusive Mutex", "Software\\Ovek\\Klonra", 1024, 768);
         PrepareSettings(*environ_);
         Globals().environ = environ_.get();
-        const std::vector<std::string> extra = ExtraTableLines();
-        if (!extra.empty()) {
-            // The test's entries first (the first of equal keys wins), then the shipped table.
-            std::vector<std::string> lines = extra;
-            std::ifstream in(platform::ProgramFolder() + "/Klonra.OVL", std::ios::binary);
-            for (std::string line; std::getline(in, line);) {
-                if (!line.empty() && line.back() == '\r')
-                    line.pop_back();
-                lines.push_back(line);
-            }
-            table_.OpenLines(lines);
-        }
+        // The test's entries first (the first of equal keys wins), then the shipped table and
+        // the test layouts.
+        std::vector<std::string> lines = ExtraTableLines();
+        const std::vector<std::string> shipped = TableLines();
+        lines.insert(lines.end(), shipped.begin(), shipped.end());
+        table_.OpenLines(lines);
         CoreContext().textTable = &table_;
         bus_ = std::make_unique<cmcEvMan>();
         CoreContext().eventBus = bus_.get();
@@ -76,6 +73,24 @@ protected:
         QDir::setCurrent(saved_);
         ::unsetenv("XDG_CONFIG_HOME");
         ::unsetenv("XDG_RUNTIME_DIR");
+    }
+    // The shipped text table up to its end key, then the test layouts.
+    static std::vector<std::string> TableLines()
+    {
+        std::vector<std::string> lines;
+        for (const std::string& file : {platform::ProgramFolder() + "/Klonra.OVL",
+                                         std::string(KLONRA_EDITOR_TEST_DATA) + "/SheetLayouts.ovl"}) {
+            std::istringstream in(testsupport::ReadAll(file));
+            for (std::string line; std::getline(in, line);) {
+                if (!line.empty() && line.back() == '\r')
+                    line.pop_back();
+                if (line == "#End_Of_Ovl")
+                    break;
+                lines.push_back(line);
+            }
+        }
+        lines.push_back("#End_Of_Ovl");
+        return lines;
     }
     // Settings a test wants before the form is built.
     virtual void PrepareSettings(indEnviron&) {}

@@ -5,6 +5,7 @@
 #include "editor/app/cuiMenu.h"
 #include "editor/app/cuiTree.h"
 #include "editor/app/cuiToolBar.h"
+#include "editor/sheets/cuiGrid.h"
 #include "platform/ProgramPath.h"
 #include "platform/testing/ManualClock.h"
 
@@ -14,6 +15,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QTest>
+#include <QPointer>
 
 #include <fstream>
 #include <sstream>
@@ -156,14 +159,19 @@ TEST_F(KlonraTest, AReopenedSheetGetsItsCursorAndScrollPositionBack)
 {
     BuildForm();
     main_->OpenSheetByName("GI_Sheet_A");
-    main_->CurrentSheet()->SetPosition(3, 40, 1, 30);
+    cuiSheet* sheet = main_->CurrentSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->SelectCell(3, 40);
+    sheet->Grid()->SetTopLeft(2, 30);
+    ASSERT_EQ(sheet->TopRow(), 30) << "the sheet is longer than its panel";
+    ASSERT_EQ(sheet->LeftCol(), 2) << "and wider";
     main_->OpenSheetByName("GI_Sheet_B");
-    main_->CurrentSheet()->SetPosition(1, 2, 0, 0);
+    main_->CurrentSheet()->SelectCell(1, 1);
     main_->OpenSheetByName("GI_Sheet_A");
     EXPECT_EQ(main_->CurrentSheet()->Row(), 40);
     EXPECT_EQ(main_->CurrentSheet()->Col(), 3);
     EXPECT_EQ(main_->CurrentSheet()->TopRow(), 30);
-    EXPECT_EQ(main_->CurrentSheet()->LeftCol(), 1);
+    EXPECT_EQ(main_->CurrentSheet()->LeftCol(), 2);
     // One entry per name, newest first.
     main_->CloseSheet();
     ASSERT_GE(main_->SheetPositions().size(), 2u);
@@ -173,6 +181,22 @@ TEST_F(KlonraTest, AReopenedSheetGetsItsCursorAndScrollPositionBack)
     for (const auto& p : main_->SheetPositions())
         a += p.sheetName == "GI_Sheet_A";
     EXPECT_EQ(a, 1);
+}
+
+// A cell of the open sheet that opens another sheet closes its own sheet while it runs.
+TEST_F(KlonraTest, ACellOpeningAnotherSheetClosesItsOwnOnceItIsDone)
+{
+    BuildForm();
+    main_->OpenSheetByName("GI_Sheet_Link");
+    QPointer<cuiSheet> link(main_->CurrentSheet());
+    ASSERT_FALSE(link.isNull());
+    QTest::keyClick(link->Grid(), Qt::Key_Return);
+    ASSERT_NE(main_->CurrentSheet(), nullptr);
+    EXPECT_EQ(main_->CurrentSheet()->SheetName(), "GI_Sheet_B");
+    EXPECT_FALSE(link.isNull()) << "still on its way out";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(link.isNull());
+    EXPECT_EQ(main_->SheetPositions().front().sheetName, "GI_Sheet_Link");
 }
 
 // Counts the warning checks.

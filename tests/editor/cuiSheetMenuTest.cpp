@@ -1,0 +1,105 @@
+// A sheet's pop-up menu in the program's window: built from the current cell's menu entry into
+// the grid's menu, offered to the main menu (events 10 and 11), asked for its cell (event 12),
+// running the current cell with the item's command, and let go when the grid loses the focus.
+#include "tests/editor/KlonraFixture.h"
+
+#include "editor/app/cuiMenu.h"
+#include "editor/app/cuiTree.h"
+#include "editor/sheets/cuiGrid.h"
+#include "editor/sheets/cuiSheet.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <tuple>
+
+namespace {
+
+using editortest::KlonraTest;
+
+struct Seen {
+    std::vector<std::tuple<int, std::intptr_t, std::string>> events; // 9, 10, 11: number, int, text
+    std::vector<cmcCellCapsule> runs;
+
+    static void OnEvent(void* data, const cmcEvent& event)
+    {
+        if (event.type == EvRefreshMenuItems || event.type == EvClearSubmenu || event.type == EvRebuildSubmenu)
+            static_cast<Seen*>(data)->events.emplace_back(event.type, event.integer, std::string(event.Text()));
+    }
+    static std::uint8_t Behaviour(void* data, cmcCellCapsule& capsule, int executeFlag)
+    {
+        if (executeFlag == 1)
+            static_cast<Seen*>(data)->runs.push_back(capsule);
+        return 0;
+    }
+};
+
+std::vector<std::string> Captions(const QMenu& menu)
+{
+    std::vector<std::string> captions;
+    for (const QAction* action : menu.actions())
+        captions.push_back(action->text().toStdString());
+    return captions;
+}
+
+TEST_F(KlonraTest, TheCurrentCellsPopUpMenuServesTheSheetWhileItHasTheFocus)
+{
+    BuildForm();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    Seen seen;
+    bus_->AddListener(&Seen::OnEvent, &seen);
+    main_->OpenSheetByName("GI_Sheet_Menu");
+    cuiSheet* sheet = main_->CurrentSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetBehaviour(&Seen::Behaviour, &seen);
+    seen.events.clear();
+    sheet->FocusGrid();
+    ASSERT_TRUE(sheet->Grid()->hasFocus());
+    ASSERT_NE(sheet->ContextMenu(), nullptr);
+    EXPECT_EQ(Captions(*sheet->PopupMenu()), (std::vector<std::string>{"Copy", "Paste"}));
+    using Event = std::tuple<int, std::intptr_t, std::string>;
+    EXPECT_EQ(seen.events, (std::vector<Event>{{EvClearSubmenu, 15, ""},
+                                               {EvRebuildSubmenu, 15, "GI_PMenu_Test"},
+                                               {EvRefreshMenuItems, 0, ""}}));
+
+    // Asked with its menu, the sheet answers with a copy of its current cell; asked with
+    // another menu, it keeps quiet.
+    const cmcEvAnswers answers = bus_->Ask(EvAskCurrentCell, reinterpret_cast<std::intptr_t>(sheet->PopupMenu()), 0);
+    ASSERT_EQ(answers.size(), 1u);
+    const auto* cell = std::any_cast<cmcCellObj>(&answers[0].object);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->GetCellId(), (cmcCellKey{CT_Mch, CL_Mch_Text, 1}));
+    EXPECT_NE(cell, &sheet->CellAt(0, 0));
+    EXPECT_TRUE(bus_->Ask(EvAskCurrentCell, reinterpret_cast<std::intptr_t>(form_.get()), 0).empty());
+
+    // An item runs the current cell with its command. (Its state is the cell behaviour's: with
+    // an empty clipboard Paste is disabled, so it is enabled here to be clicked.)
+    sheet->PopupMenu()->actions()[1]->setEnabled(true);
+    sheet->PopupMenu()->actions()[1]->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(seen.runs.size(), 1u);
+    EXPECT_EQ(seen.runs[0].eventCode, 0);
+    EXPECT_EQ(seen.runs[0].popupCommand, CL_PMenu_Paste);
+    EXPECT_EQ(seen.runs[0].cell, &sheet->CellAt(0, 0));
+
+    // A cell without a menu empties it; the cell with one builds it again.
+    QTest::keyClick(sheet->Grid(), Qt::Key_Right);
+    EXPECT_EQ(sheet->ContextMenu(), nullptr);
+    EXPECT_TRUE(sheet->PopupMenu()->actions().isEmpty());
+    QTest::keyClick(sheet->Grid(), Qt::Key_Left);
+    EXPECT_EQ(Captions(*sheet->PopupMenu()), (std::vector<std::string>{"Copy", "Paste"}));
+
+    // Losing the focus lets the menu go.
+    seen.events.clear();
+    main_->Tree()->View()->setFocus();
+    EXPECT_EQ(sheet->ContextMenu(), nullptr);
+    EXPECT_TRUE(sheet->PopupMenu()->actions().isEmpty());
+    EXPECT_EQ(seen.events, (std::vector<Event>{{EvClearSubmenu, 15, ""}, {EvRefreshMenuItems, 0, ""}}));
+    bus_->RemoveListener(&Seen::OnEvent, &seen);
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+// The sheet's painting, read back from grabbed pictures: backgrounds and the highlight, joined
+// "+" cells, T cells, B lines, the evaluation through the behaviour with its one capsule, the
+// marks on screen; and a cell painted for a printer page.
+#include "tests/editor/SheetFixture.h"
+
+#include "platform/widgets/QtPaintCanvas.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+#include <set>
+
+namespace {
+
+using sheettest::SheetTest;
+
+class cuiSheetPaintTest : public SheetTest {
+protected:
+    QImage Picture() { return Grid().viewport()->grab().toImage(); }
+    // A pixel near the cell's top right corner, where no text reaches.
+    QColor Background(const QImage& picture, int col, int row)
+    {
+        const QRect rect = Grid().CellRect(col, row);
+        return picture.pixelColor(rect.right() - 1, rect.top() + 1);
+    }
+    bool HasColour(const QImage& picture, const QRect& area, const QColor& colour)
+    {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (picture.pixelColor(x, y) == colour)
+                    return true;
+        return false;
+    }
+};
+
+const std::vector<std::string> kCells{
+    "{SWH(%CL_Null[0])}Current|{WH(Color=clYellow)}Yellow|{WHB}Lined|{WHB(Color=clRed)}Red",
+    "{S^WH(%CL_Null[1])(Color=clLime)}Joined|{W+}xxxxxxxxxxxx|{SWH(%CL_Null[2])}Owner|{T}",
+    "{SWH(%CL_Null[3])}Next|{}|{SWH(%CL_Null[4])}Other|{T}",
+};
+
+TEST_F(cuiSheetPaintTest, BackgroundsHighlightAndBLines)
+{
+    Build(kCells);
+    sheet_->SelectCell(0, 0);
+    ASSERT_EQ(Cursor(), std::make_pair(0, 0));
+    QImage picture = Picture();
+    EXPECT_EQ(Background(picture, 0, 0), sheettest::kButton) << "the current cell without the focus";
+    EXPECT_EQ(Background(picture, 1, 0), QColor(255, 255, 0));
+    EXPECT_EQ(Background(picture, 2, 0), sheettest::kBase);
+    const QRect lined = Grid().CellRect(2, 0);
+    EXPECT_EQ(picture.pixelColor(lined.center().x(), lined.bottom()), QColor(128, 128, 128)) << "B on a white cell";
+    const QRect red = Grid().CellRect(3, 0);
+    EXPECT_EQ(picture.pixelColor(red.center().x(), red.bottom()), QColor(255, 255, 255)) << "B on a coloured cell";
+    EXPECT_EQ(picture.pixelColor(red.right() - 1, red.bottom() - 1), QColor(255, 0, 0));
+
+    Activate();
+    Grid().setFocus();
+    ASSERT_TRUE(Grid().hasFocus());
+    picture = Picture();
+    EXPECT_EQ(Background(picture, 0, 0), sheettest::kHighlight) << "with the focus";
+    EXPECT_TRUE(HasColour(picture, Grid().CellRect(0, 0), sheettest::kHighlightText)) << "its text";
+}
+
+TEST_F(cuiSheetPaintTest, JoinedCellsShowTheCellOnTheirLeftAndTCellsItsHighlight)
+{
+    Build(kCells);
+    sheet_->SelectCell(2, 1);
+    QImage picture = Picture();
+    EXPECT_EQ(Background(picture, 1, 1), QColor(0, 255, 0)) << "the + cell shows the lime cell on its left";
+    EXPECT_EQ(Background(picture, 3, 1), sheettest::kButton) << "the T cell goes with the current cell";
+    EXPECT_EQ(Background(picture, 3, 2), sheettest::kBase) << "a T cell of another row does not";
+    // The centred text of the joined cell is centred over both parts, drawn once.
+    const QRect joined = Grid().CellRect(0, 1) | Grid().CellRect(1, 1);
+    int textLeft = joined.right();
+    int textRight = joined.left();
+    for (int y = joined.top(); y <= joined.bottom(); ++y) {
+        for (int x = joined.left(); x <= joined.right(); ++x) {
+            if (picture.pixelColor(x, y).green() < 128) {
+                textLeft = std::min(textLeft, x);
+                textRight = std::max(textRight, x);
+            }
+        }
+    }
+    ASSERT_LT(textLeft, textRight);
+    EXPECT_NEAR((textLeft + textRight) / 2.0, joined.left() + joined.width() / 2.0, 3.0);
+    EXPECT_LT(textRight - textLeft, joined.width() / 2);
+    // Either part of the joined cell repainted alone draws the same as the whole picture did.
+    for (const int col : {0, 1}) {
+        const QRect part = Grid().CellRect(col, 1);
+        EXPECT_EQ(Grid().viewport()->grab(part).toImage(), picture.copy(part)) << col;
+    }
+    // The T cell of the current row whose owner is not current keeps its colour.
+    sheet_->SelectCell(0, 1);
+    picture = Picture();
+    EXPECT_EQ(Background(picture, 3, 1), sheettest::kBase);
+}
+
+TEST_F(cuiSheetPaintTest, CellsWithAnIdShowWhatTheBehaviourSaysThroughOneCapsule)
+{
+    std::set<const cmcCellCapsule*> capsules;
+    onPaint = [&](cmcCellCapsule& capsule) {
+        capsules.insert(&capsule);
+        if (capsule.cell->index == 3)
+            capsule.outputText = "";
+        if (capsule.cell->index == 4) {
+            capsule.flags |= cmcCellCapsule::kWarning;
+            capsule.markPosition = 2;
+        }
+    };
+    Build(kCells);
+    sheet_->SelectCell(0, 0);
+    calls_.clear();
+    const QImage picture = Picture();
+    EXPECT_EQ(capsules.size(), 1u) << "one paint capsule for every cell";
+    std::set<int> evaluated;
+    for (const sheettest::Call& call : calls_) {
+        EXPECT_EQ(call.executeFlag, 0);
+        evaluated.insert(call.cell.index);
+        if (call.cell.index == 0) {
+            EXPECT_EQ(call.flags & cmcCellCapsule::kCurrent, cmcCellCapsule::kCurrent) << "the highlighted cell says so";
+        }
+    }
+    EXPECT_EQ(evaluated, (std::set<int>{0, 1, 2, 3, 4})) << "cells without an id are not asked";
+    // An empty answer empties the cell; the label keeps its text.
+    const QRect next = Grid().CellRect(0, 2);
+    EXPECT_FALSE(HasColour(picture, next, sheettest::kText));
+    EXPECT_TRUE(HasColour(picture, Grid().CellRect(2, 1), sheettest::kText));
+    // The warning mark, picture 8, at the right edge with its bottom a pixel above the cell's.
+    const QRect other = Grid().CellRect(2, 2);
+    const QPoint corner(other.right() - 16, other.bottom() - 16);
+    EXPECT_EQ(picture.pixelColor(corner + QPoint(0, 1)), QColor(0, 255, 0));
+    EXPECT_EQ(picture.pixelColor(corner + QPoint(15, 15)), QColor(0, 255, 0));
+    EXPECT_NE(picture.pixelColor(corner + QPoint(15, 16)), QColor(0, 255, 0));
+}
+
+TEST_F(cuiSheetPaintTest, APrinterPageGetsDarkCellsWhiteTextBlackLinesAndVectorMarks)
+{
+    onPaint = [](cmcCellCapsule& capsule) {
+        capsule.flags |= cmcCellCapsule::kError;
+        capsule.markPosition = 2;
+    };
+    Build({"{WHB}Lined|{WH(%CL_Null[1])(Color=clRed)}Dark"});
+    QImage page(400, 100, QImage::Format_RGB32);
+    page.setDotsPerMeterX(23622);
+    page.setDotsPerMeterY(23622);
+    sheet_->SetPrinter(&page);
+    page.fill(Qt::green);
+    const QRect lined(0, 0, 200, 40);
+    const QRect dark(200, 0, 200, 100);
+    {
+        QPainter painter(&page);
+        platform::QtPaintCanvas canvas(painter, parent_.palette());
+        sheet_->PaintCell(canvas, 0, 0, lined);
+        sheet_->PaintCell(canvas, 1, 0, dark);
+    }
+    EXPECT_EQ(page.pixelColor(100, 10), QColor(0, 255, 0)) << "a white cell is left as the page is";
+    EXPECT_EQ(page.pixelColor(100, 39), QColor(0, 0, 0)) << "its B line is black";
+    EXPECT_EQ(page.pixelColor(205, 2), QColor(0x60, 0x60, 0x60)) << "a coloured cell prints dark";
+    EXPECT_TRUE(HasColour(page, dark, QColor(255, 255, 255))) << "with white text";
+    // The error cross, half the cell's height, at the right edge: black in the middle of its
+    // square, nothing between its arms.
+    const QRect mark(400 - 50 - 1, 100 - 1 - 50, 50, 50);
+    EXPECT_EQ(page.pixelColor(mark.center()), QColor(0, 0, 0));
+    EXPECT_EQ(page.pixelColor(mark.center().x(), mark.top() + 2), QColor(0x60, 0x60, 0x60)) << "a cross, not a square";
+    EXPECT_EQ(page.pixelColor(mark.left() + 3, mark.top() + 3), QColor(0, 0, 0)) << "its arm to the corner";
+}
+
+} // namespace
