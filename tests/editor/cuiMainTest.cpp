@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QPointer>
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -268,6 +269,32 @@ TEST_F(KlonraTest, ClosingIsRefusedWhileTheFormIsDisabledOrOnCancel)
     ASSERT_EQ(boxes_.Shown().size(), 2u);
     EXPECT_EQ(boxes_.Shown()[0].text, "Do you want to save the changes to Untitled?");
     EXPECT_EQ(boxes_.Shown()[0].flags, platform::MB_YESNOCANCEL | platform::MB_ICONWARNING);
+}
+
+// Every node of the shipped tree opens its sheet, which paints and takes a key.
+TEST_F(KlonraTest, EveryTreeNodeOpensAPaintedSheet)
+{
+    BuildForm();
+    for (QTreeWidgetItem* node : main_->Tree()->Nodes()) {
+        const cmcCellObj* cell = cuiTree::CellOf(node);
+        ASSERT_NE(cell, nullptr);
+        SCOPED_TRACE(cell->text);
+        main_->Tree()->View()->setCurrentItem(node);
+        Events(300);
+        ASSERT_NE(main_->CurrentSheet(), nullptr);
+        EXPECT_EQ(main_->CurrentSheet()->SheetName(), cell->text);
+        EXPECT_GT(main_->CurrentSheet()->RowCount(), 1);
+        main_->CurrentSheet()->FocusGrid();
+        QTest::keyClick(main_->CurrentSheet()->Grid(), Qt::Key_Down);
+        const QImage image = form_->grab().toImage();
+        EXPECT_FALSE(image.isNull());
+        if (const char* shots = std::getenv("KLONRA_SCREENSHOTS")) {
+            std::string name = cell->text;
+            for (char& c : name)
+                c = std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+            image.save(QString::fromLocal8Bit(shots) + "/sheet-" + QString::fromStdString(name) + ".png");
+        }
+    }
 }
 
 // A normal close writes the window's place and the tree width into the settings file.
