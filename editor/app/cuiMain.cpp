@@ -83,7 +83,7 @@ cuiMain::~cuiMain()
     heartbeat_.Stop();
     if (cmcEvMan* bus = EventBus())
         bus->RemoveListener(&cuiMain::OnMainEvent, this);
-    delete sheet_.data();
+    cuiSheet::Dispose(sheet_.data());
     tree_.reset();
     toolBar_.reset();
     menu_.reset();
@@ -550,7 +550,7 @@ bool cuiMain::OnCloseQuery()
 void cuiMain::OnClose()
 {
     heartbeat_.SetInterval(-1);
-    delete sheet_.data();
+    cuiSheet::Dispose(sheet_.data());
     tree_.reset();
     // The menu and the tool bar are the form's too: nothing may reach them once it is gone.
     toolBar_.reset();

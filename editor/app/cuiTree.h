@@ -61,6 +61,8 @@ public:
 
     // The selection change waits for the change delay (ms) and then calls onChange.
     void SetChangeDelay(int ms);
+    // A selection change waits for its delay.
+    bool ChangePending() const { return changeTimer_ != nullptr && changeTimer_->isActive(); }
     std::function<void()> onChange;
     std::function<void()> onExpandCollapse;
     // The parent control is going (event 1): the owner lets go of the tree. Called after the

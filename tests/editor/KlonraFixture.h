@@ -10,6 +10,7 @@
 #include "core/cmcGTex.h"
 #include "editor/app/KlonraGlobals.h"
 #include "editor/app/TForm1.h"
+#include "editor/app/cuiTree.h"
 #include "editor/app/indEnviron.h"
 #include "editor/app/indMain.h"
 #include "platform/ProgramPath.h"
@@ -102,14 +103,22 @@ protected:
     void BuildForm()
     {
         form_ = std::make_unique<TForm1>(*main_, *environ_);
-        Events(200);
+        // Until the first sheet is open and no tree change is on its way to replace it.
+        QDeadlineTimer deadline(10000);
+        do {
+            Events(20);
+        } while (!deadline.hasExpired() &&
+                 (main_->CurrentSheet() == nullptr || (main_->Tree() != nullptr && main_->Tree()->ChangePending())));
     }
     // Runs the event loop for a while.
     static void Events(int ms)
     {
         QDeadlineTimer deadline(ms);
-        while (!deadline.hasExpired())
+        while (!deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            // Outside a running event loop, deleteLater() waits for this.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
     std::string Path(const std::string& name) const { return folder_ + "/" + name; }
     // Saves a picture of the window when KLONRA_SCREENSHOTS names a folder.

@@ -95,7 +95,10 @@ TEST_F(iuiTreeTest, QuickSelectionChangesRunTheLastNodeOnce)
     tree_->onChange = [&] { runs.push_back(tree_->SelectedCell()->text); };
     tree_->View()->setCurrentItem(Node("Sheet_Child"));
     tree_->View()->setCurrentItem(Node("Sheet_Grand"));
-    Events(200);
+    QDeadlineTimer deadline(5000);
+    while (runs.empty() && !deadline.hasExpired())
+        Events(10);
+    Events(100); // a second run would come by now
     EXPECT_EQ(runs, std::vector<std::string>{"Sheet_Grand"});
 }
 

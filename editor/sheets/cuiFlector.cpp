@@ -1,0 +1,132 @@
+#include "editor/sheets/cuiFlector.h"
+
+#include "core/cmcCellCapsule.h"
+#include "core/cmcContext.h"
+#include "core/cmcEvMan.h"
+#include "editor/sheets/PopupPlacement.h"
+#include "editor/sheets/cuiGrid.h"
+#include "editor/sheets/cuiSheet.h"
+
+#include <QAbstractScrollArea>
+#include <algorithm>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+PopupRect WorkArea(const QWidget* near)
+{
+    const QScreen* screen = near != nullptr ? near->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return {0, 0, 1024, 768};
+    const QRect area = screen->availableGeometry();
+    return {area.x(), area.y(), area.width(), area.height()};
+}
+
+// The opening cell's rectangle on the screen.
+PopupRect CellOnScreen(const cmcCellCapsule& capsule)
+{
+    if (capsule.grid == nullptr || capsule.rect == nullptr)
+        return {};
+    QWidget* surface = capsule.grid;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(capsule.grid))
+        surface = area->viewport();
+    const QPoint topLeft = surface->mapToGlobal(capsule.rect->topLeft());
+    return {topLeft.x(), topLeft.y(), capsule.rect->width(), capsule.rect->height()};
+}
+
+} // namespace
+
+cuiFlector::cuiFlector(const cmcCellCapsule& capsule, int initialCellId, int initialIndex, cmcGTex& table,
+                       const std::string& sheetName)
+    : grid_(capsule.grid), sheetName_(sheetName)
+{
+    // The object owns its window; both go together, once, after the event that closes them.
+    form_ = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    form_->installEventFilter(this);
+
+    sheet_ = new cuiSheet(form_, &capsule, initialCellId, initialIndex, table, sheetName, nullptr);
+    sheet_->SetSheetName(sheetName);
+    sheet_->SetPopupMode(true);
+    sheet_->Build();
+    if (sheet_->Grid() != nullptr) {
+        sheet_->Grid()->SetScrollBars(cuiGrid::kNoScrollBars);
+        sheet_->Grid()->installEventFilter(this);
+    }
+
+    // The sheet's full size, limited to the work area (with both scroll bars then).
+    form_->resize(100, 100);
+    form_->ensurePolished();
+    if (form_->layout() != nullptr)
+        form_->layout()->activate();
+    const PopupRect area = WorkArea(grid_);
+    int width = sheet_->ExtraWidth();
+    int height = sheet_->ExtraHeight();
+    if (width > area.width || height > area.height) {
+        if (sheet_->Grid() != nullptr)
+            sheet_->Grid()->SetScrollBars(cuiGrid::kBothScrollBars);
+        width = std::min(width, area.width);
+        height = std::min(height, area.height);
+    }
+    const PopupRect placed = PlacePopup(CellOnScreen(capsule), width, height, area);
+    form_->setGeometry(placed.left, placed.top, placed.width, placed.height);
+
+    form_->show();
+    form_->activateWindow();
+    if (cmcEvMan* bus = EventBus())
+        bus->AddListener(&cuiFlector::OnEvent, this);
+}
+
+cuiFlector::~cuiFlector()
+{
+    if (cmcEvMan* bus = EventBus())
+        bus->RemoveListener(&cuiFlector::OnEvent, this);
+    if (form_ != nullptr)
+        form_->removeEventFilter(this);
+    cuiSheet::Dispose(sheet_);
+    delete form_.data();
+}
+
+void cuiFlector::Release()
+{
+    if (released_)
+        return;
+    released_ = true;
+    if (form_ != nullptr)
+        form_->hide();
+    deleteLater();
+}
+
+bool cuiFlector::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::WindowDeactivate:
+    case QEvent::Hide: // the sheet hides its window once a choice is made
+        if (watched == form_)
+            Release();
+        break;
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            Release();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void cuiFlector::OnEvent(void* data, const cmcEvent& event)
+{
+    auto* self = static_cast<cuiFlector*>(data);
+    const bool ownGridGoes =
+        event.type == EvSheetClosing && self->grid_ != nullptr && event.integer == reinterpret_cast<std::intptr_t>(self->grid_.data());
+    if (ownGridGoes || event.type == EvEndEditing)
+        self->Release();
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+#include <string>
+
+class QDialog;
+class QFrame;
+class QPushButton;
+class QWidget;
+class cmcGTex;
+class cuiSheet;
+namespace platform {
+class ImageList;
+}
+
+// A small dialog with one sheet and an OK button (the radio's clone information). Its owner
+// takes no input while it is open and gets the focus back when it closes, on every path. It
+// deletes itself with its window.
+class cuiInformation final : public QObject {
+public:
+    cuiInformation(QWidget* owner, const std::string& caption, cmcGTex& table, const std::string& sheetName,
+                   std::shared_ptr<const platform::ImageList> images);
+    ~cuiInformation() override;
+
+    QDialog* Form() const { return form_; }
+    QPushButton* Button() const { return button_; }
+    cuiSheet* Sheet() const { return sheet_; }
+
+private:
+    QPointer<QWidget> owner_;
+    QPointer<QDialog> form_;
+    QPointer<QPushButton> button_;
+    cuiSheet* sheet_ = nullptr;
+};

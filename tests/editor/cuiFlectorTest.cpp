@@ -1,0 +1,120 @@
+// The pop-up list next to a cell and the information dialog, in the program's window.
+#include "tests/editor/KlonraFixture.h"
+
+#include "core/cmcCellCapsule.h"
+#include "editor/sheets/cuiFlector.h"
+#include "editor/sheets/cuiGrid.h"
+#include "editor/sheets/cuiInformation.h"
+#include "editor/sheets/cuiSheet.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class cuiFlectorTest : public editortest::KlonraTest {
+protected:
+    std::vector<std::string> ExtraTableLines() const override
+    {
+        return {
+            "#GI_Sheet_Sel_Test_Style",
+            "(FixedCols=0)",
+            "#GI_Sheet_Sel_Test_BasicCell",
+            "{($Basic)}",
+            "#GI_Sheet_Sel_Test_Cells",
+            "{S<WH(%CT_Null.Flex0[0])}Low power",
+            "{S<WH(%CT_Null.Flex0[1])}Medium power",
+            "{S<WH(%CT_Null.Flex0[2])}High power",
+        };
+    }
+    void SetUp() override
+    {
+        KlonraTest::SetUp();
+        BuildForm();
+        main_->OpenSheetByName("[St_Common]GI_Sheet_Common");
+        sheet_ = main_->CurrentSheet();
+        ASSERT_NE(sheet_, nullptr);
+        rect_ = sheet_->Grid()->CellRect(1, 2);
+        opener_.grid = sheet_->Grid();
+        opener_.rect = &rect_;
+        opener_.cell = &sheet_->CellAt(1, 2);
+    }
+    // What the list handed to the cell that opened it.
+    struct Choice {
+        int inputKind = -1;
+        int index = -1;
+    };
+    static std::uint8_t Record(void* data, cmcCellCapsule& capsule, int executeFlag)
+    {
+        if (executeFlag != 0 && capsule.inputKind == 2 && capsule.context != nullptr && capsule.context->cell != nullptr)
+            *static_cast<Choice*>(data) = {capsule.inputKind, capsule.context->cell->index};
+        if (executeFlag == 0 && capsule.cell != nullptr)
+            capsule.outputText = capsule.cell->GetDispText();
+        return 0;
+    }
+
+    cuiSheet* sheet_ = nullptr;
+    QRect rect_;
+    cmcCellCapsule opener_;
+};
+
+TEST_F(cuiFlectorTest, AListOpensBelowItsCellAndHandsBackTheChoice)
+{
+    QPointer<cuiFlector> list = new cuiFlector(opener_, Flex0, 1, table_, "GI_Sheet_Sel_Test");
+    Choice choice;
+    list->Sheet()->SetBehaviour(&cuiFlectorTest::Record, &choice);
+    ASSERT_TRUE(list->Form()->isVisible());
+    const QPoint cell = sheet_->Grid()->viewport()->mapToGlobal(rect_.topLeft());
+    EXPECT_EQ(list->Form()->x(), cell.x() + 8);
+    EXPECT_EQ(list->Form()->y(), cell.y() + rect_.height());
+    EXPECT_EQ(list->Sheet()->Row(), 1) << "it starts on the current value";
+    if (const char* shots = std::getenv("KLONRA_SCREENSHOTS"))
+        list->Form()->grab().save(QString::fromLocal8Bit(shots) + "/klonra-popup.png");
+
+    QTest::keyClick(list->Sheet()->Grid(), Qt::Key_Down);
+    QTest::keyClick(list->Sheet()->Grid(), Qt::Key_Return);
+    EXPECT_EQ(choice.inputKind, 2);
+    EXPECT_EQ(choice.index, 2);
+    Events(50);
+    EXPECT_TRUE(list.isNull()) << "the list goes once it has handed its choice";
+}
+
+TEST_F(cuiFlectorTest, EscapeEndEditingAndTheClosingSheetCloseTheList)
+{
+    QPointer<cuiFlector> list = new cuiFlector(opener_, Flex0, 0, table_, "GI_Sheet_Sel_Test");
+    QTest::keyClick(list->Sheet()->Grid(), Qt::Key_Escape);
+    Events(50);
+    EXPECT_TRUE(list.isNull());
+
+    list = new cuiFlector(opener_, Flex0, 0, table_, "GI_Sheet_Sel_Test");
+    bus_->Send(EvEndEditing, 0, 0);
+    Events(50);
+    EXPECT_TRUE(list.isNull());
+
+    // Another sheet's closing leaves it; its own cell's sheet closing takes it.
+    list = new cuiFlector(opener_, Flex0, 0, table_, "GI_Sheet_Sel_Test");
+    bus_->Send(EvSheetClosing, 0, 12345);
+    Events(50);
+    EXPECT_FALSE(list.isNull());
+    main_->CloseSheet();
+    Events(50);
+    EXPECT_TRUE(list.isNull());
+}
+
+TEST_F(cuiFlectorTest, TheInformationDialogHoldsItsOwnerUntilOk)
+{
+    QPointer<cuiInformation> info = new cuiInformation(form_.get(), "Klonra", table_, "GI_Sheet_CloneInfo", nullptr);
+    EXPECT_FALSE(form_->isEnabled());
+    ASSERT_TRUE(info->Form()->isVisible());
+    EXPECT_GT(info->Form()->width(), info->Button()->width());
+    EXPECT_EQ(info->Button()->text().toStdString(), "OK");
+    if (const char* shots = std::getenv("KLONRA_SCREENSHOTS"))
+        info->Form()->grab().save(QString::fromLocal8Bit(shots) + "/klonra-information.png");
+    info->Button()->click();
+    Events(50);
+    EXPECT_TRUE(info.isNull());
+    EXPECT_TRUE(form_->isEnabled());
+}
+
+} // namespace
