@@ -66,6 +66,13 @@ void indEnviron::Load()
     platform::RegistryStore registry(keyPath_);
     if (!TryLoad(registry))
         SetDefaults(screenWidth_, screenHeight_);
+    // The word that opens maker mode: a setting of its own, read when someone put it in the
+    // file, and never written back, so that the file does not carry it in the clear.
+    MakerWord = kDefaultMakerWord;
+    if (registry.OpenKeyReadOnly(keyPath_ + "\\" + kSetup)) {
+        if (const std::optional<std::string> word = registry.ReadString("MakerWord"); word && !word->empty())
+            MakerWord = *word;
+    }
 }
 
 bool indEnviron::TryLoad(platform::RegistryStore& registry)

@@ -59,6 +59,10 @@ public:
     std::int32_t Height = 0;
     std::int32_t SplitterV = 0;
     std::uint8_t ModelType = 0; // 0 LMR, 1 PMR; other values are mended where the window is built
+    // The word typed in the About box to open maker mode: "Setup"/"MakerWord" when the file
+    // has it (it is read, never written), else the default.
+    static constexpr const char* kDefaultMakerWord = "tugboat";
+    std::string MakerWord = kDefaultMakerWord;
 
 private:
     bool TryLoad(platform::RegistryStore& registry);

@@ -205,6 +205,20 @@ TEST_F(indEnvironTest, AFirstRunWritesTheDefaultsAtTheEnd)
     EXPECT_EQ(String("Recent File List", "Recent10"), std::nullopt);
 }
 
+// The maker word is a setting: taken from the file when someone put it there, never written.
+TEST_F(indEnvironTest, TheMakerWordComesFromTheFileOrItsDefault)
+{
+    {
+        const indEnviron settings(kMutex, kKey, 1024, 768);
+        EXPECT_EQ(settings.MakerWord, "tugboat");
+    }
+    EXPECT_EQ(String("Setup", "MakerWord"), std::nullopt) << "the default is not stored in the clear";
+    Write(std::string(kStoredText) + "\"MakerWord\"=\"lighthouse\"\n");
+    const indEnviron settings(kMutex, kKey, 1024, 768);
+    EXPECT_EQ(settings.MakerWord, "lighthouse");
+    EXPECT_EQ(Of(settings), kStored) << "a file with the word loads as before";
+}
+
 TEST_F(indEnvironTest, TheEndOfARunWritesWhatItChanged)
 {
     std::vector<std::string> newest;
