@@ -1,14 +1,8 @@
 #pragma once
+#include "platform/Control.h"
 
-// A rectangle in screen pixels: left, top, width, height.
-struct PopupRect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    int Right() const { return left + width; }
-    int Bottom() const { return top + height; }
-};
+// Rectangles in screen pixels.
+using PopupRect = platform::Rect;
 
 // Where a pop-up list of the given size opens next to its cell, inside the work area: below
 // the cell and 8 pixels in; above it when it does not fit below but fits above, else at the
