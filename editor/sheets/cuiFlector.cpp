@@ -8,6 +8,7 @@
 #include "editor/sheets/cuiSheet.h"
 
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <algorithm>
 #include <QEvent>
 #include <QGuiApplication>
@@ -59,11 +60,12 @@ cuiFlector::cuiFlector(const cmcCellCapsule& capsule, int initialCellId, int ini
         sheet_->Grid()->installEventFilter(this);
     }
 
-    // The sheet's full size, limited to the work area (with both scroll bars then).
-    form_->resize(100, 100);
-    form_->ensurePolished();
-    if (form_->layout() != nullptr)
-        form_->layout()->activate();
+    // The sheet's full size, measured once its panels have their sizes (a hidden window's
+    // layouts wait for it to be shown): limited to the work area, with both scroll bars then.
+    const PopupRect cell = CellOnScreen(capsule);
+    form_->setGeometry(cell.left + 8, cell.Bottom(), 100, 100);
+    form_->show();
+    QCoreApplication::sendPostedEvents();
     const PopupRect area = WorkArea(grid_);
     int width = sheet_->ExtraWidth();
     int height = sheet_->ExtraHeight();
@@ -73,10 +75,8 @@ cuiFlector::cuiFlector(const cmcCellCapsule& capsule, int initialCellId, int ini
         width = std::min(width, area.width);
         height = std::min(height, area.height);
     }
-    const PopupRect placed = PlacePopup(CellOnScreen(capsule), width, height, area);
+    const PopupRect placed = PlacePopup(cell, width, height, area);
     form_->setGeometry(placed.left, placed.top, placed.width, placed.height);
-
-    form_->show();
     form_->activateWindow();
     if (cmcEvMan* bus = EventBus())
         bus->AddListener(&cuiFlector::OnEvent, this);

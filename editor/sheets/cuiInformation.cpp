@@ -5,6 +5,7 @@
 #include "editor/sheets/cuiSheet.h"
 #include "platform/QtText.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFrame>
 #include <QGuiApplication>
@@ -49,9 +50,14 @@ cuiInformation::cuiInformation(QWidget* owner, const std::string& caption, cmcGT
         sheet_->Grid()->SetScrollBars(cuiGrid::kNoScrollBars);
 
     // The panel holds the sheet at its full size; the form grows around it and the button.
+    // Measured once the panels have their sizes: a hidden window's layouts wait for showing.
     inner->resize(100, 100);
-    if (inner->layout() != nullptr)
-        inner->layout()->activate();
+    form_->resize(200, 200);
+    form_->setWindowOpacity(0.0);
+    form_->show();
+    QCoreApplication::sendPostedEvents();
+    form_->hide();
+    form_->setWindowOpacity(1.0);
     const int sheetWidth = sheet_->ExtraWidth();
     const int sheetHeight = sheet_->ExtraHeight();
     inner->setGeometry(kPanelBorder, kPanelBorder, sheetWidth + 4, sheetHeight + 4);

@@ -50,6 +50,8 @@ protected:
         // The test's entries first (the first of equal keys wins), then the shipped table and
         // the test layouts.
         std::vector<std::string> lines = ExtraTableLines();
+        if (!lines.empty())
+            lines.push_back("#"); // the test's last entry ends here, not in the lines that follow
         const std::vector<std::string> shipped = TableLines();
         lines.insert(lines.end(), shipped.begin(), shipped.end());
         table_.OpenLines(lines);
