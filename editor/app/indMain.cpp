@@ -5,9 +5,16 @@
 #include "core/TextFormat.h"
 #include "core/TextRoutines.h"
 #include "core/cmcGTex.h"
+#include "core/BankTable.h"
+#include "core/ImageSpan.h"
+#include "editor/app/ImageTexts.h"
+#include "editor/app/KlonraGlobals.h"
 #include "editor/app/cuiTree.h"
+#include "editor/app/indEnviron.h"
+#include "platform/MessageBoxService.h"
 #include "platform/QtText.h"
 
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
 
 
@@ -65,4 +72,83 @@ std::vector<cmcRange> indMain::CloneRanges(int kind)
     }
 }
 
-void indMain::OnEvent(void*, const cmcEvent&) {}
+void indMain::ImageLoaded(cmcEeprom& image)
+{
+    // The image says which model type it is for: the program follows without asking.
+    ChangeModel(GetImageBit(ImageSpan(image.Data(), static_cast<std::size_t>(image.Size())), 337, 4) ? 1 : 0, false);
+    PrepareImage(image);
+    if (cmcEvMan* bus = EventBus())
+        bus->Send(EvImageReplaced, 0, 0);
+}
+
+void indMain::ChangeModel(int modelType, bool ask)
+{
+    indEnviron& settings = Environ();
+    if (modelType == settings.ModelType)
+        return;
+    if (ask) {
+        cmcGTex& table = TextTable();
+        const int answer = platform::MessageBoxes().Show(table.GetBlock("GI_AppMess_ChangeModel"),
+                                                         table.GetLine("GI_Sys_AppTitle", 0),
+                                                         platform::MB_OKCANCEL | platform::MB_ICONWARNING);
+        if (answer != platform::IDOK)
+            return;
+    }
+    settings.ModelType = static_cast<std::uint8_t>(modelType);
+    LoadInitialImage(modelType);
+    if (ask) {
+        // The new model type's own image as an untitled document.
+        SetWorkingImage(initial_);
+        MarkSaved();
+        SetFileName({});
+    }
+    BuildTree();
+}
+
+void indMain::CheckWarnings(int* errors, int* warnings)
+{
+    cuiMain::CheckWarnings(errors, warnings);
+    if (cmcEvMan* bus = EventBus()) {
+        bus->Post(EvRebuildBankNodes, 0, 0);
+        bus->Post(EvRefreshBankTitle, 0, 0);
+    }
+}
+
+void indMain::OnEvent(void* data, const cmcEvent& event)
+{
+    auto* self = static_cast<indMain*>(data);
+    if (event.type == EvImageReplaced && self->tree_ != nullptr)
+        self->RebuildTreeForImage();
+}
+
+void indMain::RebuildTreeForImage()
+{
+    const cmcCellObj* selected = tree_->SelectedCell();
+    const std::string remembered = selected != nullptr ? selected->text : std::string();
+    // Maker-only nodes outside maker mode, and the other model type's nodes.
+    if (!makerMode)
+        RemoveFlaggedNodes(0);
+    RemoveFlaggedNodes(ModelType() == 1 ? 1 : 2);
+
+    // The memory-channel branch: the bank operation node and one node per bank.
+    cmcGTex& table = TextTable();
+    if (QTreeWidgetItem* top = tree_->FindNode("GI_Sheet_Memory_CH_Top")) {
+        tree_->ClearChildren(top);
+        tree_->AddNode(top, table.GetLine("GI_Tree_Branch_Mch_BankOperation", 0));
+        const std::string bankLine = table.GetLine("GI_Tree_Branch_Mch_Bank", 0);
+        const ImageSpan image(working_.Data(), static_cast<std::size_t>(working_.Size()));
+        for (int bank = 0; bank < kBankCount; ++bank) {
+            tree_->AddNode(top, FormatText(bankLine, {std::string(ModelType() == 1 ? "Pmr" : "Lmr"), std::int64_t{bank}}));
+            if (cmcEvMan* bus = EventBus())
+                bus->PostText(EvBankNodeText, 0, bank, BankLabel(image, bank));
+        }
+    }
+    // When the selected node went with the old nodes, the one after it is selected.
+    const cmcCellObj* now = tree_->SelectedCell();
+    if (now != nullptr && now->text != remembered) {
+        if (QTreeWidgetItem* next = tree_->View()->itemBelow(tree_->View()->currentItem()))
+            tree_->View()->setCurrentItem(next);
+    }
+    if (cmcEvMan* bus = EventBus())
+        bus->Send(EvRefreshBankTitle, 0, 0);
+}

@@ -19,6 +19,7 @@
 #include <QPointer>
 
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -295,6 +296,43 @@ TEST_F(KlonraTest, EveryTreeNodeOpensAPaintedSheet)
             image.save(QString::fromLocal8Bit(shots) + "/sheet-" + QString::fromStdString(name) + ".png");
         }
     }
+}
+
+// The memory-channel branch holds the bank-layout node and one node per bank, named by the
+// banks of the image.
+TEST_F(KlonraTest, TheTreeShowsTheBanksOfTheImage)
+{
+    BuildForm();
+    QTreeWidgetItem* channels = main_->Tree()->FindNode("GI_Sheet_Memory_CH_Top");
+    ASSERT_NE(channels, nullptr);
+    ASSERT_EQ(channels->childCount(), 9);
+    EXPECT_EQ(cuiTree::CellOf(channels->child(0))->text, "GI_Sheet_BankOp");
+    EXPECT_EQ(cuiTree::CellOf(channels->child(3))->text, "[St_ChBank]GI_Sheet_Mch_Lmr,Bank 2");
+    EXPECT_EQ(channels->child(3)->text(0).toStdString(), "3: BANK 3  ");
+}
+
+// The model type changes from the menu after its question, with the new type's initial image
+// as an untitled document; a file of the other type switches without asking.
+TEST_F(KlonraTest, TheModelTypeFollowsTheMenuAndTheImage)
+{
+    BuildForm();
+    boxes_.QueueAnswer(platform::IDCANCEL);
+    main_->ChangeModel(1, true);
+    EXPECT_EQ(environ_->ModelType, 0) << "Cancel changes nothing";
+    boxes_.QueueAnswer(platform::IDOK);
+    main_->ChangeModel(1, true);
+    EXPECT_EQ(environ_->ModelType, 1);
+    EXPECT_NE(main_->WorkingEeprom().GetByte(337) & 0x10, 0) << "the PMR initial image";
+    EXPECT_FALSE(main_->IsModified());
+    EXPECT_EQ(main_->Tree()->TopLevel(0)->text(0).toStdString(), "OV-Z640 (PMR)");
+    EXPECT_EQ(cuiTree::CellOf(main_->Tree()->FindNode("GI_Sheet_Memory_CH_Top")->child(1))->text,
+              "[St_ChBank]GI_Sheet_Mch_Pmr,Bank 0");
+
+    // An LMR file opened while in PMR: LMR without a question.
+    std::filesystem::copy_file(platform::ProgramFolder() + "/Z640Lmr.kcl", Path("lmr.kcl"));
+    ASSERT_EQ(main_->LoadFile(Path("lmr.kcl")), 0);
+    EXPECT_EQ(environ_->ModelType, 0);
+    EXPECT_EQ(main_->Tree()->TopLevel(0)->text(0).toStdString(), "OV-Z640 (LMR)");
 }
 
 // A normal close writes the window's place and the tree width into the settings file.
