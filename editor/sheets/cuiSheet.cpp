@@ -1235,13 +1235,13 @@ void cuiSheet::RedrawRelated(const cmcCellObj& cell, int mask)
             const bool hasId = other.cellId != CL_NoCellId;
             const bool indexed = byIndex && hasId;
             const bool match =
-                ((mask & 0x01) != 0 && other.cellId == cell.cellId && other.index == cell.index) ||
-                ((mask & 0x02) != 0 && other.category == cell.category) ||
-                ((mask & 0x04) != 0 && other.cellId == cell.cellId) ||
-                ((mask & 0x08) != 0 && indexed && other.index == cell.index) ||
-                ((mask & 0x10) != 0 && hasId && other.category == cell.category && std::abs(other.index - cell.index) <= 1) ||
-                ((mask & 0x20) != 0 && hasId) || ((mask & 0x40) != 0 && indexed && other.index >= cell.index) ||
-                ((mask & 0x80) != 0 && indexed && other.index <= cell.index);
+                ((mask & indActiveCell::kRedrawSameCell) != 0 && other.cellId == cell.cellId && other.index == cell.index) ||
+                ((mask & indActiveCell::kRedrawSameCategory) != 0 && other.category == cell.category) ||
+                ((mask & indActiveCell::kRedrawSameCellId) != 0 && other.cellId == cell.cellId) ||
+                ((mask & indActiveCell::kRedrawSameIndex) != 0 && indexed && other.index == cell.index) ||
+                ((mask & indActiveCell::kRedrawNeighbours) != 0 && hasId && other.category == cell.category && std::abs(other.index - cell.index) <= 1) ||
+                ((mask & indActiveCell::kRedrawAll) != 0 && hasId) || ((mask & indActiveCell::kRedrawIndexAtLeast) != 0 && indexed && other.index >= cell.index) ||
+                ((mask & indActiveCell::kRedrawIndexAtMost) != 0 && indexed && other.index <= cell.index);
             if (match)
                 grid_->InvalidateCell(c, r);
         }
@@ -1657,32 +1657,32 @@ void cuiSheet::OnEvent(void* data, const cmcEvent& event)
         }
         return;
     case EvRedrawAll:
-        mask = 0x20;
+        mask = indActiveCell::kRedrawAll;
         break;
     case EvRedrawCategory:
         cell.category = value;
-        mask = 0x02;
+        mask = indActiveCell::kRedrawSameCategory;
         break;
     case EvRedrawCellId:
         cell.cellId = value;
-        mask = 0x04;
+        mask = indActiveCell::kRedrawSameCellId;
         break;
     // The index criteria skip a reference cell of no category: these events name an index
     // alone, so the reference takes the plain category.
     case EvRedrawIndex:
         cell.category = CT_Null;
         cell.index = value;
-        mask = 0x08;
+        mask = indActiveCell::kRedrawSameIndex;
         break;
     case EvRedrawIndexAtMost:
         cell.category = CT_Null;
         cell.index = value;
-        mask = 0x80;
+        mask = indActiveCell::kRedrawIndexAtMost;
         break;
     case EvRedrawIndexAtLeast:
         cell.category = CT_Null;
         cell.index = value;
-        mask = 0x40;
+        mask = indActiveCell::kRedrawIndexAtLeast;
         break;
     case EvEndEditing:
         sheet->CommitEditor();
