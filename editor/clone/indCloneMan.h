@@ -72,7 +72,12 @@ public:
 private:
     void OnDriverDone(dst_CDrv_Result* result);
     void OnProgressTick();
+    // The part of a read or write before the driver starts; false when busy.
     bool StartTransfer(Mode mode, cmcRangeList ranges);
+    cmcCloneCompletion DriverCompletion();
+    // After the driver started: keeps the completion, disables the main form and, for a read
+    // or write, shows the progress window and starts its task.
+    void Began(Completion completion, void* data);
 
     QPointer<cuiCloneProgress> progress_;
     AnswerHandler infoHandler_;
@@ -84,6 +89,7 @@ private:
     std::unique_ptr<cmcCloneDrv> driver_;
     int total_ = 0;
     int mode_ = kModeNone;
+    int model_ = 0; // model code, for the link command
     cmcTask progressTask_;
     QPointer<QWidget> mainForm_;
 };
