@@ -21,7 +21,7 @@ namespace {
 // longer runs of FE before frames for the radio to catch up.
 struct LinkSettings {
     const char* scriptSettings;
-    int speedCode; // the ASCII digits of the speed command's value
+    int speedDigit; // first ASCII hex digit of the speed command's value: "3F" or "0F"
     const char* transfer;
     int commandPreamble;
     int dataPreamble;
@@ -30,7 +30,7 @@ struct LinkSettings {
 constexpr LinkSettings kNormalLink{"(38400,N,8,1)", 0x33, "9600,N,8,1", 12, 0};
 constexpr LinkSettings kHighLink{"(9600,N,8,1)", 0x30, "38400,N,8,1", 48, 12};
 constexpr int kWakeUpPreamble = 20;
-constexpr int kSpeedCodeLow = 0x46;
+constexpr int kSpeedDigitLow = 0x46;
 
 int RangeBytes(cmcRangeList ranges)
 {
@@ -86,7 +86,7 @@ void indCloneMan::SetupLink(bool highSpeed)
     std::string script = link.scriptSettings;
     for (int i = 0; i < kWakeUpPreamble; ++i)
         script += "FE";
-    script += FormatText(" EEEF E8 %04X%04X 01 %02X%02X FD", {model_, 0, link.speedCode, kSpeedCodeLow});
+    script += FormatText(" EEEF E8 %04X%04X 01 %02X%02X FD", {model_, 0, link.speedDigit, kSpeedDigitLow});
     driver_->SetWakeUpScript(std::move(script));
     driver_->SetPort(Environ().ComPort, link.transfer);
     driver_->SetCommandPreamble(link.commandPreamble);
