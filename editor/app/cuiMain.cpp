@@ -8,6 +8,7 @@
 #include "core/cmcQclFile.h"
 #include "core/TextRoutines.h"
 #include "editor/app/KlonraGlobals.h"
+#include "editor/app/cuiAboutBox.h"
 #include "editor/app/cuiComPortDialog.h"
 #include "editor/app/cuiMenu.h"
 #include "editor/app/cuiStatusPanel.h"
@@ -16,6 +17,7 @@
 #include "editor/app/indEnviron.h"
 #include "editor/app/iuiTree.h"
 #include "editor/cells/indActiveCell.h"
+#include "editor/clone/indCloneMan.h"
 #include "editor/sheets/SheetName.h"
 #include "editor/sheets/cuiSheet.h"
 #include "platform/Fatal.h"
@@ -74,6 +76,9 @@ cuiMain::cuiMain(const std::string& baseName, int imageSize) : imageSize_(imageS
     if (Globals().cellHost == nullptr)
         Globals().cellHost = this;
     cuiMain::InitModel();
+    cloneMan_ = std::make_unique<indCloneMan>();
+    cloneMan_->SetInfoAnswerHandler([this](void*, dst_CDrv_Result* result) { OnInfoAnswer(result); }, this);
+    cloneMan_->SetReadAnswerHandler([this](void*, dst_CDrv_Result* result) { OnReadAnswer(result); }, this);
 }
 
 cuiMain::~cuiMain()
@@ -83,6 +88,9 @@ cuiMain::~cuiMain()
     heartbeat_.Stop();
     if (cmcEvMan* bus = EventBus())
         bus->RemoveListener(&cuiMain::OnMainEvent, this);
+    if (about_ != nullptr)
+        delete about_.data();
+    cloneMan_.reset();
     cuiSheet::Dispose(sheet_.data());
     tree_.reset();
     toolBar_.reset();
@@ -113,6 +121,7 @@ void cuiMain::BuildWindow(QMainWindow* form, const QList<QIcon>& treeImages, con
     CloseSheet();
 
     form_ = form;
+    cloneMan_->SetMainForm(form);
     treeImages_ = treeImages;
     barImages_ = barImages;
 
@@ -199,6 +208,18 @@ void cuiMain::DrawStatusPanel(QWidget* panel, QPainter& painter, const QRect& re
 
 void cuiMain::OnAboutKeyPress(int) {}
 
+void cuiMain::ShowAboutBox()
+{
+    if (about_ != nullptr)
+        return;
+    about_ = new cuiAboutBox(form_, TextTable(), [this](int key) { OnAboutKeyPress(key); });
+}
+
+cuiAboutBox* cuiMain::AboutBox() const
+{
+    return about_.data();
+}
+
 // ---- Images ---------------------------------------------------------------------------------
 
 void cuiMain::SetWorkingImage(const cmcEeprom& image)
@@ -250,7 +271,7 @@ void cuiMain::LoadInitialImage(int modelType)
     file.SetImage(&initial_);
     file.SetModelCode(modelCode_);
     file.SetExtraCode(extraCode_);
-    file.SetMapRevCheck([](void*, int mapRev) { return mapRev == 2; }, nullptr);
+    file.SetMapRevCheck(&cuiMain::AcceptMapRevision, nullptr);
     const std::vector<cmcRange> ranges = CloneRanges(3);
     if (file.Read(path, ranges) != cmcQclFile::kOk)
         platform::Fatal("Cannot open '" + path + "'.");
@@ -460,9 +481,6 @@ void cuiMain::OpenHelpFile(const std::string& path)
 }
 
 void cuiMain::PrintSheets(bool) {}
-void cuiMain::CloneRead() {}
-void cuiMain::StartCloneWrite() {}
-void cuiMain::CloneInfo() {}
 void cuiMain::ChangeModel(int, bool) {}
 void cuiMain::ChannelCommand(int, cmcCellCapsule&, datCh&, int, int, int) {}
 
@@ -503,6 +521,9 @@ void cuiMain::OnMainEvent(void* data, const cmcEvent& event)
             self->statusBar_->update();
         if (self->statusPanel_ != nullptr)
             self->statusPanel_->update();
+        break;
+    case EvShowAbout:
+        self->ShowAboutBox();
         break;
     case EvImageReplaced:
         // Marks and bank images follow the new image.

@@ -7,6 +7,7 @@
 #include "core/cmcTick.h"
 #include "core/cmcWorkspace.h"
 #include "core/datClipCh.h"
+#include "core/dst_CDrv_Result.h"
 #include "editor/cells/indCellHost.h"
 
 #include <QIcon>
@@ -26,9 +27,11 @@
 #include "editor/app/cuiStatusPanel.h"
 #include "editor/sheets/cuiSheet.h"
 class cmcCellObj;
+class cuiAboutBox;
 class cuiMenu;
 class cuiToolBar;
 class cuiTree;
+class indCloneMan;
 
 // The application object of Klonra: it owns the document (the working memory image and its
 // file), builds the main window into the main form from the text table, keeps one sheet open
@@ -119,8 +122,10 @@ public:
     void* MainMenuObject() const override { return menu_.get(); }
     void OpenComPortDialog() override;
     void OpenHelpFile(const std::string& path) override;
-    // Carried out by printing and cloning; until then they do nothing.
+    // Carried out by printing; until then it does nothing.
     void PrintSheets(bool all) override;
+    // The clone commands: each a chain of clone-manager operations, every step the completion
+    // of the one before.
     void CloneRead() override;
     void StartCloneWrite() override;
     void CloneInfo() override;
@@ -128,6 +133,25 @@ public:
     void ChannelCommand(int command, cmcCellCapsule& capsule, datCh& record, int low, int high, int bank) override;
     bool ClipboardHolds(int kind) const override { return clipboard_.IsKind(kind); }
     const std::vector<std::uint8_t>& LastInformation() const override { return lastInformation_; }
+
+    // ---- Cloning ------------------------------------------------------------------------------
+    // Every later step of a clone write, on the result of the step before.
+    virtual void ContinueCloneWrite(dst_CDrv_Result* result);
+    // The clone manager's judges of every information answer and every received image; they
+    // may set another result code.
+    void OnInfoAnswer(dst_CDrv_Result* result);
+    void OnReadAnswer(dst_CDrv_Result* result);
+    // Clone files of this program carry map revision 2.
+    static bool AcceptMapRevision(void* data, int revision);
+    indCloneMan& CloneMan() { return *cloneMan_; }
+    // Byte n of the last information answer's data; 0 before one came.
+    int InformationByte(int n) const;
+    // Value 2 of the last information answer.
+    int InformationValue2() const { return infoValue2_; }
+
+    // ---- About box ----------------------------------------------------------------------------
+    void ShowAboutBox();
+    cuiAboutBox* AboutBox() const;
 
     // ---- Form events --------------------------------------------------------------------------
     void OnShow();
@@ -160,6 +184,15 @@ public:
 
 protected:
     static void OnMainEvent(void* data, const cmcEvent& event);
+    void OnCloneInfoForRead(dst_CDrv_Result* result);
+    void OnCloneReadDone(dst_CDrv_Result* result);
+    void OnCloneWriteDone(dst_CDrv_Result* result);
+    void OnCloneInfoDone(dst_CDrv_Result* result);
+    // Before every step of a clone write: no cell in error, and a channel in use once the
+    // image is normalised. Shows why when it fails.
+    bool CloneWriteDataCheck();
+    // A box with a multi-line entry of the text table, captioned with the program's title.
+    int ShowTextBox(const std::string& key, unsigned int style);
     // The path of the initial image of a model type.
     std::string InitialImagePath(int modelType) const;
     // Replaces the working image with another of the same size; its storage never moves, as
@@ -192,7 +225,12 @@ protected:
     bool modified_ = false;
     std::optional<cmcTick> deferredCheck_;
     datClipCh clipboard_;
-    std::vector<std::uint8_t> lastInformation_; // of the last clone information answer
+    std::vector<std::uint8_t> lastInformation_; // data of the last clone information answer
+    int infoValue1_ = 0;                          // its two values
+    int infoValue2_ = 0;
+    std::vector<cmcRange> cloneRanges_;           // of the running clone operation
+    std::unique_ptr<indCloneMan> cloneMan_;
+    QPointer<cuiAboutBox> about_;
     cmcEeprom working_;
     cmcEeprom initial_;
     cmcEeprom saved_;

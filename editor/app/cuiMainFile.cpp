@@ -104,7 +104,7 @@ int cuiMain::LoadFile(std::string path)
     file.SetImage(&image);
     file.SetModelCode(modelCode_);
     file.SetExtraCode(extraCode_);
-    file.SetMapRevCheck([](void*, int mapRev) { return mapRev == 2; }, nullptr);
+    file.SetMapRevCheck(&cuiMain::AcceptMapRevision, nullptr);
     if (const int result = file.Read(path); result != cmcQclFile::kOk)
         return result;
     if (CheckImage(image, false) != 0) {

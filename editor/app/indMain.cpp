@@ -9,13 +9,39 @@
 #include "core/ImageSpan.h"
 #include "editor/app/ImageTexts.h"
 #include "editor/app/KlonraGlobals.h"
+#include "editor/app/cuiStatusPanel.h"
 #include "editor/app/cuiTree.h"
 #include "editor/app/indEnviron.h"
 #include "platform/MessageBoxService.h"
+#include "platform/ProgramPath.h"
+#include "platform/widgets/QtFont.h"
 #include "platform/QtText.h"
 
+#include <QCoreApplication>
+#include <QPainter>
+#include <QStatusBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMessagePanelMinimum = 100;
+constexpr std::uint32_t kMakerPanelBack = 0x000080; // dark red
+constexpr std::uint32_t kMakerPanelText = 0xFFFFFF;
+// The About box's second word and its answer are put together only when needed.
+constexpr std::size_t kCreditKeys = 31;
+std::string CreditWord()
+{
+    return std::string("klonra") + "crew";
+}
+std::string CreditText()
+{
+    return std::string("Klonra, the OV-Z640 channel editor.\n") + "Built by the Klonra crew.";
+}
+
+} // namespace
 
 
 indMain::indMain() : cuiMain("Klonra", kImageSize)
@@ -37,6 +63,92 @@ void indMain::InitModel()
     lastCloneAddress_ = kLastCloneAddress;
     modelCode_ = kModelCode;
     extraCode_ = kExtraCode;
+}
+
+void indMain::BuildWindow(QMainWindow* form, const QList<QIcon>& treeImages, const QList<QIcon>& barImages)
+{
+    cuiMain::BuildWindow(form, treeImages, barImages);
+    if (HasMakerSwitch(QCoreApplication::arguments(), Environ().MakerWord))
+        openMakerMode();
+}
+
+bool indMain::HasMakerSwitch(const QStringList& arguments, const std::string& makerWord)
+{
+    // The maker word behind a slash, in any case; the program's own path counts as an
+    // argument too.
+    const QString makerSwitch = QStringLiteral("/") + platform::ToQString(makerWord).toLower();
+    return std::any_of(arguments.begin(), arguments.end(),
+                       [&](const QString& argument) { return argument.toLower() == makerSwitch; });
+}
+
+void indMain::openMakerMode()
+{
+    if (makerMode)
+        return;
+    cmcGTex& table = TextTable();
+    if (platform::MessageBoxes().Show(table.GetBlock("GI_Mess_Maker_Caution"), table.GetLine("GI_Sys_AppTitle", 0),
+                                      platform::MB_OKCANCEL | platform::MB_ICONWARNING) != platform::IDOK)
+        return;
+    makerMode = true;
+    BuildTree();
+    makerText_ = table.GetText("GI_StatusPanel_Maker");
+    // A panel of its own after the message panel, which keeps showing the status text.
+    if (statusBar_ != nullptr && makerPanel_ == nullptr) {
+        makerPanel_ = new cuiStatusPanel(statusBar_, [this](QWidget* panel, QPainter& painter, const QRect& rect) {
+            DrawStatusPanel(panel, painter, rect);
+        });
+        const QFontMetrics metrics(statusBar_->font());
+        makerPanel_->setFixedWidth(metrics.horizontalAdvance(platform::ToQString(makerText_ + "XX")));
+        statusBar_->addWidget(makerPanel_, 0);
+        makerPanel_->show();
+    }
+    OnStatusBarResize();
+}
+
+QWidget* indMain::MakerPanel() const
+{
+    return makerPanel_.data();
+}
+
+void indMain::OnStatusBarResize()
+{
+    // The message panel takes what the other panels leave (the status bar's layout gives it
+    // that), never less than its minimum.
+    if (statusPanel_ != nullptr)
+        statusPanel_->setMinimumWidth(kMessagePanelMinimum);
+}
+
+void indMain::DrawStatusPanel(QWidget* panel, QPainter& painter, const QRect& rect)
+{
+    if (panel == nullptr || panel != makerPanel_) {
+        cuiMain::DrawStatusPanel(panel, painter, rect);
+        return;
+    }
+    const QPalette palette = panel->palette();
+    painter.fillRect(rect, platform::ToQColor(kMakerPanelBack, palette));
+    painter.setPen(platform::ToQColor(kMakerPanelText, palette));
+    painter.drawText(rect, Qt::AlignCenter, platform::ToQString(makerText_));
+}
+
+void indMain::OnAboutKeyPress(int key)
+{
+    const char typed = static_cast<char>(QChar(static_cast<char16_t>(key)).toLower().unicode());
+    const std::string& word = Environ().MakerWord;
+    typedKeys_.push_back(typed);
+    if (typedKeys_.size() > word.size())
+        typedKeys_.erase(0, typedKeys_.size() - word.size());
+    std::string lowerWord = platform::FromQString(platform::ToQString(word).toLower());
+    if (!word.empty() && typedKeys_ == lowerWord)
+        openMakerMode();
+
+    typedCredit_.push_back(typed);
+    if (typedCredit_.size() > kCreditKeys)
+        typedCredit_.erase(0, typedCredit_.size() - kCreditKeys);
+    const std::string credit = CreditWord();
+    if (typedCredit_.size() >= credit.size() && typedCredit_.compare(typedCredit_.size() - credit.size(), credit.size(), credit) == 0) {
+        typedCredit_.clear();
+        platform::MessageBoxes().Show(CreditText(), platform::ProgramFileName(), platform::MB_OK | platform::MB_ICONINFORMATION);
+    }
 }
 
 void indMain::BuildTree()

@@ -1,8 +1,13 @@
 #pragma once
 #include "editor/app/cuiMain.h"
 
+#include <QPointer>
+
+class cuiStatusPanel;
+
 // The main object of Klonra for the OV-Z640 radio: the model's codes, its maker signature,
-// which images it accepts, its clone address ranges and its name in the tree.
+// which images it accepts, how an image is prepared before it is saved or written, its clone
+// address ranges and write phases, maker mode and its name in the tree.
 class indMain : public cuiMain {
 public:
     static constexpr int kModelCode = 0x2622;
@@ -14,6 +19,8 @@ public:
     ~indMain() override;
 
     void InitModel() override;
+    // Then the command line's maker switch.
+    void BuildWindow(QMainWindow* form, const QList<QIcon>& treeImages, const QList<QIcon>& barImages) override;
     void BuildTree() override;
     int CheckNewerImage(const cmcEeprom& image) override;
     // The image's model type (byte 337 bit 4) becomes the program's, then the image is
@@ -26,12 +33,50 @@ public:
     std::vector<cmcRange> CloneRanges(int kind) override;
     std::string MakerSignature() const override { return "OvekZ640"; }
 
+    // The clone write in its phases: two information exchanges around the confirmation, then
+    // either one write, or (for a radio that does not yet carry this program's layout) a
+    // pre-write, a read-back and a write merged with what was read back.
+    void StartCloneWrite() override;
+    void ContinueCloneWrite(dst_CDrv_Result* result) override;
+
+    // Maker mode, after its caution box; it lasts until the program ends.
+    void openMakerMode();
+    // Whether the command line (the program's path first) holds the maker switch.
+    static bool HasMakerSwitch(const QStringList& arguments, const std::string& makerWord);
+    // The last characters typed in the About box, for the maker word.
+    void OnAboutKeyPress(int key) override;
+    void OnStatusBarResize() override;
+    void DrawStatusPanel(QWidget* panel, QPainter& painter, const QRect& rect) override;
+    QWidget* MakerPanel() const;
+    const std::string& MakerStatusText() const { return makerText_; }
+
     int LastCloneAddress() const { return lastCloneAddress_; }
 
 private:
+    void OnPreWriteDone(dst_CDrv_Result* result);
+    void OnMergeReadDone(dst_CDrv_Result* result);
+    // Whether the radio of the last information answer takes the pre-write first.
+    bool NeedsPreWrite() const;
+    void StartPreWrite();
+    void StartMergeRead();
+    void StartFinalWrite(cmcEeprom& copy);
+    // The program blocks of the model type, for a radio of revision 1.0.
+    void WriteProgramBlocks(cmcEeprom& image);
+    // The write chain ended early: nothing of it may carry over to the next operation.
+    void EndCloneWrite();
+
     static void OnEvent(void* data, const cmcEvent& event);
     // Event 25: the tree's nodes for the new image (flagged nodes, the bank branch).
     void RebuildTreeForImage();
 
     int lastCloneAddress_ = 0;
+    std::string makerText_;
+    QPointer<cuiStatusPanel> makerPanel_;
+    std::string typedKeys_;   // the last characters typed in the About box
+    std::string typedCredit_;
+    // Write phases.
+    bool secondExchangeDone_ = false;
+    bool mergedWrite_ = false;
+    bool readBackPending_ = false;
+    cmcEeprom readBack_; // the image the read-back brought
 };

@@ -33,8 +33,9 @@ namespace editortest {
 
 class KlonraTest : public testsupport::FakePlatformTest {
 protected:
-    // Real time and timers: the window runs its heartbeat under the event loop.
-    KlonraTest() : FakePlatformTest({.fakeSerial = true, .manualTime = false}) {}
+    // Real time and timers: the window runs its heartbeat under the event loop. Serial ports
+    // are faked unless a test talks to a simulated radio on a pseudo-terminal.
+    explicit KlonraTest(bool fakeSerial = true) : FakePlatformTest({.fakeSerial = fakeSerial, .manualTime = false}) {}
 
     void SetUp() override
     {

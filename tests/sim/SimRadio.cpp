@@ -287,6 +287,7 @@ void SimRadio::SendInfo(SimLink& link)
 void SimRadio::SendClone(SimLink& link)
 {
     stats_.readBaud = listenBaud_;
+    ++stats_.readsServed;
     SendCloneFrames(link);
     // However the read ended, the radio is done with it and returns to normal speed; the line
     // changes once the last frame has left.
@@ -350,6 +351,7 @@ void SimRadio::BeginWrite()
     writeBytes_ = 0;
     stats_.writeFrames = 0;
     stats_.writeBadFrames = 0;
+    stats_.writeSpans.clear();
     stats_.lastE5Count.clear();
     stats_.e6Status.reset();
     Log("E3: write begins");
@@ -367,11 +369,20 @@ void SimRadio::TakeData(std::span<const std::uint8_t> body)
         return;
     }
     std::copy(frame->data.begin(), frame->data.end(), options_.image.begin() + frame->address);
+    if (frame->data.empty())
+        return;
+    const int first = frame->address;
+    const int last = first + static_cast<int>(frame->data.size()) - 1;
+    if (!stats_.writeSpans.empty() && stats_.writeSpans.back().second + 1 == first)
+        stats_.writeSpans.back().second = last;
+    else
+        stats_.writeSpans.emplace_back(first, last);
 }
 
 void SimRadio::EndWrite(std::span<const std::uint8_t> body, SimLink& link)
 {
     writing_ = false;
+    ++stats_.writesEnded;
     const std::string_view text(reinterpret_cast<const char*>(body.data()), body.size());
     const bool makerOk = text.size() == kMakerText.size() + 2 && text.substr(0, kMakerText.size()) == kMakerText;
     stats_.lastE5Count = std::string(text.substr(std::min(text.size(), kMakerText.size())));

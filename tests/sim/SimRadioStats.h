@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace sim {
 
@@ -14,6 +16,11 @@ struct SimRadioStats {
     int readBaud = 0;         // line speed of the last read; 0 before the first
     int writeFrames = 0;      // E4 frames received in the last write, good or bad
     int writeBadFrames = 0;   // of them refused: bad hex, count, checksum, or address outside the image
+    // Address ranges {first, last} the last write's good E4 frames covered, in the order they
+    // came, neighbouring frames joined.
+    std::vector<std::pair<int, int>> writeSpans;
+    int writesEnded = 0;      // writes that reached their E5, over the radio's life
+    int readsServed = 0;      // E2 requests answered, over the radio's life
     std::string lastE5Count;  // the two count characters of the last write's E5; "" before one came
     std::optional<std::uint8_t> e6Status; // status of the E6 sent for the last write; none when none was sent
     std::uint64_t droppedBytes = 0; // bytes not heard because the program's port ran at another speed

@@ -1,0 +1,100 @@
+#include "editor/app/cuiAboutBox.h"
+
+#include "core/cmcGTex.h"
+#include "platform/QtText.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QWindow>
+
+namespace {
+
+constexpr int kIconSize = 32;
+
+} // namespace
+
+cuiAboutBox::cuiAboutBox(QWidget* owner, cmcGTex& table, KeyHandler onKey) : owner_(owner), onKey_(std::move(onKey))
+{
+    // Not a child of the owner: a disabled parent would disable the box too. It stays in front
+    // of the owner as its transient window.
+    form_ = new QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    form_->setAttribute(Qt::WA_DeleteOnClose);
+    formObject_ = form_;
+    if (owner != nullptr && owner->window()->windowHandle() != nullptr) {
+        form_->winId();
+        form_->windowHandle()->setTransientParent(owner->window()->windowHandle());
+    }
+    form_->setWindowTitle(platform::ToQString(table.GetLine("GI_App_About_Caption", 0)));
+    connect(form_, &QObject::destroyed, this, [this] {
+        formObject_ = nullptr;
+        deleteLater();
+    });
+
+    // Every size below is a part of the icon's.
+    const QIcon appIcon = owner != nullptr ? owner->window()->windowIcon() : QApplication::windowIcon();
+    icon_ = new QLabel(form_);
+    icon_->setPixmap(appIcon.pixmap(kIconSize, kIconSize));
+    icon_->setFixedSize(kIconSize, kIconSize);
+    const int iconWidth = icon_->width();
+    const int iconHeight = icon_->height();
+    icon_->move(iconWidth / 2, iconHeight / 2);
+
+    label_ = new QLabel(form_);
+    label_->setTextFormat(Qt::PlainText);
+    label_->setText(platform::ToQString(table.GetBlock("GI_App_About_Label_Reg")));
+    label_->adjustSize();
+    label_->move(iconWidth * 3 / 2, 0);
+
+    button_ = new QPushButton(platform::ToQString(table.GetLine("GI_App_About_Button", 0)), form_);
+    button_->setDefault(true);
+    button_->adjustSize();
+    button_->setGeometry(2 * iconWidth + label_->x() + label_->width(), iconHeight / 4, iconWidth * 5 / 2,
+                         button_->height());
+    connect(button_, &QPushButton::clicked, form_, &QDialog::reject); // the button is default and cancel
+
+    form_->setFixedSize(std::max(button_->geometry().right() + 1 + iconHeight / 4, 1),
+                        std::max(label_->geometry().bottom() + 1 + iconHeight / 2,
+                                 button_->geometry().bottom() + 1 + iconHeight / 4));
+    if (owner != nullptr) {
+        QRect frame(QPoint(0, 0), form_->size());
+        frame.moveCenter(owner->window()->geometry().center());
+        form_->move(frame.topLeft());
+        owner->window()->setEnabled(false);
+    }
+    // Every key typed anywhere in the box.
+    form_->installEventFilter(this);
+    button_->installEventFilter(this);
+    form_->show();
+}
+
+cuiAboutBox::~cuiAboutBox()
+{
+    if (owner_ != nullptr) {
+        owner_->window()->setEnabled(true);
+        owner_->window()->activateWindow();
+        owner_->window()->setFocus();
+    }
+    if (form_ != nullptr)
+        delete form_.data();
+}
+
+bool cuiAboutBox::eventFilter(QObject* watched, QEvent* event)
+{
+    // A key the focused button leaves reaches the form too: count it once, where it arrived.
+    // Compared as plain objects: the filter also sees the events of the form's destruction.
+    const QObject* focus = QApplication::focusWidget();
+    const bool arrived = watched != formObject_ || focus == nullptr || focus == formObject_ ||
+                         QApplication::focusWidget()->window() != formObject_;
+    if (formObject_ != nullptr && event->type() == QEvent::KeyPress && onKey_ && arrived) {
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        for (const QChar c : text) {
+            const char16_t code = c.unicode();
+            if (code >= 0x20 && code <= 0xFF)
+                onKey_(static_cast<int>(code));
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
