@@ -31,7 +31,13 @@ TEST(ChannelGridTest, ChannelsOffBothGridsBecomeTheInitialChannelNotInUse)
     };
     for (const int modelType : {kModelTypeLmr, kModelTypePmr}) {
         const int kind = modelType == kModelTypePmr ? datCh::kKindMchPmr : datCh::kKindMchLmr;
-        const cmcEeprom initial = ReadInitialImage(modelType);
+        // An initial channel in use would otherwise give its frequencies to the channel.
+        cmcEeprom initial = ReadInitialImage(modelType);
+        datCh inUse(SpanOf(initial));
+        inUse.Load(kind, kChannel);
+        inUse.rxFreq = inUse.txFreq = 145000000;
+        inUse.SetInUse(true);
+        inUse.StoreAt(kind, kChannel);
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << "model type " << modelType << " rx " << c.rx << " tx " << c.tx);
             cmcEeprom image(initial);

@@ -158,6 +158,45 @@ TEST(ImagePreparationTest, RecordsKeepEveryDecodedFieldAndTakeTheOtherBitsFromTh
     }
 }
 
+// Starting from an image that differs from the initial image in every bit, the bytes and bits
+// that belong to the model take the initial image's values; those that belong to the other
+// model type only are left alone.
+TEST(ImagePreparationTest, ModelBitsComeFromTheInitialImage)
+{
+    constexpr int kBoth = -1;
+    const struct {
+        int first;
+        int last;
+        std::uint8_t mask;
+        int onlyType;
+    } fixed[] = {
+        {0, 3, 0xFF, kBoth},       {8, 10, 0xFF, kBoth},         {256, 264, 0xFF, kBoth},
+        {277, 277, 0xFF, kBoth},   {280, 280, 0xFF, kBoth},      {286, 286, 0xE0, kBoth},
+        {309, 309, 0x04, kBoth},   {337, 337, 0x30, kBoth},      {337, 337, 0x03, kModelTypeLmr},
+        {310, 313, 0xFF, kModelTypeLmr}, {338, 338, 0x02, kModelTypeLmr}, {339, 339, 0x40, kModelTypeLmr},
+        {339, 339, 0x01, kBoth},   {341, 341, 0x43, kBoth},      {343, 343, 0x10, kBoth},
+        {352, 352, 0xFF, kModelTypeLmr}, {370, 370, 0xFF, kModelTypeLmr}, {356, 356, 0xFF, kModelTypePmr},
+        {1168, 1209, 0xFF, kBoth}, {5942, 5942, 0xFF, kBoth},
+    };
+    for (const int modelType : kModelTypes) {
+        const cmcEeprom initial = ReadInitialImage(modelType);
+        cmcEeprom image(initial);
+        for (int a = 0; a < image.Size(); ++a)
+            image.SetByte(a, static_cast<std::uint8_t>(~initial.GetByte(a)));
+        ASSERT_TRUE(PrepareImage(image, initial, modelType));
+        for (const auto& f : fixed) {
+            const bool restored = f.onlyType == kBoth || f.onlyType == modelType;
+            for (int a = f.first; a <= f.last; ++a) {
+                const std::uint8_t want = restored ? initial.GetByte(a) : static_cast<std::uint8_t>(~initial.GetByte(a));
+                EXPECT_EQ(image.GetByte(a) & f.mask, want & f.mask) << "model type " << modelType << " byte " << a;
+            }
+        }
+        for (int a = 108; a <= 116; ++a)
+            EXPECT_EQ(image.GetByte(a), 0) << "byte " << a;
+        EXPECT_EQ(image.GetByte(5941), 6);
+    }
+}
+
 struct Poke {
     int addr;
     std::uint8_t value;
@@ -203,6 +242,18 @@ TEST(ImagePreparationTest, SingleRules)
          },
          {},
          {{288, 0xFF, 0}, {289, 0xFF, 7}}},
+        {"the start scan list is the first with a scan setting", kModelTypeLmr, nullptr,
+         {{764 + 26 * 1, 0xF0}, {764 + 26 * 5, 0x01}, {764 + 26 * 3, 0x82}},
+         {{281, 0xFF, 3}}},
+        {"the start DTMF entry is the first with digits", kModelTypePmr, nullptr,
+         {{1000 + 21 * 6 + 20, 1}, {1000 + 21 * 2 + 20, 4}},
+         {{282, 0xFF, 2}}},
+        {"a key function at byte 389 sets byte 340 bit 6", kModelTypeLmr, nullptr,
+         {{389, 1}},
+         {{340, 0x40, 0x40}}},
+        {"unless byte 343 bit 1 is set", kModelTypePmr, nullptr,
+         {{389, 1}, {343, 0x02}, {340, 0x40}},
+         {{340, 0x40, 0x00}}},
         {"comment bytes outside 32..126 become blanks", kModelTypeLmr, nullptr,
          {{448, 0x07}, {450, 0x7F}, {451, 0x7E}, {452, 0x1F}, {479, 0x80}},
          {{448, 0xFF, ' '}, {450, 0xFF, ' '}, {451, 0xFF, 0x7E}, {452, 0xFF, ' '}, {479, 0xFF, ' '}}},
@@ -253,6 +304,9 @@ TEST(ImagePreparationTest, SingleRules)
         {"else the initial image's", kModelTypeLmr, nullptr,
          {{278, 9}},
          {{278, 0xFF, 0}}},
+        {"byte 339 bit 0 is the initial image's for PMR too", kModelTypePmr, nullptr,
+         {{339, 0x01 | 0x40}},
+         {{339, 0x41, 0x40}}},
         {"the data level is this program's", kModelTypePmr, nullptr,
          {{5941, 0x80}},
          {{5941, 0xFF, 6}}},
