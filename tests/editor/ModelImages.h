@@ -1,0 +1,41 @@
+#pragma once
+// The shipped initial images (KLONRA_EDITOR_DATA is the source folder editor/data), read as
+// the program reads them, and seeded images of random bytes in the model's size.
+#include "core/cmcEeprom.h"
+#include "core/cmcQclFile.h"
+#include "core/cmcRange.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+namespace editortest {
+
+inline cmcEeprom ReadInitialImage(int modelType)
+{
+    static const cmcRange kCloneRange[] = {{0, 7679}, {1, 0}};
+    cmcEeprom image;
+    image.Resize(8192);
+    cmcQclFile file;
+    file.SetImage(&image);
+    file.SetModelCode(0x2622);
+    file.SetExtraCode(0);
+    file.SetMapRevCheck([](void*, int mapRev) { return mapRev == 2; }, nullptr);
+    const std::string name = modelType == 1 ? "Z640Pmr.kcl" : "Z640Lmr.kcl";
+    EXPECT_EQ(file.Read(std::string(KLONRA_EDITOR_DATA) + "/" + name, kCloneRange), cmcQclFile::kOk) << name;
+    return image;
+}
+
+inline cmcEeprom RandomImage(unsigned seed)
+{
+    std::mt19937 random(seed);
+    cmcEeprom image;
+    image.Resize(8192);
+    for (int a = 0; a < image.Size(); ++a)
+        image.SetByte(a, static_cast<std::uint8_t>(random()));
+    return image;
+}
+
+} // namespace editortest
