@@ -11,7 +11,10 @@
 #include "editor/app/KlonraGlobals.h"
 #include "editor/app/cuiStatusPanel.h"
 #include "editor/app/cuiTree.h"
+#include "editor/clone/ChannelGrid.h"
+#include "editor/clone/ImagePreparation.h"
 #include "editor/app/indEnviron.h"
+#include "platform/Fatal.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ProgramPath.h"
 #include "platform/widgets/QtFont.h"
@@ -67,6 +70,10 @@ void indMain::InitModel()
 
 void indMain::BuildWindow(QMainWindow* form, const QList<QIcon>& treeImages, const QList<QIcon>& barImages)
 {
+    // Like the initial images, the program blocks come with the program: without them it does
+    // not start, rather than fail in the middle of a clone write.
+    if (!blocks_.Load(platform::ProgramFolder()))
+        platform::Fatal(blocks_.ErrorText());
     cuiMain::BuildWindow(form, treeImages, barImages);
     if (HasMakerSwitch(QCoreApplication::arguments(), Environ().MakerWord))
         openMakerMode();
@@ -191,6 +198,18 @@ void indMain::ImageLoaded(cmcEeprom& image)
     PrepareImage(image);
     if (cmcEvMan* bus = EventBus())
         bus->Send(EvImageReplaced, 0, 0);
+}
+
+void indMain::PrepareImage(cmcEeprom& image)
+{
+    ::PrepareImage(image, initial_, ModelType());
+}
+
+void indMain::NormalizeImage(cmcEeprom& image)
+{
+    if (GridCheckSkipped(makerMode, image, lastInformation_))
+        return;
+    NormalizeChannelGrid(image, initial_, ModelType());
 }
 
 void indMain::ChangeModel(int modelType, bool ask)

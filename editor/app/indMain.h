@@ -1,5 +1,6 @@
 #pragma once
 #include "editor/app/cuiMain.h"
+#include "editor/clone/ProgramBlocks.h"
 
 #include <QPointer>
 
@@ -26,6 +27,10 @@ public:
     // The image's model type (byte 337 bit 4) becomes the program's, then the image is
     // prepared and event 25 sent.
     void ImageLoaded(cmcEeprom& image) override;
+    // The image in the form the radio expects, before every save and write and after a load.
+    void PrepareImage(cmcEeprom& image) override;
+    // Channels off the radio's tuning grid are reset and taken out of use.
+    void NormalizeImage(cmcEeprom& image) override;
     void CheckWarnings(int* errors = nullptr, int* warnings = nullptr) override;
     // Changes the model type: with ask, after the question, and the new type's initial image
     // becomes an untitled document; without, only the initial image and the tree follow.
@@ -61,7 +66,7 @@ private:
     void StartMergeRead();
     void StartFinalWrite(cmcEeprom& copy);
     // The program blocks of the model type, for a radio of revision 1.0.
-    void WriteProgramBlocks(cmcEeprom& image);
+    bool WriteProgramBlocks(cmcEeprom& image);
     // The write chain ended early: nothing of it may carry over to the next operation.
     void EndCloneWrite();
 
@@ -79,4 +84,5 @@ private:
     bool mergedWrite_ = false;
     bool readBackPending_ = false;
     cmcEeprom readBack_; // the image the read-back brought
+    ProgramBlocks blocks_;
 };

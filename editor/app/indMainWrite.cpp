@@ -3,6 +3,7 @@
 // and the working image is fit to be written.
 #include "core/cmcContext.h"
 #include "core/cmcEvMan.h"
+#include "core/cmcGTex.h"
 #include "editor/app/indMain.h"
 #include "editor/clone/indCloneMan.h"
 #include "platform/MessageBoxService.h"
@@ -110,14 +111,19 @@ void indMain::StartFinalWrite(cmcEeprom& copy)
     NormalizeImage(copy);
     PrepareImage(copy);
     const bool blocks = InformationByte(34) == kRevisionWithBlocks;
-    if (blocks)
-        WriteProgramBlocks(copy);
+    bool blocksWritten = !blocks || WriteProgramBlocks(copy);
     if (mergedWrite_) {
         mergedWrite_ = false;
         const int own = std::min({kRadioOwnBytes, readBack_.Size(), copy.Size()});
         copy.WriteBlock(0, readBack_.Data(), own);
-        if (blocks)
-            WriteProgramBlocks(copy);
+        blocksWritten = blocksWritten && (!blocks || WriteProgramBlocks(copy));
+    }
+    if (!blocksWritten) {
+        // A radio that needs the blocks never gets an image without them.
+        platform::MessageBoxes().Show(blocks_.ErrorText().empty() ? "The program blocks cannot be written." : blocks_.ErrorText(),
+                                      TextTable().GetLine("GI_Sys_AppTitle", 0), platform::MB_OK | platform::MB_ICONERROR);
+        EndCloneWrite();
+        return;
     }
     cloneMan_->StartWrite(copy, cloneRanges_, [this](void*, dst_CDrv_Result* done) { OnCloneWriteDone(done); }, this);
 }
@@ -138,4 +144,7 @@ void indMain::OnMergeReadDone(dst_CDrv_Result* result)
     ContinueCloneWrite(result);
 }
 
-void indMain::WriteProgramBlocks(cmcEeprom&) {}
+bool indMain::WriteProgramBlocks(cmcEeprom& image)
+{
+    return blocks_.Apply(image, ModelType());
+}

@@ -7,7 +7,6 @@
 namespace {
 
 constexpr int kMakerFlagsAt = 11;
-constexpr std::size_t kInformationAt = 4;
 constexpr std::size_t kGridInformationByte = 48;
 
 bool OnGrid(int hertz)
@@ -39,10 +38,9 @@ bool NormalizeChannelGrid(cmcEeprom& image, const cmcEeprom& initial, int modelT
     return true;
 }
 
-bool GridCheckSkipped(bool makerMode, const cmcEeprom& image, const std::vector<std::uint8_t>& lastInformation)
+bool GridCheckSkipped(bool makerMode, const cmcEeprom& image, const std::vector<std::uint8_t>& information)
 {
     if (makerMode)
         return image.IsAddress(kMakerFlagsAt) && (image.GetByte(kMakerFlagsAt) & 0x01) != 0;
-    const std::size_t at = kInformationAt + kGridInformationByte;
-    return at < lastInformation.size() && (lastInformation[at] & 0x02) != 0;
+    return kGridInformationByte < information.size() && (information[kGridInformationByte] & 0x02) != 0;
 }

@@ -13,8 +13,7 @@
 bool NormalizeChannelGrid(cmcEeprom& image, const cmcEeprom& initial, int modelType);
 
 // Whether the grid check is switched off: in maker mode by bit 0 of image byte 11, outside it
-// by bit 1 of information byte 48 of the radio's last information answer. lastInformation is
-// that answer as kept by the program (2 bytes value 1, 2 bytes value 2, then the information
-// bytes, so information byte n is answer byte 4 + n); no answer yet (or one too short to hold
+// by bit 1 of information byte 48 of the radio's last information answer (information holds
+// the answer's information bytes, byte n at index n); no answer yet (or one too short to hold
 // byte 48) leaves the check on.
-bool GridCheckSkipped(bool makerMode, const cmcEeprom& image, const std::vector<std::uint8_t>& lastInformation);
+bool GridCheckSkipped(bool makerMode, const cmcEeprom& image, const std::vector<std::uint8_t>& information);

@@ -79,11 +79,11 @@ TEST(ChannelGridTest, ChannelsOffBothGridsBecomeTheInitialChannelNotInUse)
 
 TEST(ChannelGridTest, TheCheckIsSwitchedOffByImageByte11InMakerModeElseByInformationByte48)
 {
-    std::vector<std::uint8_t> gridOff(56, 0);
-    gridOff[4 + 48] = 0x02;
-    std::vector<std::uint8_t> otherBits(56, 0xFF);
-    otherBits[4 + 48] = 0xFD;
-    const std::vector<std::uint8_t> shortAnswer(52, 0xFF);
+    std::vector<std::uint8_t> gridOff(52, 0);
+    gridOff[48] = 0x02;
+    std::vector<std::uint8_t> otherBits(52, 0xFF);
+    otherBits[48] = 0xFD;
+    const std::vector<std::uint8_t> shortAnswer(48, 0xFF);
     const std::vector<std::uint8_t> noAnswer;
     const struct {
         bool maker;

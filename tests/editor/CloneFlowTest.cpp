@@ -8,6 +8,7 @@
 #include "core/datCh.h"
 #include "editor/app/cuiMenu.h"
 #include "editor/app/cuiStatusPanel.h"
+#include "editor/clone/ProgramBlocks.h"
 #include "editor/clone/indCloneMan.h"
 #include "tests/editor/KlonraFixture.h"
 #include "tests/sim/SimRadio.h"
@@ -227,11 +228,45 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadFailure{"WrongCount", SimFault::WrongCount, dst_CDrv_Result::kFrameCount},
                     ReadFailure{"MissingBytes", SimFault::MissingFrame, dst_CDrv_Result::kBytesMissing},
                     ReadFailure{"WrongModel", SimFault::WrongModel, dst_CDrv_Result::kWrongRadio},
-                    ReadFailure{"ShortInfo", SimFault::ShortE1, dst_CDrv_Result::kWrongRadio},
                     ReadFailure{"InfoByte35", SimFault::BadInfo, dst_CDrv_Result::kInfoByte35},
                     ReadFailure{"Echo", SimFault::Echo, dst_CDrv_Result::kBadFrame},
                     ReadFailure{"NoPort", SimFault::Silence, dst_CDrv_Result::kPort, 7}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// The judge of every information answer, on answers no simulated radio gives.
+TEST_F(CloneFlowTest, InformationAnswersAreJudgedByModelLengthAndByte35)
+{
+    struct Case {
+        const char* name;
+        int result;
+        int value1;
+        int length;
+        std::uint8_t byte35;
+        int expected;
+    };
+    const Case cases[] = {
+        {"good", 0, indMain::kModelCode, 52, 2, dst_CDrv_Result::kOk},
+        {"other model", 0, 0x2623, 52, 2, dst_CDrv_Result::kWrongRadio},
+        {"51 bytes", 0, indMain::kModelCode, 51, 2, dst_CDrv_Result::kWrongRadio},
+        {"53 bytes", 0, indMain::kModelCode, 53, 2, dst_CDrv_Result::kWrongRadio},
+        {"byte 35", 0, indMain::kModelCode, 52, 3, dst_CDrv_Result::kInfoByte35},
+        {"failed exchange", dst_CDrv_Result::kTimeOut, 0, 0, 0, dst_CDrv_Result::kTimeOut},
+    };
+    for (const Case& c : cases) {
+        dst_CDrv_Result result;
+        result.kind = 1;
+        result.result = static_cast<dst_CDrv_Result::Code>(c.result);
+        result.value1 = c.value1;
+        result.value2 = 0x0006;
+        for (int n = 0; n < c.length; ++n)
+            result.infoData.AppendChar(n == 35 ? c.byte35 : 0x10);
+        main_->OnInfoAnswer(&result);
+        EXPECT_EQ(result.result, c.expected) << c.name;
+    }
+    // Data of the wrong length are never kept; byte 35 is judged on data already kept.
+    EXPECT_EQ(main_->InformationByte(0), 0x10);
+    EXPECT_EQ(main_->InformationByte(35), 3);
+}
 
 // Images the program does not take: refused before they reach the document.
 struct RefusedImage {
@@ -364,7 +399,15 @@ TEST_P(CloneWritePhasesTest, PreWriteReadBackAndMergedWriteOnlyWhereNeeded)
     EXPECT_EQ(shown[1], table_.GetBlock("GI_Mess_CloneWrite_Succeeded"));
     const SimRadioStats stats = radio_->Stats();
     const std::vector<std::uint8_t> image = radio_->Image();
+    // The radio of revision 1.0 gets the model's program blocks.
+    ProgramBlocks blocks;
+    ASSERT_TRUE(blocks.Load(platform::ProgramFolder())) << blocks.ErrorText();
+    cmcEeprom withBlocks;
+    withBlocks.Resize(indMain::kImageSize);
+    ASSERT_TRUE(blocks.Apply(withBlocks, 0));
+    EXPECT_EQ(Bytes(image, 5957, 6591), Bytes(withBlocks, 5957, 6591));
     if (radio.preWrite) {
+        EXPECT_EQ(Bytes(image, 108, 116), Bytes(withBlocks, 108, 116)) << "the hook, among the radio's own bytes";
         EXPECT_EQ(stats.writesEnded, 2);
         EXPECT_EQ(stats.readsServed, 1);
         EXPECT_EQ(stats.writeSpans, (std::vector<Span>{{256, kCloneEnd}, {96, 127}, {0, 15}}));

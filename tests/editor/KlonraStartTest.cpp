@@ -86,10 +86,23 @@ TEST_F(KlonraStartTest, AMissingKeyEndsTheProgramAndWritesNoSettings)
     std::ofstream(folder_ + "/bin/Klonra.OVL", std::ios::binary) << table;
     CopyData("Z640Lmr.kcl");
     CopyData("Z640Pmr.kcl");
+    CopyData("Z640Lmr.pgb");
+    CopyData("Z640Pmr.pgb");
     WriteSettings();
     const std::string before = ReadAll(Settings());
     EXPECT_EQ(Run(), 3);
     EXPECT_NE(errors_.find("GTEX Error !\nThe index 'GI_Menu_Main_Body' was not found."), std::string::npos) << errors_;
+    EXPECT_EQ(ReadAll(Settings()), before);
+}
+
+TEST_F(KlonraStartTest, WithoutItsProgramBlocksTheProgramDoesNotStart)
+{
+    for (const char* name : {"Klonra.OVL", "Z640Lmr.kcl", "Z640Pmr.kcl", "Z640Pmr.pgb"})
+        CopyData(name);
+    WriteSettings();
+    const std::string before = ReadAll(Settings());
+    EXPECT_EQ(Run(), 3);
+    EXPECT_NE(errors_.find("Z640Lmr.pgb"), std::string::npos) << errors_;
     EXPECT_EQ(ReadAll(Settings()), before);
 }
 

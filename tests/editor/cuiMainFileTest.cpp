@@ -32,7 +32,12 @@ protected:
         // A clone file of the radio: the shipped PMR image under another name.
         fs::copy_file(platform::ProgramFolder() + "/Z640Pmr.kcl", Path("radio.kcl"));
     }
-    void Change(int address) { main_->WorkingEeprom().SetByte(address, main_->WorkingEeprom().GetByte(address) ^ 0x5A); }
+    // A change the image preparation before a save keeps: a character of the comment.
+    void Change(int address = kCommentByte)
+    {
+        main_->WorkingEeprom().SetByte(address, main_->WorkingEeprom().GetByte(address) == 'Q' ? 'R' : 'Q');
+    }
+    static constexpr int kCommentByte = 450;
     std::string Title() const { return form_->windowTitle().toStdString(); }
 };
 
@@ -62,16 +67,16 @@ TEST_F(FileCommandTest, AFileOpenedAndSavedUnchangedRoundTripsByteForByte)
 TEST_F(FileCommandTest, AChangeIsSavedAndReadBack)
 {
     ASSERT_EQ(main_->LoadFile(Path("radio.kcl")), 0);
-    Change(1300);
-    const std::uint8_t changed = main_->WorkingEeprom().GetByte(1300);
+    Change();
+    const std::uint8_t changed = main_->WorkingEeprom().GetByte(kCommentByte);
     EXPECT_TRUE(main_->IsModified());
     ASSERT_EQ(main_->SaveFile(main_->FilePath()), 0);
     EXPECT_FALSE(main_->IsModified());
     ASSERT_EQ(main_->NewFile(), 1);
     EXPECT_EQ(Title(), "Untitled - Klonra");
-    EXPECT_NE(main_->WorkingEeprom().GetByte(1300), changed);
+    EXPECT_NE(main_->WorkingEeprom().GetByte(kCommentByte), changed);
     ASSERT_EQ(main_->LoadFile(Path("radio.kcl")), 0);
-    EXPECT_EQ(main_->WorkingEeprom().GetByte(1300), changed);
+    EXPECT_EQ(main_->WorkingEeprom().GetByte(kCommentByte), changed);
 }
 
 // The question before changes are lost, with each answer.
@@ -83,7 +88,7 @@ TEST_F(FileCommandTest, TheSaveChangesQuestion)
 
     ASSERT_EQ(main_->LoadFile(Path("radio.kcl")), 0);
     const std::string original = ReadAll(Path("radio.kcl"));
-    Change(1300);
+    Change();
 
     // Cancel: document, file name and recent list stay.
     boxes_.QueueAnswer(platform::IDCANCEL);
@@ -101,14 +106,14 @@ TEST_F(FileCommandTest, TheSaveChangesQuestion)
     EXPECT_EQ(main_->FilePath(), Path("other.kcl"));
 
     // Yes on a named document saves it first.
-    Change(1300);
+    Change();
     boxes_.QueueAnswer(platform::IDYES);
     EXPECT_EQ(main_->LoadFile(Path("radio.kcl")), 0);
     EXPECT_NE(ReadAll(Path("other.kcl")), original);
 
     // Reopening the open file with changes asks the other question; Yes goes to Save As, and
     // cancelling that dialog cancels the whole command.
-    Change(1300);
+    Change();
     boxes_.QueueAnswer(platform::IDYES);
     dialogs_.QueueAnswer(std::nullopt);
     EXPECT_NE(main_->LoadFile(Path("radio.kcl")), 0);
@@ -118,7 +123,7 @@ TEST_F(FileCommandTest, TheSaveChangesQuestion)
     // An untitled document proposes "Untitled".
     boxes_.QueueAnswer(platform::IDNO);
     main_->NewFile();
-    Change(1300);
+    Change();
     boxes_.QueueAnswer(platform::IDYES);
     dialogs_.QueueAnswer(std::nullopt);
     EXPECT_EQ(main_->ConfirmSaveChanges(false), platform::IDCANCEL);
@@ -130,7 +135,7 @@ TEST_F(FileCommandTest, AFailedSaveLeavesTheOldFileWhole)
 {
     ASSERT_EQ(main_->LoadFile(Path("radio.kcl")), 0);
     const std::string original = ReadAll(Path("radio.kcl"));
-    Change(1300);
+    Change();
     fs::create_directory(Path("locked"));
     fs::copy_file(Path("radio.kcl"), Path("locked/radio.kcl"));
     fs::permissions(Path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
@@ -194,7 +199,7 @@ TEST_F(FileCommandTest, ARecentFileOpensFromTheMenu)
         fs::copy_file(Path("radio.kcl"), Path(name));
     ASSERT_EQ(main_->LoadFile(Path("a.kcl")), 0);
     ASSERT_EQ(main_->LoadFile(Path("b.kcl")), 0); // the list: b, a
-    Change(1300);
+    Change();
     boxes_.QueueAnswer(platform::IDYES); // save b first: b moves to the top again
     bus_->Send(EvRefreshMenuItems, 0, 0); // as opening the menu does
     QAction* second = nullptr;
