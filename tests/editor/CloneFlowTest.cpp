@@ -8,6 +8,8 @@
 #include "core/datCh.h"
 #include "editor/app/cuiMenu.h"
 #include "editor/app/cuiStatusPanel.h"
+#include "editor/app/cuiToolBar.h"
+#include "core/cmcCellObj.h"
 #include "editor/clone/ProgramBlocks.h"
 #include "editor/clone/indCloneMan.h"
 #include "tests/editor/KlonraFixture.h"
@@ -119,10 +121,15 @@ protected:
         return options;
     }
 
-    // Runs a menu command and waits until its chain of exchanges has ended.
-    void Command(int cellId)
+    // Runs a menu command (or the tool bar's button of it) and waits until its chain of
+    // exchanges has ended.
+    void Command(int cellId, bool toolBar = false)
     {
-        QAction* item = main_->Menu()->FindItem(cellId);
+        QAction* item = toolBar ? nullptr : main_->Menu()->FindItem(cellId);
+        for (const cuiToolBar::Button& button : main_->ToolBar()->Buttons()) {
+            if (toolBar && button.cell != nullptr && button.cell->cellId == cellId)
+                item = button.action;
+        }
         ASSERT_NE(item, nullptr);
         item->trigger();
         ASSERT_TRUE(testsupport::WaitUntil([this] { return !main_->CloneMan().IsBusy(); }, 20000));
@@ -501,7 +508,7 @@ TEST_F(CloneFlowTest, InfoShowsTheRadiosAnswerOnTheInformationSheet)
     std::copy(comment.begin(), comment.end(), options.info.begin() + 2);
     StartRadio(std::move(options));
 
-    Command(CL_Menu_Clone_Info);
+    Command(CL_Menu_Clone_Info, true);
 
     EXPECT_TRUE(TakeBoxes().empty());
     EXPECT_EQ(main_->InformationByte(34), 0x12);
