@@ -64,9 +64,8 @@ cuiAboutBox::cuiAboutBox(QWidget* owner, cmcGTex& table, KeyHandler onKey) : own
         form_->move(frame.topLeft());
         owner->window()->setEnabled(false);
     }
-    // Every key typed anywhere in the box.
+    // Every key typed anywhere in the box: the button leaves the characters to the form.
     form_->installEventFilter(this);
-    button_->installEventFilter(this);
     form_->show();
 }
 
@@ -83,12 +82,8 @@ cuiAboutBox::~cuiAboutBox()
 
 bool cuiAboutBox::eventFilter(QObject* watched, QEvent* event)
 {
-    // A key the focused button leaves reaches the form too: count it once, where it arrived.
     // Compared as plain objects: the filter also sees the events of the form's destruction.
-    const QObject* focus = QApplication::focusWidget();
-    const bool arrived = watched != formObject_ || focus == nullptr || focus == formObject_ ||
-                         QApplication::focusWidget()->window() != formObject_;
-    if (formObject_ != nullptr && event->type() == QEvent::KeyPress && onKey_ && arrived) {
+    if (watched == formObject_ && event->type() == QEvent::KeyPress && onKey_) {
         const QString text = static_cast<QKeyEvent*>(event)->text();
         for (const QChar c : text) {
             const char16_t code = c.unicode();
