@@ -190,6 +190,9 @@ TEST_F(CloneFlowTest, AReadPmrImageSwitchesTheProgramToPmr)
     EXPECT_EQ(Bytes(main_->InitialImage(), 0, 400), Bytes(RadioImage(1), 0, 400)) << "the PMR initial image";
     const QTreeWidgetItem* root = main_->Tree()->TopLevel(0);
     EXPECT_TRUE(root->text(0).contains(QString::fromStdString(table_.GetLine("GI_AppInd_Model", 1))));
+    const QTreeWidgetItem* channels = main_->Tree()->FindNode("GI_Sheet_Memory_CH_Top");
+    ASSERT_NE(channels, nullptr);
+    EXPECT_EQ(channels->childCount(), 9) << "the bank layout and eight banks";
     EXPECT_EQ(Bytes(main_->WorkingEeprom(), 0, kCloneEnd), Bytes(radioImage, 0, kCloneEnd));
 }
 
