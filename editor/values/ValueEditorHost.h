@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+class cmcCellCapsule;
+class cmcFCache;
+class cmcGTex;
+
+// What the value editors need of the program around them: the text table, the layout cache
+// of the selection lists, the windows they open and the event bus. The application object
+// implements it; tests give the editors a fake.
+class ValueEditorHost {
+public:
+    virtual ~ValueEditorHost() = default;
+
+    virtual cmcGTex& Texts() = 0;
+    virtual cmcFCache& LayoutCache() = 0;
+
+    // Opens the pop-up selection list "listName" over the capsule's cell, with the item of
+    // listCellId and initialIndex current. The choice comes back later as a run of the
+    // opening capsule with input kind 2 whose parent holds the chosen item.
+    virtual void OpenPopupList(const cmcCellCapsule& capsule, std::string_view listName, int listCellId,
+                               int initialIndex) = 0;
+
+    // Opens the bit-field dialog over the capsule's cell for the digits first..last; the
+    // pattern holds digit first in bit 25, the next digit in bit 24, and so on. The edited
+    // pattern comes back later as input kind 2 with the pattern in decimal as input text.
+    virtual void OpenBitFieldEditor(const cmcCellCapsule& capsule, int pattern, int first, int last, int mode) = 0;
+
+    // Posts an event without arguments on the event bus.
+    virtual void PostEvent(int type) = 0;
+};
