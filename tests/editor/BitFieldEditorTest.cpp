@@ -63,12 +63,15 @@ TEST_F(BitFieldEditorTest, TheDialogGetsAndReturnsThePatternWithTheFirstDigitInB
         EXPECT_EQ(host_.bitFields.back().last, c.last);
         EXPECT_EQ(host_.bitFields.back().mode, 2);
 
-        // The same pattern back from the dialog into a value whose digits were all clear.
+        // The same pattern back from the dialog into a value whose digits were all clear, in a
+        // copy of the capsule that opened the dialog, Enter and all.
         int back = c.value & ~(c.last - c.first + 1 <= 8 ? 0xFE : 0x3FF);
         const int spare = back;
-        const EditResult result =
-            BitFieldEditor::Edit(host_, make_.Returned(std::to_string(c.pattern)), back, c.first, c.last, 2);
+        cmcCellCapsule& returned = make_.Returned(std::to_string(c.pattern));
+        returned.eventCode = 13;
+        const EditResult result = BitFieldEditor::Edit(host_, returned, back, c.first, c.last, 2);
         EXPECT_TRUE(result.changed);
+        EXPECT_EQ(result.answer, EditResult::kDone) << "the dialog does not open again";
         EXPECT_EQ(back, c.value) << "the spare bits " << spare << " stay";
     }
     // A pattern with bits beyond the digits changes no other bit.

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -202,6 +203,35 @@ TEST_F(ListEditorTest, BitEditorLeavesBitsOutsideItsArrayAlone)
         EXPECT_EQ(buffer, (std::array<std::uint8_t, 3>{0x00, 0x00, 0xFF})) << bit;
         EXPECT_EQ(capsule.outputText, "untouched") << bit;
     }
+}
+
+// The lists the editors name are in the shipped table, with the values the editors rely on.
+TEST_F(ListEditorTest, ShippedListsHoldTheValuesTheEditorsUse)
+{
+    valuetest::FakeValueEditorHost shipped;
+    std::vector<int> codes;
+    for (int code = 1; code <= 32; ++code)
+        codes.push_back(code);
+    struct Case {
+        const char* list;
+        int cellId;
+        std::vector<int> values; // at least these
+    } cases[] = {
+        {"GI_Sheet_Sel_UserSetEnable", Flex0, {0, 1}},
+        {"GI_Sheet_Sel_KDisp_KeyOpt_HL", FlexKeyOpt, {0, 1}},
+        {"GI_Sheet_Sel_Mch_Atr", Flex0, {1, 2, 3, 4, 5}},
+        {"GI_Sheet_Sel_RxC_AbcSel", Flex0, {0, 1}},
+        {"GI_Sheet_Sel_RxC_AbcCode", Flex1, codes},
+        {"GI_Sheet_Sel_Keys_Conv_Lmr", Flex0, {32, 48, 49, 50, 51, 52, 53}},
+        {"GI_Sheet_Sel_Keys_Conv_Pmr", Flex0, {32, 48, 49, 50, 51, 52, 53}},
+    };
+    for (const Case& c : cases) {
+        for (const int value : c.values)
+            EXPECT_NE(shipped.cache.ValueText(c.list, c.cellId, value), "error") << c.list << " " << value;
+        for (const std::string part : {"_Style", "_BasicCell"})
+            EXPECT_FALSE(shipped.table.GetLine(std::string(c.list) + part, 0).starts_with("#")) << c.list << part;
+    }
+    EXPECT_EQ(shipped.table.GetText("GI_AppInd_TimerOff"), "Off");
 }
 
 } // namespace

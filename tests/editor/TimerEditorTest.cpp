@@ -81,16 +81,19 @@ TEST_F(TimerEditorTest, KeysStepWrapAndOpenTheEditor)
     }
 }
 
-TEST_F(TimerEditorTest, ByteTimerRoundTrips)
+// With the divisors of the timer cells, which divide 1000, the text is exact; with 100 the
+// typed number needs the half thousandth to come out whole (0.29 x 100 < 29).
+TEST_F(TimerEditorTest, EveryByteRoundTripsThroughItsText)
 {
-    for (const char* typed : {"1.5", "25.5", "0.3"}) {
-        std::uint8_t value = 0;
-        cmcCellCapsule& first = make_.Typed(typed);
-        TimerEditor::EditByte(host_.table, first, value, 10, false);
-        const std::uint8_t stored = value;
-        TimerEditor::EditByte(host_.table, make_.Typed(first.outputText), value, 10, false);
-        EXPECT_EQ(value, stored) << typed << " shown as '" << first.outputText << "'";
-        EXPECT_DOUBLE_EQ(stored / 10.0, std::stod(typed));
+    for (const int divisor : {1, 10, 100, 1000}) {
+        for (int b = 0; b <= 255; ++b) {
+            std::uint8_t value = static_cast<std::uint8_t>(b);
+            cmcCellCapsule& shown = make_.Key(' ');
+            shown.eventCode = 'x'; // not painting: no off text
+            TimerEditor::EditByte(host_.table, shown, value, divisor, true);
+            TimerEditor::EditByte(host_.table, make_.Typed(shown.outputText), value, divisor, true);
+            ASSERT_EQ(value, b) << shown.outputText << " divisor " << divisor;
+        }
     }
 }
 
