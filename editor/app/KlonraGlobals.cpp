@@ -28,3 +28,10 @@ indCellHost& CellHost()
         platform::Fatal("No host of the cell behaviour.");
     return *Globals().cellHost;
 }
+
+ValueEditorHost& ValueHost()
+{
+    if (Globals().valueHost == nullptr)
+        platform::Fatal("No host of the value editors.");
+    return *Globals().valueHost;
+}

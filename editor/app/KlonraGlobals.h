@@ -5,12 +5,15 @@
 class cuiMain;
 class indCellHost;
 class indEnviron;
+class ValueEditorHost;
 
 struct KlonraGlobals {
     indEnviron* environ = nullptr;
     cuiMain* main = nullptr;
     // The host of the cell behaviour: the main object, or a test's stand-in.
     indCellHost* cellHost = nullptr;
+    // What the value editors open their windows through: the main object, or a test's fake.
+    ValueEditorHost* valueHost = nullptr;
 };
 
 KlonraGlobals& Globals();
@@ -18,3 +21,4 @@ KlonraGlobals& Globals();
 indEnviron& Environ();
 cuiMain& MainObject();
 indCellHost& CellHost();
+ValueEditorHost& ValueHost();

@@ -19,6 +19,7 @@
 #include "editor/cells/indActiveCell.h"
 #include "editor/clone/indCloneMan.h"
 #include "editor/sheets/SheetName.h"
+#include "editor/sheets/cuiFlector.h"
 #include "editor/sheets/cuiSheet.h"
 #include "platform/Fatal.h"
 #include "platform/ProgramPath.h"
@@ -75,6 +76,8 @@ cuiMain::cuiMain(const std::string& baseName, int imageSize) : imageSize_(imageS
         bus->AddListener(&cuiMain::OnMainEvent, this);
     if (Globals().cellHost == nullptr)
         Globals().cellHost = this;
+    if (Globals().valueHost == nullptr)
+        Globals().valueHost = this;
     cuiMain::InitModel();
     cloneMan_ = std::make_unique<indCloneMan>();
     cloneMan_->SetInfoAnswerHandler([this](void*, dst_CDrv_Result* result) { OnInfoAnswer(result); }, this);
@@ -85,6 +88,8 @@ cuiMain::~cuiMain()
 {
     if (Globals().cellHost == this)
         Globals().cellHost = nullptr;
+    if (Globals().valueHost == this)
+        Globals().valueHost = nullptr;
     heartbeat_.Stop();
     if (cmcEvMan* bus = EventBus())
         bus->RemoveListener(&cuiMain::OnMainEvent, this);
@@ -478,6 +483,25 @@ void cuiMain::OpenComPortDialog()
 void cuiMain::OpenHelpFile(const std::string& path)
 {
     platform::OpenDocument(path);
+}
+
+cmcGTex& cuiMain::Texts()
+{
+    return TextTable();
+}
+
+void cuiMain::OpenPopupList(const cmcCellCapsule& capsule, std::string_view listName, int listCellId, int initialIndex)
+{
+    // The window goes by itself once a choice is made or it is left.
+    new cuiFlector(capsule, listCellId, initialIndex, TextTable(), std::string(listName));
+}
+
+void cuiMain::OpenBitFieldEditor(const cmcCellCapsule&, int, int, int, int) {}
+
+void cuiMain::PostEvent(int type)
+{
+    if (cmcEvMan* bus = EventBus())
+        bus->Post(static_cast<std::uint8_t>(type), 0, 0);
 }
 
 void cuiMain::PrintSheets(bool) {}

@@ -9,6 +9,7 @@
 #include "core/datClipCh.h"
 #include "core/dst_CDrv_Result.h"
 #include "editor/cells/indCellHost.h"
+#include "editor/values/ValueEditorHost.h"
 
 #include <QIcon>
 #include <QList>
@@ -38,7 +39,7 @@ class indCloneMan;
 // on the right-hand panel, runs the 50 ms heartbeat and answers the window-level events of
 // the bus. The model's main object derives from it and fills in the model's decisions through
 // the virtual operations. GUI thread only.
-class cuiMain : public cmcWorkspace, public indCellHost {
+class cuiMain : public cmcWorkspace, public indCellHost, public ValueEditorHost {
 public:
     // A remembered sheet position: where the cursor and the scroll position were.
     struct SheetPosition {
@@ -173,7 +174,13 @@ public:
     bool makerMode = false;
     std::uint8_t skipSignature = 0;
     datClipCh& Clipboard() { return clipboard_; }
-    cmcFCache& LayoutCache() { return layoutCache_; }
+    // ValueEditorHost: the value editors' windows and lists.
+    cmcFCache& LayoutCache() override { return layoutCache_; }
+    cmcGTex& Texts() override;
+    void OpenPopupList(const cmcCellCapsule& capsule, std::string_view listName, int listCellId,
+                       int initialIndex) override;
+    void OpenBitFieldEditor(const cmcCellCapsule& capsule, int pattern, int first, int last, int mode) override;
+    void PostEvent(int type) override;
 
     // cmcWorkspace.
     std::uint8_t* WorkingImage() override { return working_.Data(); }
