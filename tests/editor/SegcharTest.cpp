@@ -2,7 +2,6 @@
 #include "core/cmcGTex.h"
 #include "editor/segments/SegText.h"
 #include "editor/segments/Segchar.h"
-#include "platform/ProgramPath.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +110,7 @@ TEST(Segchar, PatternsLightAndToggleSegments)
 TEST(Segchar, TheShippedSegmentsMatchTheGlyphs)
 {
     cmcGTex table;
-    table.OpenFile(platform::ProgramFolder() + "/Klonra.OVL");
+    table.OpenFile(std::string(KLONRA_EDITOR_DATA) + "/Klonra.OVL");
     const Segchar segchar(table);
     ASSERT_EQ(segchar.Count(), 14);
     struct Case {
