@@ -1,0 +1,69 @@
+#include "editor/segments/SegTextCells.h"
+
+#include "core/cmcCellCapsule.h"
+#include "core/cmcContext.h"
+#include "editor/segments/SegPainter.h"
+#include "editor/segments/SegText.h"
+#include "editor/segments/Segchar.h"
+#include "editor/segments/cuiFSegText.h"
+#include "editor/segments/cuiSegEdit.h"
+
+#include <algorithm>
+#include <span>
+#include <vector>
+
+namespace {
+
+constexpr int kTextColumns = 12;
+constexpr int kBackspace = 8;
+
+} // namespace
+
+bool SegTextCells::DisplayText(cmcCellCapsule& capsule, std::uint8_t* field, int fieldLength,
+                               const std::uint8_t* userGlyphs, bool zeroTerminated, bool& handled)
+{
+    handled = false;
+    const std::span<std::uint8_t> bytes(field, static_cast<std::size_t>(std::max(fieldLength, 0)));
+    capsule.outputText.clear();
+    if (capsule.inputKind == 1 || capsule.inputKind == 2) {
+        segtext::StoreField(bytes, capsule.inputText, zeroTerminated);
+        return true;
+    }
+
+    const std::vector<std::uint8_t> text = segtext::FieldText(bytes, zeroTerminated);
+    if (capsule.canvas != nullptr && capsule.rect != nullptr)
+        SegPainter::DrawText(*capsule.canvas, *capsule.rect, ProgramSegchar(), text, static_cast<int>(text.size()),
+                             kTextColumns, 1, userGlyphs);
+
+    int key = capsule.eventCode;
+    if (key == kBackspace)
+        key = cmcCellCapsule::kExecute;
+    if (key == cmcCellCapsule::kExecute) {
+        new cuiFSegText(capsule, TextTable(), text, true, fieldLength, userGlyphs, ProgramSegchar());
+        handled = true;
+    } else if (key >= 32 && key <= 126) {
+        const std::uint8_t typed[] = {static_cast<std::uint8_t>(key)};
+        new cuiFSegText(capsule, TextTable(), typed, false, fieldLength, userGlyphs, ProgramSegchar());
+        handled = true;
+    }
+    return false;
+}
+
+bool SegTextCells::UserCharacter(cmcCellCapsule& capsule, std::uint8_t* glyph, bool& handled)
+{
+    handled = false;
+    capsule.outputText.clear();
+    if (capsule.inputKind == 2) {
+        segtext::SetUserGlyph(glyph, segtext::kFirstUserCode, segtext::ParseGlyphNumber(capsule.inputText));
+        return true;
+    }
+    if (capsule.canvas != nullptr && capsule.rect != nullptr) {
+        const std::uint8_t first[] = {segtext::kFirstUserCode};
+        SegPainter::DrawText(*capsule.canvas, *capsule.rect, ProgramSegchar(), first, 1, 1, 1, glyph);
+    }
+    if (capsule.eventCode == cmcCellCapsule::kExecute) {
+        new cuiSegEdit(capsule, segtext::UserGlyph(glyph, segtext::kFirstUserCode), TextTable());
+        handled = true;
+    }
+    return false;
+}

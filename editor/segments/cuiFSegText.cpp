@@ -1,0 +1,342 @@
+#include "editor/segments/cuiFSegText.h"
+
+#include "core/CellIdNames.h"
+#include "core/cmcCellObj.h"
+#include "core/cmcContext.h"
+#include "core/cmcEvMan.h"
+#include "core/cmcGTex.h"
+#include "editor/cells/indActiveCell.h"
+#include "editor/segments/PaintBox.h"
+#include "editor/segments/PopupAtCell.h"
+#include "editor/segments/SegPainter.h"
+#include "editor/segments/SegText.h"
+#include "editor/sheets/cuiGrid.h"
+#include "editor/sheets/cuiSheet.h"
+#include "platform/QtText.h"
+#include "platform/widgets/QtFont.h"
+#include "platform/widgets/WindowActivation.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr int kBorder = 5;
+constexpr int kBevel = 2;
+constexpr int kButtonGap = 8;
+
+// The memo's text as the bytes of a display text: characters beyond 8 bits become blanks, as
+// control characters do.
+std::string Bytes(const QString& text)
+{
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(text.size()));
+    for (const QChar c : text)
+        bytes += c.unicode() <= 0xFF ? static_cast<char>(c.unicode()) : ' ';
+    return bytes;
+}
+
+QString Typed(const std::string& escaped)
+{
+    return QString::fromLatin1(escaped.data(), static_cast<qsizetype>(escaped.size()));
+}
+
+// The editor open now.
+QPointer<cuiFSegText> opened;
+
+} // namespace
+
+cuiFSegText* cuiFSegText::Opened()
+{
+    return opened.data();
+}
+
+cuiFSegText::cuiFSegText(const cmcCellCapsule& capsule, cmcGTex& table, std::span<const std::uint8_t> buffer,
+                         bool selectAll, int fieldLength, const std::uint8_t* userGlyphs, const Segchar& segchar)
+    : grid_(capsule.grid), hadGrid_(capsule.grid != nullptr), userGlyphs_(userGlyphs), fieldLength_(fieldLength),
+      segchar_(segchar), behaviour_(&indActiveCell::cellBehaviour), buffer_(buffer.begin(), buffer.end())
+{
+    opened = this;
+    capsule_.Assign(capsule);
+    // Painting ended with the call that opened the editor: its painter and rectangle are gone.
+    capsule_.canvas = nullptr;
+    capsule_.rect = nullptr;
+
+    form_ = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    form_->setObjectName("cuiFSegText");
+    auto* formLayout = new QVBoxLayout(form_);
+    formLayout->setContentsMargins(0, 0, 0, 0);
+    auto* client = new QFrame(form_);
+    client->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    client->setLineWidth(kBevel);
+    formLayout->addWidget(client);
+    auto* column = new QVBoxLayout(client);
+    column->setContentsMargins(kBevel, kBevel, kBevel, kBevel);
+    column->setSpacing(0);
+
+    // The memo in the opening cell's font, a line and a half of it high.
+    auto* memoPanel = new QFrame(client);
+    auto* memoLayout = new QVBoxLayout(memoPanel);
+    memoLayout->setContentsMargins(kBorder, kBorder, kBorder, kBorder);
+    memo_ = new QPlainTextEdit(memoPanel);
+    memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo_->setTabChangesFocus(true);
+    const cmcCellObj* cell = capsule.cell;
+    memo_->setFont(platform::ToQFont(cell != nullptr && cell->font ? *cell->font : platform::DefaultFont()));
+    const int lineHeight = memo_->fontMetrics().lineSpacing();
+    const int frame = 2 * memo_->frameWidth() + 2 * static_cast<int>(std::ceil(memo_->document()->documentMargin()));
+    memo_->setFixedHeight(lineHeight * 3 / 2 + frame);
+    memoLayout->addWidget(memo_);
+    column->addWidget(memoPanel);
+    memo_->installEventFilter(this);
+
+    preview_ = new PaintBox(client);
+    preview_->setFixedHeight(memo_->height() + 2 * kBorder + 2);
+    preview_->OnPaint = [this](QPainter& painter) {
+        const QRect edge = preview_->rect();
+        painter.setPen(Qt::black);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(edge.adjusted(0, 0, -1, -1));
+        const QRect inside(edge.left() + 1, edge.top() + 2, edge.width() - 2, edge.height() - 4);
+        SegPainter::DrawText(painter, inside, segchar_, buffer_, fieldLength_, kPreviewColumns, 1, userGlyphs_);
+    };
+    column->addWidget(preview_);
+
+    auto* sheetPanel = new QFrame(client);
+    auto* sheetLayout = new QVBoxLayout(sheetPanel);
+    sheetLayout->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(sheetPanel, 1);
+
+    auto* buttonPanel = new QFrame(client);
+    auto* buttons = new QHBoxLayout(buttonPanel);
+    buttons->setContentsMargins(kBorder, kBorder, kBorder, kBorder);
+    buttons->setSpacing(kButtonGap);
+    ok_ = new QPushButton(platform::ToQString(table.GetLine("GI_AppInd_Button_OkCancel", 0)), buttonPanel);
+    cancel_ = new QPushButton(platform::ToQString(table.GetLine("GI_AppInd_Button_OkCancel", 1)), buttonPanel);
+    ok_->setDefault(true);
+    ok_->setFocusPolicy(Qt::NoFocus);
+    cancel_->setFocusPolicy(Qt::NoFocus);
+    buttons->addStretch(1);
+    buttons->addWidget(ok_);
+    buttons->addWidget(cancel_);
+    column->addWidget(buttonPanel);
+    connect(ok_, &QPushButton::clicked, this, [this] { Apply(); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { Cancel(); });
+
+    sheet_ = new cuiSheet(sheetPanel, &capsule_, 0, 0, table, "GI_Sheet_Sel_Text", nullptr);
+    sheet_->SetSheetName("GI_Sheet_Sel_Text");
+    sheet_->SetBehaviour(&cuiFSegText::SheetBehaviour, this);
+    sheet_->Build();
+    // The window is made as wide as every column: a vertical scroll bar only.
+    if (cuiGrid* grid = sheet_->Grid())
+        grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    // The sheet's full width, and five eighths of its height, with a vertical scroll bar:
+    // measured once the panels have their sizes (a hidden window's layouts wait for showing).
+    form_->resize(300, 300);
+    form_->setWindowOpacity(0.0);
+    form_->show();
+    QCoreApplication::sendPostedEvents();
+    form_->hide();
+    form_->setWindowOpacity(1.0);
+    int width = form_->width();
+    int height = form_->height();
+    if (cuiGrid* grid = sheet_->Grid()) {
+        // Every column with its grid line, beside the vertical scroll bar.
+        const int scrollBar = form_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        width += grid->ColumnSpan(0, grid->ColCount()) - grid->viewport()->width() + scrollBar;
+        height += grid->RowSpan(0, grid->RowCount()) * 5 / 8 - grid->viewport()->height();
+    }
+    form_->setGeometry(PopupAtCell(capsule, width, height));
+
+    memo_->setPlainText(Typed(segtext::Escape(buffer_)));
+    if (selectAll)
+        memo_->selectAll();
+    else
+        memo_->moveCursor(QTextCursor::End);
+    connect(memo_, &QPlainTextEdit::textChanged, this, [this] { MemoChanged(); });
+
+    form_->show();
+    QCoreApplication::sendPostedEvents();
+    form_->activateWindow();
+    memo_->setFocus();
+    activation_ = std::make_unique<platform::WindowActivation>(form_, [this] {
+        if (!cancelled_)
+            Apply();
+    });
+    if (cmcEvMan* bus = EventBus())
+        bus->AddListener(&cuiFSegText::OnEvent, this);
+}
+
+cuiFSegText::~cuiFSegText()
+{
+    if (cmcEvMan* bus = EventBus())
+        bus->RemoveListener(&cuiFSegText::OnEvent, this);
+    activation_.reset();
+    if (memo_ != nullptr)
+        memo_->removeEventFilter(this);
+    cuiSheet::Dispose(sheet_);
+    delete form_.data();
+}
+
+void cuiFSegText::SetBehaviour(Behaviour behaviour, void* data)
+{
+    behaviour_ = behaviour;
+    behaviourData_ = data;
+}
+
+QWidget* cuiFSegText::Preview() const
+{
+    return preview_;
+}
+
+void cuiFSegText::Apply()
+{
+    if (applied_ || cancelled_ || released_)
+        return;
+    // First: whatever the cell shows while it stores the text (a box) takes the activation,
+    // which would apply again.
+    applied_ = true;
+    // The cell lives in its sheet: when the sheet has gone, there is no one to take the text.
+    if (!hadGrid_ || grid_ != nullptr) {
+        cmcCellCapsule copy;
+        copy.Assign(capsule_);
+        copy.eventCode = cmcCellCapsule::kEvaluate;
+        copy.inputKind = 2;
+        copy.inputText = Bytes(memo_->toPlainText());
+        if (behaviour_ != nullptr)
+            behaviour_(behaviourData_, copy, 1);
+    }
+    Release();
+}
+
+void cuiFSegText::Cancel()
+{
+    cancelled_ = true;
+    Release();
+}
+
+void cuiFSegText::Release()
+{
+    if (released_)
+        return;
+    released_ = true;
+    if (form_ != nullptr)
+        form_->hide();
+    deleteLater();
+}
+
+void cuiFSegText::MemoChanged()
+{
+    if (memo_->document()->characterCount() - 1 > kMaxMemo) {
+        const QSignalBlocker blocker(memo_);
+        QTextCursor cursor = memo_->textCursor();
+        const int position = std::min(cursor.position(), kMaxMemo);
+        memo_->setPlainText(memo_->toPlainText().left(kMaxMemo));
+        cursor = memo_->textCursor();
+        cursor.setPosition(position);
+        memo_->setTextCursor(cursor);
+    }
+    buffer_ = segtext::Unescape(Bytes(memo_->toPlainText()));
+    preview_->update();
+}
+
+void cuiFSegText::Insert(std::uint8_t code)
+{
+    // Escaped, so that the character stays itself whatever stands around it ("%" before two
+    // hex digits would make another byte).
+    const std::uint8_t one[] = {code};
+    QTextCursor cursor = memo_->textCursor();
+    cursor.insertText(Typed(segtext::Escape(one)));
+    memo_->setTextCursor(cursor);
+}
+
+void cuiFSegText::FocusMemo()
+{
+    if (memo_ != nullptr)
+        memo_->setFocus();
+}
+
+bool cuiFSegText::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == memo_ && event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            Apply();
+            return true;
+        case Qt::Key_Escape:
+            Cancel();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+std::uint8_t cuiFSegText::SheetBehaviour(void* data, cmcCellCapsule& capsule, int executeFlag)
+{
+    auto* self = static_cast<cuiFSegText*>(data);
+    const cmcCellObj* cell = capsule.cell;
+    if (cell == nullptr)
+        return 0;
+    const cmcCellObj* opening = self->capsule_.cell;
+    if (opening != nullptr && cell->cellId == opening->cellId)
+        return 0;
+    if (cell->cellId != Flex0)
+        return indActiveCell::cellBehaviour(nullptr, capsule, executeFlag);
+
+    const auto code = static_cast<std::uint8_t>(cell->index);
+    capsule.outputText.clear();
+    if (executeFlag == 0) {
+        if (capsule.canvas != nullptr && capsule.rect != nullptr) {
+            const std::uint8_t one[] = {code};
+            SegPainter::DrawText(*capsule.canvas, *capsule.rect, self->segchar_, one, 1, 1, 1, self->userGlyphs_);
+        }
+        return 0;
+    }
+    const int key = capsule.eventCode;
+    if (key == ' ' || key == cmcCellCapsule::kClickSelected) {
+        self->Insert(code);
+        if (key == cmcCellCapsule::kClickSelected)
+            self->FocusMemo();
+    } else if (key == cmcCellCapsule::kExecute) {
+        self->Apply();
+    } else if (key == '\b' || key == 0x1B) {
+        self->FocusMemo();
+    } else if (key > 0 && key <= 0xFF && segtext::IsTextChar(static_cast<std::uint8_t>(key))) {
+        self->Insert(static_cast<std::uint8_t>(key));
+        self->FocusMemo();
+    }
+    return 0;
+}
+
+void cuiFSegText::OnEvent(void* data, const cmcEvent& event)
+{
+    auto* self = static_cast<cuiFSegText*>(data);
+    if (event.type == EvSheetClosing && self->grid_ != nullptr &&
+        event.integer == reinterpret_cast<std::intptr_t>(self->grid_.data())) {
+        self->Cancel();
+    } else if (event.type == EvEndEditing) {
+        if (!self->cancelled_)
+            self->Apply();
+        self->Release();
+    }
+}

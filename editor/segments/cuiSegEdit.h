@@ -1,0 +1,64 @@
+#pragma once
+#include "core/cmcCellCapsule.h"
+#include "editor/segments/Segchar.h"
+
+#include <QObject>
+#include <QDialog>
+#include <QPointer>
+
+#include <cstdint>
+
+class QPushButton;
+class QWidget;
+class PaintBox;
+class cmcGTex;
+
+// The segment character editor: the display character enlarged, its segments clicked on and
+// off, OK handing the pattern back to the user-character cell that opened it (the cell is run
+// again with input kind 2 and the pattern in decimal). The window that holds the cell takes
+// no input meanwhile and gets it back when the editor goes, on every path. The object deletes
+// itself with its window.
+class cuiSegEdit final : public QObject {
+public:
+    using Behaviour = std::uint8_t (*)(void* data, cmcCellCapsule& capsule, int executeFlag);
+
+    static constexpr int kBoxSize = 200;
+    static constexpr int kMargin = 10;
+
+    // capsule: the opening cell (grid, rectangle and form are used; the copy kept keeps none of
+    // the painting pointers). table: the segment data and the texts of the window.
+    cuiSegEdit(const cmcCellCapsule& capsule, std::uint16_t pattern, cmcGTex& table);
+    ~cuiSegEdit() override;
+
+    // The editor open now (the last one opened while it lives), or none.
+    static cuiSegEdit* Opened();
+
+    // The behaviour the cell runs through again; the model's cell behaviour unless set.
+    void SetBehaviour(Behaviour behaviour, void* data);
+
+    QDialog* Form() const { return form_; }
+    PaintBox* Box() const { return box_; }
+    QPushButton* OkButton() const { return ok_; }
+    QPushButton* CancelButton() const { return cancel_; }
+    const Segchar& Character() const { return segchar_; }
+    // Where a point of the character lies on the paint box.
+    QPoint BoxPoint(const QPoint& point) const;
+
+private:
+    double Scale() const;
+    void Paint(QPainter& painter) const;
+    void Click(Qt::MouseButton button, QPoint at);
+    void Accept();
+
+    cmcCellCapsule capsule_;
+    QPointer<QWidget> grid_; // the opening cell's grid: its cell goes with it
+    bool hadGrid_ = false;
+    QPointer<QWidget> disabled_;
+    Segchar segchar_;
+    Behaviour behaviour_;
+    void* behaviourData_ = nullptr;
+    QPointer<QDialog> form_;
+    PaintBox* box_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+};

@@ -1,0 +1,116 @@
+// Display texts drawn in segment glyphs: user characters and texts alike, inside their cell,
+// and nothing where there is nothing to scale.
+#include "tests/editor/SegFixture.h"
+
+#include "core/datCh.h"
+#include "editor/segments/SegPainter.h"
+#include "editor/segments/SegText.h"
+#include "editor/segments/SegTextCells.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using segtest::SegTest;
+
+// A white picture with one cell, its behaviour drawing in black.
+class SegPainterTest : public SegTest {
+protected:
+    static constexpr QRect kCell{10, 10, 120, 24};
+
+    template <typename Draw>
+    QImage Picture(Draw draw)
+    {
+        QImage image(140, 80, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setPen(Qt::black);
+        const QRect rect = kCell;
+        cmcCellCapsule capsule;
+        capsule.canvas = &painter;
+        capsule.rect = &rect;
+        draw(capsule);
+        return image;
+    }
+    QImage Text(std::string field, const std::uint8_t* userGlyphs)
+    {
+        return Picture([&](cmcCellCapsule& capsule) {
+            bool handled = false;
+            SegTextCells::DisplayText(capsule, reinterpret_cast<std::uint8_t*>(field.data()), static_cast<int>(field.size()),
+                                      userGlyphs, false, handled);
+        });
+    }
+    static int Inked(const QImage& image, const QRect& area)
+    {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += image.pixel(x, y) != QColor(Qt::white).rgb() ? 1 : 0;
+        return count;
+    }
+};
+
+// A user character drawn by its own cell and in a display text look the same, and a user
+// character with the pattern of a built-in one looks like it.
+TEST_F(SegPainterTest, UserCharactersDrawAlikeInTextsAndInTheirCell)
+{
+    std::vector<std::uint8_t> image(8192);
+    datCh record{ImageSpan(image)};
+    record.Load(datCh::kKindCEdit, 5);
+    record.cEditWord = segtext::BuiltInGlyph('5');
+    record.Store();
+    std::uint8_t* users = segtext::UserGlyphTable(image.data());
+
+    const QImage cell = Picture([&](cmcCellCapsule& capsule) {
+        bool handled = false;
+        SegTextCells::UserCharacter(capsule, users + 2 * 5, handled);
+    });
+    const QImage text = Text("\x15       ", users);
+    EXPECT_GT(Inked(cell, kCell), 0);
+    EXPECT_EQ(cell, text);
+    EXPECT_EQ(text, Text("5", users));
+    EXPECT_NE(text, Text("2", users));
+    if (const char* shots = std::getenv("KLONRA_SCREENSHOTS"))
+        Text("KLONRA 5%\x15", users).save(QString::fromLocal8Bit(shots) + "/klonra-segtext.png");
+}
+
+// Characters beyond the columns of the one row fall outside the cell and are not drawn there.
+TEST_F(SegPainterTest, TextStaysInsideItsCell)
+{
+    const QImage image = Text("ABCDEFGHIJKLMNOPQRSTUVWX", nullptr);
+    EXPECT_GT(Inked(image, kCell), 0);
+    EXPECT_EQ(Inked(image, image.rect()), Inked(image, kCell));
+}
+
+TEST_F(SegPainterTest, NothingToScaleDrawsNothing)
+{
+    const Segchar shipped(table_);
+    const Segchar none(std::vector<std::string>{});
+    const Segchar flat({"1|(0,0)(0,5)(0,9)"});
+    const Segchar thin({"1|(0,0)(5,0)(9,0)"});
+    const std::uint8_t text[] = {'8', '8'};
+    struct Case {
+        const char* name;
+        const Segchar& segchar;
+        int length, columns, rows;
+        QRect rect;
+    } cases[] = {
+        {"no characters", shipped, 0, 12, 1, kCell},
+        {"no columns", shipped, 2, 0, 1, kCell},
+        {"no rows", shipped, 2, 12, 0, kCell},
+        {"no rectangle", shipped, 2, 12, 1, QRect(10, 10, 0, 0)},
+        {"no segments", none, 2, 12, 1, kCell},
+        {"no width", flat, 2, 12, 1, kCell},
+        {"no height", thin, 2, 12, 1, kCell},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage image = Picture([&](cmcCellCapsule& capsule) {
+            SegPainter::DrawText(*capsule.canvas, c.rect, c.segchar, text, c.length, c.columns, c.rows, nullptr);
+        });
+        EXPECT_EQ(Inked(image, image.rect()), 0);
+    }
+}
+
+} // namespace

@@ -1,0 +1,205 @@
+// The display-text editor: its ways to apply and to cancel, once each, the character sheet,
+// and the display-text cell that opens it.
+#include "tests/editor/SegFixture.h"
+
+#include "editor/segments/SegTextCells.h"
+#include "editor/segments/cuiFSegText.h"
+#include "editor/sheets/cuiGrid.h"
+#include "editor/sheets/cuiSheet.h"
+#include "platform/widgets/WindowActivation.h"
+
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+class cuiFSegTextTest : public segtest::SegTest {
+protected:
+    // The cell behaviour: the display-text cell on field_.
+    static std::uint8_t Store(void* data, cmcCellCapsule& capsule, int)
+    {
+        auto* self = static_cast<cuiFSegTextTest*>(data);
+        ++self->runs_;
+        EXPECT_EQ(capsule.inputKind, 2);
+        EXPECT_EQ(capsule.eventCode, 0);
+        EXPECT_TRUE(capsule.canvas == nullptr && capsule.rect == nullptr) << "painting pointers of the opening paint";
+        if (self->duringRun)
+            self->duringRun();
+        bool handled = false;
+        return SegTextCells::DisplayText(capsule, self->Field(), 8, nullptr, false, handled) ? 1 : 0;
+    }
+    std::uint8_t* Field() { return reinterpret_cast<std::uint8_t*>(field_.data()); }
+    cuiFSegText& Open(const std::string& text = "AB")
+    {
+        const std::vector<std::uint8_t> buffer(text.begin(), text.end());
+        auto* editor = new cuiFSegText(capsule_, table_, buffer, true, 8, nullptr, ProgramSegchar());
+        editor->SetBehaviour(&cuiFSegTextTest::Store, this);
+        return *editor;
+    }
+    static std::string MemoText(const cuiFSegText& editor) { return editor.Memo()->toPlainText().toStdString(); }
+
+    std::string field_ = "AB      ";
+    int runs_ = 0;
+    std::function<void()> duringRun;
+};
+
+TEST_F(cuiFSegTextTest, EveryWayToApplyOrCancelRunsTheCellOnceOrNever)
+{
+    struct Case {
+        const char* name;
+        std::function<void(cuiFSegText&)> act;
+        bool applied;
+    } cases[] = {
+        {"OK", [](cuiFSegText& e) { e.OkButton()->click(); }, true},
+        {"Enter in the memo", [](cuiFSegText& e) { QTest::keyClick(e.Memo(), Qt::Key_Return); }, true},
+        {"another window of ours",
+         [this](cuiFSegText& e) {
+             platform::WindowActivation::ReportActivated(e.Form());
+             platform::WindowActivation::ReportActivated(main_.get());
+         },
+         true},
+        {"another window of ours, by the window system",
+         [this](cuiFSegText& e) {
+             ASSERT_TRUE(QTest::qWaitForWindowActive(e.Form()));
+             main_->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));
+         },
+         true},
+        {"a file, clone or print action", [this](cuiFSegText&) { bus_.Send(EvEndEditing, 0, 0); }, true},
+        {"Cancel", [](cuiFSegText& e) { e.CancelButton()->click(); }, false},
+        {"Escape in the memo", [](cuiFSegText& e) { QTest::keyClick(e.Memo(), Qt::Key_Escape); }, false},
+        {"the cell's sheet closing",
+         [this](cuiFSegText&) { bus_.Send(EvSheetClosing, 0, reinterpret_cast<std::intptr_t>(grid_)); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        field_ = "AB      ";
+        runs_ = 0;
+        QPointer<cuiFSegText> editor = &Open();
+        editor->Memo()->setPlainText("A%%%10");
+        EXPECT_EQ(editor->Buffer(), (std::vector<std::uint8_t>{'A', '%', 0x10}));
+        c.act(*editor);
+        Events(20);
+        EXPECT_TRUE(editor.isNull());
+        EXPECT_EQ(runs_, c.applied ? 1 : 0);
+        EXPECT_EQ(field_, c.applied ? std::string("A%\x10     ") : std::string("AB      "));
+    }
+}
+
+TEST_F(cuiFSegTextTest, ItStaysOpenForOtherProgramsAndOtherSheets)
+{
+    QPointer<cuiFSegText> editor = &Open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor->Form()));
+    platform::WindowActivation::ReportActivated(nullptr); // another program
+    bus_.Send(EvSheetClosing, 0, 12345);
+    Events(20);
+    EXPECT_EQ(runs_, 0);
+    ASSERT_FALSE(editor.isNull());
+    editor->Cancel();
+}
+
+// A box shown while the cell stores the text takes the activation: that applies nothing more.
+TEST_F(cuiFSegTextTest, ApplyingActivatesAnotherWindowAndStillAppliesOnce)
+{
+    QPointer<cuiFSegText> editor = &Open();
+    platform::WindowActivation::ReportActivated(editor->Form());
+    duringRun = [this] { platform::WindowActivation::ReportActivated(main_.get()); };
+    editor->OkButton()->click();
+    Events(20);
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_EQ(runs_, 1);
+}
+
+// Picked and typed characters go in at the caret in their typed form, so each stays itself.
+TEST_F(cuiFSegTextTest, TheCharacterSheetInsertsAtTheCaret)
+{
+    QPointer<cuiFSegText> editor = &Open("41");
+    Events(20);
+    segtest::SegTest::Screenshot(editor->Form(), "klonra-segtext-editor");
+    QTextCursor cursor = editor->Memo()->textCursor();
+    cursor.setPosition(0);
+    editor->Memo()->setTextCursor(cursor);
+    cuiSheet& sheet = *editor->Sheet();
+    ASSERT_EQ(sheet.CellAt(0, 0).index, 0x10);
+    ASSERT_EQ(sheet.CellAt(1, 2).index, 0x31);
+
+    QTest::keyClick(sheet.Grid(), '%');
+    EXPECT_EQ(MemoText(*editor), "%%41");
+    sheet.SelectCell(0, 0);
+    QTest::keyClick(sheet.Grid(), Qt::Key_Space);
+    EXPECT_EQ(MemoText(*editor), "%%%1041");
+    sheet.SelectCell(1, 2);
+    sheet.RunCell(1, 2, cmcCellCapsule::kClickSelected, 0, nullptr);
+    EXPECT_EQ(MemoText(*editor), "%%%10141");
+    EXPECT_EQ(editor->Buffer(), (std::vector<std::uint8_t>{'%', 0x10, '1', '4', '1'}));
+
+    QTest::keyClick(sheet.Grid(), Qt::Key_Return);
+    Events(20);
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_EQ(field_, "%\x10" "141   ");
+}
+
+TEST_F(cuiFSegTextTest, TheDisplayTextCellStoresTypedTextAndOpensTheEditorOnKeys)
+{
+    struct Typed {
+        int kind;
+        bool zeroTerminated;
+        std::string field;
+    } typed[] = {
+        {0, false, "AB      "},
+        {1, false, "x%      "},
+        {2, false, "x%      "},
+        {2, true, std::string("x%\0\0\0\0\0\0", 8)},
+    };
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(t.kind);
+        field_ = "AB      ";
+        capsule_.inputKind = static_cast<std::uint8_t>(t.kind);
+        capsule_.inputText = "x%%";
+        capsule_.canvas = nullptr;
+        bool handled = true;
+        EXPECT_EQ(SegTextCells::DisplayText(capsule_, Field(), 8, nullptr, t.zeroTerminated, handled), t.kind != 0);
+        EXPECT_EQ(field_, t.field);
+    }
+    capsule_.inputKind = 0;
+
+    struct Key {
+        int key;
+        std::string memo; // "": no editor
+        int selectionStart, caret;
+    } keys[] = {
+        {'x', "x", 1, 1},
+        {'%', "%%", 2, 2},
+        {cmcCellCapsule::kExecute, "A%%B", 0, 4},
+        {'\b', "A%%B", 0, 4},
+        {0x1B, ""},
+        {0x7F, ""},
+    };
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.key);
+        field_ = "A%B     ";
+        capsule_.eventCode = k.key;
+        bool handled = false;
+        EXPECT_FALSE(SegTextCells::DisplayText(capsule_, Field(), 8, nullptr, false, handled));
+        EXPECT_EQ(handled, !k.memo.empty());
+        QPointer<cuiFSegText> editor = cuiFSegText::Opened();
+        if (k.memo.empty()) {
+            EXPECT_TRUE(editor.isNull());
+            continue;
+        }
+        ASSERT_FALSE(editor.isNull());
+        EXPECT_EQ(MemoText(*editor), k.memo);
+        EXPECT_EQ(editor->Memo()->textCursor().selectionStart(), k.selectionStart);
+        EXPECT_EQ(editor->Memo()->textCursor().position(), k.caret);
+        editor->Cancel();
+        Events(20);
+    }
+}
+
+} // namespace
