@@ -18,6 +18,7 @@
 #include "editor/app/iuiTree.h"
 #include "editor/cells/indActiveCell.h"
 #include "editor/clone/indCloneMan.h"
+#include "editor/segments/Segchar.h"
 #include "editor/sheets/SheetName.h"
 #include "editor/sheets/cuiFlector.h"
 #include "editor/sheets/cuiSheet.h"
@@ -65,9 +66,10 @@ QFrame* NewPanel(QWidget* parent)
 cuiMain::cuiMain(const std::string& baseName, int imageSize) : imageSize_(imageSize)
 {
     TextTable().OpenFile(platform::ProgramFolder() + "/" + baseName + ".OVL");
-    // The display-character set reads its glyphs here: the first lookup of the text table, so
-    // a missing or broken table ends the start at once.
-    TextTable().GetLine("GI_PCG_Seg_Data", 0);
+    // The display character reads its segments here: the first lookup of the text table, so a
+    // missing or broken table ends the start at once.
+    ResetProgramSegchar();
+    ProgramSegchar();
     folder_ = platform::PathFromQString(QDir::currentPath());
     working_.Resize(imageSize_);
     initial_.Assign(working_);
