@@ -207,8 +207,6 @@ cuiFBitsR::cuiFBitsR(const cmcCellCapsule& capsule, cmcGTex& table, int pattern,
     sheet_->Build();
     if (sheet_->Grid() != nullptr) {
         sheet_->Grid()->SetScrollBars(cuiGrid::kNoScrollBars);
-        // The pop-up is as small as its rows: a scroll area's usual minimum is not.
-        sheet_->Grid()->setMinimumSize(1, 1);
         sheet_->Grid()->installEventFilter(this);
     }
 

@@ -287,7 +287,7 @@ TEST_F(cuiFBitsRTest, RangesOfMoreThan26BitsOrNoneOpenNothingAndStrayBitCellsCha
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.first << ".." << c.last);
         QPointer<cuiFBitsR> bits = Open(0, c.first, c.last);
-        EXPECT_EQ(bits != nullptr, c.opens);
+        ASSERT_EQ(bits != nullptr, c.opens);
         if (bits == nullptr)
             continue;
         EXPECT_EQ(bits->Sheet()->ColCount(), 52);
