@@ -88,11 +88,12 @@ bool OwnWindow(const QWindow* window, const QWindow* own)
 std::vector<std::string> cuiFBitsR::BuiltInLines(int first, int last, std::uint8_t labelMode)
 {
     // Put together piece by piece: the cell references hold "%C", which no format may see.
-    std::string labels;
-    for (int bit = first; bit <= last; ++bit)
-        labels += "|{($iChI)}" + Label(bit, last, labelMode) + "|";
-    std::string cells;
+    // Counted from the first bit: a last bit at the top of the int range ends the loop too.
     const int count = last - first + 1;
+    std::string labels;
+    for (int i = 0; i < count; ++i)
+        labels += "|{($iChI)}" + Label(first + i, last, labelMode) + "|";
+    std::string cells;
     for (int m = 1; m <= count; ++m) {
         if (m > 1)
             cells += "{($iQp)}";

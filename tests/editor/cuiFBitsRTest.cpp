@@ -283,17 +283,18 @@ TEST_F(cuiFBitsRTest, RangesOfMoreThan26BitsOrNoneOpenNothingAndStrayBitCellsCha
     struct Case {
         int first, last;
         bool opens;
-    } cases[] = {{0, 25, true}, {0, 26, false}, {7, 6, false}, {INT_MIN, INT_MAX, false}, {-5, 20, true}};
+    } cases[] = {{0, 25, true}, {0, 26, false}, {7, 6, false}, {INT_MIN, INT_MAX, false}, {INT_MAX - 2, INT_MAX, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.first << ".." << c.last);
         QPointer<cuiFBitsR> bits = Open(0, c.first, c.last);
         ASSERT_EQ(bits != nullptr, c.opens);
         if (bits == nullptr)
             continue;
-        EXPECT_EQ(bits->Sheet()->ColCount(), 52);
-        Key(*bits, 26, Qt::Key_Space);
+        const int n = c.last - c.first + 1;
+        EXPECT_EQ(bits->Sheet()->ColCount(), 2 * n);
+        Key(*bits, n, Qt::Key_Space);
         Key(*bits, 1, Qt::Key_Space);
-        EXPECT_EQ(bits->Pattern(), 1 << 25 | 1);
+        EXPECT_EQ(bits->Pattern(), 1 << 25 | 1 << (26 - n));
         bits->CancelButton()->click();
         Events(20);
     }
