@@ -1,0 +1,382 @@
+#include "editor/values/cuiFBitsR.h"
+
+#include "core/cmcCellObj.h"
+#include "core/cmcContext.h"
+#include "core/cmcEvMan.h"
+#include "core/cmcGTex.h"
+#include "editor/cells/indActiveCell.h"
+#include "editor/sheets/PopupPlacement.h"
+#include "editor/sheets/cuiGrid.h"
+#include "platform/QtText.h"
+
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+namespace {
+
+constexpr int kBorder = 5;     // around the sheet and around the buttons
+constexpr int kButtonGap = 8;  // between OK and Cancel
+constexpr int kBevel = 2;
+const char* const kLayout = "GI_Sheet_FBitsR";
+
+PopupRect WorkArea(const QWidget* near)
+{
+    const QScreen* screen = near != nullptr ? near->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return {0, 0, 1024, 768};
+    const QRect area = screen->availableGeometry();
+    return {area.x(), area.y(), area.width(), area.height()};
+}
+
+// The opening cell's rectangle on the screen.
+PopupRect CellOnScreen(const cmcCellCapsule& capsule)
+{
+    if (capsule.grid == nullptr || capsule.rect == nullptr)
+        return {};
+    QWidget* surface = capsule.grid;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(capsule.grid))
+        surface = area->viewport();
+    const QPoint topLeft = surface->mapToGlobal(capsule.rect->topLeft());
+    return {topLeft.x(), topLeft.y(), capsule.rect->width(), capsule.rect->height()};
+}
+
+std::string Label(int bit, int last, std::uint8_t labelMode)
+{
+    switch (labelMode) {
+    case cuiFBitsR::kLabelHex: {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, bit, 16).ptr;
+        std::string text(digits, end);
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        return text;
+    }
+    case cuiFBitsR::kLabelTenAsZero:
+        return std::to_string(bit == 10 ? 0 : bit);
+    case cuiFBitsR::kLabelCountDown:
+        return "B" + std::to_string(last - bit);
+    default:
+        return std::to_string(bit);
+    }
+}
+
+// Whether a window belongs to the pop-up: the pop-up itself, its menus, and windows it owns.
+bool OwnWindow(const QWindow* window, const QWindow* own)
+{
+    if (window->type() == Qt::Popup || window->type() == Qt::ToolTip)
+        return true;
+    for (const QWindow* w = window; w != nullptr; w = w->transientParent()) {
+        if (w == own)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<std::string> cuiFBitsR::BuiltInLines(int first, int last, std::uint8_t labelMode)
+{
+    // Put together piece by piece: the cell references hold "%C", which no format may see.
+    // Counted from the first bit: a last bit at the top of the int range ends the loop too.
+    const int count = last - first + 1;
+    std::string labels;
+    for (int i = 0; i < count; ++i)
+        labels += "|{($iChI)}" + Label(first + i, last, labelMode) + "|";
+    std::string cells;
+    for (int m = 1; m <= count; ++m) {
+        if (m > 1)
+            cells += "{($iQp)}";
+        cells += std::string("|{($eWh)^(%CL_FBits") + "[" + std::to_string(m) + "])}9|";
+    }
+    return {
+        "#GI_Sheet_FBitsR_Style",
+        "(FixedCols=1)(FixedRows=1)",
+        "#GI_Sheet_FBitsR_BasicCell",
+        "{($Basic)(PopupMenu=GI_PMenu_NoItem)}",
+        "#GI_Sheet_FBitsR_Cells",
+        "",
+        labels,
+        "",
+        cells,
+        "",
+        "",
+        "#",
+        "#CellModel_iChI",
+        "^-WH(Color=clGray)(Font=,,clWhite,,,fsBold,)",
+        "#CellModel_eWh",
+        "S<_WHB",
+        "#CellModel_iQp",
+        "(%CT_Null.CL_Misc_QuarterPillar)",
+        "#CellModel_Basic",
+        "<-(Color=clWindow)(Font=DEFAULT_CHARSET,,clWindowText,-17,,,)(PopupMenu=GI_PMenu_Edit)",
+        "#GI_PMenu_NoItem_BasicCell",
+        "{($Basic)}",
+        "#GI_PMenu_NoItem_Body",
+        "+No item\t{(%CT_PopupMenu.CL_PMenu_NoItem)}",
+        "#",
+        "#GI_PMenu_Edit_BasicCell",
+        "{($Basic)(%CT_PopupMenu.)}",
+        "#GI_PMenu_Edit_Body",
+        "+Edit...\t{(%CT_PopupMenu.CL_PMenu_Edit:Enter)}",
+        "#",
+        "#End_Of_Ovl",
+        "",
+    };
+}
+
+std::array<QPoint, 6> cuiFBitsR::CheckMark(const QRect& cell)
+{
+    const int w = cell.width();
+    const int h = cell.height();
+    const int d = std::min(w, h);
+    const double box = 0.7 * d;
+    // The box in the middle of the cell.
+    const int left = h < w ? static_cast<int>(((w - d) + 0.3 * d) / 2) : static_cast<int>(0.15 * w);
+    const int top = w < h ? static_cast<int>(((h - d) + 0.3 * d) / 2) : static_cast<int>(0.15 * h);
+    static constexpr double kShape[6][2] = {{0, 0.4}, {0, 0.6}, {0.4, 1}, {1, 0.35}, {1, 0.15}, {0.4, 0.7}};
+    std::array<QPoint, 6> points;
+    for (std::size_t i = 0; i < points.size(); ++i)
+        points[i] = QPoint(cell.left() + left + static_cast<int>(kShape[i][0] * box),
+                           cell.top() + top + static_cast<int>(kShape[i][1] * box));
+    return points;
+}
+
+cuiFBitsR* cuiFBitsR::Open(const cmcCellCapsule& capsule, cmcGTex& table, int pattern, int first, int last,
+                           std::uint8_t labelMode, std::uint8_t markMode, const std::string& sheetName)
+{
+    // Bit 26 - m of the pattern has no place for a 27th cell.
+    const long long count = static_cast<long long>(last) - first + 1;
+    if (count < 1 || count > kMaxBits)
+        return nullptr;
+    return new cuiFBitsR(capsule, table, pattern, first, last, labelMode, markMode, sheetName);
+}
+
+cuiFBitsR::cuiFBitsR(const cmcCellCapsule& capsule, cmcGTex& table, int pattern, int first, int last,
+                     std::uint8_t labelMode, std::uint8_t markMode, const std::string& sheetName)
+    : openerGrid_(capsule.grid), pattern_(pattern), markMode_(markMode), behaviour_(&indActiveCell::cellBehaviour)
+{
+    // The copy outlives the run that opened the pop-up: the canvas and rectangle of that
+    // moment, and the capsule it was run in, are gone by the time it is applied.
+    opener_.Assign(capsule);
+    opener_.canvas = nullptr;
+    opener_.rect = nullptr;
+    opener_.context = nullptr;
+
+    cmcGTex* layoutTable = &table;
+    std::string layout = sheetName;
+    if (layout.empty()) {
+        builtIn_ = std::make_unique<cmcGTex>();
+        builtIn_->OpenLines(BuiltInLines(first, last, labelMode));
+        layoutTable = builtIn_.get();
+        layout = kLayout;
+    }
+
+    form_ = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    form_->installEventFilter(this);
+    auto* formLayout = new QVBoxLayout(form_);
+    formLayout->setContentsMargins(0, 0, 0, 0);
+    // The window takes the size worked out below from the sheet's rows, not the layout's.
+    formLayout->setSizeConstraint(QLayout::SetNoConstraint);
+    auto* bevel = new QFrame(form_);
+    bevel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    bevel->setLineWidth(kBevel);
+    formLayout->addWidget(bevel);
+    auto* bevelLayout = new QVBoxLayout(bevel);
+    bevelLayout->setContentsMargins(0, 0, 0, 0); // the frame keeps its bevel clear
+    bevelLayout->setSpacing(0);
+    auto* sheetPanel = new QWidget(bevel);
+    auto* sheetLayout = new QVBoxLayout(sheetPanel);
+    sheetLayout->setContentsMargins(kBorder, kBorder, kBorder, kBorder);
+    bevelLayout->addWidget(sheetPanel, 1);
+    auto* buttonPanel = new QWidget(bevel);
+    bevelLayout->addWidget(buttonPanel);
+
+    sheet_ = new cuiSheet(sheetPanel, &opener_, 0, 0, *layoutTable, layout, nullptr);
+    sheet_->SetSheetName(layout);
+    sheet_->SetBehaviour(&cuiFBitsR::SheetCell, this);
+    sheet_->Build();
+    if (sheet_->Grid() != nullptr) {
+        sheet_->Grid()->SetScrollBars(cuiGrid::kNoScrollBars);
+        sheet_->Grid()->installEventFilter(this);
+    }
+
+    ok_ = new QPushButton(platform::ToQString(table.GetLine("GI_AppInd_Button_OkCancel", 0)), buttonPanel);
+    cancel_ = new QPushButton(platform::ToQString(table.GetLine("GI_AppInd_Button_OkCancel", 1)), buttonPanel);
+    ok_->setDefault(true);
+    // Enter clicks the focused button, as it does in a dialog.
+    ok_->setAutoDefault(true);
+    cancel_->setAutoDefault(true);
+    ok_->adjustSize();
+    cancel_->adjustSize();
+    const int buttonHeight = std::max(ok_->height(), cancel_->height());
+    buttonPanel->setFixedHeight(buttonHeight + 2 * kBorder);
+    connect(ok_, &QPushButton::clicked, this, [this] { Apply(); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { Cancel(); });
+
+    // The sheet's full size, measured once its panels have their sizes (a hidden window's
+    // layouts wait for it to be shown).
+    const PopupRect cell = CellOnScreen(capsule);
+    form_->setGeometry(cell.left + 8, cell.Bottom(), 100, 100);
+    form_->show();
+    QCoreApplication::sendPostedEvents();
+    const int inner = std::max(sheet_->ExtraWidth(), ok_->width() + cancel_->width() + 2 * kBorder + kButtonGap);
+    const int width = inner + 2 * kBevel;
+    const int height = sheet_->ExtraHeight() + buttonPanel->height() + 2 * kBevel;
+    cancel_->move(inner - kBorder - cancel_->width(), kBorder);
+    ok_->move(cancel_->x() - kButtonGap - ok_->width(), kBorder);
+    const PopupRect placed = PlacePopup(cell, width, height, WorkArea(capsule.grid));
+    form_->setGeometry(placed.left, placed.top, placed.width, placed.height);
+
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &cuiFBitsR::FocusWindowChanged);
+    form_->activateWindow();
+    sheet_->FocusGrid();
+    if (cmcEvMan* bus = EventBus())
+        bus->AddListener(&cuiFBitsR::OnEvent, this);
+}
+
+cuiFBitsR::~cuiFBitsR()
+{
+    if (cmcEvMan* bus = EventBus())
+        bus->RemoveListener(&cuiFBitsR::OnEvent, this);
+    if (form_ != nullptr)
+        form_->removeEventFilter(this);
+    if (sheet_ != nullptr && sheet_->Grid() != nullptr)
+        sheet_->Grid()->removeEventFilter(this);
+    cuiSheet::Dispose(sheet_);
+    delete form_.data();
+}
+
+void cuiFBitsR::SetCellBehaviour(cuiSheet::Behaviour behaviour, void* data)
+{
+    behaviour_ = behaviour;
+    behaviourData_ = data;
+}
+
+std::uint8_t cuiFBitsR::SheetCell(void* data, cmcCellCapsule& capsule, int executeFlag)
+{
+    auto* self = static_cast<cuiFBitsR*>(data);
+    const cmcCellObj* cell = capsule.cell;
+    if (cell == nullptr || cell->cellId != CL_FBits)
+        return self->behaviour_(self->behaviourData_, capsule, executeFlag);
+
+    capsule.outputText.clear();
+    const int m = cell->index;
+    // A named sheet may hold bit cells that the pattern has no bit for: they stay blank.
+    if (m < 1 || m > kMaxBits)
+        return indActiveCell::kDone;
+    const unsigned bit = 1U << (kMaxBits - m);
+    auto value = static_cast<unsigned>(self->pattern_);
+    const bool toggle = executeFlag != 0 && (capsule.eventCode == ' ' || capsule.eventCode == cmcCellCapsule::kClickSelected);
+    if (toggle) {
+        value ^= bit;
+        self->pattern_ = static_cast<int>(value);
+    }
+    if (capsule.canvas != nullptr && (value & bit) != 0) {
+        if (self->markMode_ == kMarkCheck && capsule.rect != nullptr) {
+            QPainter& painter = *capsule.canvas;
+            const QColor colour = painter.pen().color();
+            painter.save();
+            painter.setPen(colour);
+            painter.setBrush(colour);
+            const std::array<QPoint, 6> mark = CheckMark(*capsule.rect);
+            painter.drawPolygon(mark.data(), static_cast<int>(mark.size()));
+            painter.restore();
+        } else if (self->markMode_ != kMarkCheck) {
+            capsule.outputText = "o";
+        }
+    }
+    if (toggle && capsule.redrawCallback != nullptr)
+        capsule.redrawCallback(capsule.redrawData, capsule, indActiveCell::kRedrawSameCell);
+    return indActiveCell::kDone;
+}
+
+void cuiFBitsR::Apply()
+{
+    if (released_ || applied_ || cancelled_)
+        return;
+    // Set before the cell runs: a box it raises takes the activation from the pop-up, which
+    // would apply a second time.
+    applied_ = true;
+    // The opening cell's sheet may have gone without a word: nothing takes the value then.
+    if (opener_.grid == nullptr || openerGrid_ != nullptr) {
+        cmcCellCapsule copy;
+        copy.Assign(opener_);
+        copy.inputKind = 2;
+        copy.eventCode = cmcCellCapsule::kEvaluate;
+        copy.inputText = std::to_string(pattern_);
+        behaviour_(behaviourData_, copy, 1);
+    }
+    Release();
+}
+
+void cuiFBitsR::Cancel()
+{
+    cancelled_ = true;
+    Release();
+}
+
+void cuiFBitsR::Release()
+{
+    if (released_)
+        return;
+    released_ = true;
+    if (form_ != nullptr)
+        form_->hide();
+    deleteLater();
+}
+
+void cuiFBitsR::FocusWindowChanged(QWindow* window)
+{
+    // Another program taking the activation leaves the pop-up as it is.
+    if (window == nullptr || form_ == nullptr || released_)
+        return;
+    const QWindow* own = form_->windowHandle();
+    if (window == own) {
+        wasActive_ = true;
+        return;
+    }
+    if (wasActive_ && !OwnWindow(window, own))
+        Apply();
+}
+
+bool cuiFBitsR::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == form_ && event->type() == QEvent::Close) {
+        Release();
+    } else if (event->type() == QEvent::KeyPress) {
+        // Ahead of the grid, as a dialog's default and cancel buttons take them.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Apply();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            Cancel();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void cuiFBitsR::OnEvent(void* data, const cmcEvent& event)
+{
+    auto* self = static_cast<cuiFBitsR*>(data);
+    if (event.type == EvSheetClosing && self->openerGrid_ != nullptr &&
+        event.integer == reinterpret_cast<std::intptr_t>(self->openerGrid_.data())) {
+        self->Cancel();
+    } else if (event.type == EvEndEditing) {
+        self->Apply();
+        self->Release(); // also when cancelled or applied before
+    }
+}

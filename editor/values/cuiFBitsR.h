@@ -1,0 +1,101 @@
+#pragma once
+#include "core/cmcCellCapsule.h"
+#include "editor/sheets/cuiSheet.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QPoint>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QPushButton;
+class QRect;
+class QWindow;
+class cmcGTex;
+struct cmcEvent;
+
+// The bit-field editor: a borderless pop-up at a cell that shows a pattern of single bits as
+// one row of check cells under a row of bit labels. Bit cell m (the cell CL_FBits[m],
+// m = 1 .. 26) stands for bit 26 - m of the pattern, so the first cell is bit 25. Space or a
+// double click on the current bit cell toggles it.
+//
+// OK, Enter, and activating another window of this program apply: the opening cell runs once
+// more through the cell behaviour, executed, with input kind 2 and the pattern in decimal as
+// its input text, and the pop-up closes. Cancel, Esc, closing the window and closing the
+// sheet of the opening cell (event 1) close it without applying; the end of editing before a
+// file, clone or print action (event 21) applies unless cancelled. A pattern is applied once
+// at most, also when the cell behaviour raises a window of its own while it takes it.
+// Switching to another program applies nothing.
+//
+// The object owns its window and deletes itself, with it, after the event that closed it.
+class cuiFBitsR final : public QObject {
+public:
+    // Patterns hold at most this many bits (bit 25 down to bit 0).
+    static constexpr int kMaxBits = 26;
+    enum LabelMode : std::uint8_t { kLabelDecimal = 0, kLabelHex = 1, kLabelTenAsZero = 2, kLabelCountDown = 3 };
+    enum MarkMode : std::uint8_t { kMarkLetter = 0, kMarkCheck = 1 };
+
+    // Opens the pop-up at the opening cell (its grid and rectangle place it; both must be
+    // valid during the call only) on the pattern of bits first .. last. Without a sheet name
+    // the sheet is the built-in layout "GI_Sheet_FBitsR" of last - first + 1 bit cells, labelled
+    // as the label mode says (any other value: decimal); else the named sheet of the table.
+    // The OK and Cancel texts come from the table. A range of no bits or of more than
+    // kMaxBits bits opens nothing: null is returned.
+    static cuiFBitsR* Open(const cmcCellCapsule& capsule, cmcGTex& table, int pattern, int first, int last,
+                           std::uint8_t labelMode, std::uint8_t markMode, const std::string& sheetName = {});
+
+    // The 32 text-table lines of the built-in layout for bits first .. last.
+    static std::vector<std::string> BuiltInLines(int first, int last, std::uint8_t labelMode);
+    // The corners of the check mark drawn in a cell of this rectangle.
+    static std::array<QPoint, 6> CheckMark(const QRect& cell);
+
+    ~cuiFBitsR() override;
+
+    // The behaviour that runs the sheet's other cells and takes the applied pattern
+    // (indActiveCell's unless set).
+    void SetCellBehaviour(cuiSheet::Behaviour behaviour, void* data);
+
+    QWidget* Form() const { return form_; }
+    cuiSheet* Sheet() const { return sheet_; }
+    QPushButton* OkButton() const { return ok_; }
+    QPushButton* CancelButton() const { return cancel_; }
+    int Pattern() const { return pattern_; }
+
+    // Told each time the program's focus window changes (none: another program took the
+    // activation). Tests call it to stand for activations the platform does not make.
+    void FocusWindowChanged(QWindow* window);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    cuiFBitsR(const cmcCellCapsule& capsule, cmcGTex& table, int pattern, int first, int last, std::uint8_t labelMode,
+              std::uint8_t markMode, const std::string& sheetName);
+
+    static std::uint8_t SheetCell(void* data, cmcCellCapsule& capsule, int executeFlag);
+    static void OnEvent(void* data, const cmcEvent& event);
+    void Apply();
+    void Cancel();
+    // Closes the window; the object follows it.
+    void Release();
+
+    cmcCellCapsule opener_; // the opening cell, without the pointers of the moment it was run
+    QPointer<QWidget> openerGrid_;
+    std::unique_ptr<cmcGTex> builtIn_; // the built-in layout's table, when no sheet was named
+    int pattern_;
+    std::uint8_t markMode_;
+    cuiSheet::Behaviour behaviour_;
+    void* behaviourData_ = nullptr;
+    QPointer<QWidget> form_;
+    QPointer<QPushButton> ok_;
+    QPointer<QPushButton> cancel_;
+    cuiSheet* sheet_ = nullptr;
+    bool wasActive_ = false;
+    bool cancelled_ = false;
+    bool applied_ = false;
+    bool released_ = false;
+};
