@@ -21,6 +21,7 @@
 #include "editor/segments/Segchar.h"
 #include "editor/sheets/SheetName.h"
 #include "editor/sheets/cuiFlector.h"
+#include "editor/values/cuiFBitsR.h"
 #include "editor/sheets/cuiSheet.h"
 #include "platform/Fatal.h"
 #include "platform/ProgramPath.h"
@@ -498,7 +499,12 @@ void cuiMain::OpenPopupList(const cmcCellCapsule& capsule, std::string_view list
     new cuiFlector(capsule, listCellId, initialIndex, TextTable(), std::string(listName));
 }
 
-void cuiMain::OpenBitFieldEditor(const cmcCellCapsule&, int, int, int, int) {}
+void cuiMain::OpenBitFieldEditor(const cmcCellCapsule& capsule, int pattern, int first, int last, int mode)
+{
+    // The cell's dialog mode is the labels' mode; set bits show as drawn check marks.
+    constexpr std::uint8_t kCheckMarks = 1;
+    cuiFBitsR::Open(capsule, TextTable(), pattern, first, last, static_cast<std::uint8_t>(mode), kCheckMarks);
+}
 
 void cuiMain::PostEvent(int type)
 {

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QPushButton>
 #include <QPoint>
 
 #include <array>
@@ -12,7 +13,6 @@
 #include <string>
 #include <vector>
 
-class QPushButton;
 class QRect;
 class QWindow;
 class cmcGTex;
