@@ -1,5 +1,7 @@
 #include "editor/sheets/cuiFlector.h"
 
+#include "platform/widgets/WindowActivation.h"
+
 #include "core/cmcCellCapsule.h"
 #include "core/cmcContext.h"
 #include "core/cmcEvMan.h"
@@ -50,6 +52,9 @@ cuiFlector::cuiFlector(const cmcCellCapsule& capsule, int initialCellId, int ini
     // The object owns its window; both go together, once, after the event that closes them.
     form_ = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint);
     form_->installEventFilter(this);
+    // Left for another window of the program, the list goes; a switch to another program
+    // leaves it open for the user's return.
+    activation_ = std::make_unique<platform::WindowActivation>(form_, [this] { Release(); });
 
     sheet_ = new cuiSheet(form_, &capsule, initialCellId, initialIndex, table, sheetName, nullptr);
     sheet_->SetSheetName(sheetName);
@@ -105,7 +110,6 @@ void cuiFlector::Release()
 bool cuiFlector::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::WindowDeactivate:
     case QEvent::Hide: // the sheet hides its window once a choice is made
         if (watched == form_)
             Release();

@@ -6,6 +6,9 @@
 #include <string>
 
 class QWidget;
+namespace platform {
+class WindowActivation;
+}
 class cmcCellCapsule;
 class cmcGTex;
 class cuiSheet;
@@ -13,9 +16,9 @@ struct cmcEvent;
 
 // The borderless pop-up next to a cell that offers a selection list: a sheet in pop-up mode,
 // placed below (or above) the cell inside the work area. Choosing an item hands it to the
-// cell that opened the list; the window closes then, on Esc, when it loses the activation,
-// when the sheet of its cell closes (event 1) and before a file, clone or print action
-// (event 21). It deletes itself, with its window, after the event that closed it.
+// cell that opened the list; the window closes then, on Esc, when another window of the
+// program becomes active, when the sheet of its cell closes (event 1) and before a file,
+// clone or print action (event 21). It deletes itself, with its window, after the event that closed it.
 class cuiFlector final : public QObject {
 public:
     // capsule: the cell that opens the list (its grid, rectangle and cell are used); the list
@@ -38,6 +41,7 @@ private:
     QPointer<QWidget> grid_; // the grid of the opening cell
     std::string sheetName_;
     QPointer<QWidget> form_;
+    std::unique_ptr<platform::WindowActivation> activation_;
     cuiSheet* sheet_ = nullptr;
     bool released_ = false;
 };

@@ -3,6 +3,7 @@
 
 #include "core/cmcCellCapsule.h"
 #include "editor/sheets/cuiFlector.h"
+#include "platform/widgets/WindowActivation.h"
 #include "editor/sheets/cuiGrid.h"
 #include "editor/sheets/cuiInformation.h"
 #include "editor/sheets/cuiSheet.h"
@@ -98,6 +99,19 @@ TEST_F(cuiFlectorTest, EscapeEndEditingAndTheClosingSheetCloseTheList)
     Events(50);
     EXPECT_FALSE(list.isNull());
     main_->CloseSheet();
+    Events(50);
+    EXPECT_TRUE(list.isNull());
+}
+
+TEST_F(cuiFlectorTest, TheListStaysWhileAnotherProgramIsActiveAndGoesForAnotherOfOurWindows)
+{
+    QPointer<cuiFlector> list = new cuiFlector(opener_, Flex0, 0, table_, "GI_Sheet_Sel_Test");
+    platform::WindowActivation::ReportActivated(list->Form());
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(list->Form(), &deactivate); // the user switched to another program
+    Events(50);
+    ASSERT_FALSE(list.isNull());
+    platform::WindowActivation::ReportActivated(form_.get());
     Events(50);
     EXPECT_TRUE(list.isNull());
 }
