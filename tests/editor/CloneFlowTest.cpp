@@ -173,7 +173,9 @@ TEST_P(CloneReadSpeedTest, ReadBringsTheRadiosImageAsAnUntitledModifiedDocument)
     EXPECT_TRUE(main_->IsUntitled());
     EXPECT_TRUE(main_->IsModified());
     EXPECT_TRUE(form_->isEnabled());
-    EXPECT_EQ(radio_->Stats().readBaud, GetParam() == 1 ? 38400 : 9600);
+    // The link command before the read set the radio's speed: 0F for 38400 baud, 3F for 9600.
+    EXPECT_EQ(radio_->Stats().lastAdjustCommand, std::optional<std::uint8_t>(0x01));
+    EXPECT_EQ(radio_->Stats().lastAdjustValue, std::optional<std::uint8_t>(GetParam() == 1 ? 0x0F : 0x3F));
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, CloneReadSpeedTest, testing::Values(0, 1),
