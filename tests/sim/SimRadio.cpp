@@ -216,6 +216,13 @@ void SimRadio::OnFrame(std::span<const std::uint8_t> frame, SimLink& link)
     // The reader leaves one 0xFE in front: FE <to> <from> <command> <body>.
     if (frame.size() < 4 || frame[1] != kRadio || frame[2] != kPc)
         return;
+    // The program speaks again, so it has heard all the radio said: a line speed that waits
+    // for the radio's output to leave applies now, even when the news that it left is late.
+    if (baudAfterOutput_ != 0) {
+        const int baud = std::exchange(baudAfterOutput_, 0);
+        if (std::exchange(listenBaud_, baud) != baud)
+            Log("the line now runs at " + std::to_string(baud) + " baud");
+    }
     const std::uint8_t command = frame[3];
     const auto body = frame.subspan(4);
     switch (command) {
