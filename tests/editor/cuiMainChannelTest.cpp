@@ -6,6 +6,10 @@
 #include "core/CellIdNames.h"
 #include "core/cmcCellCapsule.h"
 #include "core/datCh.h"
+#include "editor/app/cuiMenu.h"
+
+#include <QAction>
+#include <QMenu>
 
 #include <algorithm>
 #include <string>
@@ -122,6 +126,30 @@ TEST_F(ChannelEventsTest, PopupCommandsRunThroughTheCellHost)
     EXPECT_EQ(Name(2), "CH1");
     EXPECT_EQ(GetBankChCount(Working(), 0), 5);
     EXPECT_EQ(main_->StatusText(), table_.GetLine("GI_AppMess_S_Insert", 0));
+}
+
+// The shipped pop-up menus of the record rows: every command for memory channels, none that
+// inserts, deletes or clears for the other records.
+TEST_F(ChannelEventsTest, ShippedRowMenusOfferTheirCommands)
+{
+    constexpr int kSeparator = -1;
+    const std::vector<std::pair<std::string, std::vector<int>>> menus = {
+        {"GI_PMenu_Mch",
+         {CL_PMenu_Edit, kSeparator, CL_PMenu_Copy, CL_PMenu_Paste, kSeparator, CL_PMenu_CarryUp, CL_PMenu_CarryDown,
+          kSeparator, CL_PMenu_Clear, CL_PMenu_Delete, CL_PMenu_Insert}},
+        {"GI_PMenu_Rec",
+         {CL_PMenu_Edit, kSeparator, CL_PMenu_Copy, CL_PMenu_Paste, kSeparator, CL_PMenu_CarryUp, CL_PMenu_CarryDown}},
+    };
+    for (const auto& [name, expected] : menus) {
+        SCOPED_TRACE(name);
+        QMenu root;
+        cuiMenu menu(&root, &root, table_, name);
+        menu.Build();
+        std::vector<int> items;
+        for (QAction* item : root.actions())
+            items.push_back(item->isSeparator() ? kSeparator : menu.CellOf(item)->cellId);
+        EXPECT_EQ(items, expected);
+    }
 }
 
 } // namespace
