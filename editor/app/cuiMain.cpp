@@ -6,6 +6,7 @@
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
 #include "core/cmcQclFile.h"
+#include "core/datCh.h"
 #include "core/TextRoutines.h"
 #include "editor/app/KlonraGlobals.h"
 #include "editor/app/cuiAboutBox.h"
@@ -17,6 +18,7 @@
 #include "editor/app/indEnviron.h"
 #include "editor/app/iuiTree.h"
 #include "editor/cells/indActiveCell.h"
+#include "editor/channels/ChannelCommands.h"
 #include "editor/clone/indCloneMan.h"
 #include "editor/segments/Segchar.h"
 #include "editor/sheets/SheetName.h"
@@ -514,7 +516,13 @@ void cuiMain::PostEvent(int type)
 
 void cuiMain::PrintSheets(bool) {}
 void cuiMain::ChangeModel(int, bool) {}
-void cuiMain::ChannelCommand(int, cmcCellCapsule&, datCh&, int, int, int) {}
+
+void cuiMain::ChannelCommand(int command, cmcCellCapsule& capsule, datCh& record, int low, int high, int bank)
+{
+    ChannelCommands commands(ImageSpan(working_.Data(), static_cast<std::size_t>(working_.Size())),
+                             ImageSpan(initial_.Data(), static_cast<std::size_t>(initial_.Size())), clipboard_);
+    commands.Run(command, capsule, record, low, high, bank);
+}
 
 // ---- Heartbeat and events -------------------------------------------------------------------
 
@@ -561,6 +569,19 @@ void cuiMain::OnMainEvent(void* data, const cmcEvent& event)
         // Marks and bank images follow the new image.
         self->ScheduleWarningCheck();
         break;
+    case EvInsertChannel:
+    case EvDeleteChannel: {
+        const ImageSpan working(self->working_.Data(), static_cast<std::size_t>(self->working_.Size()));
+        const ImageSpan initial(self->initial_.Data(), static_cast<std::size_t>(self->initial_.Size()));
+        const int kind = self->ModelType() == 1 ? datCh::kKindMchPmr : datCh::kKindMchLmr;
+        const int bank = static_cast<int>(event.pointer);
+        const int channel = static_cast<int>(event.integer);
+        if (event.type == EvInsertChannel)
+            ChannelCommands::InsertChannel(working, initial, kind, bank, channel);
+        else
+            ChannelCommands::DeleteChannel(working, initial, kind, bank, channel);
+        break;
+    }
     default:
         break;
     }
