@@ -65,8 +65,8 @@ constexpr Field Whole(int datCh::*number, int mask)
     return {nullptr, number, 0, mask};
 }
 
-// The cells that show one field of the channel through one selection list; a model type of
-// its own list names it second.
+// The cells that show one field of the channel through one selection list. Where the PMR
+// model has a list of its own, it is named second.
 struct ListCell {
     int cellId;
     Field field;

@@ -439,6 +439,8 @@ TEST_F(MchCellsTest, ResizingABankKeepsEveryChannelWithData)
          {"A0", "A1", "A2", "A3", "A4", "A5", "A6", "", "B0", "B1", "B2", "", ""}},
         {"grown", {10, 3}, tenWithThreeEmpty, 0, "12", 0, nullptr, {12, 3},
          {"A0", "A1", "A2", "A3", "A4", "A5", "A6", "", "", "", "", "", "B0", "B1", "B2"}},
+        {"grown behind a full bank", {7, 1}, {"A0", "A1", "A2", "A3", "A4", "A5", "A6", "B0"}, 0, "9", 0, nullptr,
+         {9, 1}, {"A0", "A1", "A2", "A3", "A4", "A5", "A6", "", "", "B0"}},
         {"grown past the free channels", {10, 3}, tenWithThreeEmpty, 0, "200", 0, "GI_AppMess_ChErr_Overflow",
          {125, 3}, {"A0", "A1", "A2", "A3", "A4", "A5", "A6", "", "", ""}},
         {"an empty bank emptied", {3, 3, 2}, {"A0", "", "", "", "", "", "C0", ""}, 1, "0", 0, nullptr, {3, 0, 2},
