@@ -480,6 +480,11 @@ int cuiMain::EditMenuItemCount() const
     return item->menu() != nullptr ? static_cast<int>(item->menu()->actions().size()) : 0;
 }
 
+ImageSpan cuiMain::ModelInitialImage()
+{
+    return ImageSpan(initial_.Data(), static_cast<std::size_t>(initial_.Size()));
+}
+
 void cuiMain::OpenComPortDialog()
 {
     cuiComPortDialog::Open(form_);

@@ -133,6 +133,7 @@ public:
     void ChangeModel(int modelType, bool ask) override;
     void ChannelCommand(int command, cmcCellCapsule& capsule, datCh& record, int low, int high, int bank) override;
     bool ClipboardHolds(int kind) const override { return clipboard_.IsKind(kind); }
+    ImageSpan ModelInitialImage() override;
     const std::vector<std::uint8_t>& LastInformation() const override { return lastInformation_; }
 
     // ---- Cloning ------------------------------------------------------------------------------

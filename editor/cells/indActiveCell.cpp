@@ -14,6 +14,7 @@
 #include "core/datCh.h"
 #include "editor/app/KlonraGlobals.h"
 #include "editor/app/indEnviron.h"
+#include "editor/cells/MchCells.h"
 #include "editor/cells/indCellHost.h"
 #include "platform/ProgramPath.h"
 
@@ -282,9 +283,13 @@ void QuarterPillar(cmcCellCapsule& capsule)
     capsule.canvas->fillRect(area, QColor(0x80, 0x80, 0x80));
 }
 
-// The cases of the cell ids of this group: commands, pop-up items, channel numbers.
-bool CellCase(cmcCellCapsule& capsule, datCh&, int kind, const BankInfo& bank, bool outsideBank, bool execute)
+// The cases of the cell ids: commands, pop-up items, channel numbers here, the channel and
+// bank cells of their own. The outcome takes the answer for the sheet and added repaint bits.
+bool CellCase(cmcCellCapsule& capsule, datCh& record, int kind, const BankInfo& bank, bool outsideBank, bool execute,
+              MchCells::Outcome& outcome)
 {
+    if (MchCells::Run(capsule, record, bank, outsideBank, outcome))
+        return true;
     cmcCellObj& cell = *capsule.cell;
     switch (cell.cellId) {
     case CL_Misc_ChNo_0Base:
@@ -386,10 +391,10 @@ std::uint8_t indActiveCell::cellBehaviour(void*, cmcCellCapsule& capsule, int ex
                 handled = true;
             }
         } else if (outsideBank) {
+            // The receive frequency of the row behind the bank makes the bank's new channel.
             capsule.outputText.clear();
-            if (key <= 127) {
-                if (cell.cellId != CL_Mch_FreqR)
-                    jumpToFrequency();
+            if (key <= 127 && cell.cellId != CL_Mch_FreqR) {
+                jumpToFrequency();
                 handled = true;
             }
         }
@@ -397,9 +402,11 @@ std::uint8_t indActiveCell::cellBehaviour(void*, cmcCellCapsule& capsule, int ex
 
     // 8. The cell's own case.
     const bool execute = executeFlag != 0 && capsule.eventCode == cmcCellCapsule::kExecute;
-    if (!handled && !CellCase(capsule, record, kind, bank, outsideBank, execute) && cell.cellId != CL_Null &&
+    MchCells::Outcome outcome;
+    if (!handled && !CellCase(capsule, record, kind, bank, outsideBank, execute, outcome) && cell.cellId != CL_Null &&
         cell.cellId != CL_NoCellId)
         capsule.outputText = std::to_string(cell.cellId) + " *Yet*";
+    mask |= outcome.mask;
 
     // 9. A record's cells repaint their whole row.
     if (kind != 0)
@@ -412,7 +419,7 @@ std::uint8_t indActiveCell::cellBehaviour(void*, cmcCellCapsule& capsule, int ex
         CellHost().ScheduleWarningCheck();
         CellHost().IsModified();
     }
-    return kDone;
+    return outcome.answer;
 }
 
 std::uint8_t indActiveCell::EvaluateCellMarks(int category, int cellId, int index)

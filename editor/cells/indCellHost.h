@@ -1,4 +1,6 @@
 #pragma once
+#include "core/ImageSpan.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,4 +57,6 @@ public:
     virtual const std::vector<std::uint8_t>& LastInformation() const = 0;
     // Whether the channel clipboard holds records of the kind.
     virtual bool ClipboardHolds(int kind) const = 0;
+    // The initial image of the current model type: where blank records come from.
+    virtual ImageSpan ModelInitialImage() = 0;
 };

@@ -8,10 +8,11 @@
 #include "editor/app/KlonraGlobals.h"
 #include "editor/app/indEnviron.h"
 #include "editor/cells/indActiveCell.h"
-#include "editor/cells/indCellHost.h"
 #include "platform/ProgramPath.h"
 #include "core/BankTable.h"
 #include "core/datCh.h"
+#include "tests/editor/FakeCellHost.h"
+#include "tests/editor/ValueEditorFixture.h"
 #include "tests/support/FakePlatformTest.h"
 #include "tests/support/FakeWorkspace.h"
 
@@ -24,63 +25,8 @@
 
 namespace {
 
-using Commands = std::vector<std::string>;
-
-class FakeCellHost final : public indCellHost {
-public:
-    int NewFile() override { return Did("NewFile"); }
-    int OpenFile() override { return Did("OpenFile"); }
-    int LoadFile(std::string path) override { return Did("LoadFile " + path); }
-    int SaveFile(std::string path) override { return Did("SaveFile " + path); }
-    int SaveFileAs() override { return Did("SaveFileAs"); }
-    bool IsUntitled() const override { return untitled; }
-    std::string FilePath() const override { return untitled ? folder + "/Untitled" : folder + "/radio.kcl"; }
-    const std::string& Folder() const override { return folder; }
-    bool IsModified() override { return Did("IsModified") != 0; }
-    void ScheduleWarningCheck() override { Did("ScheduleWarningCheck"); }
-    void OpenSheetByName(const std::string& sheetName) override { Did("OpenSheetByName " + sheetName); }
-    void CloseSheet() override { Did("CloseSheet"); }
-    bool CurrentSheetPrintable() const override { return printable; }
-    void CloseMainWindow() override { Did("CloseMainWindow"); }
-    QWidget* MainWindow() const override { return nullptr; }
-    void ToggleToolBar() override { Did("ToggleToolBar"); }
-    int EditMenuItemCount() const override { return editItems; }
-    void* MainMenuObject() const override { return nullptr; }
-    void OpenComPortDialog() override { Did("OpenComPortDialog"); }
-    void OpenHelpFile(const std::string& path) override { Did("OpenHelpFile " + path); }
-    void PrintSheets(bool all) override { Did(all ? "PrintSheets all" : "PrintSheets current"); }
-    void CloneRead() override { Did("CloneRead"); }
-    void StartCloneWrite() override { Did("StartCloneWrite"); }
-    void CloneInfo() override { Did("CloneInfo"); }
-    void ChangeModel(int modelType, bool ask) override
-    {
-        Did("ChangeModel " + std::to_string(modelType) + (ask ? " ask" : ""));
-    }
-    void ChannelCommand(int command, cmcCellCapsule&, datCh&, int low, int high, int bank) override
-    {
-        Did("ChannelCommand " + std::to_string(command) + " " + std::to_string(low) + ".." + std::to_string(high) +
-            " bank " + std::to_string(bank));
-    }
-    bool ClipboardHolds(int kind) const override { return kind == clipboardKind; }
-    const std::vector<std::uint8_t>& LastInformation() const override { return information; }
-
-    // The commands asked for, the bookkeeping of every run left out.
-    std::vector<std::string> commands;
-    bool untitled = false;
-    bool printable = true;
-    int editItems = 1;
-    int clipboardKind = 0;
-    std::vector<std::uint8_t> information;
-    std::string folder = "/docs";
-
-private:
-    int Did(const std::string& what)
-    {
-        if (what != "IsModified" && what != "ScheduleWarningCheck")
-            commands.push_back(what);
-        return 0;
-    }
-};
+using celltest::Commands;
+using celltest::FakeCellHost;
 
 class indActiveCellTest : public testsupport::FakePlatformTest {
 protected:
@@ -152,9 +98,11 @@ protected:
             record.Store();
         }
         bus_.AddListener(&FrameTest::AnswerBank, this);
+        Globals().valueHost = &values_;
     }
     void TearDown() override
     {
+        Globals().valueHost = nullptr;
         bus_.RemoveListener(&FrameTest::AnswerBank, this);
         indActiveCellTest::TearDown();
     }
@@ -181,6 +129,7 @@ protected:
     }
 
     int bank = 0;
+    valuetest::FakeValueEditorHost values_;
     cmcCellObj cell_;
     std::vector<int> masks;
 };
@@ -198,7 +147,7 @@ TEST_F(FrameTest, TypingOnAnEmptyChannelLandsInItsReceiveFrequency)
     EXPECT_EQ(Run("{(%CT_Mch.CL_Mch_Atr[5])}", '1').request.jump, 0);
     EXPECT_EQ(Run("{(%CT_Mch.CL_Mch_FreqR[5])}", '1').request.jump, 0);
     // A channel in use: no jump.
-    EXPECT_EQ(Run("{(%CT_Mch.CL_Mch_Text[3])}", '1').request.jump, 0);
+    EXPECT_EQ(Run("{(%CT_Mch.CL_Mch_Nar[3])}", '1').request.jump, 0);
 }
 
 TEST_F(FrameTest, ChannelsOutsideTheBankShowNothingAndJump)
@@ -207,7 +156,7 @@ TEST_F(FrameTest, ChannelsOutsideTheBankShowNothingAndJump)
     EXPECT_EQ(Run("{(%CT_Mch.CL_Mch_Text[12])}", 0, 0, 0).outputText, "");
     EXPECT_EQ(Run("{(%CT_Mch.CL_Mch_Text[12])}", '1').request.jump, 1);
     bank = 1;
-    EXPECT_EQ(Run("{(%CT_Mch.CL_Mch_Text[12])}", '1').request.jump, 0);
+    EXPECT_EQ(Run("{(%CT_Mch.CL_Mch_Nar[12])}", '1').request.jump, 0);
     bank = -1; // no bank sheet answers: no bank, every channel lies outside
     EXPECT_EQ(Run("{(%CT_Mch.CL_Mch_Text[12])}", '1').request.jump, 1);
 }
@@ -227,10 +176,10 @@ TEST_F(FrameTest, PopupCommandsRunOnTheRangeOfTheirRecords)
 
 TEST_F(FrameTest, RecordCellsRepaintTheirRowWhenRun)
 {
-    Run("{(%CT_Mch.CL_Mch_Text[3])}", 13);
+    Run("{(%CT_Mch.CL_Mch_Nar[3])}", 13);
     ASSERT_EQ(masks.size(), 1u);
     EXPECT_EQ(masks[0], indActiveCell::kRedrawSameCell | indActiveCell::kRedrawSameIndex);
-    Run("{(%CT_Mch.CL_Mch_Text[3])}", 0, 0, 0);
+    Run("{(%CT_Mch.CL_Mch_Nar[3])}", 0, 0, 0);
     EXPECT_EQ(masks.size(), 1u) << "painting repaints nothing";
     Run("{(%CL_Misc_ChNo_1Base[4])}", 13);
     EXPECT_EQ(masks.back(), indActiveCell::kRedrawSameCell);

@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+
+class cmcCellCapsule;
+class datCh;
+struct BankInfo;
+
+// The cells of the memory-channel sheets (the fields of a channel record) and of the bank
+// layout (the bank table), run by the cell behaviour once its frame has loaded the cell's
+// record and settled empty channels and rows outside the bank.
+class MchCells {
+public:
+    // What a run hands back to the frame: the answer for the sheet and the repaint bits the
+    // cell adds to the mask.
+    struct Outcome {
+        std::uint8_t answer = 0;
+        int mask = 0;
+    };
+
+    // False when the cell id is none of these cells.
+    static bool Run(cmcCellCapsule& capsule, datCh& record, const BankInfo& bank, bool outsideBank, Outcome& outcome);
+};
