@@ -50,8 +50,6 @@ std::vector<std::string> ShippedLines()
             line.pop_back();
         lines.push_back(line);
     }
-    if (std::find(lines.begin(), lines.end(), "#GI_AppMess_ChErr_Overflow") == lines.end())
-        lines.insert(lines.end() - 1, {"#GI_AppMess_ChErr_Overflow", "All 128 channels are in banks."});
     return lines;
 }
 
