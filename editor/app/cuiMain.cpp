@@ -25,6 +25,8 @@
 #include "editor/sheets/cuiFlector.h"
 #include "editor/values/cuiFBitsR.h"
 #include "editor/sheets/cuiSheet.h"
+#include "editor/sheets/iuiSh_ChBank.h"
+#include "editor/sheets/iuiSh_Common.h"
 #include "platform/Fatal.h"
 #include "platform/ProgramPath.h"
 #include "platform/widgets/DocumentViewer.h"
@@ -363,9 +365,14 @@ void cuiMain::RemoveFlaggedNodes(int kind)
 cuiSheet* cuiMain::CreateSheet(QWidget* parent, const std::string& sheetName)
 {
     const SheetName parsed = ParseSheetName(sheetName);
-    // Every kind is a plain sheet until the model's bank and common-settings sheets exist.
-    auto* sheet = new cuiSheet(parent, nullptr, 0, 0, TextTable(), parsed.name,
-                               std::make_shared<platform::QtImageList>(treeImages_));
+    auto images = std::make_shared<platform::QtImageList>(treeImages_);
+    cuiSheet* sheet = nullptr;
+    if (parsed.kind == "St_ChBank")
+        sheet = new iuiSh_ChBank(parent, nullptr, 0, 0, TextTable(), parsed.name, std::move(images));
+    else if (parsed.kind == "St_Common")
+        sheet = new iuiSh_Common(parent, nullptr, 0, 0, TextTable(), parsed.name, std::move(images));
+    else
+        sheet = new cuiSheet(parent, nullptr, 0, 0, TextTable(), parsed.name, std::move(images));
     sheet->SetSheetName(sheetName);
     sheet->SetArguments(parsed.arguments);
     return sheet;

@@ -210,6 +210,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Closed from inside (Dispose) and waiting to be deleted: it takes no more bus events.
+    bool Disposed() const { return disposed_; }
 
     // ---- Fields the model sheets read and change ----------------------------------------------
     QPointer<QWidget> parent_;
