@@ -1,0 +1,71 @@
+// A technician programming a channel on the bank sheet of the real main window: keys typed on
+// the sheet's cells reach the image, and what is saved and opened again is what was typed.
+#include "core/CellIdNames.h"
+#include "core/datCh.h"
+#include "editor/sheets/cuiGrid.h"
+#include "editor/sheets/cuiSheet.h"
+#include "tests/editor/KlonraFixture.h"
+
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace {
+
+class ChannelSheetTest : public editortest::KlonraTest {
+protected:
+    void SetUp() override
+    {
+        KlonraTest::SetUp();
+        BuildForm();
+        main_->OpenSheetByName("[St_ChBank]GI_Sheet_Mch_Lmr,Bank 0");
+        Events(50);
+        ASSERT_NE(main_->CurrentSheet(), nullptr);
+        ASSERT_NE(main_->CurrentSheet()->Grid(), nullptr);
+    }
+    cuiSheet& Sheet() { return *main_->CurrentSheet(); }
+    // Types the text on the cell of the channel and commits it with Enter.
+    void Type(int cellId, int channel, const char* text)
+    {
+        Sheet().JumpTo(CT_Mch, cellId, channel);
+        QTest::keyClicks(Sheet().Grid(), QString::fromLatin1(text).left(1));
+        Events(20);
+        QPlainTextEdit* editor = Sheet().Editor();
+        ASSERT_NE(editor, nullptr) << "the in-place editor opens on " << text;
+        QTest::keyClicks(editor, QString::fromLatin1(text).mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        Events(20);
+    }
+    datCh Channel(int index)
+    {
+        datCh record(ImageSpan(main_->WorkingEeprom().Data(), static_cast<std::size_t>(main_->WorkingEeprom().Size())));
+        record.Load(datCh::kKindMchLmr, index);
+        return record;
+    }
+};
+
+TEST_F(ChannelSheetTest, AChannelTypedOnTheSheetIsSavedAndReadBack)
+{
+    Type(CL_Mch_FreqR, 0, "146.52");
+    Type(CL_Mch_FreqT, 0, "146.0125");
+    Type(CL_Mch_CTone_R, 0, "754I");
+    Screenshot("channel-sheet");
+
+    const datCh typed = Channel(0);
+    EXPECT_TRUE(typed.IsInUse());
+    EXPECT_EQ(typed.rxFreq, 146520000);
+    EXPECT_EQ(typed.txFreq, 146012500);
+    EXPECT_EQ(typed.rxTone.code, 0754);
+    EXPECT_EQ(typed.rxTone.flags, datCh::kToneOn | datCh::kToneDigital | datCh::kToneInverted);
+    EXPECT_TRUE(main_->IsModified());
+
+    ASSERT_EQ(main_->SaveFile(Path("channel.kcl")), 0);
+    ASSERT_EQ(main_->NewFile(), 1);
+    EXPECT_FALSE(Channel(0).IsInUse());
+    ASSERT_EQ(main_->LoadFile(Path("channel.kcl")), 0);
+    const datCh read = Channel(0);
+    EXPECT_EQ(read.rxFreq, typed.rxFreq);
+    EXPECT_EQ(read.txFreq, typed.txFreq);
+    EXPECT_EQ(read.rxTone, typed.rxTone);
+}
+
+} // namespace
