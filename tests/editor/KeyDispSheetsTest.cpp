@@ -71,7 +71,12 @@ TEST_F(KeyDispSheetsTest, TheSheetsHoldTheirSettingsForBothModels)
 
     // The code setting is the PMR model's only.
     main_->ChangeModel(1, false);
-    Events(50);
+    // Until the tree has rebuilt and opened its sheet, which would replace one opened sooner.
+    QDeadlineTimer deadline(10000);
+    do {
+        Events(20);
+    } while (!deadline.hasExpired() &&
+             (main_->CurrentSheet() == nullptr || (main_->Tree() != nullptr && main_->Tree()->ChangePending())));
     BlankKeys();
     std::set<int> pmr = keyDisp;
     pmr.insert(CL_KDisp_MrCode);
