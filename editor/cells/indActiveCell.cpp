@@ -15,6 +15,7 @@
 #include "editor/app/KlonraGlobals.h"
 #include "editor/app/indEnviron.h"
 #include "editor/cells/CommonCells.h"
+#include "editor/cells/KeyDispCells.h"
 #include "editor/cells/MchCells.h"
 #include "editor/cells/indCellHost.h"
 #include "platform/ProgramPath.h"
@@ -289,7 +290,8 @@ void QuarterPillar(cmcCellCapsule& capsule)
 bool CellCase(cmcCellCapsule& capsule, datCh& record, int kind, const BankInfo& bank, bool outsideBank, bool execute,
               MchCells::Outcome& outcome)
 {
-    if (MchCells::Run(capsule, record, bank, outsideBank, outcome) || CommonCells::Run(capsule, outcome))
+    if (MchCells::Run(capsule, record, bank, outsideBank, outcome) || CommonCells::Run(capsule, outcome) ||
+        KeyDispCells::Run(capsule, outcome.answer))
         return true;
     cmcCellObj& cell = *capsule.cell;
     switch (cell.cellId) {
