@@ -15,6 +15,7 @@
 #include "editor/app/KlonraGlobals.h"
 #include "editor/app/indEnviron.h"
 #include "editor/cells/MchCells.h"
+#include "editor/cells/SignalCells.h"
 #include "editor/cells/indCellHost.h"
 #include "platform/ProgramPath.h"
 
@@ -288,7 +289,7 @@ void QuarterPillar(cmcCellCapsule& capsule)
 bool CellCase(cmcCellCapsule& capsule, datCh& record, int kind, const BankInfo& bank, bool outsideBank, bool execute,
               MchCells::Outcome& outcome)
 {
-    if (MchCells::Run(capsule, record, bank, outsideBank, outcome))
+    if (MchCells::Run(capsule, record, bank, outsideBank, outcome) || SignalCells::Run(capsule, record, outcome))
         return true;
     cmcCellObj& cell = *capsule.cell;
     switch (cell.cellId) {
