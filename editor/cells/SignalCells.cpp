@@ -41,6 +41,9 @@ const ByteCell kByteCells[] = {
     {CL_Dtmf_MarkTimer, 355, 0, 0, nullptr, 100},
     {CL_ScanComm_StopTimer, 357, 0, 0, nullptr, 10},
     {CL_ScanComm_ResumeTimer, 358, 0, 0, nullptr, 10},
+    {CL_2T_GroupTimer, 356, 0, 0, nullptr, 10},
+    {CL_2T_ExoTimer, 372, 0, 0, nullptr, 1},
+    {CL_2T_AutoTxTimer, 371, 0, 0, nullptr, 1},
     {CL_ScanComm_PwrOnScan, 339, 7, 1, "GI_Sheet_Sel_Misc_OnOff", 0},
     {CL_ScanComm_AutoChCall_PmrOnly, 338, 1, 1, "GI_Sheet_Sel_Misc_OnOff", 0},
 };
@@ -170,6 +173,48 @@ void UserToneTimer(cmcCellCapsule& capsule, MchCells::Outcome& outcome)
     outcome.answer = result.answer;
 }
 
+// 2-tone frequencies in tenths of a hertz.
+const FixedPointEditor::Format kTwoToneFrequency{1, 1, 250.0, 3300.0, 1, false};
+
+// The transmit side of 2-tone code j+1: its frequencies and periods are fields of the 2-tone
+// code record (kind 10) at the next index, which the transmit rows (0..9) are laid out from.
+void TwoToneTransmit(cmcCellCapsule& capsule, MchCells::Outcome& outcome)
+{
+    const int index = capsule.cell->index;
+    const int cellId = capsule.cell->cellId;
+    const ImageSpan image = WorkingImage();
+    if (cellId == CL_2TTx_Freq_2nd && (GetImageByte(image, 5318 + 14 * index) & 0x0F) == 0x0F) {
+        // A single-tone code has no second tone.
+        capsule.outputText = "----  ";
+        return;
+    }
+    datCh code(image);
+    code.Load(datCh::kKindTwoTone, index + 1);
+    const bool first = cellId == CL_2TTx_Freq_1st || cellId == CL_2T_1st_Period;
+    double& field = cellId == CL_2TTx_Freq_1st || cellId == CL_2TTx_Freq_2nd ? (first ? code.freq1 : code.freq2)
+                                                                             : (first ? code.period1 : code.period2);
+    int value = static_cast<int>(field);
+    const EditResult result = cellId == CL_2TTx_Freq_1st || cellId == CL_2TTx_Freq_2nd
+                                  ? FixedPointEditor::Edit(capsule, value, kTwoToneFrequency)
+                                  : TimerEditor::Edit(TextTable(), capsule, value, 10, false, 2);
+    if (result.changed) {
+        field = value;
+        code.Store();
+    }
+    outcome.answer = result.answer;
+}
+
+// A common 2-tone byte edited as a fixed-point number.
+void TwoToneCommon(cmcCellCapsule& capsule, int at, const FixedPointEditor::Format& format, MchCells::Outcome& outcome)
+{
+    const ImageSpan image = WorkingImage();
+    int value = GetImageByte(image, at);
+    const EditResult result = FixedPointEditor::Edit(capsule, value, format);
+    if (result.changed)
+        SetImageByte(image, at, static_cast<std::uint8_t>(value));
+    outcome.answer = result.answer;
+}
+
 } // namespace
 
 bool SignalCells::Run(cmcCellCapsule& capsule, datCh& record, MchCells::Outcome& outcome)
@@ -203,6 +248,18 @@ bool SignalCells::Run(cmcCellCapsule& capsule, datCh& record, MchCells::Outcome&
     case CL_UTone_NotoneTimer:
     case CL_UTone_Length:
         UserToneTimer(capsule, outcome);
+        return true;
+    case CL_2TTx_Freq_1st:
+    case CL_2TTx_Freq_2nd:
+    case CL_2T_1st_Period:
+    case CL_2T_2nd_Period:
+        TwoToneTransmit(capsule, outcome);
+        return true;
+    case CL_2T_NotoneTimer:
+        TwoToneCommon(capsule, 611, {2, 3, 0.02, 0.30, 2, true}, outcome);
+        return true;
+    case CL_2T_BeepRepeatTimer:
+        TwoToneCommon(capsule, 367, {0, 3, 0.0, 60.0, 1, true}, outcome);
         return true;
     default:
         return false;

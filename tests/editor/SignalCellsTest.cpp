@@ -145,6 +145,9 @@ TEST_F(SignalCellsTest, TimersStoreTheirUnitsOnTheirByte)
         {"CL_Dtmf_MarkTimer", 355, "2.55", 255, 100},
         {"CL_ScanComm_StopTimer", 357, "12.3", 123, 10},
         {"CL_ScanComm_ResumeTimer", 358, "25.5", 255, 10},
+        {"CL_2T_GroupTimer", 356, "12.3", 123, 10},
+        {"CL_2T_ExoTimer", 372, "200", 200, 1},
+        {"CL_2T_AutoTxTimer", 371, "30", 30, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cell);
@@ -280,6 +283,40 @@ TEST_F(SignalCellsTest, UserToneTimersOnTheirOwnBytes)
             EXPECT_EQ(Shown(cell), "----");
         }
     }
+}
+
+// The transmit rows 0..9 edit the frequencies and periods of 2-tone codes 1..10, and show
+// what they hold; the common fixed-point bytes likewise.
+TEST_F(SignalCellsTest, TwoToneTransmitRowsEditTheNextCode)
+{
+    struct Case {
+        const char* category;
+        const char* cell;
+        int index;
+        const char* typed;
+        int byte;  // the stored value's first byte
+        int width; // 1 or 2 (big-endian word)
+        int stored;
+        std::string shown;
+    } cases[] = {
+        {"CT_2ToneTX_Common", "CL_2TTx_Freq_1st", 0, "1000", 5292 + 14 + 8, 2, 10000, FixedPointEditor::Text(10000, 1, 1)},
+        {"CT_2ToneTX_Common", "CL_2TTx_Freq_2nd", 9, "2500.5", 5292 + 140 + 10, 2, 25005, FixedPointEditor::Text(25005, 1, 1)},
+        {"CT_2ToneTX_Common", "CL_2T_1st_Period", 0, "1.5", 612, 1, 15, TimerEditor::Text(15, 10, 2)},
+        {"CT_2ToneTX_Common", "CL_2T_2nd_Period", 9, "25.5", 631, 1, 255, TimerEditor::Text(255, 10, 2)},
+        {"CT_Null", "CL_2T_NotoneTimer", 0, "0.3", 611, 1, 30, FixedPointEditor::Text(30, 2, 3)},
+        {"CT_Null", "CL_2T_BeepRepeatTimer", 0, "45", 367, 1, 45, FixedPointEditor::Text(45, 0, 3)},
+    };
+    for (const Case& c : cases) {
+        const std::string cell = Cell(c.category, c.cell, c.index);
+        SCOPED_TRACE(cell);
+        workspace_.image.fill(0);
+        Typed(cell, c.typed);
+        EXPECT_EQ(c.width == 2 ? Word(c.byte) : Byte(c.byte), c.stored);
+        EXPECT_EQ(Shown(cell), c.shown);
+    }
+    // A code without a second tone shows none.
+    Byte(5318 + 14 * 2) = 0x1F;
+    EXPECT_EQ(Shown(Cell("CT_2ToneTX_Common", "CL_2TTx_Freq_2nd", 2)), "----  ");
 }
 
 } // namespace
