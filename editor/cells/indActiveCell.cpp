@@ -17,6 +17,7 @@
 #include "editor/cells/CommonCells.h"
 #include "editor/cells/KeyDispCells.h"
 #include "editor/cells/MchCells.h"
+#include "editor/cells/SignalCells.h"
 #include "editor/cells/indCellHost.h"
 #include "platform/ProgramPath.h"
 
@@ -291,7 +292,7 @@ bool CellCase(cmcCellCapsule& capsule, datCh& record, int kind, const BankInfo& 
               MchCells::Outcome& outcome)
 {
     if (MchCells::Run(capsule, record, bank, outsideBank, outcome) || CommonCells::Run(capsule, outcome) ||
-        KeyDispCells::Run(capsule, outcome.answer))
+        KeyDispCells::Run(capsule, outcome.answer) || SignalCells::Run(capsule, record, outcome))
         return true;
     cmcCellObj& cell = *capsule.cell;
     switch (cell.cellId) {

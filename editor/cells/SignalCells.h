@@ -1,0 +1,14 @@
+#pragma once
+#include "editor/cells/MchCells.h"
+
+class cmcCellCapsule;
+class datCh;
+
+// The cells of the signalling sheets (DTMF, scan lists, user tones, 2-tone and 5-tone codes):
+// fields of the record the frame loaded for the cell's category, and the image bytes the
+// sheets share.
+class SignalCells {
+public:
+    // False when the cell id is none of these cells.
+    static bool Run(cmcCellCapsule& capsule, datCh& record, MchCells::Outcome& outcome);
+};
