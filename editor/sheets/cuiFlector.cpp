@@ -1,4 +1,5 @@
 #include "editor/sheets/cuiFlector.h"
+#include "editor/sheets/PopupScreen.h"
 
 #include "platform/widgets/WindowActivation.h"
 
@@ -19,31 +20,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
-
-namespace {
-
-PopupRect WorkArea(const QWidget* near)
-{
-    const QScreen* screen = near != nullptr ? near->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr)
-        return {0, 0, 1024, 768};
-    const QRect area = screen->availableGeometry();
-    return {area.x(), area.y(), area.width(), area.height()};
-}
-
-// The opening cell's rectangle on the screen.
-PopupRect CellOnScreen(const cmcCellCapsule& capsule)
-{
-    if (capsule.grid == nullptr || capsule.rect == nullptr)
-        return {};
-    QWidget* surface = capsule.grid;
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(capsule.grid))
-        surface = area->viewport();
-    const QPoint topLeft = surface->mapToGlobal(capsule.rect->topLeft());
-    return {topLeft.x(), topLeft.y(), capsule.rect->width(), capsule.rect->height()};
-}
-
-} // namespace
 
 cuiFlector::cuiFlector(const cmcCellCapsule& capsule, int initialCellId, int initialIndex, cmcGTex& table,
                        const std::string& sheetName)
@@ -71,7 +47,7 @@ cuiFlector::cuiFlector(const cmcCellCapsule& capsule, int initialCellId, int ini
     form_->setGeometry(cell.left + 8, cell.Bottom(), 100, 100);
     form_->show();
     QCoreApplication::sendPostedEvents();
-    const PopupRect area = WorkArea(grid_);
+    const PopupRect area = WorkAreaNear(grid_);
     int width = sheet_->ExtraWidth();
     int height = sheet_->ExtraHeight();
     if (width > area.width || height > area.height) {

@@ -1,4 +1,5 @@
 #include "editor/values/cuiFBitsR.h"
+#include "editor/sheets/PopupScreen.h"
 
 #include "core/cmcCellObj.h"
 #include "core/cmcContext.h"
@@ -30,27 +31,6 @@ constexpr int kBorder = 5;     // around the sheet and around the buttons
 constexpr int kButtonGap = 8;  // between OK and Cancel
 constexpr int kBevel = 2;
 const char* const kLayout = "GI_Sheet_FBitsR";
-
-PopupRect WorkArea(const QWidget* near)
-{
-    const QScreen* screen = near != nullptr ? near->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr)
-        return {0, 0, 1024, 768};
-    const QRect area = screen->availableGeometry();
-    return {area.x(), area.y(), area.width(), area.height()};
-}
-
-// The opening cell's rectangle on the screen.
-PopupRect CellOnScreen(const cmcCellCapsule& capsule)
-{
-    if (capsule.grid == nullptr || capsule.rect == nullptr)
-        return {};
-    QWidget* surface = capsule.grid;
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(capsule.grid))
-        surface = area->viewport();
-    const QPoint topLeft = surface->mapToGlobal(capsule.rect->topLeft());
-    return {topLeft.x(), topLeft.y(), capsule.rect->width(), capsule.rect->height()};
-}
 
 std::string Label(int bit, int last, std::uint8_t labelMode)
 {
@@ -235,7 +215,7 @@ cuiFBitsR::cuiFBitsR(const cmcCellCapsule& capsule, cmcGTex& table, int pattern,
     const int height = sheet_->ExtraHeight() + buttonPanel->height() + 2 * kBevel;
     cancel_->move(inner - kBorder - cancel_->width(), kBorder);
     ok_->move(cancel_->x() - kButtonGap - ok_->width(), kBorder);
-    const PopupRect placed = PlacePopup(cell, width, height, WorkArea(capsule.grid));
+    const PopupRect placed = PlacePopup(cell, width, height, WorkAreaNear(capsule.grid));
     form_->setGeometry(placed.left, placed.top, placed.width, placed.height);
 
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &cuiFBitsR::FocusWindowChanged);
