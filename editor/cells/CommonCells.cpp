@@ -1,4 +1,5 @@
 #include "editor/cells/CommonCells.h"
+#include "editor/cells/ImageListCell.h"
 
 #include "core/BankTable.h"
 #include "core/CellIdNames.h"
@@ -31,15 +32,7 @@
 namespace {
 
 // The cells that show bits of one image byte through one selection list.
-struct ListCell {
-    int cellId;
-    int at;
-    int shift;
-    int mask;
-    const char* list;
-};
-
-const ListCell kListCells[] = {
+const ImageListCell kListCells[] = {
     {CL_Comm_PwrOnPassword, 341, 5, 1, "GI_Sheet_Sel_Misc_OnOff"},
     {CL_Comm_SetModeAccess, 339, 3, 1, "GI_Sheet_Sel_Comm_SetModeAccess"},
     {CL_Comm_Tot_ID_Out, 339, 5, 1, "GI_Sheet_Sel_Misc_OnOff"},
@@ -115,13 +108,6 @@ const NumberCell kNumberCells[] = {
 constexpr int kOptionByte = 342;
 constexpr double kToneClock = 307200.0; // the divider's clock in hertz
 
-template <typename Row, std::size_t N>
-const Row* Find(const Row (&rows)[N], int cellId)
-{
-    const auto row = std::find_if(std::begin(rows), std::end(rows), [cellId](const Row& r) { return r.cellId == cellId; });
-    return row == std::end(rows) ? nullptr : row;
-}
-
 void Apply(const EditResult& result, MchCells::Outcome& outcome)
 {
     outcome.answer = result.answer;
@@ -131,12 +117,9 @@ bool TableCell(cmcCellCapsule& capsule, MchCells::Outcome& outcome)
 {
     const ImageSpan image = WorkingImage();
     const int cellId = capsule.cell->cellId;
-    if (const ListCell* row = Find(kListCells, cellId)) {
-        int value = GetImageByte(image, row->at) >> row->shift & row->mask;
-        const EditResult result = ListEditor::Edit(ValueHost(), capsule, value, row->list);
+    if (const ImageListCell* row = FindCellRow(kListCells, cellId)) {
+        const EditResult result = EditImageListCell(capsule, image, *row);
         if (result.changed) {
-            SetImageBits(image, row->at, static_cast<std::uint8_t>(row->mask << row->shift),
-                         static_cast<std::uint8_t>(value << row->shift));
             // The scrambler type greys the cells after it; the external PTT choice greys others.
             if (cellId == CL_Comm_Scrm_Type)
                 outcome.mask |= indActiveCell::kRedrawAll;
@@ -146,7 +129,7 @@ bool TableCell(cmcCellCapsule& capsule, MchCells::Outcome& outcome)
         Apply(result, outcome);
         return true;
     }
-    if (const TimerCell* row = Find(kTimerCells, cellId)) {
+    if (const TimerCell* row = FindCellRow(kTimerCells, cellId)) {
         std::uint8_t value = GetImageByte(image, row->at);
         const EditResult result = TimerEditor::EditByte(ValueHost().Texts(), capsule, value, row->divisor, row->offAllowed);
         if (result.changed)
@@ -154,7 +137,7 @@ bool TableCell(cmcCellCapsule& capsule, MchCells::Outcome& outcome)
         Apply(result, outcome);
         return true;
     }
-    if (const NumberCell* row = Find(kNumberCells, cellId)) {
+    if (const NumberCell* row = FindCellRow(kNumberCells, cellId)) {
         int value = GetImageByte(image, row->at) + row->offset;
         const EditResult result = IntegerEditor::Edit(capsule, value, row->low, row->high);
         if (result.changed)

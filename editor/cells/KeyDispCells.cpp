@@ -1,4 +1,5 @@
 #include "editor/cells/KeyDispCells.h"
+#include "editor/cells/ImageListCell.h"
 
 #include "core/BankTable.h"
 #include "core/CellIdNames.h"
@@ -21,15 +22,7 @@
 namespace {
 
 // The bits of mask at shift in one image byte, shown and chosen through one list.
-struct ListCell {
-    int cellId;
-    int address;
-    int shift;
-    int mask;
-    const char* list;
-};
-
-const ListCell kListCells[] = {
+const ImageListCell kListCells[] = {
     {CL_KDisp_Key_SmTr_LeftUp, 383, 0, 0xFF, "GI_Sheet_Sel_KDisp_Key_SmTr"},
     {CL_KDisp_Key_SmTr_LeftDn, 384, 0, 0xFF, "GI_Sheet_Sel_KDisp_Key_SmTr"},
     {CL_KDisp_Key_SmTr_P0, 385, 0, 0xFF, "GI_Sheet_Sel_KDisp_Key_SmTr"},
@@ -80,24 +73,12 @@ std::uint8_t& Byte(ImageSpan image, int address)
     return image[static_cast<std::size_t>(address)];
 }
 
-template <typename Row>
-const Row* Find(const Row* first, const Row* last, int cellId)
-{
-    const Row* row = std::find_if(first, last, [cellId](const Row& r) { return r.cellId == cellId; });
-    return row != last ? row : nullptr;
-}
-
 bool ListFieldCell(cmcCellCapsule& capsule, ImageSpan image, std::uint8_t& answer)
 {
-    const ListCell* row = Find(std::begin(kListCells), std::end(kListCells), capsule.cell->cellId);
+    const ImageListCell* row = FindCellRow(kListCells, capsule.cell->cellId);
     if (row == nullptr)
         return false;
-    std::uint8_t& byte = Byte(image, row->address);
-    int value = byte >> row->shift & row->mask;
-    const EditResult result = ListEditor::Edit(ValueHost(), capsule, value, row->list);
-    if (result.changed)
-        byte = static_cast<std::uint8_t>((byte & ~(row->mask << row->shift)) | (value & row->mask) << row->shift);
-    answer = result.answer;
+    answer = EditImageListCell(capsule, image, *row).answer;
     return true;
 }
 
@@ -123,14 +104,14 @@ bool KeyDispCells::Run(cmcCellCapsule& capsule, std::uint8_t& answer)
     if (ListFieldCell(capsule, image, answer))
         return true;
     const int cellId = capsule.cell->cellId;
-    if (const auto* key = Find(std::begin(kOptionKeys), std::end(kOptionKeys), cellId)) {
+    if (const auto* key = FindCellRow(kOptionKeys, cellId)) {
         answer = KeyAssignmentEditor::Edit(ValueHost(), capsule, Byte(image, key->address),
                                            Byte(image, kKeyOptionByte),
                                            KeyAssignmentEditor::ModelList(Workspace().ModelType()))
                      .answer;
         return true;
     }
-    if (const auto* item = Find(std::begin(kUserSetCells), std::end(kUserSetCells), cellId)) {
+    if (const auto* item = FindCellRow(kUserSetCells, cellId)) {
         answer = BitEditor::Edit(ValueHost(), capsule, image.subspan(kUserSetEnableByte), item->bitNumber).answer;
         return true;
     }

@@ -1,0 +1,14 @@
+#include "editor/cells/ImageListCell.h"
+
+#include "editor/app/KlonraGlobals.h"
+#include "editor/values/ListEditor.h"
+
+EditResult EditImageListCell(cmcCellCapsule& capsule, ImageSpan image, const ImageListCell& cell)
+{
+    int value = GetImageByte(image, cell.address) >> cell.shift & cell.mask;
+    const EditResult result = ListEditor::Edit(ValueHost(), capsule, value, cell.list);
+    if (result.changed)
+        SetImageBits(image, cell.address, static_cast<std::uint8_t>(cell.mask << cell.shift),
+                     static_cast<std::uint8_t>((value & cell.mask) << cell.shift));
+    return result;
+}
