@@ -70,8 +70,21 @@ protected:
         indActiveCell::cellBehaviour(nullptr, capsule, 0);
         return capsule.outputText;
     }
-    // The data cells of the open sheet (cells of a category other than none); each shows a
-    // value of its own.
+    static bool IsData(const cmcCellObj& cell)
+    {
+        return cell.cellId != CL_Null && cell.cellId != CL_NoCellId && cell.cellId != CL_Misc_ChNo_0Base &&
+               cell.cellId != CL_Misc_ChNo_1Base;
+    }
+    const cmcCellObj* LastDataCell() const
+    {
+        cuiSheet* sheet = main_->CurrentSheet();
+        for (int row = sheet->RowCount() - 1; row >= 0; --row)
+            for (int col = 0; col < sheet->ColCount(); ++col)
+                if (const cmcCellObj& cell = sheet->CellAt(col, row); IsData(cell))
+                    return &cell;
+        return nullptr;
+    }
+    // The data cells of the open sheet; each shows a value of its own.
     std::set<int> DataCells(const std::string& sheetName)
     {
         std::set<int> ids;
@@ -79,8 +92,7 @@ protected:
         for (int row = 0; sheet != nullptr && row < sheet->RowCount(); ++row) {
             for (int col = 0; col < sheet->ColCount(); ++col) {
                 cmcCellObj& cell = sheet->CellAt(col, row);
-                if (cell.cellId == CL_Null || cell.cellId == CL_NoCellId || cell.cellId == CL_Misc_ChNo_0Base ||
-                    cell.cellId == CL_Misc_ChNo_1Base)
+                if (!IsData(cell))
                     continue;
                 ids.insert(cell.cellId);
                 cmcCellCapsule capsule;
@@ -171,6 +183,11 @@ TEST_F(SignalSheetTest, SheetsHoldTheirCellsOnTheirModelOnly)
             Screenshot(shot.c_str());
             const bool used = c.modelType < 0 || c.modelType == modelType;
             EXPECT_EQ(DataCells(c.sheet), used ? c.cells : std::set<int>());
+            if (const cmcCellObj* last = LastDataCell()) {
+                sheet->JumpTo(last->category, last->cellId, last->index);
+                Events(20);
+                Screenshot((shot + "-end").c_str());
+            }
             if (!used) {
                 EXPECT_EQ(sheet->RowCount(), 2);
                 EXPECT_EQ(sheet->CellAt(0, 1).GetDispText(), "Not used on this model");
