@@ -531,8 +531,8 @@ TEST_F(SignalCellsTest, SpecialTonesAreHexDigits)
     }
 }
 
-// Digits 1..7 on bits 7..1: a digit key toggles its bit, the byte's bit 0 (a transmit code's
-// update switch) is kept.
+// Digits 1..7 on bits 7..1: a digit key toggles its bit, Space clears them all; the byte's
+// bit 0 (a transmit code's update switch) is kept.
 TEST_F(SignalCellsTest, DigitCellsToggleTheirDigitsBit)
 {
     struct Case {
@@ -557,7 +557,12 @@ TEST_F(SignalCellsTest, DigitCellsToggleTheirDigitsBit)
         On(cell);
         Run(make_.Key('1'));
         EXPECT_EQ(workspace_.image, expected);
-        EXPECT_EQ(Shown(cell).substr(0, 7), "__3____");
+        EXPECT_EQ(Shown(cell).substr(0, 8), "__3____\n");
+        // Space clears the digits, and only them.
+        On(cell);
+        Run(make_.Key(' '));
+        expected[static_cast<std::size_t>(c.byte)] = 0x01;
+        EXPECT_EQ(workspace_.image, expected);
     }
 }
 
