@@ -1,6 +1,8 @@
 #include "editor/app/PrintLayout.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <numeric>
 
@@ -84,6 +86,22 @@ std::vector<PrintGroup> RowGroups(const std::vector<int>& heights, int fixedRows
         first = end;
     }
     return groups;
+}
+
+int FittingFontHeight(int fontHeight, int contentWidth, int contentHeight,
+                      const std::function<GroupSize(int fontHeight)>& measure)
+{
+    GroupSize size = measure(fontHeight);
+    for (int rebuild = 0; rebuild < kMaxPrintRebuilds; ++rebuild) {
+        if ((size.width <= contentWidth && size.height <= contentHeight) || size.width <= 0 || size.height <= 0)
+            break;
+        const double factor = std::min(static_cast<double>(contentHeight) / size.height,
+                                       static_cast<double>(contentWidth) / size.width);
+        const int magnitude = std::max(1, static_cast<int>(std::abs(fontHeight) * factor));
+        fontHeight = fontHeight < 0 ? -magnitude : magnitude;
+        size = measure(fontHeight);
+    }
+    return fontHeight;
 }
 
 PageFrame FrameOf(const PrintMargins& margins, int textHeight)

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,22 @@ std::vector<PrintGroup> ColumnGroups(const std::vector<int>& widths, const std::
 // The row groups after the fixed rows: each takes rows while the fixed rows and the group
 // fit contentHeight, at least one.
 std::vector<PrintGroup> RowGroups(const std::vector<int>& heights, int fixedRows, int contentHeight);
+
+// A group's size on the page at some font height.
+struct GroupSize {
+    int width = 0;
+    int height = 0;
+};
+
+// A group that does not fit is built again smaller at most this often, then printed as it is.
+constexpr int kMaxPrintRebuilds = 3;
+
+// The font height a group prints at. measure(h) builds the sheet at font height h (negative:
+// a character height) and gives the group's size. While the group does not fit, the height
+// shrinks by the smaller of the two ratios, each time from the height in use, so that every
+// rebuild makes the font smaller.
+int FittingFontHeight(int fontHeight, int contentWidth, int contentHeight,
+                      const std::function<GroupSize(int fontHeight)>& measure);
 
 // The parts of a page frame whose header and footer text is textHeight pixels high: the
 // header text at the top margin with a bar below it, the footer text ending one pixel above

@@ -23,13 +23,10 @@
 #include <QTreeWidgetItem>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 namespace {
 
-// A group that does not fit is built again smaller at most this often.
-constexpr int kMaxRebuilds = 3;
 // How long the progress window gets to appear before printing starts.
 constexpr int kShowProgressMs = 10;
 
@@ -244,19 +241,13 @@ int cuiMain::PrintSheetOn(QPainter& painter, const std::string& sheetName, const
             }
             const std::vector<int> cols = PageIndices(fixedCols, colGroup);
             const std::vector<int> rows = PageIndices(fixedRows, rowGroup);
-            for (int rebuild = 0;; ++rebuild) {
-                const int width = Extent(cols, colWidth);
-                const int tall = Extent(rows, rowHeight);
-                if ((width <= contentWidth && tall <= contentHeight) || rebuild == kMaxRebuilds || width <= 0 ||
-                    tall <= 0)
-                    break;
-                // From the height in use, so that every rebuild shrinks further.
-                const double factor = std::min(static_cast<double>(contentHeight) / tall,
-                                               static_cast<double>(contentWidth) / width);
-                const int magnitude = std::max(1, static_cast<int>(std::abs(height) * factor));
-                height = height < 0 ? -magnitude : magnitude;
-                build();
-            }
+            height = FittingFontHeight(height, contentWidth, contentHeight, [&](int fontHeight) {
+                if (fontHeight != height) {
+                    height = fontHeight;
+                    build();
+                }
+                return GroupSize{Extent(cols, colWidth), Extent(rows, rowHeight)};
+            });
             if (pagePrinted_)
                 newPage();
 
