@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QTreeWidgetItem>
 
 #include <algorithm>
 #include <filesystem>
@@ -322,6 +323,44 @@ TEST_F(PrintingTest, ProgressWindow)
     EXPECT_TRUE(progress->isVisible());
     RunPrintAll();
     ExpectPrintingEnded();
+}
+
+// Every sheet of the shipped tree prints in print mode, each bank sheet judged by its own bank
+// (while another bank's sheet is open on screen): banks without channels give no page.
+class PrintShippedTest : public KlonraTest {
+protected:
+    void SetUp() override
+    {
+        KlonraTest::SetUp();
+        BuildForm();
+    }
+};
+
+TEST_F(PrintShippedTest, EverySheetOfTheTree)
+{
+    const std::string firstBank = "[St_ChBank]GI_Sheet_Mch_Lmr,Bank 0";
+    main_->OpenSheetByName(firstBank);
+    QImage page(1240, 1754, QImage::Format_RGB32);
+    page.setDotsPerMeterX(5906);
+    page.setDotsPerMeterY(5906);
+    const PrintMargins m = MarginsOf("15, 15, 15, 15", page.width(), page.height(), 150, 150);
+    int banks = 0;
+    for (QTreeWidgetItem* node : main_->Tree()->Nodes()) {
+        const std::string name = cuiTree::CellOf(node)->text;
+        SCOPED_TRACE(name);
+        QPainter painter(&page);
+        const int pages = main_->PrintSheetOn(painter, name, m, [] {});
+        if (name.rfind("[St_ChBank]", 0) == 0) {
+            ++banks;
+            if (name == firstBank)
+                EXPECT_GE(pages, 1);
+            else
+                EXPECT_EQ(pages, 0);
+        } else {
+            EXPECT_GE(pages, 1);
+        }
+    }
+    EXPECT_EQ(banks, 8);
 }
 
 } // namespace
