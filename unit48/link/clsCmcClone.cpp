@@ -153,15 +153,10 @@ std::uint32_t clsCmcClone::Elapsed() const
     return platform::GetTickCount() - sendStamp_; // unsigned: right across the counter's wrap
 }
 
-bool clsCmcClone::FrameLeft()
-{
-    return com_.MsCom.OutBufferCount() == 0;
-}
-
 CloneEnd clsCmcClone::SilenceEnd()
 {
-    // A frame still waiting to leave after all this time means the port itself failed.
-    if (!frameOut_ || !FrameLeft())
+    // A port that is gone shows when the abort burst cannot leave it (EndClone).
+    if (!frameOut_)
         return CloneEnd::PortLost;
     return state_ == 1 ? CloneEnd::AccessCodeError : CloneEnd::NoAnswer;
 }

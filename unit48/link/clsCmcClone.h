@@ -68,7 +68,6 @@ private:
     bool IsRead() const { return kind_ == "Read"; }
     void Finish(CloneEnd end) { EndClone(config_.Code(end)); }
     CloneEnd SilenceEnd();
-    bool FrameLeft();
     bool DrainOutput(std::size_t bytes);
     void TrimRx();
     void SetProgress(int n);
