@@ -2,14 +2,15 @@
 // exchange closes it.
 #include "unit48/link/frmCloneProgress.h"
 
-#include <QCloseEvent>
+#include "unit48/link/UnitCloneConfig.h"
+
 #include <QKeyEvent>
 #include <QApplication>
 #include <QProgressBar>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -61,8 +62,8 @@ TEST(frmCloneProgress, OnlyTheExchangeClosesIt)
 
 TEST(frmCloneProgress, Looks)
 {
-    for (const auto& [left, margin, name] : {std::tuple{65, 120, "xu48"}, std::tuple{120, 240, "xu42"}}) {
-        frmCloneProgress window(nullptr, left, margin);
+    for (const auto& [config, name] : {std::pair{unitlink::Xu48CloneConfig(), "xu48"}, std::pair{unitlink::Xu42CloneConfig(), "xu42"}}) {
+        frmCloneProgress window(nullptr, config.progressBarLeftTwips, config.progressBarMarginTwips);
         window.setValue(60);
         window.show();
         const QRect bar = window.pgbClone()->geometry();

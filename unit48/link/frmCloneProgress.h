@@ -33,11 +33,9 @@ public:
 
 protected:
     void reject() override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     QProgressBar* bar_;
-    bool unloading_ = false;
 };
 
 } // namespace unitlink
