@@ -1,6 +1,5 @@
 #include "unit48/link/frmCloneProgress.h"
 
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QProgressBar>
 #include <QScreen>
@@ -68,21 +67,13 @@ int frmCloneProgress::BarValue() const
 
 void frmCloneProgress::Unload()
 {
-    unloading_ = true;
     done(QDialog::Accepted);
 }
 
 void frmCloneProgress::reject()
 {
-    // Escape: the exchange decides when the window goes.
-}
-
-void frmCloneProgress::closeEvent(QCloseEvent* event)
-{
-    if (unloading_)
-        QDialog::closeEvent(event);
-    else
-        event->ignore();
+    // Escape and the close box (QDialog's close event rejects, and stays open when that does
+    // nothing): the exchange decides when the window goes.
 }
 
 } // namespace unitlink
