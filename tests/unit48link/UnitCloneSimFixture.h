@@ -45,6 +45,7 @@ protected:
     void Start(sim::SimUnitOptions options)
     {
         const bool xu48 = options.model == sim::SimUnitModel::Xu48;
+        xu48_ = xu48;
         unit_ = std::make_unique<sim::SimUnit>(std::move(options));
         std::string error;
         ASSERT_TRUE(unit_->Start(&error)) << error;
@@ -88,9 +89,20 @@ protected:
         const auto& shown = fakes_.boxes.Shown();
         return shown.empty() || shown.back().Buttons() == platform::MB_OKCANCEL ? "" : shown.back().text;
     }
-    Bytes Burst() const { return HexToBytes(config_.abortBurst); }
+    // The abort burst of the unit's programmer: a run of FE, then eight end frames (the XU-48's
+    // without their own FE FE).
+    Bytes Burst() const
+    {
+        std::string hex(xu48_ ? 24 : 20, 'F');
+        for (std::size_t i = 1; i < hex.size(); i += 2)
+            hex[i] = 'E';
+        for (int i = 0; i < 8; ++i)
+            hex += std::string(xu48_ ? "" : "FEFE") + "EEEFE82024000001FD";
+        return HexToBytes(hex);
+    }
 
     TestHost host_;
+    bool xu48_ = true;
     unitlink::UnitCloneConfig config_;
     std::unique_ptr<sim::SimUnit> unit_;
     std::unique_ptr<unitlink::clsCmcClone> clone_;
