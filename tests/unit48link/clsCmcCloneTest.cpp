@@ -232,6 +232,32 @@ TEST_F(clsCmcCloneTest, ChatterWithoutRepliesEnds)
     EXPECT_LE(fakes_.clock.TickCount(), clsCmcClone::kNoProgressMs + 2 * kTick);
 }
 
+// Junk is held only up to a limit, and what could be the start of a reply survives the cut.
+TEST_F(clsCmcCloneTest, ReplyAfterALongRunOfJunk)
+{
+    const Bytes reply = Hex("FE FE EF EE E8 20 24 00 00 00 01 FD");
+    const std::size_t junk = clsCmcClone::kRxLimit - 4; // the limit falls inside the reply's header
+    unit_.presence = std::nullopt;
+    unit_.access = std::nullopt;
+    std::size_t fed = 0;
+    perTick_ = [&] {
+        if (fed < junk) {
+            const std::size_t n = std::min<std::size_t>(2000, junk - fed);
+            fed += n;
+            unit_.Queue(Bytes(n, 0x55));
+            if (fed == junk)
+                unit_.Queue(Bytes(reply.begin(), reply.begin() + 6));
+        } else if (fed == junk) {
+            ++fed;
+            unit_.Queue(Bytes(reply.begin() + 6, reply.end()));
+        }
+        unit_.Pump();
+    };
+    Run("Read");
+    EXPECT_TRUE(Contains(fakes_.device().written, kAccessFrame));
+    EXPECT_EQ(Box(), ErrorBox("- Five Digit Access Code error."));
+}
+
 // A record whose four characters are not all hex digits is refused, not read as part of a number.
 TEST_F(clsCmcCloneTest, RecordPayloads)
 {

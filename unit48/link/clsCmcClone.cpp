@@ -199,7 +199,6 @@ void clsCmcClone::IntCom()
     }
     const Bytes received = port.Input();
     rx_.insert(rx_.end(), received.begin(), received.end());
-    TrimRx();
 
     if (state_ == 4) {
         GetData();
@@ -219,6 +218,8 @@ void clsCmcClone::IntCom()
             }
         }
     }
+    if (running_)
+        TrimRx();
     // Bytes keep coming but nothing they form is what the exchange waits for.
     if (running_ && Elapsed() > kNoProgressMs)
         Finish(SilenceEnd());
@@ -228,9 +229,18 @@ void clsCmcClone::TrimRx()
 {
     if (rx_.size() <= kRxLimit)
         return;
-    // No reply is this long: keep only what could still be the start of a header.
-    const std::size_t keep = header_.size() - 1;
-    rx_.erase(rx_.begin(), rx_.end() - static_cast<std::ptrdiff_t>(keep));
+    // Keep a reply that has begun, as long as it is not itself too long to be one; else only
+    // what could still be the start of its header.
+    const std::size_t start = state_ == 4 ? Find(rx_, 0, header_)
+                              : headerSeen_ ? searchPos_ - header_.size()
+                                            : std::string::npos;
+    if (start != std::string::npos && rx_.size() - start <= kRxLimit) {
+        rx_.erase(rx_.begin(), rx_.begin() + static_cast<std::ptrdiff_t>(start));
+        if (headerSeen_)
+            searchPos_ -= start;
+        return;
+    }
+    rx_.erase(rx_.begin(), rx_.end() - static_cast<std::ptrdiff_t>(header_.size() - 1));
     headerSeen_ = false;
     searchPos_ = 0;
 }
