@@ -220,42 +220,58 @@ TEST_F(clsCmcCloneTest, SilenceTimeOut)
     }
 }
 
-// Bytes that keep coming without ever forming the awaited reply end the exchange all the same.
+// Bytes that keep coming without ever forming the awaited reply end the exchange all the same,
+// and are held only up to a limit meanwhile.
 TEST_F(clsCmcCloneTest, ChatterWithoutRepliesEnds)
 {
     unit_.presence = std::nullopt;
-    perTick_ = [this] { unit_.Queue(Hex("55 AA 31 0A 0D 41 00 20")); };
+    std::size_t most = 0;
+    perTick_ = [&] {
+        most = std::max(most, clone_.Rx_Size());
+        for (int i = 0; i < 200; ++i)
+            fakes_.device().input.insert(fakes_.device().input.end(), {0x55, 0xAA, 0x31, 0x0A, 0x0D, 0x41, 0x00, 0x20, 0x7F});
+    };
     Run("Read", 400);
     EXPECT_FALSE(clone_.Clone_Running());
     EXPECT_EQ(Box(), CheckListBox("No answer from transceiver."));
     EXPECT_GT(fakes_.clock.TickCount(), clsCmcClone::kNoProgressMs);
     EXPECT_LE(fakes_.clock.TickCount(), clsCmcClone::kNoProgressMs + 2 * kTick);
+    EXPECT_GT(most, clsCmcClone::kRxLimit / 2);
+    EXPECT_LE(most, clsCmcClone::kRxLimit);
 }
 
-// Junk is held only up to a limit, and what could be the start of a reply survives the cut.
+// Junk is held only up to a limit, and a reply that has begun when the limit is passed
+// survives the cut: one whose header is still incomplete, and one waiting for its terminator.
 TEST_F(clsCmcCloneTest, ReplyAfterALongRunOfJunk)
 {
     const Bytes reply = Hex("FE FE EF EE E8 20 24 00 00 00 01 FD");
-    const std::size_t junk = clsCmcClone::kRxLimit - 4; // the limit falls inside the reply's header
+    const std::size_t junk = clsCmcClone::kRxLimit - 4;
     unit_.presence = std::nullopt;
     unit_.access = std::nullopt;
-    std::size_t fed = 0;
-    perTick_ = [&] {
-        if (fed < junk) {
-            const std::size_t n = std::min<std::size_t>(2000, junk - fed);
-            fed += n;
-            unit_.Queue(Bytes(n, 0x55));
-            if (fed == junk)
-                unit_.Queue(Bytes(reply.begin(), reply.begin() + 6));
-        } else if (fed == junk) {
-            ++fed;
-            unit_.Queue(Bytes(reply.begin() + 6, reply.end()));
-        }
-        unit_.Pump();
-    };
-    Run("Read");
-    EXPECT_TRUE(Contains(fakes_.device().written, kAccessFrame));
-    EXPECT_EQ(Box(), ErrorBox("- Five Digit Access Code error."));
+    for (const std::size_t firstPart : {6u, 11u}) {
+        SCOPED_TRACE(firstPart);
+        fakes_.device().written.clear();
+        std::size_t fed = 0;
+        // Each tick takes up to 2000 bytes of junk; the tick that ends it takes the first part
+        // of the reply too, and the next one the rest.
+        perTick_ = [&] {
+            std::deque<std::uint8_t>& input = fakes_.device().input;
+            const auto cut = reply.begin() + static_cast<std::ptrdiff_t>(firstPart);
+            if (fed < junk) {
+                const std::size_t n = std::min<std::size_t>(2000, junk - fed);
+                fed += n;
+                input.insert(input.end(), n, 0x55);
+                if (fed == junk)
+                    input.insert(input.end(), reply.begin(), cut);
+            } else if (fed == junk) {
+                ++fed;
+                input.insert(input.end(), cut, reply.end());
+            }
+        };
+        Run("Read");
+        EXPECT_TRUE(Contains(fakes_.device().written, kAccessFrame));
+        EXPECT_EQ(Box(), ErrorBox("- Five Digit Access Code error."));
+    }
 }
 
 // A record whose four characters are not all hex digits is refused, not read as part of a number.

@@ -61,6 +61,8 @@ public:
     int Clone_State() const { return state_; }
     bool Clone_Running() const { return running_; }
     int Word_Count() const { return wordCount_; }
+    // Bytes received since the last send and not yet taken.
+    std::size_t Rx_Size() const { return rx_.size(); }
     // The progress window while an exchange shows it, else null.
     frmCloneProgress* Progress() const { return progress_.get(); }
 
