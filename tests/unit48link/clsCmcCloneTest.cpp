@@ -395,6 +395,61 @@ TEST_F(clsCmcCloneTest, Confirmation)
     }
 }
 
+// Every code of both programs with its box; the completions show none.
+TEST_F(clsCmcCloneTest, MessagesOfEveryCode)
+{
+    unitlinktest::TestHost host42;
+    clsCmcClone clone42(host42, unitlink::Xu42CloneConfig());
+    clone_.Com().set_Com_Port(4);
+    clone42.Com().set_Com_Port(2);
+    const struct {
+        clsCmcClone& clone;
+        int code;
+        std::string text; // "" for no box
+    } rows[] = {
+        {clone_, 0, CheckListBox("Cannot access COM4.")},
+        {clone_, 1, CheckListBox("COM buffer Overflow.")},
+        {clone_, 2, CheckListBox("Cannot access COM port.")},
+        {clone_, 3, CheckListBox("No answer from transceiver.")},
+        {clone_, 4, CheckListBox("Illegal Data.")},
+        {clone_, 5, CheckListBox("Cannot Clone.")},
+        {clone_, 6, ErrorBox("- No XU-48 Unit.")},
+        {clone_, 7, ErrorBox("- Unknown Unit.")},
+        {clone_, 8, ErrorBox("- Five Digit Access Code error.")},
+        {clone_, 9, ErrorBox("- Data Overflow.")},
+        {clone_, 10, ErrorBox("- There is not enough data.")},
+        {clone_, 11, ""},
+        {clone_, 12, ""},
+        {clone42, 0, CheckListBox("Cannot access COM2.")},
+        {clone42, 2, CheckListBox("Cannot access COM port.")},
+        {clone42, 4, CheckListBox("Illegal Data.")},
+        {clone42, 5, ErrorBox("- No XU-42 Unit.")},
+        {clone42, 6, ErrorBox("- Unknown Unit.")},
+        {clone42, 7, ErrorBox("- Five Digit Access Code error.")},
+        {clone42, 8, ErrorBox("- Data Overflow.")},
+        {clone42, 9, ErrorBox("- There is not enough data.")},
+        {clone42, 10, ""},
+        {clone42, 11, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.clone.Config().title + " " + std::to_string(row.code));
+        fakes_.boxes.ClearShown();
+        row.clone.CloneMessage(row.code);
+        if (row.text.empty()) {
+            EXPECT_TRUE(fakes_.boxes.Shown().empty());
+            continue;
+        }
+        ASSERT_EQ(fakes_.boxes.Shown().size(), 1u);
+        EXPECT_EQ(fakes_.boxes.Shown()[0].text, row.text);
+        EXPECT_EQ(fakes_.boxes.Shown()[0].caption, row.clone.Config().title);
+        EXPECT_EQ(fakes_.boxes.Shown()[0].flags, platform::MB_OK | platform::MB_ICONWARNING);
+    }
+    // How each program numbers the ends it shares.
+    EXPECT_EQ(clone_.Config().Code(unitlink::CloneEnd::PortLost), 0);
+    EXPECT_EQ(clone42.Config().Code(unitlink::CloneEnd::PortLost), 2);
+    EXPECT_EQ(clone42.Config().Code(unitlink::CloneEnd::ReadComplete), 10);
+}
+
 TEST(clsCmcCloneAscii, PadsAndCuts)
 {
     const struct {
