@@ -16,11 +16,13 @@ public:
     bool IsEdited() override { return edited; }
     std::string AccessCodeText() override { return code; }
     QWidget* MainWindow() override { return nullptr; }
+    void ShowComPort(int port) override { shownPort = port; }
 
     std::vector<std::uint8_t> image;
     std::vector<std::vector<std::uint8_t>> taken;
     bool edited = false;
     std::string code = "70958";
+    int shownPort = 0;
 };
 
 // The text of a box with the check list under a headline, and of one with an error item.

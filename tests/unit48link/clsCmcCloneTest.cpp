@@ -450,6 +450,14 @@ TEST_F(clsCmcCloneTest, MessagesOfEveryCode)
     EXPECT_EQ(clone42.Config().Code(unitlink::CloneEnd::ReadComplete), 10);
 }
 
+TEST_F(clsCmcCloneTest, ResetChoosesPortOne)
+{
+    clone_.Com().set_Com_Port(3);
+    clone_.Com().Reset();
+    EXPECT_EQ(clone_.Com().Com_Port(), 1);
+    EXPECT_EQ(host_.shownPort, 1) << "shown in the COM menu and tool bar";
+}
+
 TEST(clsCmcCloneAscii, PadsAndCuts)
 {
     const struct {
