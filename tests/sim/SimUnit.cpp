@@ -16,7 +16,9 @@ constexpr std::uint8_t kFrameHead[] = {0xFE, 0xEE, 0xEF, 0xE8, 0x20, 0x24, 0x00,
 constexpr std::uint8_t kTextEnd[] = {0x0A, 0x0D, kEnd};
 constexpr std::uint8_t kNoise[] = {0x55, 0xAA, 0x31, 0x0A, 0x0D, 0x41, 0x00, 0x20};
 
-constexpr auto kRecordEvery = std::chrono::milliseconds(3);
+// Slow enough that a program polling every 50 ms takes well under its 2048-byte buffer even
+// when its event loop lags.
+constexpr auto kRecordEvery = std::chrono::milliseconds(5);
 constexpr auto kPieceEvery = std::chrono::milliseconds(1);
 constexpr auto kChatterEvery = std::chrono::milliseconds(4);
 constexpr std::size_t kRaggedPiece = 5;

@@ -15,6 +15,11 @@ namespace unitlink {
 //
 // The image travels as bytes, word i of the unit being bytes 2i (high) and 2i+1 (low); the
 // engine's configuration says how many words (UnitCloneConfig::recordCount).
+//
+// The COM port number and line speed are the serial form's (clsCmcClone::Com(): Com_Port,
+// Com_Speed), set by the program from its settings and menus. CloneStart returns once the
+// exchange has ended and its box, if any, was closed: what a program does after every exchange
+// (taking the form's fields first, activating its window after) goes around that call.
 class UnitCloneHost {
 public:
     virtual ~UnitCloneHost() = default;
@@ -23,9 +28,11 @@ public:
     // unchanged: no normalising). Missing bytes at the end go out as 0.
     virtual std::vector<std::uint8_t> ImageToWrite() = 0;
 
-    // A read completed with every word: recordCount * 2 bytes. The host makes them its image
-    // (the reference copy, normalised, then the working copy), redisplays it and marks it as
-    // it sees fit. Nothing is handed over after a failed read.
+    // A read completed with every word: recordCount * 2 bytes. The host makes them its image and
+    // redisplays it; nothing is handed over after a failed read. The XU-48 programmer puts them
+    // into Base_Image, normalises it (Adjust_All), copies all of Base_Image into Edit_Image,
+    // redisplays (Data_Set, Group_Disp_Set) and then sets EditOn; the XU-42 programmer takes
+    // them as its unit image, untitled and unmodified.
     virtual void TakeReadImage(const std::vector<std::uint8_t>& bytes) = 0;
 
     // True when the working image was edited: a read then asks before it overwrites it.
