@@ -124,16 +124,12 @@ void clsCmcClone::CloneStart(const std::string& kind)
     state_ = 0;
     header_ = kPresenceHeader;
     end_ = kPresenceEnd;
+    // A first frame that cannot leave the port shows as an abort burst that cannot either.
     SendCom(kPresence);
-    if (!port.PortOpen()) {
-        Finish(CloneEnd::PortFailed);
-        return;
-    }
 
     progress_ = std::make_unique<frmCloneProgress>(host_.MainWindow(), config_.progressBarLeftTwips,
                                                    config_.progressBarMarginTwips);
-    if (running_)
-        platform::Dialogs().Run(*progress_);
+    platform::Dialogs().Run(*progress_);
     progress_.reset();
 }
 
