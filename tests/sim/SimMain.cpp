@@ -1,9 +1,11 @@
 // klonra-sim: runs a simulated device on a pseudo-terminal until SIGINT or SIGTERM, so that a
 // person can try a program against it. It prints the device path and the environment line
-// that maps COM1 to it. The radio serves the clone program and the adjust utility alike.
+// that maps COM1 to it. The radio serves the clone program and the adjust utility alike; the
+// option units (xu48, xu42) serve the unit programmers.
 #include "tests/sim/SimCloneFile.h"
 #include "tests/sim/SimFault.h"
 #include "tests/sim/SimRadio.h"
+#include "tests/sim/SimUnit.h"
 
 #include <charconv>
 #include <csignal>
@@ -23,7 +25,14 @@ constexpr int kStartError = 1;
 
 void PrintUsage(std::ostream& out)
 {
-    out << "usage: klonra-sim radio [--image FILE] [--pace] [--emulate-speed] [--listen 9600|38400]\n"
+    out << "usage: klonra-sim xu48|xu42 [--code DIGITS] [--fault NAME]...\n"
+           "An option unit for the unit programmers.\n"
+           "  --code DIGITS       the unit's five-digit access code (default 70958)\n"
+           "  --fault NAME        misbehave on purpose; NAME is one of:\n";
+    for (sim::SimUnitFault fault : sim::AllUnitFaults())
+        out << "    " << std::left << std::setw(17) << sim::UnitFaultName(fault) << sim::UnitFaultSummary(fault) << '\n';
+    out << "\n"
+           "usage: klonra-sim radio [--image FILE] [--pace] [--emulate-speed] [--listen 9600|38400]\n"
            "                        [--value2 HEX] [--no-return] [--converter CH=VALUE]...\n"
            "                        [--drop-reads N] [--fault NAME]...\n"
            "One radio for the clone program and the adjust utility.\n"
@@ -63,6 +72,63 @@ int UsageError(std::string_view what)
     return kUsageError;
 }
 
+// Blocks SIGINT and SIGTERM, so that they are taken by WaitForSignal only. Called before a
+// device's I/O thread starts: the thread inherits the mask and never takes them itself.
+sigset_t BlockSignals()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    return signals;
+}
+
+void PrintDevice(const std::string& path)
+{
+    std::cout << path << '\n' << "export KLONRA_COM1=" << path << std::endl;
+}
+
+void WaitForSignal(const sigset_t& signals)
+{
+    int received = 0;
+    sigwait(&signals, &received);
+}
+
+int RunUnit(sim::SimUnitModel model, const std::vector<std::string_view>& args)
+{
+    sim::SimUnitOptions options;
+    options.model = model;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--code" && hasValue) {
+            options.accessCode = args[++i];
+        } else if (arg == "--fault" && hasValue) {
+            const auto fault = sim::UnitFaultFromName(args[++i]);
+            if (!fault)
+                return UsageError("unknown fault " + std::string(args[i]));
+            options.faults.insert(*fault);
+        } else {
+            return UsageError("unknown argument " + std::string(arg));
+        }
+    }
+    options.log = [](const std::string& line) { std::cerr << "unit: " << line << '\n'; };
+
+    const sigset_t signals = BlockSignals();
+    sim::SimUnit unit(std::move(options));
+    std::string error;
+    if (!unit.Start(&error)) {
+        std::cerr << "klonra-sim: " << error << '\n';
+        return kStartError;
+    }
+    PrintDevice(unit.DevicePath());
+    WaitForSignal(signals);
+    unit.Stop();
+    std::cerr << "klonra-sim: stopped\n";
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -72,6 +138,8 @@ int main(int argc, char** argv)
         PrintUsage(std::cout);
         return 0;
     }
+    if (!args.empty() && (args[0] == "xu48" || args[0] == "xu42"))
+        return RunUnit(args[0] == "xu48" ? sim::SimUnitModel::Xu48 : sim::SimUnitModel::Xu42, args);
     if (args.empty() || args[0] != "radio")
         return UsageError(args.empty() ? "which device?" : "unknown device " + std::string(args[0]));
 
@@ -130,23 +198,14 @@ int main(int argc, char** argv)
     }
     options.log = [](const std::string& line) { std::cerr << "radio: " << line << '\n'; };
 
-    // The signals are taken by sigwait below; blocked before the I/O thread starts, so that
-    // thread inherits the mask and never takes them itself.
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-
+    const sigset_t signals = BlockSignals();
     sim::SimRadio radio(std::move(options));
     if (!radio.Start(&error)) {
         std::cerr << "klonra-sim: " << error << '\n';
         return kStartError;
     }
-    std::cout << radio.DevicePath() << '\n' << "export KLONRA_COM1=" << radio.DevicePath() << std::endl;
-
-    int received = 0;
-    sigwait(&signals, &received);
+    PrintDevice(radio.DevicePath());
+    WaitForSignal(signals);
     radio.Stop();
     std::cerr << "klonra-sim: stopped\n";
     return 0;

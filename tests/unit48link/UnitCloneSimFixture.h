@@ -1,0 +1,112 @@
+#pragma once
+// The option-unit exchange on a real (pseudo-terminal) port against the simulated unit, under a
+// running event loop, with the progress window's modal loop.
+#include "unit48/link/clsCmcClone.h"
+
+#include "adjust/profile/Common.h"
+#include "tests/sim/SimUnit.h"
+#include "tests/support/FakePlatformTest.h"
+#include "tests/support/WaitUntil.h"
+#include "tests/unit48link/UnitCloneTestHost.h"
+#include "unit48/link/frmCloneProgress.h"
+
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace unitlinktest {
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline Bytes WordBytes(const std::vector<std::uint16_t>& words)
+{
+    Bytes bytes;
+    for (const std::uint16_t word : words) {
+        bytes.push_back(static_cast<std::uint8_t>(word >> 8));
+        bytes.push_back(static_cast<std::uint8_t>(word & 0xFF));
+    }
+    return bytes;
+}
+
+inline bool EndsWith(const Bytes& bytes, const Bytes& tail)
+{
+    return bytes.size() >= tail.size() && std::equal(tail.begin(), tail.end(), bytes.end() - static_cast<std::ptrdiff_t>(tail.size()));
+}
+
+class UnitCloneSimTest : public testsupport::FakePlatformTest {
+protected:
+    static constexpr int kSafetyMs = 30000;
+
+    UnitCloneSimTest() : FakePlatformTest({.fakeSerial = false, .manualTime = false}) {}
+    ~UnitCloneSimTest() override { ::unsetenv("KLONRA_COM1"); }
+
+    void Start(sim::SimUnitOptions options)
+    {
+        const bool xu48 = options.model == sim::SimUnitModel::Xu48;
+        xu48_ = xu48;
+        unit_ = std::make_unique<sim::SimUnit>(std::move(options));
+        std::string error;
+        ASSERT_TRUE(unit_->Start(&error)) << error;
+        ::setenv("KLONRA_COM1", unit_->DevicePath().c_str(), 1);
+        config_ = xu48 ? unitlink::Xu48CloneConfig() : unitlink::Xu42CloneConfig();
+        clone_ = std::make_unique<unitlink::clsCmcClone>(host_, config_);
+    }
+
+    // Runs one exchange to its end under the progress window's modal loop (a write confirmed).
+    void Run(const std::string& kind)
+    {
+        if (kind != "Read")
+            fakes_.boxes.QueueAnswer(platform::IDOK);
+        fakes_.forms.Queue([this](QDialog& dialog) {
+            QTimer safety;
+            safety.setSingleShot(true);
+            QObject::connect(&safety, &QTimer::timeout, &dialog, [&dialog] {
+                ADD_FAILURE() << "the exchange did not end";
+                dialog.done(QDialog::Rejected);
+            });
+            safety.start(kSafetyMs);
+            const int result = dialog.exec();
+            lastValue_ = static_cast<unitlink::frmCloneProgress&>(dialog).BarValue();
+            return result;
+        });
+        clone_->CloneStart(kind);
+        EXPECT_FALSE(clone_->Clone_Running());
+        EXPECT_FALSE(clone_->Com().MsCom.PortOpen()) << "the port is closed at the end";
+    }
+
+    // The last box, a write's confirmation aside.
+    // True once the unit has heard bytes that end with `tail`; the I/O thread of the unit
+    // may lag behind the program's close.
+    bool UnitHeardLast(const Bytes& tail, int waitMs = 2000)
+    {
+        return testsupport::WaitUntil([&] { return EndsWith(unit_->Heard(), tail); }, waitMs);
+    }
+
+    std::string Box() const
+    {
+        const auto& shown = fakes_.boxes.Shown();
+        return shown.empty() || shown.back().Buttons() == platform::MB_OKCANCEL ? "" : shown.back().text;
+    }
+    // The abort burst of the unit's programmer: a run of FE, then eight end frames (the XU-48's
+    // without their own FE FE).
+    Bytes Burst() const
+    {
+        std::string hex(xu48_ ? 24 : 20, 'F');
+        for (std::size_t i = 1; i < hex.size(); i += 2)
+            hex[i] = 'E';
+        for (int i = 0; i < 8; ++i)
+            hex += std::string(xu48_ ? "" : "FEFE") + "EEEFE82024000001FD";
+        return HexToBytes(hex);
+    }
+
+    TestHost host_;
+    bool xu48_ = true;
+    unitlink::UnitCloneConfig config_;
+    std::unique_ptr<sim::SimUnit> unit_;
+    std::unique_ptr<unitlink::clsCmcClone> clone_;
+    int lastValue_ = -1;
+};
+
+} // namespace unitlinktest

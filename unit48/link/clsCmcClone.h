@@ -1,0 +1,101 @@
+#pragma once
+#include "unit48/link/UnitCloneConfig.h"
+#include "unit48/link/frmCom.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace unitlink {
+
+class UnitCloneHost;
+class frmCloneProgress;
+
+// The option-unit clone exchange: reads the unit's words into the host's image or writes the
+// host's image to the unit over the cloning cable, one step per tick of the serial form's timer,
+// while the progress window is shown modally. Frames go out as hex text turned into bytes;
+// replies are found in the bytes received since the last send by their header and terminator.
+//
+// States: 0 presence frame sent, 1 access code sent, 2 read command sent, 3 write command
+// sent, 4 receiving records, 5 sending records, 6 end frame sent. Every failure ends the
+// exchange with one code and at most one box; nothing is resent.
+//
+// Beyond the 2.0 s silence rule (checked on ticks with nothing received) an exchange also ends
+// when bytes keep arriving but no awaited reply or record has completed for kNoProgressMs, so a
+// chattering device cannot keep the modal window up for ever; received bytes are held to
+// kRxLimit.
+class clsCmcClone final {
+public:
+    static constexpr std::uint32_t kSilenceMs = 2000;
+    static constexpr std::uint32_t kNoProgressMs = 5000;
+    static constexpr std::size_t kRxLimit = 16384;
+
+    clsCmcClone(UnitCloneHost& host, UnitCloneConfig config);
+    ~clsCmcClone();
+    clsCmcClone(const clsCmcClone&) = delete;
+    clsCmcClone& operator=(const clsCmcClone&) = delete;
+
+    // "Read" reads, any other text writes; returns when the exchange has ended (or was not
+    // confirmed, or one is already running).
+    void CloneStart(const std::string& kind);
+    // Ends the exchange with a result code of the program.
+    void EndClone(int code);
+
+    // The text padded on the left with "0" to n characters (at most ten are added; a longer
+    // text keeps its last n), as hex text of its character codes.
+    static std::string Ascii(const std::string& text, int n);
+
+    void SendCom(const std::string& hex);
+    // One tick of the exchange.
+    void IntCom();
+    void ResetData(const std::vector<std::uint8_t>& payload);
+    void GetData();
+    void PutData();
+    void CloneCancel();
+    void CloneMessage(int code);
+
+    frmCom& Com() { return com_; }
+    const UnitCloneConfig& Config() const { return config_; }
+    int Clone_State() const { return state_; }
+    bool Clone_Running() const { return running_; }
+    int Word_Count() const { return wordCount_; }
+    // Bytes received since the last send and not yet taken.
+    std::size_t Rx_Size() const { return rx_.size(); }
+    // The progress window while an exchange shows it, else null.
+    frmCloneProgress* Progress() const { return progress_.get(); }
+
+private:
+    bool IsRead() const { return kind_ == "Read"; }
+    void Finish(CloneEnd end) { EndClone(config_.Code(end)); }
+    CloneEnd SilenceEnd();
+    bool DrainOutput(std::size_t bytes);
+    void TrimRx();
+    void SetProgress(int n);
+    void StoreReadWords();
+    void LoadWriteWords();
+    int ConfirmClone();
+    std::uint32_t Elapsed() const;
+
+    UnitCloneHost& host_;
+    const UnitCloneConfig config_;
+    frmCom com_;
+    std::unique_ptr<frmCloneProgress> progress_;
+
+    std::string kind_;
+    std::vector<std::uint8_t> header_;
+    std::vector<std::uint8_t> end_;
+    std::size_t searchPos_ = 0;
+    std::uint32_t sendStamp_ = 0;
+    bool headerSeen_ = false;
+    bool frameOut_ = false;
+    bool running_ = false;
+    std::vector<std::uint8_t> rx_;
+    int state_ = 0;
+    int wordCount_ = 0;
+    std::vector<std::uint16_t> words_;
+    bool inTick_ = false;
+};
+
+} // namespace unitlink
