@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -84,7 +85,7 @@ public:
 frmMain::frmMain(clsRig_Master& master) : master_(master), timMain_(platform::Timers().Create())
 {
     setWindowTitle(QString::fromLatin1(xu48::kProductName));
-    setFont(QFont(QStringLiteral("Arial")));
+    setFont(QFont(QStringLiteral("Arial"), 8));
     BuildMenus();
     BuildToolBar();
     BuildPages();
@@ -163,6 +164,11 @@ void frmMain::BuildPages()
 {
     // The ten system pages; their fields and group lists come next to the window.
     tagCommon_ = new QTabWidget(this);
+    // Ten tabs across the window's width, as the pages were drawn for.
+    tagCommon_->tabBar()->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { padding: 3px 5px; border: 1px solid palette(mid); border-bottom: none; }"
+        "QTabBar::tab:selected { background: palette(base); }"
+        "QTabBar::tab:!selected { background: palette(button); margin-top: 2px; }"));
     for (int s = 0; s < Rig_Table::kSystems; ++s)
         tagCommon_->addTab(new QFrame(tagCommon_), QStringLiteral("System%1").arg(s + 1));
     setCentralWidget(tagCommon_);
