@@ -1,4 +1,5 @@
 #include "platform/SafeSave.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/PlainUser.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -67,15 +66,12 @@ TEST_F(SafeSaveTest, KeepsTheOldFileWhenTheWriteFailsHalfWay)
         const fs::path path = Path("image.qcl");
         ASSERT_TRUE(platform::SaveFileSafely(path.string(), "old contents").ok);
 
-        rlimit saved{};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        small.rlim_cur = 4096;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const platform::SaveResult result = platform::SaveFileSafely(path.string(), std::string(size, 'x'));
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
+        platform::SaveResult result;
+        {
+            const testsupport::FileSizeLimit limit(4096);
+            ASSERT_TRUE(limit.ok());
+            result = platform::SaveFileSafely(path.string(), std::string(size, 'x'));
+        }
 
         EXPECT_FALSE(result.ok);
         EXPECT_NE(result.error.find(path.string()), std::string::npos);

@@ -1,5 +1,6 @@
 // Data files of the XU-48 image: what is written, what is read back, and every way a file is
 // refused, with the old file kept when a save fails.
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ReadFile.h"
 #include "unit48/Rig_Table.h"
 #include "unit48/clsRig_Master.h"
@@ -8,10 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fstream>
 #include <functional>
-#include <sys/resource.h>
 
 namespace {
 
@@ -128,17 +127,12 @@ TEST_F(DataFileTest, AFailedSaveKeepsTheOldFile)
     std::ofstream(Path(), std::ios::binary) << "old contents";
     clsRig_Master master = Sample();
 
-    // A file-size limit below the file's size fails the write part of the way, as a full disk
-    // does, and holds for root too.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const std::uint16_t code = master.FileSave(Path());
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    std::uint16_t code = clsRig_Master::FileOk;
+    {
+        const testsupport::FileSizeLimit limit(1000); // below the file's 1494 bytes
+        ASSERT_TRUE(limit.ok());
+        code = master.FileSave(Path());
+    }
 
     EXPECT_EQ(code, clsRig_Master::FileWriteError);
     EXPECT_EQ(ReadAll(Path()), "old contents");
