@@ -56,6 +56,10 @@ struct DataLine {
     std::string tail; // the last two characters (fewer in a shorter line)
 };
 
+// Any line longer than four characters is refused, so reading one stops here: an endless
+// source (a device chosen by mistake) cannot hold the program.
+constexpr std::size_t kLongestLine = 65536;
+
 // Reads the next line, ended by LF or CR LF (or the end of the file); none at the end.
 std::optional<DataLine> ReadLine(std::istream& in)
 {
@@ -74,7 +78,8 @@ std::optional<DataLine> ReadLine(std::istream& in)
         last += ch;
         if (last.size() > 3)
             last.erase(0, 1);
-        ++line.length;
+        if (++line.length == kLongestLine)
+            break;
     }
     if (!last.empty() && last.back() == '\r') {
         last.pop_back();
@@ -173,6 +178,16 @@ std::uint16_t clsRig_Master::FileLoad(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open())
         return FileCannotOpen;
+    // The stream buffer throws on a read error (a folder, a failing disk).
+    try {
+        return ReadDataFile(in);
+    } catch (const std::ios_base::failure&) {
+        return FileReadError;
+    }
+}
+
+std::uint16_t clsRig_Master::ReadDataFile(std::istream& in)
+{
 
     // Stores the line's halves at n and n + 1; false when a half is not a hex number.
     auto store = [this](const DataLine& line, std::size_t n) {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 // The XU-48 unit image and what is done to it. The image is 498 bytes (249 big-endian words)
@@ -79,6 +80,8 @@ public:
     static std::string MsgBoxFileText(int code);
 
 private:
+    // FileLoad from the opened file.
+    std::uint16_t ReadDataFile(std::istream& in);
     // The packed-digit ID at address: kept when it holds 4 to 8 digits, else the fallback.
     void AdjustId(int address, const std::string& fallback);
 

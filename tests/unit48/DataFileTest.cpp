@@ -120,6 +120,9 @@ TEST_F(DataFileTest, ReadsEachFileWithItsResult)
     }
     clsRig_Master master;
     EXPECT_EQ(master.FileLoad(Path("missing.stl")), clsRig_Master::FileCannotOpen);
+    // A device chosen by mistake: endless, without a line end.
+    EXPECT_EQ(master.FileLoad("/dev/zero"), clsRig_Master::FileReadError);
+    EXPECT_EQ(master.FileLoad(dir_.path().toStdString()), clsRig_Master::FileReadError);
 }
 
 TEST_F(DataFileTest, AFailedSaveKeepsTheOldFile)
