@@ -21,6 +21,10 @@ SaveResult SaveFileSafely(const std::string& path, std::string_view contents)
     const auto size = static_cast<qint64>(contents.size());
     if (file.write(contents.data(), size) != size)
         return failure(file.errorString());
+    // Contents that fit the device's buffer reach the disk only here; commit() would rename a
+    // file that a full disk cut short and report success.
+    if (!file.flush())
+        return failure(file.errorString());
     if (!file.commit())
         return SaveResult{false, true, path + ": " + file.errorString().toStdString()};
     return SaveResult{true, true, {}};

@@ -1,4 +1,5 @@
 #include "platform/SafeSave.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/PlainUser.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -61,25 +60,25 @@ TEST_F(SafeSaveTest, KeepsTheOldFileWhenTheFolderCannotBeWritten)
 TEST_F(SafeSaveTest, KeepsTheOldFileWhenTheWriteFailsHalfWay)
 {
     // A file-size limit makes the write fail part of the way through, as a full disk does,
-    // and holds for root too.
-    const fs::path path = Path("image.qcl");
-    ASSERT_TRUE(platform::SaveFileSafely(path.string(), "old contents").ok);
+    // and holds for root too. Small contents fail only when they are flushed.
+    for (const std::size_t size : {std::size_t{65536}, std::size_t{6000}}) {
+        SCOPED_TRACE(size);
+        const fs::path path = Path("image.qcl");
+        ASSERT_TRUE(platform::SaveFileSafely(path.string(), "old contents").ok);
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const platform::SaveResult result = platform::SaveFileSafely(path.string(), std::string(65536, 'x'));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+        platform::SaveResult result;
+        {
+            const testsupport::FileSizeLimit limit(4096);
+            ASSERT_TRUE(limit.ok());
+            result = platform::SaveFileSafely(path.string(), std::string(size, 'x'));
+        }
 
-    EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.error.find(path.string()), std::string::npos);
-    EXPECT_EQ(ReadFile(path), "old contents");
-    EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), fs::directory_iterator()), 1)
-        << "the temporary file was left behind";
+        EXPECT_FALSE(result.ok);
+        EXPECT_NE(result.error.find(path.string()), std::string::npos);
+        EXPECT_EQ(ReadFile(path), "old contents");
+        EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), fs::directory_iterator()), 1)
+            << "the temporary file was left behind";
+    }
 }
 
 TEST_F(SafeSaveTest, FailsWhenTheFolderDoesNotExist)

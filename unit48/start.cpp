@@ -1,0 +1,77 @@
+#include "unit48/start.h"
+
+#include "unit48/Common.h"
+#include "unit48/Rig_Table.h"
+
+#include <QApplication>
+
+#include <algorithm>
+
+int Main()
+{
+    platform::SingleInstance instance(XU48Program::kMutexName);
+    if (XU48Program::RefuseSecondInstance(instance))
+        return 0;
+    XU48Program program;
+    program.Start();
+    program.Window().show();
+    const int code = QApplication::exec();
+    program.Shutdown();
+    return code;
+}
+
+XU48Program::XU48Program()
+{
+    profile_.SetCurrentPath();
+    profile_.Name = kProfileName;
+    profile_.Section = "Klonra-XU48";
+}
+
+XU48Program::~XU48Program()
+{
+    Shutdown();
+}
+
+bool XU48Program::RefuseSecondInstance(const platform::SingleInstance& instance)
+{
+    if (instance.IsFirst())
+        return false;
+    xu48::MsgBoxTitled(kAlreadyRunning);
+    return true;
+}
+
+void XU48Program::Start()
+{
+    window_ = std::make_unique<frmMain>(master_);
+    master_.SetDefaultAccessCode(LoadDefaultAccessCode(profile_));
+    master_.Password_Initial();
+    master_.Edit_Initialize();
+    window_->loadData(profile_);
+    settingsLoaded_ = true;
+    Rig_Table::Default_Image(master_);
+    master_.Data_Set();
+    master_.Group_Disp_Set();
+}
+
+void XU48Program::Shutdown()
+{
+    // Settings that were never loaded are not written over the user's.
+    if (settingsLoaded_ && window_)
+        window_->saveData(profile_);
+    settingsLoaded_ = false;
+}
+
+clsRig_Master::AccessDigits XU48Program::LoadDefaultAccessCode(clsCmcProfileIO& profile)
+{
+    clsRig_Master::AccessDigits digits = clsRig_Master::kBuiltInAccessCode;
+    profile.Section = "OPTION";
+    ProfileValue text = std::string();
+    if (!profile.loadData("DefaultAccessCode", text, ProfileValue(std::string())))
+        return digits;
+    const std::string& code = std::get<std::string>(text);
+    if (code.size() != digits.size() || !std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return digits;
+    for (std::size_t i = 0; i < digits.size(); ++i)
+        digits[i] = static_cast<std::uint8_t>(code[i] - '0');
+    return digits;
+}
