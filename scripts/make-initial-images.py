@@ -150,9 +150,9 @@ def common_settings(img, model):
     img.byte(334, 0x0E)
     img.byte(335, 0x0F)
     img.byte(337, 0x10 if model == PMR else 0x00)  # model type in bit 4; DTCS not inverted
-    img.byte(338, 0x00)      # E attribute off, burst type 0, AF filter off, keys assigned
+    img.byte(338, 0x01)      # E attribute off, burst type 0, AF filter off; bit 0: a key has no function
     img.byte(339, 0x18)      # set-mode access, time-out beep on
-    img.byte(340, 0x00)      # no opening text, no external PTT or foot switch
+    img.byte(340, 0x40)      # no opening text; bit 6: the foot switch has functions (none)
     img.byte(341, 0x00)      # power-on password off
     img.byte(342, 0x00)      # no high/low key functions
     img.byte(343, 0x00)      # hang actions off, external PTT select 0
