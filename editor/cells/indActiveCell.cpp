@@ -15,6 +15,7 @@
 #include "editor/app/KlonraGlobals.h"
 #include "editor/app/indEnviron.h"
 #include "editor/cells/CommonCells.h"
+#include "editor/cells/FiveToneCells.h"
 #include "editor/cells/KeyDispCells.h"
 #include "editor/cells/MchCells.h"
 #include "editor/cells/SignalCells.h"
@@ -296,7 +297,8 @@ bool CellCase(cmcCellCapsule& capsule, datCh& record, int kind, const BankInfo& 
               MchCells::Outcome& outcome)
 {
     if (MchCells::Run(capsule, record, bank, outsideBank, outcome) || CommonCells::Run(capsule, outcome) ||
-        KeyDispCells::Run(capsule, outcome.answer) || SignalCells::Run(capsule, record, outcome))
+        KeyDispCells::Run(capsule, outcome.answer) || SignalCells::Run(capsule, record, outcome) ||
+        FiveToneCells::Run(capsule, record, outcome))
         return true;
     cmcCellObj& cell = *capsule.cell;
     switch (cell.cellId) {
