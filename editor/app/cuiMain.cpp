@@ -12,6 +12,7 @@
 #include "editor/app/cuiAboutBox.h"
 #include "editor/app/cuiComPortDialog.h"
 #include "editor/app/cuiMenu.h"
+#include "editor/app/cuiPrintProgress.h"
 #include "editor/app/cuiStatusPanel.h"
 #include "editor/app/cuiToolBar.h"
 #include "editor/app/cuiTree.h"
@@ -42,6 +43,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPrinter>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTreeWidget>
@@ -102,6 +104,10 @@ cuiMain::~cuiMain()
         bus->RemoveListener(&cuiMain::OnMainEvent, this);
     if (about_ != nullptr)
         delete about_.data();
+    if (printPainter_ != nullptr && printPainter_->isActive())
+        printPainter_->end();
+    printPainter_.reset();
+    delete printProgress_.data();
     cloneMan_.reset();
     cuiSheet::Dispose(sheet_.data());
     tree_.reset();
@@ -526,7 +532,6 @@ void cuiMain::PostEvent(int type)
         bus->Post(static_cast<std::uint8_t>(type), 0, 0);
 }
 
-void cuiMain::PrintSheets(bool) {}
 void cuiMain::ChangeModel(int, bool) {}
 
 void cuiMain::ChannelCommand(int command, cmcCellCapsule& capsule, datCh& record, int low, int high, int bank)
@@ -552,6 +557,8 @@ void cuiMain::OnTick()
         deferredCheck_.reset();
         CheckWarnings();
     }
+    if (printAll_)
+        PrintAllStep();
 }
 
 void cuiMain::OnMainEvent(void* data, const cmcEvent& event)

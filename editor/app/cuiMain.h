@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,11 +26,15 @@
 #include <QMainWindow>
 #include <QSplitter>
 #include <QStatusBar>
+#include "editor/app/PrintLayout.h"
 #include "editor/app/cuiStatusPanel.h"
 #include "editor/sheets/cuiSheet.h"
 class cmcCellObj;
 class cuiAboutBox;
 class cuiMenu;
+class cuiPrintProgress;
+class QPainter;
+class QPrinter;
 class cuiToolBar;
 class cuiTree;
 class indCloneMan;
@@ -123,7 +128,7 @@ public:
     void* MainMenuObject() const override { return menu_.get(); }
     void OpenComPortDialog() override;
     void OpenHelpFile(const std::string& path) override;
-    // Carried out by printing; until then it does nothing.
+    // The print commands: the current sheet, or every sheet of the tree, one per heartbeat.
     void PrintSheets(bool all) override;
     // The clone commands: each a chain of clone-manager operations, every step the completion
     // of the one before.
@@ -150,6 +155,15 @@ public:
     int InformationByte(int n) const;
     // Value 2 of the last information answer.
     int InformationValue2() const { return infoValue2_; }
+
+    // ---- Printing -----------------------------------------------------------------------------
+    // Prints the sheet of that name into the printer's open document; the number of pages.
+    int PrintSheet(QPrinter& printer, const std::string& sheetName, const PrintMargins& margins);
+    // The same on a painter begun on any page device; newPage starts the next page.
+    int PrintSheetOn(QPainter& painter, const std::string& sheetName, const PrintMargins& margins,
+                     const std::function<void()>& newPage);
+    bool PrintAllActive() const { return printAll_; }
+    cuiPrintProgress* PrintProgress() const;
 
     // ---- About box ----------------------------------------------------------------------------
     void ShowAboutBox();
@@ -206,6 +220,10 @@ protected:
     // Replaces the working image with another of the same size; its storage never moves, as
     // the record code holds on to it.
     void SetWorkingImage(const cmcEeprom& image);
+    // One sheet of a print-all job; ends the job after the last node of the tree.
+    void PrintAllStep();
+    // Ends printing: the form is enabled and focused again, the progress window goes.
+    void EndPrinting();
 
     int imageSize_;
     int modelCode_ = 0;
@@ -239,6 +257,16 @@ protected:
     std::vector<cmcRange> cloneRanges_;           // of the running clone operation
     std::unique_ptr<indCloneMan> cloneMan_;
     QPointer<cuiAboutBox> about_;
+    // Printing: the printer lives from the first print command on, so its set-up is kept;
+    // the painter is the open document.
+    bool pagePrinted_ = false;
+    bool printCancel_ = false;
+    bool printAll_ = false;
+    PrintMargins printMargins_;
+    int printNode_ = 0;
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<QPainter> printPainter_;
+    QPointer<cuiPrintProgress> printProgress_;
     cmcEeprom working_;
     cmcEeprom initial_;
     cmcEeprom saved_;

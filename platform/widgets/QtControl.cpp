@@ -38,4 +38,15 @@ Rect DesktopWorkArea()
     return screen != nullptr ? FromQRect(screen->availableGeometry()) : Rect{0, 0, 0, 0};
 }
 
+void CentreOverParent(QWidget* window)
+{
+    QWidget* owner = window->parentWidget();
+    if (owner == nullptr)
+        return;
+    QtControl self(window);
+    const Rect over = QtControl(owner).Bounds();
+    const Rect own = self.Bounds();
+    self.Move(over.left + (over.width - own.width) / 2, over.top + (over.height - own.height) / 2);
+}
+
 } // namespace platform

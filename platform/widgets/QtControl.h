@@ -21,4 +21,8 @@ private:
 // The desktop work area of the primary screen (the whole screen less panels and docks).
 Rect DesktopWorkArea();
 
+// Puts a window's centre over its parent widget's centre (nothing without a parent); after
+// show, when the frame is known.
+void CentreOverParent(QWidget* window);
+
 } // namespace platform

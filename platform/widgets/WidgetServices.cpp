@@ -3,9 +3,11 @@
 #include "platform/Fatal.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageBoxService.h"
+#include "platform/PrinterDialogService.h"
 #include "platform/widgets/QtFatalBox.h"
 #include "platform/widgets/QtFileDialogService.h"
 #include "platform/widgets/QtMessageBoxService.h"
+#include "platform/widgets/QtPrinterDialogService.h"
 
 namespace platform {
 
@@ -15,8 +17,10 @@ void InstallWidgetServices()
     static auto* const boxes = new QtMessageBoxService;
     static auto* const fatalBox = new QtFatalBox;
     static auto* const dialogs = new QtFileDialogService;
+    static auto* const printers = new QtPrinterDialogService;
     SetDefaultMessageBoxService(boxes);
     SetDefaultFileDialogService(dialogs);
+    SetDefaultPrinterDialogService(printers);
     SetFatalBox(fatalBox);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageBoxService.h"
+#include "platform/PrinterDialogService.h"
 #include "platform/SerialPort.h"
 #include "platform/Timer.h"
 #include "platform/widgets/DocumentViewer.h"
@@ -15,6 +16,7 @@ FakePlatform::FakePlatform(FakePlatformOptions options) : clock(options.startMs)
 {
     platform::SetMessageBoxService(&boxes);
     platform::SetFileDialogService(&dialogs);
+    platform::SetPrinterDialogService(&printers);
     platform::SetDialogRunner(&forms);
     platform::SetDocumentViewer([this](const std::string& path) {
         documents.push_back(path);
@@ -35,6 +37,7 @@ FakePlatform::~FakePlatform()
 {
     platform::SetMessageBoxService(nullptr);
     platform::SetFileDialogService(nullptr);
+    platform::SetPrinterDialogService(nullptr);
     platform::SetDialogRunner(nullptr);
     platform::SetDocumentViewer({});
     if (options_.fakeSerial) {

@@ -4,6 +4,7 @@
 #include "platform/testing/ManualTimerFactory.h"
 #include "platform/testing/ScriptedFileDialogService.h"
 #include "platform/testing/ScriptedMessageBoxService.h"
+#include "platform/testing/ScriptedPrinterDialogService.h"
 #include "tests/support/ScriptedDialogRunner.h"
 
 #include <cstdint>
@@ -12,7 +13,7 @@
 
 namespace testsupport {
 
-// What a FakePlatform replaces. Message boxes and file dialogs are always scripted; serial ports and time can
+// What a FakePlatform replaces. Message boxes, file and printer dialogs are always scripted; serial ports and time can
 // stay real, for tests against a simulated device on a pseudo-terminal under a running event
 // loop.
 struct FakePlatformOptions {
@@ -42,6 +43,7 @@ public:
     platform::ManualClock clock;           // installed only with manualTime
     platform::ScriptedMessageBoxService boxes;
     platform::ScriptedFileDialogService dialogs;
+    platform::ScriptedPrinterDialogService printers;
     ScriptedDialogRunner forms; // the modal dialogs of our own
     std::vector<std::string> documents; // what was opened in the desktop's viewer
 

@@ -11,6 +11,9 @@ FakePlatformTest::~FakePlatformTest()
     const std::string dialogs = fakes_.dialogs.Verify();
     if (!dialogs.empty())
         ADD_FAILURE() << "file dialogs: " << dialogs;
+    const std::string printers = fakes_.printers.Verify();
+    if (!printers.empty())
+        ADD_FAILURE() << "printer dialogs: " << printers;
     const std::string forms = fakes_.forms.Verify();
     if (!forms.empty())
         ADD_FAILURE() << "dialogs: " << forms;

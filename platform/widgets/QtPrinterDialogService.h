@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/PrinterDialogService.h"
+
+namespace platform {
+
+// The real printers, on QPrinterInfo and QPrintDialog.
+class QtPrinterDialogService final : public PrinterDialogService {
+public:
+    bool HasPrinter() override;
+    bool SetUp(QPrinter& printer, QWidget* owner) override;
+};
+
+} // namespace platform
