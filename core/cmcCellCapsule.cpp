@@ -7,6 +7,7 @@ void cmcCellCapsule::Reset()
     grid = nullptr;
     cell = nullptr;
     canvas = nullptr;
+    paintCanvas = nullptr;
     form = nullptr;
     rect = nullptr;
     editValue1 = 0;
@@ -36,6 +37,7 @@ cmcCellCapsule& cmcCellCapsule::Assign(const cmcCellCapsule& other)
     grid = other.grid;
     cell = other.cell;
     canvas = other.canvas;
+    paintCanvas = other.paintCanvas;
     form = other.form;
     rect = other.rect;
     editValue1 = other.editValue1;

@@ -7,6 +7,9 @@ class cmcCellCapsule;
 class QWidget;
 class QPainter;
 class QRect;
+namespace platform {
+class PaintCanvas;
+}
 
 // A function of the sheet that the cell behaviour may call back, with its data word (the
 // sheet): redraw related cells (value: a repaint mask) or reopen the in-place editor
@@ -45,6 +48,9 @@ public:
     QWidget* grid = nullptr;           // the sheet grid that holds the cell, or none
     cmcCellObj* cell = nullptr;
     QPainter* canvas = nullptr;        // set when the cell is drawn
+    // The same surface with its font, set when a sheet draws the cell: a cell may change the
+    // text colour the sheet writes its text in (a greyed setting).
+    platform::PaintCanvas* paintCanvas = nullptr;
     QWidget* form = nullptr;           // the window of the sheet
     const QRect* rect = nullptr;       // the cell's rectangle, when drawn
     int editValue1 = 0;                // edit positions of the value editors

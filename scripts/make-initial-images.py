@@ -19,7 +19,7 @@ before a save or a write, so its contents are the defaults of the radio:
   makes when bank mode is switched off), bank names "BANK 1" to "BANK 8";
 - empty tables: scan lists, DTMF entries, tone pairs (off), codes with blank names and no
   digits; the PMR image holds the CCIR tone set as its user tones;
-- timers and levels at moderate values, passwords 0000 and 000000 and off;
+- timers and levels at moderate values, passwords 0000 and 000000 and off; no key functions;
 - the adjust area (bytes 0..255) at mid-scale levels and zero slants;
 - every byte without a meaning of its own, and the program-block area from 5957, is 0x00.
 
@@ -150,9 +150,9 @@ def common_settings(img, model):
     img.byte(334, 0x0E)
     img.byte(335, 0x0F)
     img.byte(337, 0x10 if model == PMR else 0x00)  # model type in bit 4; DTCS not inverted
-    img.byte(338, 0x00)      # E attribute off, burst type 0, AF filter off, keys assigned
+    img.byte(338, 0x01)      # E attribute off, burst type 0, AF filter off; bit 0: a key has no function
     img.byte(339, 0x18)      # set-mode access, time-out beep on
-    img.byte(340, 0x00)      # no opening text, no external PTT or foot switch
+    img.byte(340, 0x40)      # no opening text; bit 6: the foot switch has functions (none)
     img.byte(341, 0x00)      # power-on password off
     img.byte(342, 0x00)      # no high/low key functions
     img.byte(343, 0x00)      # hang actions off, external PTT select 0
@@ -179,7 +179,9 @@ def common_settings(img, model):
     img.byte(372, 5)         # external output, s
     img.byte(373, 0)         # receive external output delay off
     img.byte(374, 0)         # external PTT delay off
-    # 376..389: key functions, all 0 (none assigned; no foot switch).
+    # 376..389: the key functions (382 and 389 those of the external PTT or foot switch),
+    # all the code 0x20 that every key list names as no function.
+    img.put(376, bytes([0x20] * 14))
     img.word(634, 3072)      # user CTCSS divider: 100.0 Hz
 
 

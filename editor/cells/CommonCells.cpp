@@ -105,6 +105,23 @@ const NumberCell kNumberCells[] = {
     {CL_Maker_Dtcs_Decode, 35, 11, 12, 23},
 };
 
+// The cells shown in grey while one image bit has the value that makes the radio ignore them:
+// the scrambler's settings beside the other scrambler type, the external PTT's settings
+// beside the foot switch and the keys of the foot switch beside the external PTT.
+struct IdleCell {
+    int cellId;
+    int at;
+    int bit;
+    bool idleWhenSet;
+};
+
+const IdleCell kIdleCells[] = {
+    {CL_Comm_Scrm_SyncCapture, 309, 3, true}, {CL_Comm_Scrm_GroupCode, 309, 3, true},
+    {CL_Comm_Scrm_TStartTiming, 309, 3, true}, {CL_Exp_ExPttDelay, 343, 1, false},
+    {CL_Exp_ToneMuteExPtt, 343, 1, false},     {CL_Exp_EpttFtsw_C, 343, 1, true},
+    {CL_Exp_EpttFtsw_S, 343, 1, true},
+};
+
 constexpr int kOptionByte = 342;
 constexpr double kToneClock = 307200.0; // the divider's clock in hertz
 
@@ -263,6 +280,8 @@ void DimIgnition(cmcCellCapsule& capsule, MchCells::Outcome& outcome)
 
 bool CommonCells::Run(cmcCellCapsule& capsule, MchCells::Outcome& outcome)
 {
+    if (const IdleCell* row = FindCellRow(kIdleCells, capsule.cell->cellId))
+        MchCells::GreyWhenIdle(capsule, GetImageBit(WorkingImage(), row->at, row->bit) == row->idleWhenSet);
     if (TableCell(capsule, outcome))
         return true;
     switch (capsule.cell->cellId) {

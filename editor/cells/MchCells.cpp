@@ -24,6 +24,7 @@
 #include "editor/values/ListEditor.h"
 #include "editor/values/ToneEditor.h"
 #include "editor/values/ValueHelpers.h"
+#include "platform/Canvas.h"
 #include "platform/MessageBoxService.h"
 
 #include <algorithm>
@@ -302,6 +303,13 @@ std::string BankFigure(int index, int ofBank, int ofAll)
 
 } // namespace
 
+void MchCells::GreyWhenIdle(cmcCellCapsule& capsule, bool idle)
+{
+    constexpr platform::TColor kGrey = 0xC0C0C0;
+    if (idle && capsule.paintCanvas != nullptr)
+        capsule.paintCanvas->SetTextColor(kGrey);
+}
+
 bool MchCells::Run(cmcCellCapsule& capsule, datCh& record, const BankInfo& bank, bool outsideBank, Outcome& outcome)
 {
     if (ListFieldCell(capsule, record, outcome))
@@ -323,6 +331,7 @@ bool MchCells::Run(cmcCellCapsule& capsule, datCh& record, const BankInfo& bank,
         ReceiveFrequency(capsule, record, bank, outsideBank, outcome);
         return true;
     case CL_Mch_FreqT:
+        GreyWhenIdle(capsule, (record.inhibit & 2) != 0);
         Apply(FrequencyEditor::Edit(capsule, record, true), record, outcome);
         return true;
     case CL_Mch_CTone_R:

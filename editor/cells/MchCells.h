@@ -17,6 +17,10 @@ public:
         int mask = 0;
     };
 
+    // While a sheet draws the cell: a setting that the radio ignores in the present state
+    // shows its text in grey.
+    static void GreyWhenIdle(cmcCellCapsule& capsule, bool idle);
+
     // False when the cell id is none of these cells.
     static bool Run(cmcCellCapsule& capsule, datCh& record, const BankInfo& bank, bool outsideBank, Outcome& outcome);
 };

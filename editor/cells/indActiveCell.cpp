@@ -213,6 +213,10 @@ bool PopupCell(cmcCellCapsule& capsule, int kind, const BankInfo& bank, bool out
         disabled = index < KindFirstIndex(kind) || index >= KindLastIndex(kind) ||
                    (channels && (index >= bank.last || outsideBank)) || (codes && index == 0);
         break;
+    case CL_PMenu_Edit:
+    case CL_PMenu_Insert:
+        // Always offered: their state is whatever the menu gave them.
+        break;
     default:
         return false;
     }

@@ -781,6 +781,7 @@ void cuiSheet::DrawCellContent(platform::PaintCanvas& canvas, int col, int row, 
         paintCapsule_.context = context_.get();
         paintCapsule_.cell = &cell;
         paintCapsule_.canvas = canvas.Painter();
+        paintCapsule_.paintCanvas = &canvas;
         paintCapsule_.rect = &rect;
         paintCapsule_.flags = static_cast<std::uint8_t>(paintCapsule_.flags | (highlighted ? cmcCellCapsule::kCurrent : 0) |
                                                         (printing ? cmcCellCapsule::kPrinting : 0));

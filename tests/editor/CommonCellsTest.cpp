@@ -7,10 +7,13 @@
 #include "core/cmcEvent.h"
 #include "editor/app/KlonraGlobals.h"
 #include "editor/cells/indActiveCell.h"
+#include "platform/widgets/QtPaintCanvas.h"
 #include "tests/editor/FakeCellHost.h"
 #include "tests/editor/ValueEditorFixture.h"
 #include "tests/support/FakeWorkspace.h"
 
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,6 +73,41 @@ protected:
     valuetest::CapsuleMaker make_;
     int mask = 0;
 };
+
+// Settings that the radio ignores beside another one's value are painted grey: the scrambler's
+// beside its other type, the external PTT's beside the foot switch and the other way round.
+TEST_F(CommonCellsTest, SettingsTheRadioIgnoresArePaintedGrey)
+{
+    struct Case {
+        const char* cell;
+        int at;
+        int bit;
+        bool set;
+        bool grey;
+    };
+    const Case cases[] = {
+        {"CL_Comm_Scrm_SyncCapture", 309, 3, true, true},   {"CL_Comm_Scrm_SyncCapture", 309, 3, false, false},
+        {"CL_Comm_Scrm_GroupCode", 309, 3, true, true},     {"CL_Comm_Scrm_TStartTiming", 309, 3, true, true},
+        {"CL_Comm_Scrm_Type", 309, 3, true, false},         {"CL_Exp_ExPttDelay", 343, 1, false, true},
+        {"CL_Exp_ExPttDelay", 343, 1, true, false},         {"CL_Exp_ToneMuteExPtt", 343, 1, false, true},
+        {"CL_Exp_EpttFtsw_C", 343, 1, true, true},          {"CL_Exp_EpttFtsw_C", 343, 1, false, false},
+        {"CL_Exp_EpttFtsw_S", 343, 1, true, true},          {"CL_Exp_Select_ExPttFtsw", 343, 1, false, false},
+    };
+    QImage surface(8, 8, QImage::Format_RGB32);
+    QPainter painter(&surface);
+    platform::QtPaintCanvas canvas(painter, QPalette());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.cell) + (c.set ? " bit set" : " bit clear"));
+        std::uint8_t& byte = workspace_.image[static_cast<std::size_t>(c.at)];
+        byte = static_cast<std::uint8_t>(c.set ? byte | 1 << c.bit : byte & ~(1 << c.bit));
+        canvas.SetFont(platform::DefaultFont());
+        On(c.cell);
+        cmcCellCapsule& capsule = make_.Key(0);
+        capsule.paintCanvas = &canvas;
+        indActiveCell::cellBehaviour(nullptr, capsule, 0);
+        EXPECT_EQ(canvas.CurrentFont().color, c.grey ? 0xC0C0C0 : platform::DefaultFont().color);
+    }
+}
 
 // Each list cell shows and sets its bits of the image, and only those: value bit k lives at
 // bits[k] (a byte and a bit of it).

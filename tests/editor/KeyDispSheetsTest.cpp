@@ -14,13 +14,6 @@ namespace {
 
 class KeyDispSheetsTest : public editortest::KlonraTest {
 protected:
-    // The initial images hold 0 in the key bytes, which no key list names; a programmed
-    // radio's unused keys hold a blank.
-    void BlankKeys()
-    {
-        for (int at = 376; at <= 388; ++at)
-            main_->WorkingEeprom().SetByte(at, ' ');
-    }
     // The cell ids of the sheet; each cell's text is checked on the way.
     std::set<int> OpenAndCheck(const char* sheet, const char* shot)
     {
@@ -65,7 +58,6 @@ TEST_F(KeyDispSheetsTest, TheSheetsHoldTheirSettingsForBothModels)
         CL_USetM_AfMinLev,
     };
     BuildForm();
-    BlankKeys();
     EXPECT_EQ(OpenAndCheck("[St_Common]GI_Sheet_KeyDisp", "keydisp-lmr"), keyDisp);
     EXPECT_EQ(OpenAndCheck("GI_Sheet_SetMode", "setmode-lmr"), setMode);
 
@@ -77,7 +69,6 @@ TEST_F(KeyDispSheetsTest, TheSheetsHoldTheirSettingsForBothModels)
         Events(20);
     } while (!deadline.hasExpired() &&
              (main_->CurrentSheet() == nullptr || (main_->Tree() != nullptr && main_->Tree()->ChangePending())));
-    BlankKeys();
     std::set<int> pmr = keyDisp;
     pmr.insert(CL_KDisp_MrCode);
     EXPECT_EQ(OpenAndCheck("[St_Common]GI_Sheet_KeyDisp", "keydisp-pmr"), pmr);

@@ -53,7 +53,7 @@ protected:
         std::vector<std::string> lines = ExtraTableLines();
         if (!lines.empty())
             lines.push_back("#"); // the test's last entry ends here, not in the lines that follow
-        const std::vector<std::string> shipped = TableLines();
+        const std::vector<std::string> shipped = TableLines(WithTestLayouts());
         lines.insert(lines.end(), shipped.begin(), shipped.end());
         table_.OpenLines(lines);
         CoreContext().textTable = &table_;
@@ -78,12 +78,14 @@ protected:
         ::unsetenv("XDG_CONFIG_HOME");
         ::unsetenv("XDG_RUNTIME_DIR");
     }
-    // The shipped text table up to its end key, then the test layouts.
-    static std::vector<std::string> TableLines()
+    // The shipped text table up to its end key, then (unless left out) the test layouts.
+    static std::vector<std::string> TableLines(bool testLayouts = true)
     {
+        std::vector<std::string> files{platform::ProgramFolder() + "/Klonra.OVL"};
+        if (testLayouts)
+            files.push_back(std::string(KLONRA_EDITOR_TEST_DATA) + "/SheetLayouts.ovl");
         std::vector<std::string> lines;
-        for (const std::string& file : {platform::ProgramFolder() + "/Klonra.OVL",
-                                         std::string(KLONRA_EDITOR_TEST_DATA) + "/SheetLayouts.ovl"}) {
+        for (const std::string& file : files) {
             std::istringstream in(testsupport::ReadAll(file));
             for (std::string line; std::getline(in, line);) {
                 if (!line.empty() && line.back() == '\r')
@@ -96,6 +98,8 @@ protected:
         lines.push_back("#End_Of_Ovl");
         return lines;
     }
+    // Whether the test layouts stand in for what the shipped table lacks.
+    virtual bool WithTestLayouts() const { return true; }
     // Settings a test wants before the form is built.
     virtual void PrepareSettings(indEnviron&) {}
     // Text-table entries of the test, looked up before the shipped table's.

@@ -12,10 +12,13 @@
 #include "editor/cells/indActiveCell.h"
 #include "editor/channels/RecordShift.h"
 #include "platform/ProgramPath.h"
+#include "platform/widgets/QtPaintCanvas.h"
 #include "tests/editor/FakeCellHost.h"
 #include "tests/editor/ValueEditorFixture.h"
 #include "tests/support/FakeWorkspace.h"
 
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -310,6 +313,27 @@ TEST_F(MchCellsTest, TransmitColumnsShowArrowWhenEqualToReceive)
     EXPECT_EQ(Shown(Cell("CL_Mch_FreqR", 3)), "146.520000");
     EXPECT_EQ(Shown(Cell("CL_Mch_CTone_T", 3)), "<-");
     EXPECT_EQ(Shown(Cell("CL_Mch_CTone_R", 3)), "82.5");
+}
+
+// A channel that may not transmit shows its transmit frequency in grey while painted.
+TEST_F(MchCellsTest, TheTransmitFrequencyOfAChannelThatMayNotTransmitIsGrey)
+{
+    workspace_.SetBankCount(0, 10);
+    QImage surface(8, 8, QImage::Format_RGB32);
+    QPainter painter(&surface);
+    platform::QtPaintCanvas canvas(painter, QPalette());
+    for (const bool inhibited : {false, true}) {
+        PutChannel(2, "TX");
+        datCh record = Channel(2);
+        record.inhibit = inhibited ? 2 : 0;
+        record.Store();
+        canvas.SetFont(platform::DefaultFont());
+        On(Cell("CL_Mch_FreqT", 2));
+        cmcCellCapsule& capsule = make_.Key(0);
+        capsule.paintCanvas = &canvas;
+        Run(capsule, 0);
+        EXPECT_EQ(canvas.CurrentFont().color, inhibited ? 0xC0C0C0 : platform::DefaultFont().color) << inhibited;
+    }
 }
 
 // An empty channel shows nothing; a frequency typed on it makes a usable channel: both

@@ -135,6 +135,44 @@ TEST_F(cuiSheetPaintTest, CellsWithAnIdShowWhatTheBehaviourSaysThroughOneCapsule
     EXPECT_NE(picture.pixelColor(corner + QPoint(15, 16)), QColor(0, 255, 0));
 }
 
+// A cell may change the text colour while it is evaluated: its text comes out in that colour,
+// except grey on the button face of a highlight without the focus, which becomes the window
+// colour; the next cell starts from its own font again.
+TEST_F(cuiSheetPaintTest, TheTextColourACellSetsWhileEvaluatedIsTheColourOfItsText)
+{
+    const QColor grey(0xC0, 0xC0, 0xC0);
+    onPaint = [](cmcCellCapsule& capsule) {
+        if (capsule.cell->index == 1 && capsule.paintCanvas != nullptr)
+            capsule.paintCanvas->SetTextColor(0xC0C0C0);
+    };
+    Build({"{SWH(%CL_Null[1])}Greyed|{SWH(%CL_Null[0])}Other", "{SWH(%CL_Null[0])}Plain"});
+    struct Case {
+        const char* name;
+        int currentCol;
+        bool focus;
+        QColor text;
+    };
+    const Case cases[] = {
+        {"not highlighted", 1, false, grey},
+        {"highlighted on the button face", 0, false, sheettest::kBase},
+        {"highlighted with the focus", 0, true, grey},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.focus) {
+            Activate();
+            Grid().setFocus();
+            ASSERT_TRUE(Grid().hasFocus());
+        }
+        sheet_->SelectCell(c.currentCol, 0);
+        const QImage picture = Picture();
+        const QRect greyed = Grid().CellRect(0, 0);
+        EXPECT_TRUE(HasColour(picture, greyed, c.text));
+        EXPECT_FALSE(HasColour(picture, greyed, sheettest::kText)) << "no text in the font's own colour";
+        EXPECT_TRUE(HasColour(picture, Grid().CellRect(0, 1), sheettest::kText)) << "the next cell keeps its colour";
+    }
+}
+
 TEST_F(cuiSheetPaintTest, APrinterPageGetsDarkCellsWhiteTextBlackLinesAndVectorMarks)
 {
     onPaint = [](cmcCellCapsule& capsule) {

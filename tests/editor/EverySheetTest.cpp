@@ -1,0 +1,222 @@
+// Every sheet of the navigation tree, on the shipped text table alone and a new document of
+// each model type with one channel in use, in maker mode too: each opens, paints and shows a
+// value in every cell, and every menu and tool-bar item answers its evaluation.
+#include "core/CellVocabulary.h"
+#include "core/cmcCellCapsule.h"
+#include "core/cmcCellObj.h"
+#include "core/datCh.h"
+#include "editor/app/cuiMenu.h"
+#include "editor/app/cuiToolBar.h"
+#include "editor/cells/indActiveCell.h"
+#include "editor/sheets/cuiGrid.h"
+#include "editor/sheets/cuiSheet.h"
+#include "platform/Fatal.h"
+#include "platform/MessageBoxService.h"
+#include "platform/widgets/QtPaintCanvas.h"
+#include "tests/editor/KlonraFixture.h"
+
+#include <QImage>
+#include <QMenu>
+#include <QPainter>
+#include <QTreeWidgetItem>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A fatal error ends the test program at once: the box says where it happened first.
+class WhereFatalBox final : public platform::FatalBox {
+public:
+    bool Show(const std::string&, std::string_view text, platform::FatalOutput) override
+    {
+        std::fprintf(stderr, "Fatal error while %s: %.*s\n", where.c_str(), static_cast<int>(text.size()), text.data());
+        std::fflush(stderr);
+        return true;
+    }
+    std::string where;
+};
+
+std::string CellName(const cmcCellObj& cell)
+{
+    const std::string category = cell.category >= 0 && cell.category < CT_NoCategory ? kCategoryNames[cell.category] : "?";
+    const std::string id = cell.cellId >= 0 && cell.cellId < CL_NoCellId ? kCellIdNames[cell.cellId] : "?";
+    return category + "." + id + "[" + std::to_string(cell.index) + "]";
+}
+
+// What a cell's evaluation shows that no finished layout may show; empty when it is fine.
+std::string Fault(const cmcCellObj& cell, const std::string& shown)
+{
+    if (cell.cellId == CL_Null)
+        return "a placeholder without a cell";
+    if (shown.find("*Yet*") != std::string::npos)
+        return "a cell without a case";
+    if (shown.find("error") != std::string::npos)
+        return "a value outside its list";
+    return {};
+}
+
+class EverySheetTest : public editortest::KlonraTest {
+protected:
+    bool WithTestLayouts() const override { return false; }
+    void SetUp() override
+    {
+        KlonraTest::SetUp();
+        platform::SetFatalBox(&fatal_);
+        platform::SetFatalOutput(platform::FatalOutput::Box);
+    }
+    void TearDown() override
+    {
+        platform::SetFatalOutput(platform::FatalOutput::Stderr);
+        platform::SetFatalBox(nullptr);
+        KlonraTest::TearDown();
+    }
+
+    // Until the tree has settled and its sheet is open.
+    void Settle()
+    {
+        QDeadlineTimer deadline(10000);
+        do {
+            Events(20);
+        } while (!deadline.hasExpired() &&
+                 (main_->CurrentSheet() == nullptr || (main_->Tree() != nullptr && main_->Tree()->ChangePending())));
+    }
+
+    // Opens the sheet of every tree node in turn, as a click on the node does.
+    void EverySheet(const std::string& mode)
+    {
+        ASSERT_NE(main_->Tree(), nullptr);
+        const std::size_t count = main_->Tree()->Nodes().size();
+        ASSERT_GT(count, 1u);
+        for (std::size_t n = 0; n < count; ++n) {
+            QTreeWidgetItem* node = main_->Tree()->Nodes()[n];
+            const cmcCellObj* nodeCell = cuiTree::CellOf(node);
+            ASSERT_NE(nodeCell, nullptr);
+            const std::string name = nodeCell->text;
+            if (name.empty())
+                continue;
+            const std::string where = mode + ", sheet " + name;
+            fatal_.where = "opening the " + where;
+            main_->Tree()->View()->setCurrentItem(node);
+            Settle();
+            cuiSheet* sheet = main_->CurrentSheet();
+            if (sheet == nullptr || sheet->SheetName() != name) {
+                ADD_FAILURE() << "the node of " << where << " opened no such sheet";
+                continue;
+            }
+            Shot(mode, n, name);
+            CheckCells(*sheet, where);
+            CheckItems(where);
+        }
+    }
+
+    // Paints every cell off the screen and checks what its evaluation shows.
+    void CheckCells(cuiSheet& sheet, const std::string& where)
+    {
+        QImage surface(1, 1, QImage::Format_RGB32);
+        for (int row = 0; row < sheet.RowCount(); ++row) {
+            for (int col = 0; col < sheet.ColCount(); ++col) {
+                const QRect rect(0, 0, std::max(1, sheet.ColWidth(col)), std::max(1, sheet.RowHeight(row)));
+                if (surface.width() < rect.width() || surface.height() < rect.height())
+                    surface = QImage(std::max(surface.width(), rect.width()), std::max(surface.height(), rect.height()),
+                                     QImage::Format_RGB32);
+                cmcCellObj& cell = sheet.CellAt(col, row);
+                const std::string at = where + ", row " + std::to_string(row) + ", column " + std::to_string(col) +
+                                       (cell.cellId != CL_NoCellId ? ", cell " + CellName(cell) : "");
+                fatal_.where = "painting " + at;
+                {
+                    QPainter painter(&surface);
+                    platform::QtPaintCanvas canvas(painter, sheet.Grid()->palette());
+                    sheet.PaintCell(canvas, col, row, rect);
+                }
+                if (cell.cellId == CL_NoCellId)
+                    continue;
+                fatal_.where = "evaluating " + at;
+                cmcCellCapsule capsule;
+                capsule.cell = &cell;
+                indActiveCell::cellBehaviour(nullptr, capsule, 0);
+                if (const std::string fault = Fault(cell, capsule.outputText); !fault.empty())
+                    ADD_FAILURE() << at << " shows \"" << capsule.outputText << "\": " << fault;
+            }
+        }
+    }
+
+    // The items of the main menu and the tool bar, asked for their state with this sheet open.
+    void CheckItems(const std::string& where)
+    {
+        fatal_.where = "refreshing the menu and the tool bar with the " + where;
+        main_->Menu()->Refresh();
+        main_->ToolBar()->Refresh();
+        std::vector<cmcCellObj*> cells;
+        std::vector<QWidget*> levels{main_->Menu()->Root()};
+        while (!levels.empty()) {
+            QWidget* level = levels.back();
+            levels.pop_back();
+            for (QAction* item : level->actions()) {
+                if (item->menu() != nullptr)
+                    levels.push_back(item->menu());
+                if (cmcCellObj* cell = cuiMenu::CellOf(item))
+                    cells.push_back(cell);
+            }
+        }
+        for (const cuiToolBar::Button& button : main_->ToolBar()->Buttons())
+            if (button.cell != nullptr)
+                cells.push_back(button.cell);
+        for (cmcCellObj* cell : cells) {
+            if (cell->cellId == CL_NoCellId)
+                continue;
+            const std::string at = "the item " + cell->GetDispText() + " (" + CellName(*cell) + ") with the " + where;
+            fatal_.where = "evaluating " + at;
+            cmcCellCapsule capsule;
+            capsule.cell = cell;
+            const std::uint8_t flags = cell->cellFlags;
+            indActiveCell::cellBehaviour(nullptr, capsule, 0);
+            cell->cellFlags = flags;
+            if (const std::string fault = Fault(*cell, capsule.outputText); !fault.empty())
+                ADD_FAILURE() << at << " shows \"" << capsule.outputText << "\": " << fault;
+        }
+    }
+
+    void Shot(const std::string& mode, std::size_t n, std::string name)
+    {
+        for (char& c : name)
+            if (c == '[' || c == ']' || c == ' ' || c == ',')
+                c = '_';
+        Screenshot((mode + "-" + (n < 10 ? "0" : "") + std::to_string(n) + "-" + name).c_str());
+    }
+    // A new document of the model type whose first channel is in use, as a frequency typed
+    // on an empty channel leaves it: every other field as a new channel has it.
+    void NewDocument(int modelType)
+    {
+        main_->ChangeModel(modelType, false);
+        Settle();
+        cmcEeprom& image = main_->WorkingEeprom();
+        datCh channel(ImageSpan(image.Data(), static_cast<std::size_t>(image.Size())));
+        channel.Load(modelType == 1 ? datCh::kKindMchPmr : datCh::kKindMchLmr, 0);
+        channel.SetInUse(true);
+        channel.rxFreq = 146520000;
+        channel.txFreq = 146520000;
+        channel.Store();
+    }
+
+    WhereFatalBox fatal_;
+};
+
+TEST_F(EverySheetTest, EverySheetOfBothModelsShowsAValueInEachCell)
+{
+    BuildForm();
+    NewDocument(0);
+    EverySheet("LMR");
+    NewDocument(1);
+    EverySheet("PMR");
+
+    boxes_.QueueAnswer(platform::IDOK); // the maker mode's caution
+    main_->openMakerMode();
+    Settle();
+    EverySheet("PMR maker");
+    NewDocument(0);
+    EverySheet("LMR maker");
+}
+
+} // namespace
