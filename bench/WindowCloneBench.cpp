@@ -1,0 +1,232 @@
+// Times a full clone read at 38400 baud through Klonra's main window (offscreen) against the
+// paced simulated radio, and the same exchanges on the window's clone driver alone, without
+// the progress window or the document: the information query at normal speed, then the read
+// at high speed, both ends sending at the line speed. The window's read must take no longer
+// than the driver's: the progress window is not to slow the link. A 1 ms timer notes the
+// longest time the GUI thread stayed away from its event loop meanwhile.
+//
+//   build-rel/bin/klonra-window-clone-bench [rounds]
+#include "bench/CloneWire.h"
+#include "bench/PacedSerialPort.h"
+#include "core/CellIdNames.h"
+#include "core/cmcCloneDrv.h"
+#include "core/cmcContext.h"
+#include "core/cmcEvMan.h"
+#include "core/cmcGTex.h"
+#include "editor/app/KlonraGlobals.h"
+#include "editor/app/TForm1.h"
+#include "editor/app/cuiMenu.h"
+#include "editor/app/cuiTree.h"
+#include "editor/app/indEnviron.h"
+#include "editor/app/indMain.h"
+#include "editor/clone/indCloneMan.h"
+#include "platform/MessageBoxService.h"
+#include "platform/testing/ScriptedMessageBoxService.h"
+#include "tests/sim/SimRadio.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// The longest gap between firings of a 1 ms timer since the last Take().
+class StallMeter {
+public:
+    StallMeter()
+    {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const qint64 now = clock_.elapsed();
+            longest_ = std::max(longest_, now - last_);
+            last_ = now;
+        });
+        clock_.start();
+        timer_.start();
+    }
+    qint64 Take()
+    {
+        const qint64 longest = longest_;
+        longest_ = 0;
+        last_ = clock_.elapsed();
+        return longest;
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    qint64 longest_ = 0;
+};
+
+bool RunUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    return true;
+}
+
+struct Times {
+    double infoMs = 0;  // command to the start of the read
+    double readMs = 0;  // the read exchange
+    double totalMs = 0; // command to the document's sheet open again (the window) or the read's end
+    qint64 stallMs = 0;
+    int code = -1;
+};
+
+// The information query and the read on the driver alone, set up as the clone manager sets it.
+Times DriverRead(indMain& main)
+{
+    Times t;
+    indCloneMan& manager = main.CloneMan();
+    cmcCloneDrv& driver = manager.Driver();
+    const std::vector<cmcRange> ranges = main.CloneRanges(1);
+    driver.SetIds(indMain::kModelCode, 0);
+    driver.SetImageSize(indMain::kImageSize);
+    bool done = false;
+    QElapsedTimer clock;
+    clock.start();
+    manager.SetupLink(false);
+    driver.StartInfo([&](void*, dst_CDrv_Result* info) {
+        t.infoMs = clock.nsecsElapsed() / 1e6;
+        if (info->result != dst_CDrv_Result::kOk) {
+            t.code = info->result;
+            done = true;
+            return;
+        }
+        // Out of the completion, as the clone manager starts its read.
+        QTimer::singleShot(0, [&] {
+            t.infoMs = clock.nsecsElapsed() / 1e6;
+            manager.SetupLink(true);
+            driver.StartRead(ranges, [&](void*, dst_CDrv_Result* read) {
+                t.code = read->result;
+                done = true;
+            }, nullptr);
+        });
+    }, nullptr);
+    RunUntil([&] { return done; }, 60000);
+    t.totalMs = clock.nsecsElapsed() / 1e6;
+    t.readMs = t.totalMs - t.infoMs;
+    return t;
+}
+
+// Clone Read from the menu; the read runs while the progress window shows.
+Times WindowRead(indMain& main)
+{
+    Times t;
+    QElapsedTimer clock;
+    clock.start();
+    main.Menu()->FindItem(CL_Menu_Clone_Read)->trigger();
+    RunUntil([&] { return main.CloneMan().ProgressWindow() != nullptr || !main.CloneMan().IsBusy(); }, 10000);
+    t.infoMs = clock.nsecsElapsed() / 1e6;
+    RunUntil([&] { return !main.CloneMan().IsBusy(); }, 60000);
+    const double readEnd = clock.nsecsElapsed() / 1e6;
+    t.readMs = readEnd - t.infoMs;
+    RunUntil([&] { return main.CurrentSheet() != nullptr; }, 10000);
+    t.totalMs = clock.nsecsElapsed() / 1e6;
+    t.code = main.IsModified() && main.IsUntitled() ? 0 : 1;
+    return t;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    QTemporaryDir folder;
+    QDir::setCurrent(folder.path());
+    qputenv("XDG_CONFIG_HOME", (folder.path() + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", folder.path().toLocal8Bit());
+    platform::ScriptedMessageBoxService boxes;
+    platform::SetMessageBoxService(&boxes);
+
+    sim::SimRadioOptions options;
+    options.pace = true;
+    options.emulateSpeed = true;
+    sim::SimRadio radio(options);
+    std::string error;
+    if (!radio.Start(&error)) {
+        std::fprintf(stderr, "cannot start the simulated radio: %s\n", error.c_str());
+        return 1;
+    }
+    qputenv("KLONRA_COM1", QByteArray::fromStdString(radio.DevicePath()));
+    PacedSerialPortFactory ports;
+    platform::SetSerialPortFactory(&ports);
+
+    indEnviron settings("Ovek Klonra APP Exclusive Mutex", "Software\\Ovek\\Klonra", 1024, 768);
+    settings.ComPort = 1;
+    settings.ComSpeedHigh = 1;
+    Globals().environ = &settings;
+    cmcGTex table;
+    CoreContext().textTable = &table;
+    cmcEvMan bus;
+    CoreContext().eventBus = &bus;
+    int failures = 0;
+    {
+        indMain main;
+        Globals().main = &main;
+        CoreContext().workspace = &main;
+        {
+            TForm1 form(main, settings);
+            RunUntil([&] { return main.CurrentSheet() != nullptr && !main.Tree()->ChangePending(); }, 10000);
+            StallMeter meter;
+            std::vector<double> driverRead;
+            std::vector<double> windowRead;
+            std::vector<double> windowTotal;
+            qint64 driverStall = 0;
+            qint64 windowStall = 0;
+            for (int round = 0; round < rounds; ++round) {
+                meter.Take();
+                const Times d = DriverRead(main);
+                driverStall = std::max(driverStall, meter.Take());
+                const Times w = WindowRead(main);
+                windowStall = std::max(windowStall, meter.Take());
+                failures += (d.code != 0) + (w.code != 0);
+                driverRead.push_back(d.readMs);
+                windowRead.push_back(w.readMs);
+                windowTotal.push_back(w.totalMs);
+                main.MarkSaved(); // the next read asks nothing
+            }
+            const double wire = CloneWireMs(true, false, 38400);
+            std::printf("full clone read at 38400 baud, paced radio, %d rounds (median)\n", rounds);
+            std::printf("  wire time of the read:                 %8.0f ms\n", wire);
+            std::printf("  driver alone, the read:                %8.0f ms  ratio %.3f  longest stall %lld ms\n",
+                        Median(driverRead), Median(driverRead) / wire, static_cast<long long>(driverStall));
+            std::printf("  through the window, the read:          %8.0f ms  ratio %.3f  longest stall %lld ms\n",
+                        Median(windowRead), Median(windowRead) / wire, static_cast<long long>(windowStall));
+            std::printf("  through the window, command to sheet:  %8.0f ms\n", Median(windowTotal));
+        }
+        CoreContext().workspace = nullptr;
+        Globals().main = nullptr;
+    }
+    for (const platform::MessageBoxRecord& box : boxes.Shown())
+        std::printf("box: %s\n", box.text.c_str());
+    CoreContext().eventBus = nullptr;
+    CoreContext().textTable = nullptr;
+    Globals().environ = nullptr;
+    platform::SetSerialPortFactory(nullptr);
+    return failures == 0 && boxes.Shown().empty() ? 0 : 1;
+}
