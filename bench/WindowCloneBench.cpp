@@ -82,15 +82,16 @@ bool RunUntil(const std::function<bool()>& condition, int timeoutMs)
 }
 
 struct Times {
-    double infoMs = 0;  // command to the start of the read
-    double readMs = 0;  // the read exchange
-    double totalMs = 0; // command to the document's sheet open again (the window) or the read's end
-    qint64 stallMs = 0;
+    double infoMs = 0;     // command to the start of the read
+    double readMs = 0;     // the read exchange
+    double totalMs = 0;    // command to the document's sheet open again (the window) or the read's end
+    qint64 readStall = 0;  // the longest stall of the GUI thread in the read exchange
+    qint64 afterStall = 0; // ... after it: taking the image, the sheet opened again
     int code = -1;
 };
 
 // The information query and the read on the driver alone, set up as the clone manager sets it.
-Times DriverRead(indMain& main)
+Times DriverRead(indMain& main, StallMeter& meter)
 {
     Times t;
     indCloneMan& manager = main.CloneMan();
@@ -112,6 +113,7 @@ Times DriverRead(indMain& main)
         // Out of the completion, as the clone manager starts its read.
         QTimer::singleShot(0, [&] {
             t.infoMs = clock.nsecsElapsed() / 1e6;
+            meter.Take();
             manager.SetupLink(true);
             driver.StartRead(ranges, [&](void*, dst_CDrv_Result* read) {
                 t.code = read->result;
@@ -120,13 +122,14 @@ Times DriverRead(indMain& main)
         });
     }, nullptr);
     RunUntil([&] { return done; }, 60000);
+    t.readStall = meter.Take();
     t.totalMs = clock.nsecsElapsed() / 1e6;
     t.readMs = t.totalMs - t.infoMs;
     return t;
 }
 
 // Clone Read from the menu; the read runs while the progress window shows.
-Times WindowRead(indMain& main)
+Times WindowRead(indMain& main, StallMeter& meter)
 {
     Times t;
     QElapsedTimer clock;
@@ -134,10 +137,15 @@ Times WindowRead(indMain& main)
     main.Menu()->FindItem(CL_Menu_Clone_Read)->trigger();
     RunUntil([&] { return main.CloneMan().ProgressWindow() != nullptr || !main.CloneMan().IsBusy(); }, 10000);
     t.infoMs = clock.nsecsElapsed() / 1e6;
+    meter.Take();
     RunUntil([&] { return !main.CloneMan().IsBusy(); }, 60000);
+    t.readStall = meter.Take();
     const double readEnd = clock.nsecsElapsed() / 1e6;
     t.readMs = readEnd - t.infoMs;
     RunUntil([&] { return main.CurrentSheet() != nullptr; }, 10000);
+    // The sheet paints at its next turn of the loop.
+    QCoreApplication::processEvents();
+    t.afterStall = meter.Take();
     t.totalMs = clock.nsecsElapsed() / 1e6;
     t.code = main.IsModified() && main.IsUntitled() ? 0 : 1;
     return t;
@@ -198,12 +206,18 @@ int main(int argc, char** argv)
             std::vector<double> windowTotal;
             qint64 driverStall = 0;
             qint64 windowStall = 0;
+            qint64 afterStall = 0;
+            // After a read the radio's line goes back to normal speed once the read has left;
+            // the next command waits for that, as a technician's next click would.
+            auto rest = [&] { RunUntil([&] { return false; }, 300); };
             for (int round = 0; round < rounds; ++round) {
-                meter.Take();
-                const Times d = DriverRead(main);
-                driverStall = std::max(driverStall, meter.Take());
-                const Times w = WindowRead(main);
-                windowStall = std::max(windowStall, meter.Take());
+                const Times d = DriverRead(main, meter);
+                driverStall = std::max(driverStall, d.readStall);
+                rest();
+                const Times w = WindowRead(main, meter);
+                windowStall = std::max(windowStall, w.readStall);
+                afterStall = std::max(afterStall, w.afterStall);
+                rest();
                 failures += (d.code != 0) + (w.code != 0);
                 driverRead.push_back(d.readMs);
                 windowRead.push_back(w.readMs);
@@ -217,7 +231,8 @@ int main(int argc, char** argv)
                         Median(driverRead), Median(driverRead) / wire, static_cast<long long>(driverStall));
             std::printf("  through the window, the read:          %8.0f ms  ratio %.3f  longest stall %lld ms\n",
                         Median(windowRead), Median(windowRead) / wire, static_cast<long long>(windowStall));
-            std::printf("  through the window, command to sheet:  %8.0f ms\n", Median(windowTotal));
+            std::printf("  through the window, command to sheet:  %8.0f ms  longest stall after the read %lld ms\n",
+                        Median(windowTotal), static_cast<long long>(afterStall));
         }
         CoreContext().workspace = nullptr;
         Globals().main = nullptr;
