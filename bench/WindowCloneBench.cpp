@@ -8,6 +8,8 @@
 //   build-rel/bin/klonra-window-clone-bench [rounds]
 #include "bench/CloneWire.h"
 #include "bench/PacedSerialPort.h"
+#include "bench/RunUntil.h"
+#include "bench/StallMeter.h"
 #include "core/CellIdNames.h"
 #include "core/cmcCloneDrv.h"
 #include "core/cmcContext.h"
@@ -39,47 +41,6 @@
 #include <vector>
 
 namespace {
-
-// The longest gap between firings of a 1 ms timer since the last Take().
-class StallMeter {
-public:
-    StallMeter()
-    {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const qint64 now = clock_.elapsed();
-            longest_ = std::max(longest_, now - last_);
-            last_ = now;
-        });
-        clock_.start();
-        timer_.start();
-    }
-    qint64 Take()
-    {
-        const qint64 longest = longest_;
-        longest_ = 0;
-        last_ = clock_.elapsed();
-        return longest;
-    }
-
-private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 last_ = 0;
-    qint64 longest_ = 0;
-};
-
-bool RunUntil(const std::function<bool()>& condition, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
 
 struct Times {
     double infoMs = 0;     // command to the start of the read
