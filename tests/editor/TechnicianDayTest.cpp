@@ -200,8 +200,8 @@ int PdfPages(const std::string& path)
 
 TEST_F(TechnicianDayTest, ReadEditSaveWriteReadBackAndPrint)
 {
-    StartRadio();
-    ReadEditSaveReopen();
+    ASSERT_NO_FATAL_FAILURE(StartRadio());
+    ASSERT_NO_FATAL_FAILURE(ReadEditSaveReopen());
 
     boxes_.QueueAnswer(platform::IDOK);
     Menu(CL_Menu_Clone_Write);
@@ -241,8 +241,8 @@ TEST_F(TechnicianDayTest, ReadEditSaveWriteReadBackAndPrint)
 
 TEST_F(TechnicianDayTest, ARadioLostInTheMiddleOfTheWriteHarmsNeitherFileNorDocument)
 {
-    StartRadio();
-    ReadEditSaveReopen();
+    ASSERT_NO_FATAL_FAILURE(StartRadio());
+    ASSERT_NO_FATAL_FAILURE(ReadEditSaveReopen());
     const Bytes working = Range(Working(), 0, indMain::kImageSize - 1);
     const Bytes before = radio_->Image();
     radio_->SetFault(SimFault::PortGone);
