@@ -6,6 +6,8 @@
 //   build/bin/klonra-adjust-stall-bench
 #include "adjust/start.h"
 #include "bench/PacedSerialPort.h"
+#include "bench/RunUntil.h"
+#include "bench/StallMeter.h"
 #include "platform/MessageBoxService.h"
 #include "platform/testing/ScriptedMessageBoxService.h"
 #include "tests/sim/SimRadio.h"
@@ -28,47 +30,6 @@
 #include <string>
 
 namespace {
-
-// The gaps between firings of a 1 ms timer, the longest since the last Take().
-class StallMeter {
-public:
-    StallMeter()
-    {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const qint64 now = clock_.elapsed();
-            longest_ = std::max(longest_, now - last_);
-            last_ = now;
-        });
-        clock_.start();
-        timer_.start();
-    }
-    qint64 Take()
-    {
-        const qint64 longest = longest_;
-        longest_ = 0;
-        return longest;
-    }
-
-private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 last_ = 0;
-    qint64 longest_ = 0;
-};
-
-// Runs the event loop until the condition holds; false after the time-out.
-bool RunUntil(const std::function<bool()>& condition, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
 
 void Key(QWidget* target, int key)
 {

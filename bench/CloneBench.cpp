@@ -4,6 +4,7 @@
 //
 //   build/bin/klonra-clone-bench [9600|38400]...
 #include "core/cmcCloneDrv.h"
+#include "bench/CloneWire.h"
 #include "bench/PacedSerialPort.h"
 #include "core/cmcEeprom.h"
 #include "tests/sim/SimRadio.h"
@@ -21,18 +22,6 @@
 namespace {
 
 const cmcRange kCloneRange[] = {{0, 7679}, {1, 0}};
-
-// Bytes of the clone range as E4 frames (16 data bytes each) with the E5 frame after them,
-// and the command frame with its preamble: what crosses the line in the data phase.
-long long WireBytes(bool high, bool write)
-{
-    const long long frames = 7680 / 16;
-    const long long e4 = 5 + 6 + 2 * 16 + 2 + 1 + (write && high ? 12 : 0);
-    const long long e5 = 5 + 9 + 2 + 1;
-    const long long command = (high ? 48 : 12) + 10;
-    const long long e6 = write ? 7 : 0;
-    return command + frames * e4 + e5 + e6;
-}
 
 void Link(cmcCloneDrv& drv, bool high)
 {
@@ -106,7 +95,7 @@ int main(int argc, char** argv)
         for (bool write : {false, true}) {
             qint64 elapsed = 0;
             const int code = RunOne(drv, write, image, elapsed);
-            const double wireMs = static_cast<double>(WireBytes(high, write)) * 10.0 * 1000.0 / baud;
+            const double wireMs = CloneWireMs(high, write, baud);
             std::printf("%-6d %-6s %10lld %10.0f %8.3f %6d\n", baud, write ? "write" : "read",
                         static_cast<long long>(elapsed), wireMs, static_cast<double>(elapsed) / wireMs, code);
             failures += code != dst_CDrv_Result::kOk;

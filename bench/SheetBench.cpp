@@ -1,20 +1,30 @@
 // Times a sheet of 128 channel rows of twelve cells each, offscreen: building it (layout, cell
 // table, window), painting the first full window of it, and scrolling one page on and painting
-// that. Every cell with a cell id is asked for its text, as the radio's cells will be. Run it by
-// hand in a release build: opening and painting the 128-channel sheet is to stay under 50 ms.
+// that. Every cell with a cell id is asked for its text, as the radio's cells will be. Then the
+// same for the shipped memory sheet in the program's main window: bank 0 holding all 128
+// channels, each in use with a frequency, a tone and a name, opened from another sheet as a
+// click on its tree node opens it, with the program's own cells. Run it by hand in a release
+// build: opening and painting the 128-channel sheet is to stay under 50 ms.
 //
-//   build/bin/klonra-sheet-bench [rounds]
+//   build/bin/klonra-sheet-bench [rounds] [first-window.png]
 #include "core/cmcCellCapsule.h"
 #include "core/cmcCellObj.h"
 #include "core/cmcContext.h"
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
+#include "core/BankTable.h"
+#include "core/datCh.h"
+#include "editor/app/KlonraGlobals.h"
+#include "editor/app/TForm1.h"
+#include "editor/app/indEnviron.h"
+#include "editor/app/indMain.h"
 #include "editor/sheets/cuiGrid.h"
 #include "editor/sheets/cuiSheet.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <algorithm>
@@ -82,6 +92,73 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// The shipped bank sheet of 128 channels in the main window; false when it did not open.
+bool ShippedBankSheet(int rounds)
+{
+    QTemporaryDir folder;
+    qputenv("XDG_CONFIG_HOME", (folder.path() + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", folder.path().toLocal8Bit());
+    indEnviron settings("Ovek Klonra APP Exclusive Mutex", "Software\\Ovek\\Klonra", 1024, 768);
+    Globals().environ = &settings;
+    cmcGTex table;
+    CoreContext().textTable = &table;
+    cmcEvMan bus;
+    CoreContext().eventBus = &bus;
+    std::vector<double> open;
+    std::vector<double> paint;
+    int rows = 0;
+    {
+        indMain main;
+        Globals().main = &main;
+        CoreContext().workspace = &main;
+        {
+            TForm1 form(main, settings);
+            form.resize(1024, 768);
+            const ImageSpan image(main.WorkingEeprom().Data(), static_cast<std::size_t>(main.WorkingEeprom().Size()));
+            ResetBankLayout(image, false);
+            for (int i = 0; i < kChannelCount; ++i) {
+                datCh channel(image);
+                channel.Load(datCh::kKindMchLmr, i);
+                channel.SetInUse(true);
+                channel.rxFreq = 440000000 + 12500 * i;
+                channel.txFreq = channel.rxFreq + 5000000 * (i % 2);
+                channel.rxTone.flags = datCh::kToneOn;
+                channel.rxTone.tone = static_cast<std::uint16_t>(i % 38);
+                std::snprintf(reinterpret_cast<char*>(channel.name.data()), channel.name.size(), "CH %03d", i);
+                channel.Store();
+            }
+            QApplication::processEvents();
+            const std::string sheetName = "[St_ChBank]GI_Sheet_Mch_Lmr,Bank 0";
+            for (int round = 0; round < rounds; ++round) {
+                main.OpenSheetByName("[St_Common]GI_Sheet_Common");
+                QApplication::processEvents();
+                QElapsedTimer timer;
+                timer.start();
+                main.OpenSheetByName(sheetName);
+                cuiSheet* sheet = main.CurrentSheet();
+                if (sheet == nullptr || sheet->Grid() == nullptr)
+                    return false;
+                const qint64 opened = timer.nsecsElapsed();
+                const QImage first = sheet->Grid()->viewport()->grab().toImage();
+                const qint64 painted = timer.nsecsElapsed();
+                rows = sheet->RowCount();
+                open.push_back(opened / 1e6);
+                paint.push_back((painted - opened) / 1e6);
+            }
+        }
+        CoreContext().workspace = nullptr;
+        Globals().main = nullptr;
+    }
+    CoreContext().eventBus = nullptr;
+    CoreContext().textTable = nullptr;
+    Globals().environ = nullptr;
+    std::printf("shipped bank sheet in the main window, %d rows, %d rounds (median; first round)\n", rows, rounds);
+    std::printf("  open (from another sheet):     %7.2f ms  (%.2f)\n", Median(open), open.front());
+    std::printf("  paint the first window:        %7.2f ms  (%.2f)\n", Median(paint), paint.front());
+    std::printf("  open and paint:                %7.2f ms\n", Median(open) + Median(paint));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -135,5 +212,5 @@ int main(int argc, char** argv)
     std::printf("  paint the first window:        %7.2f ms  (%.2f)\n", Median(paint), paint.front());
     std::printf("  open and paint:                %7.2f ms\n", Median(open) + Median(paint));
     std::printf("  scroll a page and paint it:    %7.2f ms  (%.2f)\n", Median(page), page.front());
-    return 0;
+    return ShippedBankSheet(rounds) ? 0 : 1;
 }

@@ -1,0 +1,208 @@
+// Times a full clone read at 38400 baud through Klonra's main window (offscreen) against the
+// paced simulated radio, and the same exchanges on the window's clone driver alone, without
+// the progress window or the document: the information query at normal speed, then the read
+// at high speed, both ends sending at the line speed. The window's read must take no longer
+// than the driver's: the progress window is not to slow the link. A 1 ms timer notes the
+// longest time the GUI thread stayed away from its event loop meanwhile.
+//
+//   build-rel/bin/klonra-window-clone-bench [rounds]
+#include "bench/CloneWire.h"
+#include "bench/PacedSerialPort.h"
+#include "bench/RunUntil.h"
+#include "bench/StallMeter.h"
+#include "core/CellIdNames.h"
+#include "core/cmcCloneDrv.h"
+#include "core/cmcContext.h"
+#include "core/cmcEvMan.h"
+#include "core/cmcGTex.h"
+#include "editor/app/KlonraGlobals.h"
+#include "editor/app/TForm1.h"
+#include "editor/app/cuiMenu.h"
+#include "editor/app/cuiTree.h"
+#include "editor/app/indEnviron.h"
+#include "editor/app/indMain.h"
+#include "editor/clone/indCloneMan.h"
+#include "platform/MessageBoxService.h"
+#include "platform/testing/ScriptedMessageBoxService.h"
+#include "tests/sim/SimRadio.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace {
+
+struct Times {
+    double infoMs = 0;     // command to the start of the read
+    double readMs = 0;     // the read exchange
+    double totalMs = 0;    // command to the document's sheet open again (the window) or the read's end
+    qint64 readStall = 0;  // the longest stall of the GUI thread in the read exchange
+    qint64 afterStall = 0; // ... after it: taking the image, the sheet opened again
+    int code = -1;
+};
+
+// The information query and the read on the driver alone, set up as the clone manager sets it.
+Times DriverRead(indMain& main, StallMeter& meter)
+{
+    Times t;
+    indCloneMan& manager = main.CloneMan();
+    cmcCloneDrv& driver = manager.Driver();
+    const std::vector<cmcRange> ranges = main.CloneRanges(1);
+    driver.SetIds(indMain::kModelCode, 0);
+    driver.SetImageSize(indMain::kImageSize);
+    bool done = false;
+    QElapsedTimer clock;
+    clock.start();
+    manager.SetupLink(false);
+    driver.StartInfo([&](void*, dst_CDrv_Result* info) {
+        t.infoMs = clock.nsecsElapsed() / 1e6;
+        if (info->result != dst_CDrv_Result::kOk) {
+            t.code = info->result;
+            done = true;
+            return;
+        }
+        // Out of the completion, as the clone manager starts its read.
+        QTimer::singleShot(0, [&] {
+            t.infoMs = clock.nsecsElapsed() / 1e6;
+            meter.Take();
+            manager.SetupLink(true);
+            driver.StartRead(ranges, [&](void*, dst_CDrv_Result* read) {
+                t.code = read->result;
+                done = true;
+            }, nullptr);
+        });
+    }, nullptr);
+    RunUntil([&] { return done; }, 60000);
+    t.readStall = meter.Take();
+    t.totalMs = clock.nsecsElapsed() / 1e6;
+    t.readMs = t.totalMs - t.infoMs;
+    return t;
+}
+
+// Clone Read from the menu; the read runs while the progress window shows.
+Times WindowRead(indMain& main, StallMeter& meter)
+{
+    Times t;
+    QElapsedTimer clock;
+    clock.start();
+    main.Menu()->FindItem(CL_Menu_Clone_Read)->trigger();
+    RunUntil([&] { return main.CloneMan().ProgressWindow() != nullptr || !main.CloneMan().IsBusy(); }, 10000);
+    t.infoMs = clock.nsecsElapsed() / 1e6;
+    meter.Take();
+    RunUntil([&] { return !main.CloneMan().IsBusy(); }, 60000);
+    t.readStall = meter.Take();
+    const double readEnd = clock.nsecsElapsed() / 1e6;
+    t.readMs = readEnd - t.infoMs;
+    RunUntil([&] { return main.CurrentSheet() != nullptr; }, 10000);
+    // The sheet paints at its next turn of the loop.
+    QCoreApplication::processEvents();
+    t.afterStall = meter.Take();
+    t.totalMs = clock.nsecsElapsed() / 1e6;
+    t.code = main.IsModified() && main.IsUntitled() ? 0 : 1;
+    return t;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    QTemporaryDir folder;
+    QDir::setCurrent(folder.path());
+    qputenv("XDG_CONFIG_HOME", (folder.path() + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", folder.path().toLocal8Bit());
+    platform::ScriptedMessageBoxService boxes;
+    platform::SetMessageBoxService(&boxes);
+
+    sim::SimRadioOptions options;
+    options.pace = true;
+    options.emulateSpeed = true;
+    sim::SimRadio radio(options);
+    std::string error;
+    if (!radio.Start(&error)) {
+        std::fprintf(stderr, "cannot start the simulated radio: %s\n", error.c_str());
+        return 1;
+    }
+    qputenv("KLONRA_COM1", QByteArray::fromStdString(radio.DevicePath()));
+    PacedSerialPortFactory ports;
+    platform::SetSerialPortFactory(&ports);
+
+    indEnviron settings("Ovek Klonra APP Exclusive Mutex", "Software\\Ovek\\Klonra", 1024, 768);
+    settings.ComPort = 1;
+    settings.ComSpeedHigh = 1;
+    Globals().environ = &settings;
+    cmcGTex table;
+    CoreContext().textTable = &table;
+    cmcEvMan bus;
+    CoreContext().eventBus = &bus;
+    int failures = 0;
+    {
+        indMain main;
+        Globals().main = &main;
+        CoreContext().workspace = &main;
+        {
+            TForm1 form(main, settings);
+            RunUntil([&] { return main.CurrentSheet() != nullptr && !main.Tree()->ChangePending(); }, 10000);
+            StallMeter meter;
+            std::vector<double> driverRead;
+            std::vector<double> windowRead;
+            std::vector<double> windowTotal;
+            qint64 driverStall = 0;
+            qint64 windowStall = 0;
+            qint64 afterStall = 0;
+            // After a read the radio's line goes back to normal speed once the read has left;
+            // the next command waits for that, as a technician's next click would.
+            auto rest = [&] { RunUntil([&] { return false; }, 300); };
+            for (int round = 0; round < rounds; ++round) {
+                const Times d = DriverRead(main, meter);
+                driverStall = std::max(driverStall, d.readStall);
+                rest();
+                const Times w = WindowRead(main, meter);
+                windowStall = std::max(windowStall, w.readStall);
+                afterStall = std::max(afterStall, w.afterStall);
+                rest();
+                failures += (d.code != 0) + (w.code != 0);
+                driverRead.push_back(d.readMs);
+                windowRead.push_back(w.readMs);
+                windowTotal.push_back(w.totalMs);
+                main.MarkSaved(); // the next read asks nothing
+            }
+            const double wire = CloneWireMs(true, false, 38400);
+            std::printf("full clone read at 38400 baud, paced radio, %d rounds (median)\n", rounds);
+            std::printf("  wire time of the read:                 %8.0f ms\n", wire);
+            std::printf("  driver alone, the read:                %8.0f ms  ratio %.3f  longest stall %lld ms\n",
+                        Median(driverRead), Median(driverRead) / wire, static_cast<long long>(driverStall));
+            std::printf("  through the window, the read:          %8.0f ms  ratio %.3f  longest stall %lld ms\n",
+                        Median(windowRead), Median(windowRead) / wire, static_cast<long long>(windowStall));
+            std::printf("  through the window, command to sheet:  %8.0f ms  longest stall after the read %lld ms\n",
+                        Median(windowTotal), static_cast<long long>(afterStall));
+        }
+        CoreContext().workspace = nullptr;
+        Globals().main = nullptr;
+    }
+    for (const platform::MessageBoxRecord& box : boxes.Shown())
+        std::printf("box: %s\n", box.text.c_str());
+    CoreContext().eventBus = nullptr;
+    CoreContext().textTable = nullptr;
+    Globals().environ = nullptr;
+    platform::SetSerialPortFactory(nullptr);
+    return failures == 0 && boxes.Shown().empty() ? 0 : 1;
+}
