@@ -8,6 +8,7 @@
 #include "unit48/Common.h"
 #include "unit48/Rig_Table.h"
 #include "unit48/clsRig_Master.h"
+#include "unit48/link/clsCmcClone.h"
 
 #include <QAction>
 #include <QApplication>
@@ -82,7 +83,8 @@ public:
 
 } // namespace
 
-frmMain::frmMain(clsRig_Master& master) : master_(master), timMain_(platform::Timers().Create())
+frmMain::frmMain(clsRig_Master& master, unitlink::clsCmcClone& clone)
+    : master_(master), clone_(clone), timMain_(platform::Timers().Create())
 {
     setWindowTitle(QString::fromLatin1(xu48::kProductName));
     setFont(QFont(QStringLiteral("Arial"), 8));
@@ -136,12 +138,14 @@ void frmMain::BuildMenus()
         comActions_[static_cast<std::size_t>(n)] = action;
     }
 
-    // Password, Read and Write come with the clone exchange.
+    // The access-code dialog comes with the window's pages.
     QMenu* clone = menuBar()->addMenu(QStringLiteral("&Cloning"));
     clone->addAction(QStringLiteral("&Password"))->setEnabled(false);
     clone->addSeparator();
-    clone->addAction(QStringLiteral("&Read<-TR"))->setEnabled(false);
-    clone->addAction(QStringLiteral("&Write->TR"))->setEnabled(false);
+    readAction_ = clone->addAction(QStringLiteral("&Read<-TR"));
+    connect(readAction_, &QAction::triggered, this, [this] { CloneStart("Read"); });
+    writeAction_ = clone->addAction(QStringLiteral("&Write->TR"));
+    connect(writeAction_, &QAction::triggered, this, [this] { CloneStart("Write"); });
 }
 
 void frmMain::BuildToolBar()
@@ -209,7 +213,7 @@ void frmMain::SetCurDir(const std::string& path, const std::string& title)
 void frmMain::saveData(clsCmcProfileIO& profile)
 {
     profile.Section = "OPTION";
-    profile.saveData("ComPort", static_cast<std::int16_t>(comPort_));
+    profile.saveData("ComPort", static_cast<std::int16_t>(Com().Com_Port()));
     profile.saveData("ToolBar", static_cast<std::int16_t>(toolBar_));
     profile.Section = "STATUS";
     profile.saveData("WindowPosition(Left)", static_cast<std::int32_t>(windowLeft_));
@@ -222,8 +226,8 @@ void frmMain::loadData(clsCmcProfileIO& profile)
     profile.Section = "OPTION";
     ProfileValue port = std::int16_t{1};
     profile.loadData("ComPort", port, ProfileValue(std::int16_t{1}));
-    comPort_ = std::get<std::int16_t>(port);
-    COMst();
+    Com().set_Com_Port(std::get<std::int16_t>(port));
+    Com().COMst();
     ProfileValue bar = std::int16_t{1};
     profile.loadData("ToolBar", bar, ProfileValue(std::int16_t{1}));
     toolBar_ = xu48::Clamp(0, 1, std::get<std::int16_t>(bar));
@@ -279,16 +283,32 @@ std::uint16_t frmMain::Data_Check_250(const std::string& text)
     return clsRig_Master::Data_Check_250(text);
 }
 
-void frmMain::SetCOM(int n)
+unitlink::frmCom& frmMain::Com()
 {
-    comPort_ = n;
-    COMst();
+    return clone_.Com();
 }
 
-void frmMain::COMst()
+int frmMain::ComPort() const
+{
+    return clone_.Com().Com_Port();
+}
+
+void frmMain::SetCOM(int n)
+{
+    Com().set_Com_Port(n);
+    Com().COMst();
+}
+
+void frmMain::ShowComPort(int port)
 {
     for (int n = 1; n <= 4; ++n)
-        comActions_[static_cast<std::size_t>(n)]->setChecked(n == comPort_);
+        comActions_[static_cast<std::size_t>(n)]->setChecked(n == port);
+}
+
+void frmMain::CloneStart(const std::string& kind)
+{
+    clone_.CloneStart(kind);
+    activateWindow();
 }
 
 void frmMain::MsgBoxFileError(int code, const std::string& path)
@@ -447,5 +467,8 @@ void frmMain::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // The serial side goes down with the window; the settings are written at exit.
+    Com().MsCom.DiscardOutput();
+    Com().Unload();
     event->accept();
 }

@@ -17,6 +17,10 @@ class clsRig_Master;
 namespace platform {
 class Timer;
 }
+namespace unitlink {
+class clsCmcClone;
+class frmCom;
+}
 
 // The XU-48 programmer's main window: the menus, the tool bar and the tab strip of the ten
 // systems, the file commands and the recent-file list, the caption, and the window's settings.
@@ -35,7 +39,7 @@ public:
     static constexpr int kRecentFiles = 4;
 
     // Loads the window, still hidden: caption, "Untitled", the current folder.
-    explicit frmMain(clsRig_Master& master);
+    frmMain(clsRig_Master& master, unitlink::clsCmcClone& clone);
     ~frmMain() override;
 
     // File menu entries 5 to 8 from the recent-file list.
@@ -51,9 +55,13 @@ public:
     void Window_Length_Set();
     static std::string Digit_Calc(const std::string& text);
     static std::uint16_t Data_Check_250(const std::string& text);
-    // The COM port of the next exchange; ports 1 to 4 are marked in the menu.
+    // The serial form's port of the next exchange, marked by the serial form.
     void SetCOM(int n);
-    int ComPort() const { return comPort_; }
+    int ComPort() const;
+    // Marks port n (1 to 4; any other number marks none) in the COM menu and the tool bar.
+    void ShowComPort(int port);
+    // Clone read ("Read") or write of the unit.
+    void CloneStart(const std::string& kind);
     // The message of a file result with the path; nothing for 0 or an unknown code.
     static void MsgBoxFileError(int code, const std::string& path);
     // Loads a data file and makes it current; a failure leaves image and file as they were.
@@ -79,6 +87,8 @@ public:
     QAction* FileAction(int index) const { return fileActions_[static_cast<std::size_t>(index)]; }
     QAction* ToolbarAction() const { return toolbarAction_; }
     QAction* ComAction(int n) const { return comActions_[static_cast<std::size_t>(n)]; }
+    QAction* ReadAction() const { return readAction_; }
+    QAction* WriteAction() const { return writeAction_; }
     QToolBar* ToolBar() const { return toolBar1_; }
 
 protected:
@@ -88,13 +98,14 @@ private:
     void BuildMenus();
     void BuildToolBar();
     void BuildPages();
-    void COMst();
+    unitlink::frmCom& Com();
     void ViewToolbar();
     void OpenFile(const std::string& path, const std::string& title);
     void SaveCurrent();
     void SaveAs();
 
     clsRig_Master& master_;
+    unitlink::clsCmcClone& clone_;
     clsCmcRecentFile recent_;
     std::unique_ptr<platform::Timer> timMain_;
     std::string filePath_;
@@ -102,7 +113,6 @@ private:
     std::string curDir_;
     int toolBar_ = 1;
     bool reopenFlag_ = false;
-    int comPort_ = 1;
     int windowLeft_ = 0; // twips
     int windowTop_ = 0;  // twips
 
@@ -111,4 +121,6 @@ private:
     QAction* toolbarAction_ = nullptr;
     std::array<QAction*, 13> fileActions_{};
     std::array<QAction*, 5> comActions_{}; // 1..4
+    QAction* readAction_ = nullptr;
+    QAction* writeAction_ = nullptr;
 };
