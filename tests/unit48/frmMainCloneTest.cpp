@@ -7,6 +7,7 @@
 #include "unit48/start.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -90,8 +91,11 @@ TEST_F(frmMainCloneTest, ReadEditWriteSaveAndReopen)
                            master.Edit_Image.begin()));
     EXPECT_EQ(master.Base_Image, master.Edit_Image);
     EXPECT_TRUE(master.EditOn()) << "an image read counts as edited";
+    EXPECT_EQ(window.TextField(0, frmMain::FieldHome)->text().toStdString(), "20") << "the pages show the image read";
+    EXPECT_EQ(window.TextField(2, frmMain::FieldPriority)->text().toStdString(), "42");
 
-    master.Edit_Image[kPriority2] = 17;
+    // Typed and not yet committed: the command takes it first.
+    window.TextField(2, frmMain::FieldPriority)->setText(QStringLiteral("17x"));
     fakes_.boxes.QueueAnswer(platform::IDOK);
     RunFromMenu(window.WriteAction());
     ASSERT_EQ(fakes_.boxes.Shown().size(), 1u);
