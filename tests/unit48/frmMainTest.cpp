@@ -426,6 +426,9 @@ TEST_F(frmMainTest, EveryNumericFieldStoresAndShowsItsCleanedValue)
             SCOPED_TRACE(std::string(c.typed) + (byEnter ? " and Enter" : " and leaving"));
             const int s = row++ % Rig_Table::kSystems;
             QLineEdit* edit = Window().TextField(s, c.field);
+            Focus(edit, QEvent::FocusIn);
+            QApplication::processEvents();
+            EXPECT_EQ(edit->selectedText(), edit->text()) << "the field's text is selected as it takes the focus";
             int returns = 0;
             QObject::connect(edit, &QLineEdit::returnPressed, edit, [&returns] { ++returns; });
             edit->setText(QString::fromLatin1(c.typed));
