@@ -8,25 +8,38 @@
 #include "unit48/Common.h"
 #include "unit48/Rig_Table.h"
 #include "unit48/clsRig_Master.h"
+#include "unit48/link/clsCmcClone.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QScreen>
-#include <QStyle>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 
 #include <filesystem>
 #include <system_error>
 
+// The tool-bar images live in the library's resources, which a static library must register.
+static void InitXu48Resources()
+{
+    Q_INIT_RESOURCE(xu48icons);
+}
+
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
+constexpr int kTwipsPerPixel = frmMain::kTwipsPerPixel;
 constexpr int kWindowWidth = 9600;  // twips
 constexpr int kWindowHeight = 5850; // twips
 constexpr int kTickMs = 50;
@@ -80,11 +93,70 @@ public:
     WaitCursorScope& operator=(const WaitCursorScope&) = delete;
 };
 
+
+// Page layout, twips.
+constexpr int kFieldLeft = 240;
+constexpr int kFieldWidth = 1215;
+constexpr int kLabelWidth = 3240; // up to the group header
+constexpr int kHeaderLeft = 3600;
+constexpr int kHeaderTop = 720;
+constexpr int kListTop = 1200;
+constexpr int kListHeight = 2310;
+constexpr int kGroupLineWidth = 45; // characters
+
+struct FieldPlace {
+    frmMain::Field field;
+    const char* label;
+    int labelTop;
+    int fieldTop;
+};
+constexpr std::array<FieldPlace, 5> kFieldPlaces = {{
+    {frmMain::FieldArea, "Area Number", 360, 600},
+    {frmMain::FieldHome, "Home Repeater", 1080, 1320},
+    {frmMain::FieldPriority, "Priority Receive ID", 1800, 2040},
+    {frmMain::FieldUpper, "Receive Block Decode Upper ID", 2520, 2760},
+    {frmMain::FieldLower, "Receive Block Decode Lower ID", 3240, 3480},
+}};
+
+constexpr const char* kGroupHeader = "Group  TX   RX       Inter-   Sel  Trans-   \n"
+                                     " Code   ID   ID Scan  connect  Call pond   ANI ";
+
+// The tool bar: key, tip, image.
+struct ToolButtonRow {
+    const char* key;
+    const char* tip;
+    const char* image;
+};
+constexpr std::array<ToolButtonRow, 11> kToolButtons = {{
+    {"Bar_File_New", "New", "img_File_New"},
+    {"Bar_File_Open", "Open", "img_File_Open"},
+    {"Bar_File_Save", "Save", "img_File_Save"},
+    {"Bar_Edit_Gloval", "Gloval", "Edit_Gloval"},
+    {"Bar_Port_Com1", "COM1", "img_Port_Com1"},
+    {"Bar_Port_Com2", "COM2", "img_Port_Com2"},
+    {"Bar_Port_Com3", "COM3", "img_Port_Com3"},
+    {"Bar_Port_Com4", "COM4", "img_Port_Com4"},
+    {"Bar_Clone_Pass", "Clone Password", "img_Clone_Pass"},
+    {"Bar_Clone_Read", "Clone Read", "img_Clone_Read"},
+    {"Bar_Clone_Write", "Clone Write", "img_Clone_Write"},
+}};
+
+QFont FixedPitchFont()
+{
+    QFont font(QStringLiteral("Courier New"), 8);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    return font;
+}
+
 } // namespace
 
-frmMain::frmMain(clsRig_Master& master) : master_(master), timMain_(platform::Timers().Create())
+frmMain::frmMain(clsRig_Master& master, unitlink::clsCmcClone& clone)
+    : master_(master), clone_(clone), timMain_(platform::Timers().Create())
 {
+    InitXu48Resources();
     setWindowTitle(QString::fromLatin1(xu48::kProductName));
+    setWindowIcon(QIcon(QStringLiteral(":/xu48/KlonraXU48.png")));
     setFont(QFont(QStringLiteral("Arial"), 8));
     BuildMenus();
     BuildToolBar();
@@ -92,11 +164,26 @@ frmMain::frmMain(clsRig_Master& master) : master_(master), timMain_(platform::Ti
     NoFileName();
     curDir_ = CurrentFolder();
     reopenFlag_ = false;
+    master_.SetView(this);
     timMain_->SetHandler([this] { timMain_Timer(); });
     timMain_->Start(kTickMs);
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    master_.SetView(nullptr);
+    // The fields must not commit while the window comes down.
+    for (SystemPage& page : pages_)
+        for (QObject* control : std::initializer_list<QObject*>{page.area, page.text[FieldHome], page.text[FieldPriority],
+                                                                 page.text[FieldUpper], page.text[FieldLower], page.list})
+            control->removeEventFilter(this);
+}
+
+void frmMain::Command(const std::function<void()>& command)
+{
+    Commit_All();
+    command();
+}
 
 void frmMain::BuildMenus()
 {
@@ -104,7 +191,7 @@ void frmMain::BuildMenus()
     auto entry = [this, file](int index, const char* text, QKeySequence keys = {}) {
         QAction* action = file->addAction(QString::fromLatin1(text));
         action->setShortcut(keys);
-        connect(action, &QAction::triggered, this, [this, index] { mnuFile_Click(index); });
+        connect(action, &QAction::triggered, this, [this, index] { Command([this, index] { mnuFile_Click(index); }); });
         fileActions_[static_cast<std::size_t>(index)] = action;
     };
     entry(EntryNew, "&New", QKeySequence(Qt::CTRL | Qt::Key_N));
@@ -118,30 +205,31 @@ void frmMain::BuildMenus()
     entry(EntryAbout, "About Klonra-XU48");
     fileActions_[11] = file->addSeparator();
     entry(EntryExit, "E&xit");
-    // The About box comes with the window's pages.
-    fileActions_[EntryAbout]->setEnabled(false);
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-    view->addAction(QStringLiteral("&Global"))->setEnabled(false);
+    globalAction_ = view->addAction(QStringLiteral("&Global"));
+    connect(globalAction_, &QAction::triggered, this, [this] { Command([this] { ShowDialog(OnGlobal); }); });
     view->addSeparator();
     toolbarAction_ = view->addAction(QStringLiteral("&Toolbar"));
     toolbarAction_->setCheckable(true);
-    connect(toolbarAction_, &QAction::triggered, this, [this] { ViewToolbar(); });
+    connect(toolbarAction_, &QAction::triggered, this, [this] { Command([this] { ViewToolbar(); }); });
 
     QMenu* com = menuBar()->addMenu(QStringLiteral("COM &Port"));
     for (int n = 1; n <= 4; ++n) {
         QAction* action = com->addAction(QStringLiteral("COM &%1").arg(n));
         action->setCheckable(true);
-        connect(action, &QAction::triggered, this, [this, n] { SetCOM(n); });
+        connect(action, &QAction::triggered, this, [this, n] { Command([this, n] { SetCOM(n); }); });
         comActions_[static_cast<std::size_t>(n)] = action;
     }
 
-    // Password, Read and Write come with the clone exchange.
     QMenu* clone = menuBar()->addMenu(QStringLiteral("&Cloning"));
-    clone->addAction(QStringLiteral("&Password"))->setEnabled(false);
+    passwordAction_ = clone->addAction(QStringLiteral("&Password"));
+    connect(passwordAction_, &QAction::triggered, this, [this] { Command([this] { ShowDialog(OnPassword); }); });
     clone->addSeparator();
-    clone->addAction(QStringLiteral("&Read<-TR"))->setEnabled(false);
-    clone->addAction(QStringLiteral("&Write->TR"))->setEnabled(false);
+    readAction_ = clone->addAction(QStringLiteral("&Read<-TR"));
+    connect(readAction_, &QAction::triggered, this, [this] { Command([this] { CloneStart("Read"); }); });
+    writeAction_ = clone->addAction(QStringLiteral("&Write->TR"));
+    connect(writeAction_, &QAction::triggered, this, [this] { Command([this] { CloneStart("Write"); }); });
 }
 
 void frmMain::BuildToolBar()
@@ -150,28 +238,274 @@ void frmMain::BuildToolBar()
     toolBar1_->setObjectName(QStringLiteral("Toolbar1"));
     toolBar1_->setMovable(false);
     toolBar1_->setIconSize(QSize(16, 16));
-    auto button = [this](const char* key, const char* tip, QStyle::StandardPixmap icon, int entry) {
-        QAction* action = toolBar1_->addAction(style()->standardIcon(icon), QString::fromLatin1(tip));
-        action->setObjectName(QString::fromLatin1(key));
-        connect(action, &QAction::triggered, this, [this, entry] { mnuFile_Click(entry); });
-    };
-    button("Bar_File_New", "New", QStyle::SP_FileIcon, EntryNew);
-    button("Bar_File_Open", "Open", QStyle::SP_DialogOpenButton, EntryOpen);
-    button("Bar_File_Save", "Save", QStyle::SP_DialogSaveButton, EntrySave);
+    for (const ToolButtonRow& row : kToolButtons) {
+        const std::string key = row.key;
+        QAction* action = toolBar1_->addAction(QIcon(QStringLiteral(":/xu48/%1.png").arg(QLatin1String(row.image))),
+                                               QString::fromLatin1(row.tip));
+        action->setObjectName(QString::fromLatin1(row.key));
+        connect(action, &QAction::triggered, this, [this, key] { Command([this, key] { Toolbar1_ButtonClick(key); }); });
+        if (key.starts_with("Bar_Port_Com")) {
+            action->setCheckable(true);
+            comButtons_[static_cast<std::size_t>(key.back() - '0')] = action;
+        }
+        // Groups as the menus have them.
+        if (key == "Bar_File_Save" || key == "Bar_Edit_Gloval" || key == "Bar_Port_Com4")
+            toolBar1_->addSeparator();
+    }
 }
 
 void frmMain::BuildPages()
 {
-    // The ten system pages; their fields and group lists come next to the window.
     tagCommon_ = new QTabWidget(this);
     // Ten tabs across the window's width, as the pages were drawn for.
     tagCommon_->tabBar()->setStyleSheet(QStringLiteral(
         "QTabBar::tab { padding: 3px 5px; border: 1px solid palette(mid); border-bottom: none; }"
         "QTabBar::tab:selected { background: palette(base); }"
         "QTabBar::tab:!selected { background: palette(button); margin-top: 2px; }"));
-    for (int s = 0; s < Rig_Table::kSystems; ++s)
-        tagCommon_->addTab(new QFrame(tagCommon_), QStringLiteral("System%1").arg(s + 1));
+    const QFont fixed = FixedPitchFont();
+    for (int s = 0; s < Rig_Table::kSystems; ++s) {
+        SystemPage& page = pages_[static_cast<std::size_t>(s)];
+        page.frame = new QFrame(tagCommon_);
+        for (const FieldPlace& place : kFieldPlaces) {
+            auto* label = new QLabel(QString::fromLatin1(place.label), page.frame);
+            label->setGeometry(Px(kFieldLeft), Px(place.labelTop), Px(kLabelWidth), Px(place.fieldTop - place.labelTop));
+            QWidget* field = nullptr;
+            if (place.field == FieldArea) {
+                page.area = new QComboBox(page.frame);
+                for (const char* text : Rig_Table::Text_Area)
+                    page.area->addItem(QString::fromLatin1(text));
+                page.area->setCurrentIndex(-1);
+                field = page.area;
+            } else {
+                auto* edit = new QLineEdit(page.frame);
+                page.text[static_cast<std::size_t>(place.field)] = edit;
+                field = edit;
+            }
+            field->setGeometry(Px(kFieldLeft), Px(place.fieldTop), Px(kFieldWidth), field->sizeHint().height());
+            field->installEventFilter(this);
+        }
+        page.header = new QLabel(QString::fromLatin1(kGroupHeader), page.frame);
+        page.header->setFont(fixed);
+        page.list = new QListWidget(page.frame);
+        page.list->setFont(fixed);
+        page.list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        page.list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        for (int g = 1; g <= Rig_Table::kGroups; ++g)
+            page.list->addItem(QString::number(g));
+        page.list->setCurrentRow(-1);
+        page.list->installEventFilter(this);
+        connect(page.list, &QListWidget::itemDoubleClicked, this, [this] { Edit_Group(); });
+        // The list takes the header's width; both hold a whole group line.
+        const QFontMetrics metrics(fixed);
+        const int text = std::max(metrics.size(0, page.header->text()).width(),
+                                  metrics.horizontalAdvance(QString(kGroupLineWidth, QLatin1Char('0'))));
+        const int width = text + 2 * page.list->frameWidth() + 8;
+        page.header->setGeometry(Px(kHeaderLeft), Px(kHeaderTop), width, Px(kListTop - kHeaderTop));
+        page.header->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        page.list->setGeometry(Px(kHeaderLeft), Px(kListTop), width, Px(kListHeight));
+        tagCommon_->addTab(page.frame, QStringLiteral("System%1").arg(s + 1));
+    }
+    tagCommon_->setCurrentIndex(0);
+    pageIndex_ = 0;
+    groupIndex_.fill(0);
+    connect(tagCommon_, &QTabWidget::currentChanged, this, [this] { PageFollow(); });
     setCentralWidget(tagCommon_);
+}
+
+void frmMain::PageFollow()
+{
+    if (tagCommon_->currentIndex() != pageIndex_)
+        pageIndex_ = tagCommon_->currentIndex();
+}
+
+QAction* frmMain::ToolButton(const std::string& key) const
+{
+    for (QAction* action : toolBar1_->actions())
+        if (action->objectName() == QString::fromStdString(key))
+            return action;
+    return nullptr;
+}
+
+QLineEdit* frmMain::TextField(int s, Field field) const
+{
+    return Sys(s).text[static_cast<std::size_t>(field)];
+}
+
+void frmMain::ShowSystemFields(int system, const SystemFields& fields)
+{
+    const SystemPage& page = Sys(system);
+    {
+        const QSignalBlocker blocker(page.area);
+        page.area->setCurrentIndex(fields.areaIndex);
+    }
+    auto show = [&page](Field field, const std::string& text) {
+        QLineEdit* edit = page.text[static_cast<std::size_t>(field)];
+        const QSignalBlocker blocker(edit);
+        edit->setText(QString::fromStdString(text));
+    };
+    show(FieldHome, fields.home);
+    show(FieldPriority, fields.priority);
+    show(FieldUpper, fields.upper);
+    show(FieldLower, fields.lower);
+}
+
+void frmMain::ShowGroupLines(int system, const std::array<std::string, 10>& lines)
+{
+    QListWidget* list = Sys(system).list;
+    const QSignalBlocker blocker(list);
+    const int selected = list->currentRow();
+    list->clear();
+    for (const std::string& line : lines)
+        list->addItem(QString::fromStdString(line));
+    list->setCurrentRow(selected);
+}
+
+void frmMain::CommitField(int s, Field field)
+{
+    const SystemPage& page = Sys(s);
+    const auto at = [s](const std::array<int, Rig_Table::kSystems>& table) {
+        return static_cast<std::size_t>(table[static_cast<std::size_t>(s)]);
+    };
+    auto text = [&page, field] { return page.text[static_cast<std::size_t>(field)]->text().toStdString(); };
+    switch (field) {
+    case FieldArea:
+        master_.Edit_Image[at(Rig_Table::Adr_Area)] = page.area->currentIndex() == 0 ? 0 : 1;
+        break;
+    case FieldHome:
+        master_.Edit_Image[at(Rig_Table::Adr_Home)] =
+            static_cast<std::uint8_t>(xu48::Clamp(1, 20, std::stoi(Digit_Calc(text())))); // nine digits at most
+        break;
+    case FieldPriority:
+        master_.Edit_Image[at(Rig_Table::Adr_Priority)] = static_cast<std::uint8_t>(Data_Check_250(text()));
+        break;
+    case FieldUpper:
+        master_.Edit_Image[at(Rig_Table::Adr_Upper)] = static_cast<std::uint8_t>(Data_Check_250(text()));
+        break;
+    case FieldLower:
+        master_.Edit_Image[at(Rig_Table::Adr_Lower)] = static_cast<std::uint8_t>(Data_Check_250(text()));
+        break;
+    }
+}
+
+void frmMain::Commit(int s, Field field)
+{
+    CommitField(s, field);
+    master_.Data_Set();
+}
+
+void frmMain::Commit_All()
+{
+    for (int s = 0; s < Rig_Table::kSystems; ++s)
+        for (const FieldPlace& place : kFieldPlaces)
+            CommitField(s, place.field);
+    master_.Data_Set();
+}
+
+bool frmMain::Locate(QObject* object, int& s, Field& field, bool& list) const
+{
+    for (s = 0; s < Rig_Table::kSystems; ++s) {
+        const SystemPage& page = Sys(s);
+        list = object == page.list;
+        if (list)
+            return true;
+        if (object == page.area) {
+            field = FieldArea;
+            return true;
+        }
+        for (const FieldPlace& place : kFieldPlaces) {
+            if (place.field != FieldArea && object == page.text[static_cast<std::size_t>(place.field)]) {
+                field = place.field;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    int s = 0;
+    Field field = FieldArea;
+    bool list = false;
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::FocusIn && type != QEvent::FocusOut && type != QEvent::KeyPress) || !Locate(watched, s, field, list))
+        return QMainWindow::eventFilter(watched, event);
+    const bool enter = type == QEvent::KeyPress && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                                                    static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
+    if (list) {
+        QListWidget* groups = Sys(s).list;
+        if (type == QEvent::FocusOut) {
+            ListBox_ListIndex_Put();
+            for (const SystemPage& page : pages_)
+                page.list->setCurrentRow(-1);
+        } else if (type == QEvent::FocusIn) {
+            if (groups->currentRow() < 0 || groups->currentRow() >= Rig_Table::kGroups)
+                groups->setCurrentRow(xu48::Clamp(0, groups->count() - 1, Group_Index(s)));
+        } else if (enter) {
+            Edit_Group();
+            return true;
+        }
+        return false;
+    }
+    if (type == QEvent::FocusOut) {
+        Commit(s, field);
+    } else if (field != FieldArea && type == QEvent::FocusIn) {
+        QTimer::singleShot(0, TextField(s, field), &QLineEdit::selectAll);
+    } else if (field != FieldArea && enter) {
+        Commit(s, field);
+        return true;
+    }
+    return false;
+}
+
+void frmMain::ListBox_ListIndex_Put()
+{
+    for (int s = 0; s < Rig_Table::kSystems; ++s) {
+        const QListWidget* list = Sys(s).list;
+        if (list->currentRow() >= 0)
+            groupIndex_[static_cast<std::size_t>(s)] = xu48::Clamp(0, list->count() - 1, list->currentRow());
+    }
+}
+
+void frmMain::Edit_Group()
+{
+    ListBox_ListIndex_Put();
+    const int s = xu48::Clamp(0, Rig_Table::kSystems - 1, tagCommon_->currentIndex());
+    const int g = Group_Index(s);
+    const auto p = static_cast<std::size_t>(Rig_Table::Adr_Group(s, g));
+    GroupEntry work{};
+    std::copy_n(master_.Edit_Image.begin() + static_cast<std::ptrdiff_t>(p), work.size(), work.begin());
+    if (OnGroupCode)
+        OnGroupCode(*this, work);
+    std::copy(work.begin(), work.end(), master_.Edit_Image.begin() + static_cast<std::ptrdiff_t>(p));
+    master_.Group_Disp_Set();
+    Sys(s).list->setFocus();
+}
+
+void frmMain::ShowDialog(const std::function<void(QWidget&)>& dialog)
+{
+    if (dialog)
+        dialog(*this);
+}
+
+void frmMain::Toolbar1_ButtonClick(const std::string& key)
+{
+    if (key == "Bar_File_New")
+        mnuFile_Click(EntryNew);
+    else if (key == "Bar_File_Open")
+        mnuFile_Click(EntryOpen);
+    else if (key == "Bar_File_Save")
+        mnuFile_Click(EntrySave);
+    else if (key == "Bar_Edit_Gloval")
+        ShowDialog(OnGlobal);
+    else if (key.size() == 13 && key.starts_with("Bar_Port_Com") && key.back() >= '1' && key.back() <= '4')
+        SetCOM(key.back() - '0');
+    else if (key == "Bar_Clone_Pass")
+        ShowDialog(OnPassword);
+    else if (key == "Bar_Clone_Read")
+        CloneStart("Read");
+    else if (key == "Bar_Clone_Write")
+        CloneStart("Write");
 }
 
 void frmMain::AdjustRecentFile()
@@ -209,7 +543,7 @@ void frmMain::SetCurDir(const std::string& path, const std::string& title)
 void frmMain::saveData(clsCmcProfileIO& profile)
 {
     profile.Section = "OPTION";
-    profile.saveData("ComPort", static_cast<std::int16_t>(comPort_));
+    profile.saveData("ComPort", static_cast<std::int16_t>(Com().Com_Port()));
     profile.saveData("ToolBar", static_cast<std::int16_t>(toolBar_));
     profile.Section = "STATUS";
     profile.saveData("WindowPosition(Left)", static_cast<std::int32_t>(windowLeft_));
@@ -222,8 +556,8 @@ void frmMain::loadData(clsCmcProfileIO& profile)
     profile.Section = "OPTION";
     ProfileValue port = std::int16_t{1};
     profile.loadData("ComPort", port, ProfileValue(std::int16_t{1}));
-    comPort_ = std::get<std::int16_t>(port);
-    COMst();
+    Com().set_Com_Port(std::get<std::int16_t>(port));
+    Com().COMst();
     ProfileValue bar = std::int16_t{1};
     profile.loadData("ToolBar", bar, ProfileValue(std::int16_t{1}));
     toolBar_ = xu48::Clamp(0, 1, std::get<std::int16_t>(bar));
@@ -279,16 +613,34 @@ std::uint16_t frmMain::Data_Check_250(const std::string& text)
     return clsRig_Master::Data_Check_250(text);
 }
 
-void frmMain::SetCOM(int n)
+unitlink::frmCom& frmMain::Com()
 {
-    comPort_ = n;
-    COMst();
+    return clone_.Com();
 }
 
-void frmMain::COMst()
+int frmMain::ComPort() const
 {
-    for (int n = 1; n <= 4; ++n)
-        comActions_[static_cast<std::size_t>(n)]->setChecked(n == comPort_);
+    return clone_.Com().Com_Port();
+}
+
+void frmMain::SetCOM(int n)
+{
+    Com().set_Com_Port(n);
+    Com().COMst();
+}
+
+void frmMain::ShowComPort(int port)
+{
+    for (int n = 1; n <= 4; ++n) {
+        comActions_[static_cast<std::size_t>(n)]->setChecked(n == port);
+        comButtons_[static_cast<std::size_t>(n)]->setChecked(n == port);
+    }
+}
+
+void frmMain::CloneStart(const std::string& kind)
+{
+    clone_.CloneStart(kind);
+    activateWindow();
 }
 
 void frmMain::MsgBoxFileError(int code, const std::string& path)
@@ -381,6 +733,9 @@ void frmMain::mnuFile_Click(int index)
     case EntrySaveAs:
         SaveAs();
         break;
+    case EntryAbout:
+        ShowDialog(OnAbout);
+        break;
     case EntryExit:
         AdjustRecentFile();
         close();
@@ -428,6 +783,7 @@ void frmMain::ViewToolbar()
 
 void frmMain::timMain_Timer()
 {
+    PageFollow();
     const QString caption = platform::ToQString(fileTitle_ + " - " + xu48::kProductName);
     if (windowTitle() != caption)
         setWindowTitle(caption);
@@ -443,9 +799,14 @@ void frmMain::timMain_Timer()
 
 void frmMain::closeEvent(QCloseEvent* event)
 {
+    // A value still being typed counts, as it does before every command.
+    Commit_All();
     if (CheckEditedAndSave() == 2) {
         event->ignore();
         return;
     }
+    // The serial side goes down with the window; the settings are written at exit.
+    Com().MsCom.DiscardOutput();
+    Com().Unload();
     event->accept();
 }

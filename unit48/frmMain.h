@@ -1,14 +1,21 @@
 #pragma once
+#include "unit48/RigView.h"
 #include "unit48/clsCmcRecentFile.h"
 
 #include <QMainWindow>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
 class QTabWidget;
 class QToolBar;
 class clsCmcProfileIO;
@@ -17,10 +24,16 @@ class clsRig_Master;
 namespace platform {
 class Timer;
 }
+namespace unitlink {
+class clsCmcClone;
+class frmCom;
+}
 
-// The XU-48 programmer's main window: the menus, the tool bar and the tab strip of the ten
-// systems, the file commands and the recent-file list, the caption, and the window's settings.
-class frmMain final : public QMainWindow {
+// The XU-48 programmer's main window: the menus, the keyed tool bar and the ten system pages
+// (five fields and the group list each), the file commands and the recent-file list, the clone
+// commands, the caption, and the window's settings. Every command commits the field still
+// being edited first.
+class frmMain final : public QMainWindow, public RigView {
 public:
     // The File menu's entries, by their index in the menu.
     enum FileEntry {
@@ -33,11 +46,20 @@ public:
         EntryExit = 12,
     };
     static constexpr int kRecentFiles = 4;
+    static constexpr int kTwipsPerPixel = 15;
 
-    // Loads the window, still hidden: caption, "Untitled", the current folder.
-    explicit frmMain(clsRig_Master& master);
+    // The fields of one system page.
+    enum Field { FieldArea, FieldHome, FieldPriority, FieldUpper, FieldLower };
+
+    // The group entry handed to the group-code dialog: TX/RX flags, 0, TX ID, RX ID.
+    using GroupEntry = std::array<std::uint8_t, 4>;
+
+    // Loads the window, still hidden: caption, "Untitled", the current folder, the empty pages.
+    frmMain(clsRig_Master& master, unitlink::clsCmcClone& clone);
     ~frmMain() override;
 
+    // Group_Index(s) := the selected line of each list that has one.
+    void ListBox_ListIndex_Put();
     // File menu entries 5 to 8 from the recent-file list.
     void AdjustRecentFile();
     void NoFileName();
@@ -51,9 +73,8 @@ public:
     void Window_Length_Set();
     static std::string Digit_Calc(const std::string& text);
     static std::uint16_t Data_Check_250(const std::string& text);
-    // The COM port of the next exchange; ports 1 to 4 are marked in the menu.
+    // The serial form's port of the next exchange, marked by the serial form.
     void SetCOM(int n);
-    int ComPort() const { return comPort_; }
     // The message of a file result with the path; nothing for 0 or an unknown code.
     static void MsgBoxFileError(int code, const std::string& path);
     // Loads a data file and makes it current; a failure leaves image and file as they were.
@@ -63,38 +84,95 @@ public:
     // 1 go on, 2 cancel: asks whether unsaved changes are saved first.
     int CheckEditedAndSave();
 
+    int ComPort() const;
+    // Marks port n (1 to 4; any other number marks none) in the COM menu and the tool bar.
+    void ShowComPort(int port);
+    // Clone read ("Read") or write of the unit.
+    void CloneStart(const std::string& kind);
+    // Commits every field of every page into Edit_Image, then shows them again.
+    void Commit_All();
+    // The group-code dialog on the selected group of the page shown.
+    void Edit_Group();
+
+    void ShowSystemFields(int system, const SystemFields& fields) override;
+    void ShowGroupLines(int system, const std::array<std::string, 10>& lines) override;
+
     // A File menu entry (FileEntry), as the menu and the tool bar run it.
     void mnuFile_Click(int index);
-    // The 50 ms tick: the caption and the recorded window position.
+    // A tool-bar button by its key; an unknown key does nothing.
+    void Toolbar1_ButtonClick(const std::string& key);
+    // The 50 ms tick: the page, the caption and the recorded window position.
     void timMain_Timer();
+
+    // The dialogs of their own classes: each gets the window and runs modally. The group-code
+    // dialog changes the entry it is given, and leaves it alone when cancelled.
+    std::function<void(QWidget&, GroupEntry&)> OnGroupCode;
+    std::function<void(QWidget&)> OnAbout;
+    std::function<void(QWidget&)> OnGlobal;
+    std::function<void(QWidget&)> OnPassword;
 
     const std::string& File_Path() const { return filePath_; }
     const std::string& File_Title() const { return fileTitle_; }
     const std::string& Cur_Dir() const { return curDir_; }
     int Tool_Bar() const { return toolBar_; }
+    int Page_Index() const { return pageIndex_; }
+    int Group_Index(int s) const { return groupIndex_[static_cast<std::size_t>(s)]; }
     int Window_Left() const { return windowLeft_; }
     int Window_Top() const { return windowTop_; }
     clsCmcRecentFile& RecentFiles() { return recent_; }
 
     QAction* FileAction(int index) const { return fileActions_[static_cast<std::size_t>(index)]; }
+    QAction* GlobalAction() const { return globalAction_; }
     QAction* ToolbarAction() const { return toolbarAction_; }
     QAction* ComAction(int n) const { return comActions_[static_cast<std::size_t>(n)]; }
+    QAction* PasswordAction() const { return passwordAction_; }
+    QAction* ReadAction() const { return readAction_; }
+    QAction* WriteAction() const { return writeAction_; }
     QToolBar* ToolBar() const { return toolBar1_; }
+    // The tool-bar button with the key, or null.
+    QAction* ToolButton(const std::string& key) const;
+    QTabWidget* Tabs() const { return tagCommon_; }
+    QFrame* Page(int s) const { return Sys(s).frame; }
+    QComboBox* AreaNumber(int s) const { return Sys(s).area; }
+    // The text field of a field other than FieldArea.
+    QLineEdit* TextField(int s, Field field) const;
+    QLabel* GroupHeader(int s) const { return Sys(s).header; }
+    QListWidget* GroupList(int s) const { return Sys(s).list; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct SystemPage {
+        QFrame* frame = nullptr;
+        QComboBox* area = nullptr;
+        std::array<QLineEdit*, 5> text{}; // by Field; FieldArea unused
+        QLabel* header = nullptr;
+        QListWidget* list = nullptr;
+    };
+
+    const SystemPage& Sys(int s) const { return pages_[static_cast<std::size_t>(s)]; }
     void BuildMenus();
     void BuildToolBar();
     void BuildPages();
-    void COMst();
+    void PlacePages();
+    void PageFollow();
+    // Runs a command after Commit_All.
+    void Command(const std::function<void()>& command);
+    void Commit(int s, Field field);
+    void CommitField(int s, Field field);
+    // The system and field of a page control; false for any other object.
+    bool Locate(QObject* object, int& s, Field& field, bool& list) const;
+    unitlink::frmCom& Com();
     void ViewToolbar();
+    void ShowDialog(const std::function<void(QWidget&)>& dialog);
     void OpenFile(const std::string& path, const std::string& title);
     void SaveCurrent();
     void SaveAs();
 
     clsRig_Master& master_;
+    unitlink::clsCmcClone& clone_;
     clsCmcRecentFile recent_;
     std::unique_ptr<platform::Timer> timMain_;
     std::string filePath_;
@@ -102,13 +180,20 @@ private:
     std::string curDir_;
     int toolBar_ = 1;
     bool reopenFlag_ = false;
-    int comPort_ = 1;
+    int pageIndex_ = 0;
+    std::array<int, 10> groupIndex_{};
     int windowLeft_ = 0; // twips
     int windowTop_ = 0;  // twips
 
     QToolBar* toolBar1_ = nullptr;
     QTabWidget* tagCommon_ = nullptr;
+    std::array<SystemPage, 10> pages_{};
+    QAction* globalAction_ = nullptr;
     QAction* toolbarAction_ = nullptr;
+    QAction* passwordAction_ = nullptr;
+    QAction* readAction_ = nullptr;
+    QAction* writeAction_ = nullptr;
     std::array<QAction*, 13> fileActions_{};
     std::array<QAction*, 5> comActions_{}; // 1..4
+    std::array<QAction*, 5> comButtons_{}; // 1..4
 };

@@ -20,16 +20,19 @@ int Main()
     return code;
 }
 
-XU48Program::XU48Program()
+XU48Program::XU48Program() : clone_(host_, unitlink::Xu48CloneConfig())
 {
-    profile_.SetCurrentPath();
-    profile_.Name = kProfileName;
-    profile_.Section = "Klonra-XU48";
+    clsCmcProfileIO& profile = clone_.Com().Profile;
+    profile.SetCurrentPath();
+    profile.Name = kProfileName;
+    profile.Section = "Klonra-XU48";
 }
 
 XU48Program::~XU48Program()
 {
     Shutdown();
+    host_.SetWindow(nullptr);
+    clone_.Com().OnSaveData = nullptr;
 }
 
 bool XU48Program::RefuseSecondInstance(const platform::SingleInstance& instance)
@@ -42,11 +45,17 @@ bool XU48Program::RefuseSecondInstance(const platform::SingleInstance& instance)
 
 void XU48Program::Start()
 {
-    window_ = std::make_unique<frmMain>(master_);
-    master_.SetDefaultAccessCode(LoadDefaultAccessCode(profile_));
+    window_ = std::make_unique<frmMain>(master_, clone_);
+    host_.SetWindow(window_.get());
+    unitlink::frmCom& com = clone_.Com();
+    com.OnSaveData = [this](clsCmcProfileIO& profile) { window_->saveData(profile); };
+    com.Reset();
+    master_.SetDefaultAccessCode(LoadDefaultAccessCode(com.Profile));
     master_.Password_Initial();
     master_.Edit_Initialize();
-    window_->loadData(profile_);
+    com.Reset();
+    window_->loadData(com.Profile);
+    com.COMst();
     settingsLoaded_ = true;
     Rig_Table::Default_Image(master_);
     master_.Data_Set();
@@ -57,7 +66,7 @@ void XU48Program::Shutdown()
 {
     // Settings that were never loaded are not written over the user's.
     if (settingsLoaded_ && window_)
-        window_->saveData(profile_);
+        clone_.Com().saveData();
     settingsLoaded_ = false;
 }
 

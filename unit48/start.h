@@ -1,8 +1,10 @@
 #pragma once
 #include "adjust/profile/clsCmcProfileIO.h"
 #include "platform/SingleInstance.h"
+#include "unit48/RigCloneHost.h"
 #include "unit48/clsRig_Master.h"
 #include "unit48/frmMain.h"
+#include "unit48/link/clsCmcClone.h"
 
 #include <memory>
 
@@ -21,11 +23,12 @@ public:
     // True, after the message, when another instance holds the program's lock.
     static bool RefuseSecondInstance(const platform::SingleInstance& instance);
 
-    // Builds the window (hidden), the access code, the settings and the default image. The
+    // Builds the window (hidden) and marks port 1, the access code, the settings and the
+    // default image. The
     // profile's folder and name are those set before (the program folder and kProfileName
     // unless a caller changed them).
     void Start();
-    // Writes the settings (only after they were loaded) and lets the window go.
+    // The serial form writes the settings (only after they were loaded).
     void Shutdown();
 
     // The unit's default access code from the settings ("OPTION", "DefaultAccessCode": five
@@ -34,12 +37,15 @@ public:
     static clsRig_Master::AccessDigits LoadDefaultAccessCode(clsCmcProfileIO& profile);
 
     clsRig_Master& Master() { return master_; }
-    clsCmcProfileIO& Profile() { return profile_; }
+    // The settings profile, kept by the serial form.
+    clsCmcProfileIO& Profile() { return clone_.Com().Profile; }
+    unitlink::clsCmcClone& Clone() { return clone_; }
     frmMain& Window() { return *window_; }
 
 private:
     clsRig_Master master_;
-    clsCmcProfileIO profile_;
+    RigCloneHost host_{master_};
+    unitlink::clsCmcClone clone_;
     std::unique_ptr<frmMain> window_;
     bool settingsLoaded_ = false;
 };

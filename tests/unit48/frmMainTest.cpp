@@ -8,6 +8,13 @@
 #include "unit48/start.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTabBar>
@@ -47,6 +54,12 @@ protected:
         return Path(name);
     }
     frmMain& Window() { return program_.Window(); }
+    // An edit of system 1's home repeater, as the window shows it.
+    void SetHome(std::uint8_t home)
+    {
+        Master().Edit_Image[kHome0] = home;
+        Master().Data_Set();
+    }
     clsRig_Master& Master() { return program_.Master(); }
     void Command(int entry) { Window().FileAction(entry)->trigger(); }
     std::string Caption()
@@ -103,7 +116,7 @@ TEST_F(frmMainTest, AReadOnlyFileIsSavedUnderAnotherName)
     Open(good);
     const std::string before = ReadAll(good);
     fs::permissions(good, fs::perms::owner_read | fs::perms::group_read);
-    Master().Edit_Image[kHome0] = 9;
+    SetHome(9);
 
     fakes_.dialogs.QueueAnswer(Path("copy.stl"));
     Command(frmMain::EntrySave);
@@ -117,7 +130,7 @@ TEST_F(frmMainTest, AReadOnlyFileIsSavedUnderAnotherName)
     EXPECT_EQ(Master().Base_Image, Master().Edit_Image);
 
     // A writable current file is saved in place, without a dialog.
-    Master().Edit_Image[kHome0] = 11;
+    SetHome(11);
     Command(frmMain::EntrySave);
     clsRig_Master reader;
     ASSERT_EQ(reader.FileLoad(Path("copy.stl")), clsRig_Master::FileOk);
@@ -154,8 +167,9 @@ TEST_F(frmMainTest, TheSaveQuestionDecidesWhetherTheCommandGoesOn)
         Window().show();
         Master().Edit_Image = Master().Base_Image; // what the last row left unsaved
         Master().set_EditOn(false);
+        Master().Data_Set();
         Open(good);
-        Master().Edit_Image[kHome0] = 9;
+        SetHome(9);
         fakes_.boxes.ClearShown();
         if (c.command == frmMain::EntryOpen)
             fakes_.dialogs.QueueAnswer(good);
@@ -189,7 +203,7 @@ TEST_F(frmMainTest, AFailedSaveReportsThePathAndKeepsTheChanges)
 {
     program_.Start();
     Window().show();
-    Master().Edit_Image[kHome0] = 9;
+    SetHome(9);
     fakes_.boxes.QueueAnswer(platform::IDYES);
     fakes_.dialogs.QueueAnswer(Path("no folder/unit.stl"));
     EXPECT_FALSE(Window().close());
@@ -355,6 +369,242 @@ TEST_F(frmMainTest, ASecondInstanceIsTold)
     EXPECT_EQ(LastBox().text, "Cannot execute Klonra-XU48 repeatedly.\r\nKlonra-XU48 is already executing.");
     EXPECT_EQ(LastBox().caption, "Klonra-XU48");
     EXPECT_EQ(LastBox().flags, platform::MB_OK | platform::MB_ICONINFORMATION);
+}
+
+// A field of the pages: where it shows and where it stores.
+struct FieldAt {
+    frmMain::Field field;
+    const std::array<int, Rig_Table::kSystems>& address;
+};
+
+void Focus(QWidget* widget, QEvent::Type type)
+{
+    QFocusEvent event(type, Qt::OtherFocusReason);
+    QApplication::sendEvent(widget, &event);
+}
+
+// Enter in the widget; true when the key was swallowed.
+bool PressEnter(QWidget* widget)
+{
+    QKeyEvent event(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+    return event.isAccepted();
+}
+
+TEST_F(frmMainTest, EveryNumericFieldStoresAndShowsItsCleanedValue)
+{
+    struct Case {
+        frmMain::Field field;
+        const char* typed;
+        const char* shown;
+        int stored;
+    };
+    const Case cases[] = {
+        {frmMain::FieldHome, "x25y", "20", 20},
+        {frmMain::FieldHome, "", "1", 1},
+        {frmMain::FieldHome, "0", "1", 1},
+        {frmMain::FieldHome, "07", "7", 7},
+        {frmMain::FieldPriority, "0", " ", 0},
+        {frmMain::FieldPriority, "999", "250", 250},
+        {frmMain::FieldPriority, "12345678901", "250", 250},
+        {frmMain::FieldUpper, "1.5", "15", 15},
+        {frmMain::FieldUpper, "abc", " ", 0},
+        {frmMain::FieldLower, "250", "250", 250},
+        {frmMain::FieldLower, " 8 ", "8", 8},
+    };
+    const auto address = [](frmMain::Field field, int s) {
+        const std::array<int, Rig_Table::kSystems>& table = field == frmMain::FieldHome       ? Rig_Table::Adr_Home
+                                                            : field == frmMain::FieldPriority ? Rig_Table::Adr_Priority
+                                                            : field == frmMain::FieldUpper    ? Rig_Table::Adr_Upper
+                                                                                              : Rig_Table::Adr_Lower;
+        return static_cast<std::size_t>(table[static_cast<std::size_t>(s)]);
+    };
+    program_.Start();
+    int row = 0;
+    for (const Case& c : cases) {
+        for (const bool byEnter : {false, true}) {
+            SCOPED_TRACE(std::string(c.typed) + (byEnter ? " and Enter" : " and leaving"));
+            const int s = row++ % Rig_Table::kSystems;
+            QLineEdit* edit = Window().TextField(s, c.field);
+            Focus(edit, QEvent::FocusIn);
+            QApplication::processEvents();
+            EXPECT_EQ(edit->selectedText(), edit->text()) << "the field's text is selected as it takes the focus";
+            int returns = 0;
+            QObject::connect(edit, &QLineEdit::returnPressed, edit, [&returns] { ++returns; });
+            edit->setText(QString::fromLatin1(c.typed));
+            if (byEnter)
+                EXPECT_TRUE(PressEnter(edit));
+            else
+                Focus(edit, QEvent::FocusOut);
+            EXPECT_EQ(returns, 0) << "Enter is swallowed";
+            EXPECT_EQ(edit->text().toStdString(), c.shown);
+            EXPECT_EQ(Master().Edit_Image[address(c.field, s)], c.stored);
+            QObject::disconnect(edit, nullptr, edit, nullptr);
+        }
+    }
+
+    // The Area Number: entry 0 stores 0, entry 1 or none stores 1.
+    for (const auto& [index, stored] : {std::pair{1, 1}, std::pair{0, 0}, std::pair{-1, 1}}) {
+        QComboBox* area = Window().AreaNumber(4);
+        area->setCurrentIndex(index);
+        Focus(area, QEvent::FocusOut);
+        EXPECT_EQ(Master().Edit_Image[static_cast<std::size_t>(Rig_Table::Adr_Area[4])], stored) << index;
+        EXPECT_EQ(area->currentIndex(), stored);
+    }
+}
+
+TEST_F(frmMainTest, CommandsAndTheCloseBoxTakeAValueStillBeingTyped)
+{
+    struct Case {
+        const char* name;
+        std::function<void(frmMain&)> command;
+    };
+    const Case cases[] = {
+        {"a tool-bar button", [](frmMain& w) { w.ToolButton("Bar_Port_Com2")->trigger(); }},
+        {"a menu command", [](frmMain& w) { w.ToolbarAction()->trigger(); }},
+        {"the close box, then Cancel", [this](frmMain& w) {
+             fakes_.boxes.QueueAnswer(platform::IDCANCEL);
+             EXPECT_FALSE(w.close());
+             EXPECT_EQ(LastBox().text, "Save changes to Untitled ?");
+         }},
+    };
+    program_.Start();
+    Window().show();
+    int home = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window().TextField(0, frmMain::FieldHome)->setText(QString::number(++home) + "x");
+        c.command(Window());
+        EXPECT_EQ(Master().Edit_Image[kHome0], home);
+        EXPECT_EQ(Window().TextField(0, frmMain::FieldHome)->text().toStdString(), std::to_string(home));
+    }
+    EXPECT_TRUE(Window().isVisible());
+}
+
+TEST_F(frmMainTest, TheToolBarAndTheMenuMarkThePort)
+{
+    struct Case {
+        const char* name;
+        std::function<void(frmMain&)> choose;
+        int port;
+    };
+    const Case cases[] = {
+        {"button 3", [](frmMain& w) { w.ToolButton("Bar_Port_Com3")->trigger(); }, 3},
+        {"button 3 again", [](frmMain& w) { w.ToolButton("Bar_Port_Com3")->trigger(); }, 3},
+        {"menu COM 2", [](frmMain& w) { w.ComAction(2)->trigger(); }, 2},
+        {"an unknown key", [](frmMain& w) { w.Toolbar1_ButtonClick("Bar_Port_Com5"); }, 2},
+        {"port 7 from the settings", [this](frmMain& w) {
+             WriteSettings("[OPTION]\r\nComPort=7\r\n");
+             w.loadData(program_.Profile());
+         }, 7},
+        {"button 4", [](frmMain& w) { w.ToolButton("Bar_Port_Com4")->trigger(); }, 4},
+    };
+    program_.Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.choose(Window());
+        EXPECT_EQ(Window().ComPort(), c.port);
+        EXPECT_EQ(program_.Clone().Com().Com_Port(), c.port);
+        for (int n = 1; n <= 4; ++n) {
+            EXPECT_EQ(Window().ToolButton("Bar_Port_Com" + std::to_string(n))->isChecked(), n == c.port) << n;
+            EXPECT_EQ(Window().ComAction(n)->isChecked(), n == c.port) << n;
+        }
+    }
+}
+
+TEST_F(frmMainTest, TheGroupListsAndFieldsShowTheImageLoaded)
+{
+    clsRig_Master file;
+    Rig_Table::Default_Image(file);
+    auto group = [&file](int s, int g, std::array<std::uint8_t, 4> entry) {
+        std::copy(entry.begin(), entry.end(), file.Edit_Image.begin() + Rig_Table::Adr_Group(s, g));
+    };
+    group(0, 0, {0x00, 0x00, 250, 5});
+    group(0, 2, {0x48, 0x00, 7, 0});
+    group(6, 9, {0xEC, 0x00, 0, 99});
+    file.Edit_Image[static_cast<std::size_t>(Rig_Table::Adr_Area[6])] = 1;
+    file.Edit_Image[static_cast<std::size_t>(Rig_Table::Adr_Home[6])] = 20;
+    file.Edit_Image[static_cast<std::size_t>(Rig_Table::Adr_Priority[6])] = 9;
+    file.Edit_Image[static_cast<std::size_t>(Rig_Table::Adr_Lower[6])] = 250;
+    ASSERT_EQ(file.FileSave(Path("groups.stl")), clsRig_Master::FileOk);
+
+    program_.Start();
+    Window().GroupList(0)->setCurrentRow(4);
+    Open(Path("groups.stl"));
+    const auto line = [this](int s, int g) { return Window().GroupList(s)->item(g)->text().toStdString(); };
+    EXPECT_EQ(Window().GroupHeader(0)->text().toStdString(),
+              "Group  TX   RX       Inter-   Sel  Trans-   \n Code   ID   ID Scan  connect  Call pond   ANI ");
+    EXPECT_EQ(line(0, 0), "  1   250    5   No      No    No    No    No");
+    EXPECT_EQ(line(0, 2), "  3     7       Yes      No    No    No   Yes");
+    EXPECT_EQ(line(6, 9), " 10         99  Yes     Yes   Yes   Yes   Yes");
+    EXPECT_EQ(line(6, 1), "  2             Yes      No    No    No    No");
+    EXPECT_EQ(Window().GroupList(0)->count(), 10);
+    EXPECT_EQ(Window().GroupList(0)->currentRow(), 4) << "the selected line stays";
+    EXPECT_EQ(Window().AreaNumber(6)->currentIndex(), 1);
+    EXPECT_EQ(Window().AreaNumber(5)->currentIndex(), 0);
+    const auto text = [this](frmMain::Field field) { return Window().TextField(6, field)->text().toStdString(); };
+    EXPECT_EQ(text(frmMain::FieldHome), "20");
+    EXPECT_EQ(text(frmMain::FieldPriority), "9");
+    EXPECT_EQ(text(frmMain::FieldUpper), " ");
+    EXPECT_EQ(text(frmMain::FieldLower), "250");
+
+    // The page follows the tab on the tick; leaving a list keeps its line and clears every
+    // selection; coming back selects the kept line.
+    Window().Tabs()->setCurrentIndex(6);
+    fakes_.Ticks(1, 50);
+    EXPECT_EQ(Window().Page_Index(), 6);
+    Window().GroupList(6)->setCurrentRow(9);
+    Focus(Window().GroupList(6), QEvent::FocusOut);
+    EXPECT_EQ(Window().Group_Index(6), 9);
+    EXPECT_EQ(Window().Group_Index(0), 4);
+    EXPECT_EQ(Window().GroupList(6)->currentRow(), -1);
+    EXPECT_EQ(Window().GroupList(0)->currentRow(), -1);
+    Focus(Window().GroupList(6), QEvent::FocusIn);
+    EXPECT_EQ(Window().GroupList(6)->currentRow(), 9);
+
+    // Enter on the list hands the entry to the group-code dialog and shows what it made of it.
+    frmMain::GroupEntry handed{};
+    Window().OnGroupCode = [&handed](QWidget&, frmMain::GroupEntry& entry) {
+        handed = entry;
+        entry[2] = 12;
+    };
+    EXPECT_TRUE(PressEnter(Window().GroupList(6)));
+    EXPECT_EQ(handed, (frmMain::GroupEntry{0xEC, 0x00, 0, 99}));
+    EXPECT_EQ(Master().Edit_Image[static_cast<std::size_t>(Rig_Table::Adr_Group(6, 9) + 2)], 12);
+    EXPECT_EQ(line(6, 9), " 10    12   99  Yes     Yes   Yes   Yes   Yes");
+    EXPECT_TRUE(Master().EditOn());
+}
+
+// Every control of a page lies inside it, none on another, and every text fits its control.
+TEST_F(frmMainTest, ThePagesShowEveryControlWhole)
+{
+    program_.Start();
+    Window().show();
+    for (int s = 0; s < Rig_Table::kSystems; ++s) {
+        SCOPED_TRACE(s);
+        Window().Tabs()->setCurrentIndex(s);
+        QApplication::processEvents();
+        const QWidget* page = Window().Page(s);
+        const QList<QWidget*> controls = page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        ASSERT_EQ(controls.size(), 12);
+        for (const QWidget* control : controls) {
+            EXPECT_TRUE(page->rect().contains(control->geometry())) << control->metaObject()->className();
+            for (const QWidget* other : controls)
+                EXPECT_TRUE(control == other || !control->geometry().intersects(other->geometry()))
+                    << control->metaObject()->className() << " on " << other->metaObject()->className();
+            if (const auto* label = qobject_cast<const QLabel*>(control)) {
+                const QSize text = label->fontMetrics().size(0, label->text());
+                EXPECT_LE(text.width(), label->contentsRect().width()) << label->text().toStdString();
+                EXPECT_LE(text.height(), label->contentsRect().height()) << label->text().toStdString();
+            }
+        }
+        const QListWidget* list = Window().GroupList(s);
+        EXPECT_EQ(list->width(), Window().GroupHeader(s)->width());
+        EXPECT_EQ(list->geometry(), QRect(3600 / 15, 1200 / 15, list->width(), 2310 / 15));
+        EXPECT_EQ(Window().TextField(s, frmMain::FieldLower)->geometry().topLeft(), QPoint(240 / 15, 3480 / 15));
+        for (int g = 0; g < list->count(); ++g)
+            EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(list->item(g)))) << "line " << g + 1;
+    }
 }
 
 } // namespace

@@ -29,6 +29,12 @@ void frmCom::COMst()
     host_.ShowComPort(comPort_);
 }
 
+void frmCom::saveData()
+{
+    if (OnSaveData)
+        OnSaveData(Profile);
+}
+
 void frmCom::Load()
 {
     if (loaded_)

@@ -1,4 +1,5 @@
 #pragma once
+#include "adjust/profile/clsCmcProfileIO.h"
 #include "platform/MSComm.h"
 #include "platform/Timer.h"
 
@@ -10,7 +11,8 @@ namespace unitlink {
 class UnitCloneHost;
 
 // The hidden serial form of the unit programmers: hosts the serial control and the poll timer
-// timSolid, and keeps the COM port number of the next exchange. The timer starts when the form
+// timSolid, and keeps the COM port number of the next exchange and the program's settings
+// profile (the program names its file). The timer starts when the form
 // loads (the first exchange) and runs until it unloads; each tick is one step of the exchange.
 class frmCom final {
 public:
@@ -27,6 +29,8 @@ public:
     // Port 1, shown in the host's COM menu and tool bar.
     void Reset();
     void COMst();
+    // Hands Profile to OnSaveData, which writes the program's settings.
+    void saveData();
 
     void Load();
     void Unload();
@@ -34,6 +38,8 @@ public:
     int TickMs() const { return tickMs_; }
 
     platform::MSComm MsCom;
+    clsCmcProfileIO Profile;
+    std::function<void(clsCmcProfileIO&)> OnSaveData;
     std::function<void()> OnTick;     // every tick of timSolid
     std::function<void()> OnOverflow; // the receive buffer overflowed (event 1008)
 
