@@ -107,6 +107,8 @@ TEST_F(frmGroupCodeTest, ChoicesMakeTheFlagsByte)
             for (std::size_t i = 0; i < 5; ++i) {
                 if (c.chosen[i] != -1)
                     Choices(d)[i]->setCurrentIndex(std::max(c.chosen[i], -1));
+                QTest::keyClick(Choices(d)[i], Qt::Key_Return);
+                EXPECT_TRUE(StillOpen(d)) << "Enter in a list presses no button";
             }
             d.cmdGroupOK()->click();
         }));
