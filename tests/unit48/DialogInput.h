@@ -1,6 +1,8 @@
 #pragma once
 // Playing the user in the XU-48 programmer's dialogs: typing into a field and leaving it, or
 // pressing Enter in it, and saving a picture of a dialog when KLONRA_SCREENSHOTS names a folder.
+#include "tests/support/ScriptedDialogRunner.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFocusEvent>
@@ -8,6 +10,7 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 namespace xu48test {
@@ -37,6 +40,17 @@ inline void Type(QLineEdit* field, const std::string& text, Commit commit)
 inline bool StillOpen(const QDialog& dialog)
 {
     return dialog.isVisible() && dialog.result() == 0;
+}
+
+// The user's part in the next dialog, a Dialog: shown, played, and its result handed back.
+template <typename Dialog>
+void Script(testsupport::ScriptedDialogRunner& forms, std::function<void(Dialog&)> user)
+{
+    forms.Queue([user](QDialog& dialog) {
+        dialog.show();
+        user(static_cast<Dialog&>(dialog));
+        return dialog.result();
+    });
 }
 
 inline void SavePicture(QWidget& dialog, const std::string& name)

@@ -17,9 +17,7 @@ class frmAboutTest : public testsupport::FakePlatformTest {};
 
 TEST_F(frmAboutTest, TextsSizeAroundTheTextAndOk)
 {
-    fakes_.forms.Queue([](QDialog& dialog) {
-        auto& box = static_cast<frmAbout&>(dialog);
-        box.show();
+    xu48test::Script<frmAbout>(fakes_.forms, [](frmAbout& box) {
         EXPECT_EQ(box.windowTitle().toStdString(), "AboutKlonra-XU48");
         EXPECT_EQ(box.lblAbout()->text().toStdString(), "Klonra-XU48 Rev. 2.0\n");
         const QRect label = box.lblAbout()->geometry();
@@ -33,7 +31,7 @@ TEST_F(frmAboutTest, TextsSizeAroundTheTextAndOk)
         xu48test::SavePicture(box, "xu48-about");
         box.cmdAboutOK()->click();
         EXPECT_FALSE(box.isVisible());
-        return box.result();
+        EXPECT_EQ(box.result(), QDialog::Accepted);
     });
     frmAbout::Open(nullptr);
     EXPECT_EQ(fakes_.forms.Shown(), 1);

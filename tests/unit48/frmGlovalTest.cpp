@@ -31,11 +31,7 @@ class frmGlovalTest : public testsupport::FakePlatformTest {
 protected:
     bool Run(Buffer& image, std::function<void(frmGloval&)> user)
     {
-        fakes_.forms.Queue([user](QDialog& dialog) {
-            dialog.show();
-            user(static_cast<frmGloval&>(dialog));
-            return dialog.result();
-        });
+        Script<frmGloval>(fakes_.forms, std::move(user));
         return frmGloval::Open(nullptr, image);
     }
 };

@@ -19,11 +19,7 @@ protected:
     // Opens the dialog on the entry with the user's part; returns what Open returned.
     bool Run(WorkGroup& entry, std::function<void(frmGroupCode&)> user)
     {
-        fakes_.forms.Queue([user](QDialog& dialog) {
-            dialog.show();
-            user(static_cast<frmGroupCode&>(dialog));
-            return dialog.result();
-        });
+        Script<frmGroupCode>(fakes_.forms, std::move(user));
         return frmGroupCode::Open(nullptr, entry);
     }
     static std::array<QComboBox*, 5> Choices(const frmGroupCode& d)

@@ -17,11 +17,7 @@ class frmPasswordTest : public testsupport::FakePlatformTest {
 protected:
     bool Run(Digits& code, std::function<void(frmPassword&)> user)
     {
-        fakes_.forms.Queue([user](QDialog& dialog) {
-            dialog.show();
-            user(static_cast<frmPassword&>(dialog));
-            return dialog.result();
-        });
+        Script<frmPassword>(fakes_.forms, std::move(user));
         return frmPassword::Open(nullptr, code);
     }
 };
