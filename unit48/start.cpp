@@ -1,6 +1,10 @@
 #include "unit48/start.h"
 
 #include "unit48/Common.h"
+#include "unit48/frmAbout.h"
+#include "unit48/frmGloval.h"
+#include "unit48/frmGroupCode.h"
+#include "unit48/frmPassword.h"
 #include "unit48/Rig_Table.h"
 
 #include <QApplication>
@@ -47,6 +51,10 @@ void XU48Program::Start()
 {
     window_ = std::make_unique<frmMain>(master_, clone_);
     host_.SetWindow(window_.get());
+    window_->OnGroupCode = [](QWidget& owner, frmMain::GroupEntry& entry) { frmGroupCode::Open(&owner, entry); };
+    window_->OnAbout = [](QWidget& owner) { frmAbout::Open(&owner); };
+    window_->OnGlobal = [this](QWidget& owner) { frmGloval::Open(&owner, master_.Edit_Image); };
+    window_->OnPassword = [this](QWidget& owner) { frmPassword::Open(&owner, master_.Pass_Digits); };
     unitlink::frmCom& com = clone_.Com();
     com.OnSaveData = [this](clsCmcProfileIO& profile) { window_->saveData(profile); };
     com.Reset();

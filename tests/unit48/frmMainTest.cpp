@@ -4,6 +4,10 @@
 #include "platform/SingleInstance.h"
 #include "tests/support/FakePlatformTest.h"
 #include "tests/support/ReadFile.h"
+#include "tests/unit48/DialogInput.h"
+#include "unit48/frmAbout.h"
+#include "unit48/frmGloval.h"
+#include "unit48/frmPassword.h"
 #include "unit48/Rig_Table.h"
 #include "unit48/start.h"
 
@@ -13,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QGuiApplication>
@@ -107,6 +112,35 @@ TEST_F(frmMainTest, OpenTakesTheFileAndAFailedOpenKeepsWhatWasShown)
     EXPECT_EQ(Master().Edit_Image, shown);
     EXPECT_EQ(Window().File_Path(), good);
     EXPECT_EQ(Caption(), "good.stl - Klonra-XU48");
+}
+
+// The menu commands and tool-bar keys open the program's dialogs on its image and access code.
+TEST_F(frmMainTest, CommandsOpenTheirDialogsOnTheImage)
+{
+    program_.Start();
+    xu48test::Script<frmPassword>(fakes_.forms, [](frmPassword& box) {
+        xu48test::Type(box.txtPassWord(), "12345", xu48test::Commit::Leave);
+        box.cmdPass_OK()->click();
+    });
+    Window().PasswordAction()->trigger();
+    EXPECT_EQ(Master().Pass_Digits, (clsRig_Master::AccessDigits{1, 2, 3, 4, 5}));
+
+    bool globalShown = false;
+    xu48test::Script<frmGloval>(fakes_.forms, [&](frmGloval& box) {
+        globalShown = true;
+        box.reject();
+    });
+    Window().Toolbar1_ButtonClick("Bar_Edit_Gloval");
+    EXPECT_TRUE(globalShown);
+
+    bool aboutShown = false;
+    xu48test::Script<frmAbout>(fakes_.forms, [&](frmAbout& box) {
+        aboutShown = true;
+        box.accept();
+    });
+    Command(frmMain::EntryAbout);
+    EXPECT_TRUE(aboutShown);
+    EXPECT_EQ(fakes_.forms.Shown(), 3);
 }
 
 TEST_F(frmMainTest, AReadOnlyFileIsSavedUnderAnotherName)

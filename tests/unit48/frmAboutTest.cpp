@@ -1,0 +1,40 @@
+// The About box: its texts, its size around the text, and OK.
+#include "tests/support/FakePlatformTest.h"
+#include "tests/unit48/DialogInput.h"
+#include "unit48/FormAdjust.h"
+#include "unit48/frmAbout.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using xu48::Px;
+
+class frmAboutTest : public testsupport::FakePlatformTest {};
+
+TEST_F(frmAboutTest, TextsSizeAroundTheTextAndOk)
+{
+    xu48test::Script<frmAbout>(fakes_.forms, [](frmAbout& box) {
+        EXPECT_EQ(box.windowTitle().toStdString(), "AboutKlonra-XU48");
+        EXPECT_EQ(box.lblAbout()->text().toStdString(), "Klonra-XU48 Rev. 2.0\n");
+        const QRect label = box.lblAbout()->geometry();
+        const QRect button = box.cmdAboutOK()->geometry();
+        EXPECT_EQ(button.left(), label.right() + 1 + Px(360));
+        EXPECT_EQ(button.top(), label.top());
+        EXPECT_EQ(box.width(), button.right() + 1 + Px(480));
+        EXPECT_EQ(box.height(), button.bottom() + 1 + Px(480));
+        EXPECT_GE(label.width(), box.lblAbout()->fontMetrics().horizontalAdvance(box.lblAbout()->text().trimmed()));
+        EXPECT_FALSE(box.imgAboutIcon()->pixmap().isNull());
+        xu48test::SavePicture(box, "xu48-about");
+        box.cmdAboutOK()->click();
+        EXPECT_FALSE(box.isVisible());
+        EXPECT_EQ(box.result(), QDialog::Accepted);
+    });
+    frmAbout::Open(nullptr);
+    EXPECT_EQ(fakes_.forms.Shown(), 1);
+}
+
+} // namespace
