@@ -2,7 +2,6 @@
 
 #include "platform/SafeSave.h"
 
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,17 +18,6 @@ constexpr std::size_t kItemLength = 4;
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t';
-}
-
-std::uint16_t LeadingHex(const std::string& item)
-{
-    unsigned value = 0;
-    for (const char c : item) {
-        if (std::isxdigit(static_cast<unsigned char>(c)) == 0)
-            break;
-        value = (value << 4) | static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c)) != 0 ? c - '0' : std::toupper(c) - 'A' + 10);
-    }
-    return static_cast<std::uint16_t>(value);
 }
 
 } // namespace
@@ -64,7 +52,7 @@ ReadResult ReadDataFile(const std::string& path, UnitImage::Words& words)
         const std::string item = text.substr(start, pos - start);
         if (item.size() != kItemLength || items.size() == words.size())
             return ReadResult::Illegal;
-        items.push_back(LeadingHex(item));
+        items.push_back(UnitImage::HexValue(item));
         // One line end (CR LF, LF or CR) or a comma closes the item; the line end of the last
         // line makes no further item.
         if (pos < text.size() && text[pos] == '\r')

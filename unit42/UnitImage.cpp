@@ -29,18 +29,6 @@ std::string Hex4(std::uint16_t word)
     return text;
 }
 
-// The leading hex digits of the text as a number; 0 when it starts with another character.
-std::uint16_t HexValue(const std::string& text)
-{
-    unsigned value = 0;
-    for (const char c : text) {
-        if (std::isxdigit(static_cast<unsigned char>(c)) == 0)
-            break;
-        value = (value << 4) | static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c)) != 0 ? c - '0' : std::toupper(c) - 'A' + 10);
-    }
-    return static_cast<std::uint16_t>(value);
-}
-
 // The leading decimal digits of the text as a number; 0 when there are none.
 long DecimalValue(const std::string& text)
 {
@@ -74,7 +62,7 @@ void PutDigits(UnitImage::Words& image, std::size_t first, const std::string& te
         hex += d;
     }
     for (std::size_t i = 0; i + 4 <= hex.size(); i += 4)
-        image[first + i / 4] = HexValue(hex.substr(i, 4));
+        image[first + i / 4] = UnitImage::HexValue(hex.substr(i, 4));
 }
 
 } // namespace
@@ -97,6 +85,17 @@ std::string UnitImage::FitText(const std::string& text, std::size_t n)
     if (text.size() >= n)
         return text.substr(0, n);
     return std::string(n - text.size(), '0') + text;
+}
+
+std::uint16_t UnitImage::HexValue(const std::string& text)
+{
+    unsigned value = 0;
+    for (const char c : text) {
+        if (std::isxdigit(static_cast<unsigned char>(c)) == 0)
+            break;
+        value = (value << 4) | static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c)) != 0 ? c - '0' : std::toupper(c) - 'A' + 10);
+    }
+    return static_cast<std::uint16_t>(value);
 }
 
 std::string UnitImage::DigitsOnly(const std::string& text)

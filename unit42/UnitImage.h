@@ -28,6 +28,9 @@ public:
     // Text of up to n characters padded with zeros on the left; longer text keeps its first n.
     static std::string FitText(const std::string& text, std::size_t n);
     static std::string DigitsOnly(const std::string& text);
+    // The leading hex digits of the text, either case, as a word; 0 when it starts with another
+    // character.
+    static std::uint16_t HexValue(const std::string& text);
 
     void SetView(UnitFieldsView* view) { view_ = view; }
 
