@@ -1,5 +1,7 @@
 #include "tests/sim/SimPty.h"
 
+#include "tests/sim/SimCustomBaud.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -179,7 +181,8 @@ int SimPty::ProgramBaud() const
     termios settings{};
     if (::tcgetattr(master_, &settings) != 0)
         return 0;
-    return BaudOf(::cfgetospeed(&settings));
+    const int baud = BaudOf(::cfgetospeed(&settings));
+    return baud != 0 ? baud : CustomBaudOf(master_);
 }
 
 void SimPty::TakeQueued()

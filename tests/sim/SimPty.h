@@ -58,10 +58,12 @@ public:
     void Send(std::span<const std::uint8_t> bytes) override;
     void ClosePort() override;
 
+    // The line speed the program set on its end; 0 when it is none the device knows.
+    int ProgramBaud() const;
+
 private:
     void Run();
     void Hear(std::span<const std::uint8_t> bytes);
-    int ProgramBaud() const;
     void TakeQueued();
     std::size_t WritableNow();
     int PollTimeoutMs() const;

@@ -38,6 +38,8 @@ public:
     void Stop();
 
     std::string DevicePath() const;
+    // The line speed the program set (its 14400 and 28800 included); 0 when unknown.
+    int ProgramBaud() const { return pty_.ProgramBaud(); }
     bool PortOpen() const;
 
     // The unit's words, with what writes stored.
