@@ -225,6 +225,8 @@ TEST_F(TechnicianDayTest, ReadEditSaveWriteReadBackAndPrint)
     // (of the eight banks only the first holds channels).
     const std::string pdf = Path("site4.pdf");
     fakes_.printers.QueueAnswer(Choice{pdf, 300});
+    // The read's document shows its sheet on the next heartbeat; the technician prints it then.
+    ASSERT_TRUE(testsupport::WaitUntil([this] { return main_->CurrentSheet() != nullptr; }, 5000));
     Menu(CL_Menu_File_Print_All);
     ASSERT_TRUE(testsupport::WaitUntil([this] { return !main_->PrintAllActive(); }, 60000));
     Events(20);
