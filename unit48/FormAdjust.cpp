@@ -1,25 +1,18 @@
 #include "unit48/FormAdjust.h"
 
+#include "unit48/link/PlaceOverMain.h"
+
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
 
-#include <algorithm>
 
 namespace xu48 {
 
 QPoint FormAdjustPlace(const QRect& mainFrame, const QSize& dialog, const QRect& screen)
 {
-    int left = mainFrame.left() + (mainFrame.width() - dialog.width()) / 2;
-    if (left + dialog.width() > screen.left() + screen.width())
-        left = screen.left() + screen.width() - dialog.width();
-    left = std::max(left, screen.left());
-    int top = mainFrame.top() + (mainFrame.height() - dialog.height()) / 2;
-    if (top + dialog.height() > screen.top() + screen.height())
-        top = screen.top() + screen.height() - dialog.height();
-    top = std::max(top, screen.top());
-    return {left, top};
+    return unitlink::PlaceOverMain(mainFrame, dialog, screen);
 }
 
 void FormAdjust(QWidget& dialog, const QWidget* mainWindow)

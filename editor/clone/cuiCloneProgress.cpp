@@ -42,13 +42,7 @@ void cuiCloneProgress::SetFilled(int cells)
 
 void cuiCloneProgress::CentreOverOwner()
 {
-    QWidget* owner = parentWidget();
-    if (owner == nullptr)
-        return;
-    platform::QtControl self(this);
-    const platform::Rect over = platform::QtControl(owner).Bounds();
-    const platform::Rect own = self.Bounds();
-    self.Move(over.left + (over.width - own.width) / 2, over.top + (over.height - own.height) / 2);
+    platform::CentreOverParent(this);
 }
 
 bool cuiCloneProgress::eventFilter(QObject* watched, QEvent* event)
