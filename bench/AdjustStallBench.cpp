@@ -5,12 +5,12 @@
 //
 //   build/bin/klonra-adjust-stall-bench
 #include "adjust/start.h"
+#include "bench/PacedRadio.h"
 #include "bench/PacedSerialPort.h"
 #include "bench/RunUntil.h"
 #include "bench/StallMeter.h"
 #include "platform/MessageBoxService.h"
 #include "platform/testing/ScriptedMessageBoxService.h"
-#include "tests/sim/SimRadio.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -52,16 +53,9 @@ int main(int argc, char** argv)
     platform::ScriptedMessageBoxService boxes;
     platform::SetMessageBoxService(&boxes);
 
-    sim::SimRadioOptions options;
-    options.pace = true;
-    options.emulateSpeed = true;
-    sim::SimRadio radio(options);
-    std::string error;
-    if (!radio.Start(&error)) {
-        std::fprintf(stderr, "cannot start the simulated radio: %s\n", error.c_str());
+    const std::unique_ptr<sim::SimRadio> radio = StartPacedRadio();
+    if (!radio)
         return 1;
-    }
-    qputenv("KLONRA_COM1", QByteArray::fromStdString(radio.DevicePath()));
     PacedSerialPortFactory ports;
     platform::SetSerialPortFactory(&ports);
 
@@ -92,18 +86,18 @@ int main(int argc, char** argv)
          [&] { return window.Operations().Step() >= 3 && idle(); }},
         {"channel change",
          [&] {
-             commands = radio.Stats().adjustCommands;
+             commands = radio->Stats().adjustCommands;
              window.ConsoleList()->setFocus();
              window.ConsoleList()->setCurrentRow(0);
              Key(window.ConsoleList(), Qt::Key_Right);
          },
-         [&] { return radio.Stats().adjustCommands > commands && idle(); }},
+         [&] { return radio->Stats().adjustCommands > commands && idle(); }},
         {"reload (F5)",
          [&] {
-             reads = radio.Stats().converterReads;
+             reads = radio->Stats().converterReads;
              window.Button(1)->click();
          },
-         [&] { return radio.Stats().converterReads >= reads + 12 && idle(); }},
+         [&] { return radio->Stats().converterReads >= reads + 12 && idle(); }},
         {"disp para", [&] { window.Button(2)->click(); },
          [&] { return !window.DispPara()->toPlainText().isEmpty() && window.DispPara()->isVisible(); }},
     };

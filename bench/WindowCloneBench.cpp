@@ -7,6 +7,7 @@
 //
 //   build-rel/bin/klonra-window-clone-bench [rounds]
 #include "bench/CloneWire.h"
+#include "bench/PacedRadio.h"
 #include "bench/PacedSerialPort.h"
 #include "bench/RunUntil.h"
 #include "bench/StallMeter.h"
@@ -24,7 +25,6 @@
 #include "editor/clone/indCloneMan.h"
 #include "platform/MessageBoxService.h"
 #include "platform/testing/ScriptedMessageBoxService.h"
-#include "tests/sim/SimRadio.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,6 +38,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -132,16 +133,9 @@ int main(int argc, char** argv)
     platform::ScriptedMessageBoxService boxes;
     platform::SetMessageBoxService(&boxes);
 
-    sim::SimRadioOptions options;
-    options.pace = true;
-    options.emulateSpeed = true;
-    sim::SimRadio radio(options);
-    std::string error;
-    if (!radio.Start(&error)) {
-        std::fprintf(stderr, "cannot start the simulated radio: %s\n", error.c_str());
+    const std::unique_ptr<sim::SimRadio> radio = StartPacedRadio();
+    if (!radio)
         return 1;
-    }
-    qputenv("KLONRA_COM1", QByteArray::fromStdString(radio.DevicePath()));
     PacedSerialPortFactory ports;
     platform::SetSerialPortFactory(&ports);
 
