@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kRasterStep = 625;
 constexpr int kRasterSpan = 100000;
+constexpr std::uint8_t kChannelInhibit = 0x01; // bit 0 of the record's inhibit bits
 
 } // namespace
 
@@ -62,7 +63,8 @@ EditResult FrequencyEditor::Edit(cmcCellCapsule& capsule, datCh& channel, bool t
                 channel.SetInUse(true);
                 if (wasEmpty) {
                     channel.txFreq = *hertz;
-                    channel.inhibit = 0; // a new channel is usable at once
+                    // A new channel receives at once; whether it may transmit stays as it was.
+                    channel.inhibit &= static_cast<std::uint8_t>(~kChannelInhibit);
                 } else if (follow) {
                     channel.txFreq = *hertz;
                 }

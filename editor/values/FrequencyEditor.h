@@ -14,11 +14,12 @@ class FrequencyEditor {
 public:
     // A typed frequency that snaps to a raster point above 0 becomes the frequency. The receive
     // frequency makes the channel valid; on an empty channel it also sets the transmit
-    // frequency and clears both inhibit bits; a transmit frequency equal to the old receive
-    // frequency follows it. Shown right-aligned; an empty channel shows nothing, a transmit
-    // frequency equal to the receive frequency "<-" centred. Space and Backspace act as
-    // Enter; '.' opens the in-place editor with the caret behind the point, '=' on the
-    // transmit frequency with the receive frequency, a digit with that digit.
+    // frequency and clears the channel inhibit (the transmit inhibit stays); a transmit
+    // frequency equal to the old receive frequency follows it. Shown right-aligned; an empty
+    // channel shows nothing, a transmit frequency equal to the receive frequency "<-" centred.
+    // Space and Backspace act as Enter; '.' opens the in-place editor with the caret behind
+    // the point, '=' on the transmit frequency with the receive frequency, a digit with that
+    // digit.
     static EditResult Edit(cmcCellCapsule& capsule, datCh& channel, bool transmit);
 
     // Digits and '.' (9 characters) read in MHz and snapped; none for no frequency above 0.

@@ -35,6 +35,8 @@ TEST_F(FrequencyEditorTest, TypedFrequenciesSnapToTheChannelRaster)
         {"446.00625", 446006250}, {"145.50625", 145506250}, {"145.5", 145500000},      {"145.512", 145512500},
         {"145.5101", std::nullopt},  {"145.5143", std::nullopt}, {"900", std::nullopt},   {"abc", std::nullopt},
         {"145.5125 MHz", 145512500}, {"1234567890", std::nullopt},
+        // An odd multiple of 3.125 kHz: on the 3.125 kHz raster alone, not the 6.25 kHz one.
+        {"50.003125", 50003125},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FrequencyEditor::Parse(c.typed), c.hertz) << c.typed;
@@ -42,19 +44,22 @@ TEST_F(FrequencyEditorTest, TypedFrequenciesSnapToTheChannelRaster)
 
 TEST_F(FrequencyEditorTest, TypingTheReceiveFrequency)
 {
+    // Inhibit bits: bit 0 the channel inhibit, bit 1 the transmit inhibit.
     struct Case {
         const char* what;
         datCh before;
+        std::uint8_t inhibitBefore;
         int rx, tx;
         std::uint8_t inhibit;
     } cases[] = {
-        {"a new channel gets both frequencies and no inhibits", Channel(0, 0), 145512500, 145512500, 0},
-        {"a transmit frequency equal to the old one follows", Channel(440000000, 440000000), 145512500, 145512500, 3},
-        {"another transmit frequency stays", Channel(440000000, 445000000), 145512500, 445000000, 3},
+        {"a new channel gets both frequencies and loses its channel inhibit", Channel(0, 0), 1, 145512500, 145512500, 0},
+        {"a new channel keeps its transmit inhibit", Channel(0, 0), 3, 145512500, 145512500, 2},
+        {"a transmit frequency equal to the old one follows", Channel(440000000, 440000000), 3, 145512500, 145512500, 3},
+        {"another transmit frequency stays", Channel(440000000, 445000000), 3, 145512500, 445000000, 3},
     };
     for (const Case& c : cases) {
         datCh channel = c.before;
-        channel.inhibit = 3;
+        channel.inhibit = c.inhibitBefore;
         cmcCellCapsule& capsule = make_.Typed("145.5125");
         EXPECT_TRUE(FrequencyEditor::Edit(capsule, channel, false).changed) << c.what;
         EXPECT_TRUE(channel.IsInUse()) << c.what;

@@ -336,8 +336,8 @@ TEST_F(MchCellsTest, TheTransmitFrequencyOfAChannelThatMayNotTransmitIsGrey)
     }
 }
 
-// An empty channel shows nothing; a frequency typed on it makes a usable channel: both
-// inhibit bits that were left in the record are cleared.
+// An empty channel shows nothing; a frequency typed on it makes a channel that receives: the
+// channel inhibit left in the record is cleared, the transmit inhibit stays.
 TEST_F(MchCellsTest, AFrequencyOnAnEmptyChannelMakesAUsableChannel)
 {
     workspace_.SetBankCount(0, 10);
@@ -351,7 +351,7 @@ TEST_F(MchCellsTest, AFrequencyOnAnEmptyChannelMakesAUsableChannel)
     const datCh made = Channel(5);
     EXPECT_TRUE(made.IsInUse());
     EXPECT_EQ(made.txFreq, 146520000);
-    EXPECT_EQ(made.inhibit, 0);
+    EXPECT_EQ(made.inhibit, 2);
 }
 
 // The row behind the bank's last channel belongs to the bank being shown, not to the channel
