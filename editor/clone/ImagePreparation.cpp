@@ -191,12 +191,11 @@ void FlagBlankKeyChar(const Prep& p)
     SetImageBit(p.image, 338, 0, AnyKeyChar(p, [](char c) { return c == ' '; }));
 }
 
-// Only bit 6 is the LMR's own; bit 0 comes from the initial image for both types.
+// Both bits are the LMR's own; a PMR image keeps what it holds there.
 void RestoreByte339Bits(const Prep& p)
 {
     if (p.lmr)
-        RestoreBits(p, 339, 0x40);
-    RestoreBits(p, 339, 0x01);
+        RestoreBits(p, 339, 0x41);
 }
 
 void FlagOpeningText(const Prep& p)
