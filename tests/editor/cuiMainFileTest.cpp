@@ -3,6 +3,7 @@
 #include "tests/editor/KlonraFixture.h"
 #include "tests/support/ReadFile.h"
 
+#include "core/cmcQclFile.h"
 #include "core/cmcRecent.h"
 #include "editor/app/cuiMenu.h"
 #include "platform/ProgramPath.h"
@@ -38,6 +39,22 @@ protected:
         main_->WorkingEeprom().SetByte(address, main_->WorkingEeprom().GetByte(address) == 'Q' ? 'R' : 'Q');
     }
     static constexpr int kCommentByte = 450;
+    static constexpr int kOpeningTextByte = 5949;
+    static constexpr int kOpeningFlagByte = 340;
+    static constexpr int kOpeningFlag = 0x20;
+    // The bytes of a clone file as they stand in it, without the preparation of an open.
+    cmcEeprom ReadRaw(const std::string& path) const
+    {
+        cmcEeprom image;
+        image.Resize(indMain::kImageSize);
+        cmcQclFile file;
+        file.SetImage(&image);
+        file.SetModelCode(indMain::kModelCode);
+        file.SetExtraCode(indMain::kExtraCode);
+        file.SetMapRevCheck(&cuiMain::AcceptMapRevision, nullptr);
+        EXPECT_EQ(file.Read(path, main_->CloneRanges(3)), cmcQclFile::kOk);
+        return image;
+    }
     std::string Title() const { return form_->windowTitle().toStdString(); }
 };
 
@@ -69,9 +86,16 @@ TEST_F(FileCommandTest, AChangeIsSavedAndReadBack)
     ASSERT_EQ(main_->LoadFile(Path("radio.kcl")), 0);
     Change();
     const std::uint8_t changed = main_->WorkingEeprom().GetByte(kCommentByte);
+    // An opening text, whose flag (byte 340 bit 5) the image rules set.
+    main_->WorkingEeprom().SetByte(kOpeningTextByte, 'K');
+    ASSERT_EQ(main_->WorkingEeprom().GetByte(kOpeningFlagByte) & kOpeningFlag, 0);
     EXPECT_TRUE(main_->IsModified());
     ASSERT_EQ(main_->SaveFile(main_->FilePath()), 0);
     EXPECT_FALSE(main_->IsModified());
+    // The file itself holds the prepared image, not only the image that an open prepares again.
+    const cmcEeprom saved = ReadRaw(main_->FilePath());
+    EXPECT_EQ(saved.GetByte(kCommentByte), changed);
+    EXPECT_EQ(saved.GetByte(kOpeningFlagByte) & kOpeningFlag, kOpeningFlag);
     ASSERT_EQ(main_->NewFile(), 1);
     EXPECT_EQ(Title(), "Untitled - Klonra");
     EXPECT_NE(main_->WorkingEeprom().GetByte(kCommentByte), changed);
@@ -169,6 +193,13 @@ TEST_F(FileCommandTest, RefusedFilesLeaveTheDocument)
              return t;
          }(), "does not belong"},
         {"not a clone file", "hello\r\n", "damaged"},
+        {"a data line missing", [&] {
+             // Bytes 1280-1295 (memory channels) left out: zeros a write would send.
+             std::string t = text;
+             const std::size_t line = t.find("\n050010");
+             t.erase(line + 1, t.find('\n', line + 1) - line);
+             return t;
+         }(), "missing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
