@@ -16,12 +16,17 @@ Each file is the 9-byte hook (written at image bytes 108-116) followed by the bl
 from byte 5957): 635 bytes for LMR, 128 bytes for PMR. The bytes are readable text that says
 what they are, so a placeholder is recognised at once in any hex dump of an image. Both files
 are deterministic: running the script twice writes the same bytes.
+
+Each block begins with MARKER. Klonra looks for it in the file of the model type and refuses,
+before anything is sent, a clone write that would put such a file into a radio; the marker
+must stay as it is here (editor/clone/ProgramBlocks.h holds the same text).
 """
 
 import os
 import sys
 
 HOOK_SIZE = 9
+MARKER = "KLONRA-PLACEHOLDER-PROGRAM-BLOCK"
 BLOCKS = (("Z640Lmr.pgb", "LMR", 635), ("Z640Pmr.pgb", "PMR", 128))
 
 
@@ -32,7 +37,7 @@ def filled(text, size):
 
 def program_block_file(model, size):
     hook = filled(model + "-HOOK ", HOOK_SIZE)
-    block = filled("KLONRA %s PLACEHOLDER - NOT RADIO CODE - " % model, size)
+    block = MARKER.encode("ascii") + filled(" KLONRA %s PLACEHOLDER - NOT RADIO CODE -" % model, size - len(MARKER))
     return hook + block
 
 

@@ -72,11 +72,16 @@ void indMain::BuildWindow(QMainWindow* form, const QList<QIcon>& treeImages, con
 {
     // Like the initial images, the program blocks come with the program: without them it does
     // not start, rather than fail in the middle of a clone write.
-    if (!blocks_.Load(platform::ProgramFolder()))
+    if (!LoadProgramBlocks(platform::ProgramFolder()))
         platform::Fatal(blocks_.ErrorText());
     cuiMain::BuildWindow(form, treeImages, barImages);
     if (HasMakerSwitch(QCoreApplication::arguments(), Environ().MakerWord))
         openMakerMode();
+}
+
+bool indMain::LoadProgramBlocks(const std::string& folder)
+{
+    return blocks_.Load(folder);
 }
 
 bool indMain::HasMakerSwitch(const QStringList& arguments, const std::string& makerWord)

@@ -56,6 +56,9 @@ public:
     const std::string& MakerStatusText() const { return makerText_; }
 
     int LastCloneAddress() const { return lastCloneAddress_; }
+    // Reads the program block files from the folder (the program's folder when the window is
+    // built); false, with the blocks unloaded, when they cannot be read.
+    bool LoadProgramBlocks(const std::string& folder);
 
 private:
     void OnPreWriteDone(dst_CDrv_Result* result);
@@ -67,6 +70,9 @@ private:
     void StartFinalWrite(cmcEeprom& copy);
     // The program blocks of the model type, for a radio of revision 1.0.
     bool WriteProgramBlocks(cmcEeprom& image);
+    // Whether the radio of the last information answer would get a placeholder block file; the
+    // box that says so is shown.
+    bool RefusePlaceholderBlocks();
     // The write chain ended early: nothing of it may carry over to the next operation.
     void EndCloneWrite();
 

@@ -3,6 +3,7 @@
 // and the working image is fit to be written.
 #include "core/cmcContext.h"
 #include "core/cmcEvMan.h"
+#include "core/TextFormat.h"
 #include "core/cmcGTex.h"
 #include "editor/app/indMain.h"
 #include "editor/clone/indCloneMan.h"
@@ -46,7 +47,8 @@ bool indMain::NeedsPreWrite() const
 
 void indMain::ContinueCloneWrite(dst_CDrv_Result* result)
 {
-    if (result->result != dst_CDrv_Result::kOk || cloneMan_->IsBusy() || !CloneWriteDataCheck()) {
+    if (result->result != dst_CDrv_Result::kOk || cloneMan_->IsBusy() || !CloneWriteDataCheck() ||
+        RefusePlaceholderBlocks()) {
         EndCloneWrite();
         return;
     }
@@ -142,6 +144,19 @@ void indMain::OnMergeReadDone(dst_CDrv_Result* result)
     if (result->result == dst_CDrv_Result::kOk)
         readBack_.Assign(result->image);
     ContinueCloneWrite(result);
+}
+
+bool indMain::RefusePlaceholderBlocks()
+{
+    // Asked after every exchange, before anything is written: the answer that counts is that of
+    // the radio on the cable now.
+    if (InformationByte(34) != kRevisionWithBlocks || !blocks_.IsPlaceholder(ModelType()))
+        return false;
+    cmcGTex& table = TextTable();
+    const std::string file = ProgramBlocks::FileName(ModelType());
+    platform::MessageBoxes().Show(FormatText(table.GetBlock("GI_AppMess_CloneErr_PlaceholderBlocks"), {file}),
+                                  table.GetLine("GI_Sys_AppTitle", 0), platform::MB_OK | platform::MB_ICONERROR);
+    return true;
 }
 
 bool indMain::WriteProgramBlocks(cmcEeprom& image)

@@ -14,6 +14,20 @@ constexpr std::uint8_t kLayoutVersion = 6;
 
 } // namespace
 
+const char* ProgramBlocks::FileName(int modelType)
+{
+    return modelType == kModelTypePmr ? kPmrFile : kLmrFile;
+}
+
+bool ProgramBlocks::IsPlaceholder(int modelType) const
+{
+    const Block& blocks = modelType == kModelTypePmr ? pmr_ : lmr_;
+    // The whole file is searched, hook and block, wherever a hand-made file put the marker.
+    std::vector<std::uint8_t> file(blocks.hook);
+    file.insert(file.end(), blocks.block.begin(), blocks.block.end());
+    return std::search(file.begin(), file.end(), kPlaceholderMarker.begin(), kPlaceholderMarker.end()) != file.end();
+}
+
 bool ProgramBlocks::LoadBlock(const std::string& folder, const char* file, int blockSize, Block& out)
 {
     const std::string path = (std::filesystem::path(folder) / file).string();

@@ -13,6 +13,7 @@
 #include "editor/clone/ProgramBlocks.h"
 #include "editor/clone/indCloneMan.h"
 #include "tests/editor/KlonraFixture.h"
+#include "tests/editor/OwnProgramBlocks.h"
 #include "tests/sim/SimRadio.h"
 #include "tests/support/WaitUntil.h"
 
@@ -53,6 +54,10 @@ protected:
     {
         KlonraTest::SetUp();
         BuildForm();
+        // Radios of revision 1.0 get stand-ins for their own program blocks: the shipped
+        // placeholders are never written (PlaceholderBlocksTest).
+        editortest::WriteOwnProgramBlocks(folder_);
+        ASSERT_TRUE(main_->LoadProgramBlocks(folder_));
     }
     void TearDown() override
     {
@@ -413,7 +418,7 @@ TEST_P(CloneWritePhasesTest, PreWriteReadBackAndMergedWriteOnlyWhereNeeded)
     const std::vector<std::uint8_t> image = radio_->Image();
     // The radio of revision 1.0 gets the model's program blocks.
     ProgramBlocks blocks;
-    ASSERT_TRUE(blocks.Load(platform::ProgramFolder())) << blocks.ErrorText();
+    ASSERT_TRUE(blocks.Load(folder_)) << blocks.ErrorText();
     cmcEeprom withBlocks;
     withBlocks.Resize(indMain::kImageSize);
     ASSERT_TRUE(blocks.Apply(withBlocks, 0));
@@ -443,6 +448,58 @@ INSTANTIATE_TEST_SUITE_P(Radios, CloneWritePhasesTest,
                                          RevisionRadio{"OlderLayout", 0x0005, 0x04, true},
                                          RevisionRadio{"NoLayoutFlag", 0x0006, 0x00, true},
                                          RevisionRadio{"OtherModelType", 0x0006, 0x05, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// The shipped program blocks are placeholders: a radio that would get them is refused after
+// the information exchange, before a byte is written; other radios never get blocks.
+struct PlaceholderRadio {
+    const char* name;
+    std::uint8_t revision;
+    std::uint16_t value2;
+    bool refused;
+};
+
+class PlaceholderBlocksTest : public CloneFlowTest, public testing::WithParamInterface<PlaceholderRadio> {};
+
+TEST_P(PlaceholderBlocksTest, ARadioOfRevision10IsNeverSentThem)
+{
+    const PlaceholderRadio& radio = GetParam();
+    ASSERT_TRUE(main_->LoadProgramBlocks(platform::ProgramFolder()));
+    SimRadioOptions options = Options(RadioImage(0));
+    options.info[34] = radio.revision;
+    options.info[48] = 0x04;
+    options.value2 = radio.value2;
+    const std::vector<std::uint8_t> before = options.image;
+    StartRadio(std::move(options));
+    UseChannelInDocument();
+    // OK to the first box, whichever it is: the confirmation would start the write.
+    boxes_.QueueAnswer(platform::IDOK);
+
+    Command(CL_Menu_Clone_Write);
+
+    const std::vector<std::string> shown = TakeBoxes();
+    const SimRadioStats stats = radio_->Stats();
+    if (radio.refused) {
+        EXPECT_EQ(stats.infoReplies, 1);
+        EXPECT_EQ(stats.writeFrames, 0);
+        EXPECT_EQ(stats.writesEnded, 0);
+        EXPECT_EQ(stats.readsServed, 0);
+        EXPECT_TRUE(radio_->Image() == before) << "the radio's memory changed";
+        const std::string why = table_.GetBlock("GI_AppMess_CloneErr_PlaceholderBlocks");
+        EXPECT_EQ(shown, std::vector<std::string>{FormatText(why, {std::string("Z640Lmr.pgb")})});
+    } else {
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[1], table_.GetBlock("GI_Mess_CloneWrite_Succeeded"));
+        EXPECT_EQ(stats.writesEnded, 1);
+        EXPECT_EQ(Bytes(radio_->Image(), 5957, 6591), Bytes(before, 5957, 6591)) << "no blocks";
+    }
+    EXPECT_TRUE(form_->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Radios, PlaceholderBlocksTest,
+                         testing::Values(PlaceholderRadio{"PreWriteFirst", 0x10, 0x0005, true},
+                                         PlaceholderRadio{"CarriesOurLayout", 0x10, 0x0006, true},
+                                         PlaceholderRadio{"OtherRevision", 0x11, 0x0005, false}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(CloneFlowTest, AFailedReadBackLeavesNoSignatureTestSkipped)

@@ -1,15 +1,19 @@
 // The program blocks: read from the files beside the program, written where the radio expects
-// them, and never past the end of an image.
+// them, never past the end of an image, and the shipped placeholders known by their marker.
 #include "editor/clone/ProgramBlocks.h"
+
+#include "tests/editor/OwnProgramBlocks.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -20,12 +24,6 @@ std::vector<std::uint8_t> ReadBytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 class ProgramBlocksTest : public testing::Test {
@@ -95,6 +93,46 @@ TEST_F(ProgramBlocksTest, AnImageTooSmallForTheBlockIsLeftAlone)
     }
 }
 
+// Placeholder files carry the marker, wherever it stands in them; a radio's own files do not.
+TEST_F(ProgramBlocksTest, PlaceholdersAreKnownByTheirMarker)
+{
+    using Bytes = std::vector<std::uint8_t>;
+    using editortest::OwnProgramBlockFile;
+    const Bytes own[] = {OwnProgramBlockFile(0), OwnProgramBlockFile(1)};
+    const Bytes shipped[] = {ReadBytes(shipped_ / "Z640Lmr.pgb"), ReadBytes(shipped_ / "Z640Pmr.pgb")};
+    const std::string_view marker = ProgramBlocks::kPlaceholderMarker;
+    // The marker written into a radio's own file at the byte given (the hook begins at 0).
+    const auto marked = [&](int modelType, std::size_t at, std::size_t length) {
+        Bytes file = own[modelType];
+        std::copy_n(marker.begin(), length, file.begin() + static_cast<std::ptrdiff_t>(at));
+        return file;
+    };
+    const struct {
+        const char* name;
+        Bytes lmr;
+        Bytes pmr;
+        bool lmrPlaceholder;
+        bool pmrPlaceholder;
+    } cases[] = {
+        {"the shipped files", shipped[0], shipped[1], true, true},
+        {"a radio's own files", own[0], own[1], false, false},
+        {"an own LMR file beside the PMR placeholder", own[0], shipped[1], false, true},
+        {"the marker at the end of the block", marked(0, own[0].size() - marker.size(), marker.size()), own[1], true,
+         false},
+        {"the marker across hook and block", own[0], marked(1, 2, marker.size()), false, true},
+        {"the marker without its last character", marked(0, 100, marker.size() - 1), own[1], false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        editortest::WriteProgramBlockFile(folder_ / "Z640Lmr.pgb", c.lmr);
+        editortest::WriteProgramBlockFile(folder_ / "Z640Pmr.pgb", c.pmr);
+        ProgramBlocks blocks;
+        ASSERT_TRUE(blocks.Load(folder_.string())) << blocks.ErrorText();
+        EXPECT_EQ(blocks.IsPlaceholder(0), c.lmrPlaceholder);
+        EXPECT_EQ(blocks.IsPlaceholder(1), c.pmrPlaceholder);
+    }
+}
+
 // A failed load also drops blocks loaded before: nothing is applied until a load succeeds.
 TEST_F(ProgramBlocksTest, AMissingOrMisSizedFileIsNamedAndNothingIsApplied)
 {
@@ -122,9 +160,9 @@ TEST_F(ProgramBlocksTest, AMissingOrMisSizedFileIsNamedAndNothingIsApplied)
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         if (c.lmrFile)
-            WriteBytes(folder_ / "Z640Lmr.pgb", *c.lmrFile);
+            editortest::WriteProgramBlockFile(folder_ / "Z640Lmr.pgb", *c.lmrFile);
         if (c.pmrFile)
-            WriteBytes(folder_ / "Z640Pmr.pgb", *c.pmrFile);
+            editortest::WriteProgramBlockFile(folder_ / "Z640Pmr.pgb", *c.pmrFile);
 
         ProgramBlocks blocks;
         ASSERT_TRUE(blocks.Load(shipped_.string()));
