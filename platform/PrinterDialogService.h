@@ -11,7 +11,8 @@ namespace platform {
 class PrinterDialogService {
 public:
     virtual ~PrinterDialogService() = default;
-    // Whether the system has any printer.
+    // Whether the system has anything to print on: an installed printer, or a PDF file
+    // that the set-up dialog offers.
     virtual bool HasPrinter() = 0;
     // Shows the set-up dialog for the printer over the owner (may be none); false when the
     // user cancelled. On acceptance the printer holds the chosen device and settings.

@@ -96,10 +96,11 @@ void cuiMenu::AddItems(QWidget* parent, const std::vector<BodyNode>& nodes, cuiM
                 RefreshItems(menu);
             });
         } else {
-            item = new QAction(caption, owner);
+            // A "-" line is a separator: a line, without the "-" as its caption.
+            const bool separator = cell->GetDispText() == "-";
+            item = new QAction(separator ? QString() : caption, owner);
+            item->setSeparator(separator);
             parent->addAction(item);
-            if (cell->GetDispText() == "-")
-                item->setSeparator(true);
         }
         if (!cell->text.empty())
             item->setShortcut(QKeySequence::fromString(platform::ToQString(cell->text)));

@@ -4,15 +4,18 @@
 #include "platform/widgets/QtFont.h"
 #include "platform/widgets/QtPaintCanvas.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -679,10 +682,21 @@ void cuiGrid::contextMenuEvent(QContextMenuEvent* event)
 
 // ---- Focus ----------------------------------------------------------------------------------
 
+namespace {
+
+// A menu that takes the keyboard for a while: a pop-up menu, or the menu bar opened from the
+// keyboard (Alt, or a menu's Alt+letter). The grid keeps the focus in the user's eyes.
+bool MenuTookTheKeyboard(const QFocusEvent& event)
+{
+    return event.reason() == Qt::PopupFocusReason || event.reason() == Qt::MenuBarFocusReason;
+}
+
+} // namespace
+
 void cuiGrid::focusInEvent(QFocusEvent* event)
 {
-    // A pop-up menu that closes gives the keyboard back; the grid never lost it.
-    if (event->reason() != Qt::PopupFocusReason && focusIn_)
+    // The menu that closes gives the keyboard back; the grid never lost it.
+    if (!MenuTookTheKeyboard(*event) && focusIn_)
         focusIn_();
     QAbstractScrollArea::focusInEvent(event);
     viewport()->update(CellRect(col_, row_));
@@ -690,7 +704,19 @@ void cuiGrid::focusInEvent(QFocusEvent* event)
 
 void cuiGrid::focusOutEvent(QFocusEvent* event)
 {
-    if (event->reason() != Qt::PopupFocusReason && focusOut_)
+    if (event->reason() == Qt::MenuBarFocusReason) {
+        // The menu bar gives the keyboard back, or on to another control when the user
+        // clicks one: only then is the focus lost.
+        auto watch = std::make_shared<QMetaObject::Connection>();
+        *watch = connect(qApp, &QApplication::focusChanged, this, [this, watch](QWidget*, QWidget* now) {
+            if (qobject_cast<QMenuBar*>(now) != nullptr)
+                return;
+            disconnect(*watch);
+            if (now != this && focusOut_)
+                focusOut_();
+        });
+    }
+    if (!MenuTookTheKeyboard(*event) && focusOut_)
         focusOut_();
     QAbstractScrollArea::focusOutEvent(event);
     viewport()->update(CellRect(col_, row_));

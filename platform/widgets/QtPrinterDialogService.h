@@ -3,7 +3,7 @@
 
 namespace platform {
 
-// The real printers, on QPrinterInfo and QPrintDialog.
+// The real printers on QPrintDialog, which lists the installed ones and a PDF file.
 class QtPrinterDialogService final : public PrinterDialogService {
 public:
     bool HasPrinter() override;
