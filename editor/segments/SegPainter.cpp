@@ -1,14 +1,56 @@
 #include "editor/segments/SegPainter.h"
 
+#include "core/cmcCellObj.h"
 #include "editor/segments/SegText.h"
 #include "editor/segments/Segchar.h"
 
+#include <QFontMetrics>
+#include <QPaintDevice>
 #include <QPainter>
-#include <QPolygon>
+#include <QPen>
+#include <QPolygonF>
 #include <QRect>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+namespace {
+
+// How the characters fill a rectangle: the scale of the segment character, the advance from
+// one character to the next and the height of a row.
+struct Fit {
+    double scale = 0;
+    int advance = 0;
+    int rowHeight = 0;
+};
+
+// Columns are at least 1 and the character has an area.
+Fit FitIn(const QRect& rect, const Segchar& segchar, int columns, int rows)
+{
+    Fit fit;
+    const int cellWidth = rect.width() / columns;
+    fit.rowHeight = rect.height() / rows;
+    fit.scale = std::min(0.8 * cellWidth / segchar.Width(), 0.8 * fit.rowHeight / segchar.Height());
+    fit.advance = static_cast<int>(fit.scale * segchar.Width() * 1.25);
+    return fit;
+}
+
+// A length in the painter's units cut down to whole device pixels.
+double Snapped(double length, double ratio)
+{
+    return std::trunc(length * ratio) / ratio;
+}
+
+// The characters that are drawn: up to the first 0, at most length of them.
+std::size_t Drawn(std::span<const std::uint8_t> bytes, int length)
+{
+    const std::size_t count = std::min(bytes.size(), static_cast<std::size_t>(std::max(length, 0)));
+    return static_cast<std::size_t>(std::find(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count), 0) -
+                                    bytes.begin());
+}
+
+} // namespace
 
 void SegPainter::DrawText(QPainter& painter, const QRect& rect, const Segchar& segchar,
                           std::span<const std::uint8_t> bytes, int length, int columns, int rows,
@@ -17,34 +59,95 @@ void SegPainter::DrawText(QPainter& painter, const QRect& rect, const Segchar& s
     columns = std::min(columns, length);
     if (columns <= 0 || rows <= 0 || !segchar.HasArea() || rect.isEmpty())
         return;
-    const int cellWidth = rect.width() / columns;
-    const int cellHeight = rect.height() / rows;
-    const double scale = std::min(0.8 * cellWidth / segchar.Width(), 0.8 * cellHeight / segchar.Height());
-    const int advance = static_cast<int>(scale * segchar.Width() * 1.25);
-    const int left = rect.left() + static_cast<int>(advance * 0.2 / 2);
-    const int top = rect.top() + static_cast<int>(cellHeight * 0.2 / 2);
+    const Fit fit = FitIn(rect, segchar, columns, rows);
+    const int left = rect.left() + static_cast<int>(fit.advance * 0.2 / 2);
+    const int top = rect.top() + static_cast<int>(fit.rowHeight * 0.2 / 2);
 
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
     const QColor color = painter.pen().color();
     painter.setBrush(color);
-    painter.setPen(color);
-    const std::size_t count = std::min(bytes.size(), static_cast<std::size_t>(length));
-    for (std::size_t i = 0; i < count && bytes[i] != 0; ++i) {
+    // One device pixel wide: a wider outline closes the gaps between the segments of a small
+    // character on a high-resolution screen.
+    painter.setPen(QPen(color, 0));
+    // Points fall on device pixels, which on a high-resolution screen are finer than the
+    // painter's units.
+    const double ratio = painter.device() != nullptr ? painter.device()->devicePixelRatio() : 1.0;
+    const std::size_t count = Drawn(bytes, length);
+    for (std::size_t i = 0; i < count; ++i) {
         const std::uint16_t glyph = segtext::GlyphOf(bytes[i], userGlyphs);
-        const int x0 = left + advance * static_cast<int>(i % static_cast<std::size_t>(columns));
-        const int y0 = top + cellHeight * static_cast<int>(i / static_cast<std::size_t>(columns));
+        const int x0 = left + fit.advance * static_cast<int>(i % static_cast<std::size_t>(columns));
+        const int y0 = top + fit.rowHeight * static_cast<int>(i / static_cast<std::size_t>(columns));
         for (int s = 0; s < segchar.Count(); ++s) {
             if (!segchar.Lights(glyph, s))
                 continue;
             for (const dataTriangle& triangle : segchar.SegmentAt(s).triangles) {
-                QPolygon polygon;
+                QPolygonF polygon;
                 for (const QPoint& point : triangle.points)
-                    polygon << QPoint(static_cast<int>((point.x() - segchar.MinX()) * scale) + x0,
-                                      static_cast<int>((point.y() - segchar.MinY()) * scale) + y0);
+                    polygon << QPointF(Snapped((point.x() - segchar.MinX()) * fit.scale, ratio) + x0,
+                                       Snapped((point.y() - segchar.MinY()) * fit.scale, ratio) + y0);
                 painter.drawPolygon(polygon);
             }
         }
     }
+    painter.restore();
+}
+
+void SegPainter::DrawInCell(QPainter& painter, const QRect& rect, const cmcCellObj* cell, const Segchar& segchar,
+                            std::span<const std::uint8_t> bytes, int length, int columns,
+                            const std::uint8_t* userGlyphs)
+{
+    columns = std::min(columns, length);
+    if (columns <= 0 || !segchar.HasArea() || rect.isEmpty())
+        return;
+    const std::uint8_t flags = cell != nullptr ? cell->layoutFlags : 0;
+    int lines = 1;
+    if (cell != nullptr) {
+        const std::string& sample = cell->GetDispText();
+        lines += static_cast<int>(std::count(sample.begin(), sample.end(), '\n'));
+    }
+    // The sheet's text margins, which grow with a printer's resolution.
+    const QPaintDevice* device = painter.device();
+    const int scale = device != nullptr ? std::max(1, device->logicalDpiY() / 120) : 1;
+    const int margin = 4 * scale;
+
+    // The text block as the sheet places it, and the glyphs' place in it.
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int blockHeight = lines * metrics.height();
+    int blockTop = rect.top() + scale;
+    switch (flags & cmcCellObj::kAlignVMask) {
+    case cmcCellObj::kAlignMiddle:
+        blockTop = rect.top() + (rect.height() + 1 - blockHeight) / 2;
+        break;
+    case cmcCellObj::kAlignBottom:
+        blockTop = rect.top() + rect.height() - blockHeight - scale;
+        break;
+    default:
+        break;
+    }
+    const int baseline = blockTop + (lines - 1) * metrics.height() + metrics.ascent();
+    const int glyphHeight = (lines - 1) * metrics.height() + std::max(1, static_cast<int>(metrics.capHeight()));
+    // DrawText fills four fifths of a row's height with a character, a tenth below and above.
+    const int rowHeight = static_cast<int>(std::ceil(glyphHeight / 0.8));
+    QRect area(rect.left() + margin, baseline - glyphHeight - static_cast<int>(rowHeight * 0.1), rect.width() - 2 * margin,
+               rowHeight);
+    if (area.width() < columns)
+        return;
+
+    const Fit fit = FitIn(area, segchar, columns, 1);
+    const int textWidth = fit.advance * static_cast<int>(std::min(Drawn(bytes, length), static_cast<std::size_t>(columns)));
+    switch (flags & cmcCellObj::kAlignHMask) {
+    case cmcCellObj::kAlignCentre:
+        area.translate((area.width() - textWidth) / 2, 0);
+        break;
+    case cmcCellObj::kAlignRight:
+        area.translate(area.width() - textWidth, 0);
+        break;
+    default:
+        break;
+    }
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+    DrawText(painter, area, segchar, bytes, length, columns, 1, userGlyphs);
     painter.restore();
 }

@@ -5,6 +5,7 @@
 class QPainter;
 class QRect;
 class Segchar;
+class cmcCellObj;
 
 // Draws display texts as the radio shows them: each character as the lit segments of its
 // glyph (segtext::GlyphOf), in the painter's pen colour, scaled to fit the columns and rows of
@@ -18,4 +19,12 @@ public:
     static void DrawText(QPainter& painter, const QRect& rect, const Segchar& segchar,
                          std::span<const std::uint8_t> bytes, int length, int columns, int rows,
                          const std::uint8_t* userGlyphs);
+    // The same characters in one row of a sheet cell, sized and placed like the cell's font
+    // text (the painter's font): as high as its capitals and standing on its baseline (a cell
+    // laid out for several lines: from the first line's capitals down to the last line's
+    // baseline), within the margins the text keeps from the cell's edges, and aligned as the
+    // cell aligns its text. cell: the cell's layout, or none (one line, top left).
+    static void DrawInCell(QPainter& painter, const QRect& rect, const cmcCellObj* cell, const Segchar& segchar,
+                           std::span<const std::uint8_t> bytes, int length, int columns,
+                           const std::uint8_t* userGlyphs);
 };

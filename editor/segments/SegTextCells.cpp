@@ -32,8 +32,8 @@ bool SegTextCells::DisplayText(cmcCellCapsule& capsule, std::uint8_t* field, int
 
     const std::vector<std::uint8_t> text = segtext::FieldText(bytes, zeroTerminated);
     if (capsule.canvas != nullptr && capsule.rect != nullptr)
-        SegPainter::DrawText(*capsule.canvas, *capsule.rect, ProgramSegchar(), text, static_cast<int>(text.size()),
-                             kTextColumns, 1, userGlyphs);
+        SegPainter::DrawInCell(*capsule.canvas, *capsule.rect, capsule.cell, ProgramSegchar(), text,
+                               static_cast<int>(text.size()), kTextColumns, userGlyphs);
 
     int key = capsule.eventCode;
     if (key == kBackspace)
@@ -59,7 +59,7 @@ bool SegTextCells::UserCharacter(cmcCellCapsule& capsule, std::uint8_t* glyph, b
     }
     if (capsule.canvas != nullptr && capsule.rect != nullptr) {
         const std::uint8_t first[] = {segtext::kFirstUserCode};
-        SegPainter::DrawText(*capsule.canvas, *capsule.rect, ProgramSegchar(), first, 1, 1, 1, glyph);
+        SegPainter::DrawInCell(*capsule.canvas, *capsule.rect, capsule.cell, ProgramSegchar(), first, 1, 1, glyph);
     }
     if (capsule.eventCode == cmcCellCapsule::kExecute) {
         new cuiSegEdit(capsule, segtext::UserGlyph(glyph, segtext::kFirstUserCode), TextTable());

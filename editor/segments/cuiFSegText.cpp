@@ -38,6 +38,8 @@ namespace {
 constexpr int kBorder = 5;
 constexpr int kBevel = 2;
 constexpr int kButtonGap = 8;
+// Borderless, the window shows no caption; the window system's lists of windows do.
+constexpr const char* kCaption = "Display Text Editor";
 
 // The memo's text as the bytes of a display text: characters beyond 8 bits become blanks, as
 // control characters do.
@@ -53,6 +55,16 @@ std::string Bytes(const QString& text)
 QString Typed(const std::string& escaped)
 {
     return QString::fromLatin1(escaped.data(), static_cast<qsizetype>(escaped.size()));
+}
+
+// The character the selection sheet's cursor starts on: the one the caret stands behind (the
+// first one when the whole text is selected), when the sheet has it, else the blank.
+int StartCharacter(const std::vector<std::uint8_t>& buffer, bool selectAll)
+{
+    if (buffer.empty())
+        return ' ';
+    const std::uint8_t code = selectAll ? buffer.front() : buffer.back();
+    return code >= segtext::kFirstUserCode && code <= 127 ? code : ' ';
 }
 
 // The editor open now.
@@ -78,6 +90,7 @@ cuiFSegText::cuiFSegText(const cmcCellCapsule& capsule, cmcGTex& table, std::spa
 
     form_ = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint);
     form_->setObjectName("cuiFSegText");
+    form_->setWindowTitle(QString::fromLatin1(kCaption));
     auto* formLayout = new QVBoxLayout(form_);
     formLayout->setContentsMargins(0, 0, 0, 0);
     auto* client = new QFrame(form_);
@@ -110,7 +123,8 @@ cuiFSegText::cuiFSegText(const cmcCellCapsule& capsule, cmcGTex& table, std::spa
     preview_->setFixedHeight(memo_->height() + 2 * kBorder + 2);
     preview_->OnPaint = [this](QPainter& painter) {
         const QRect edge = preview_->rect();
-        painter.setPen(Qt::black);
+        // The colour of the window's text (black on a light palette): readable on a dark one too.
+        painter.setPen(preview_->palette().color(QPalette::WindowText));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(edge.adjusted(0, 0, -1, -1));
         const QRect inside(edge.left() + 1, edge.top() + 2, edge.width() - 2, edge.height() - 4);
@@ -139,7 +153,9 @@ cuiFSegText::cuiFSegText(const cmcCellCapsule& capsule, cmcGTex& table, std::spa
     connect(ok_, &QPushButton::clicked, this, [this] { Apply(); });
     connect(cancel_, &QPushButton::clicked, this, [this] { Cancel(); });
 
-    sheet_ = new cuiSheet(sheetPanel, &capsule_, 0, 0, table, "GI_Sheet_Sel_Text", nullptr);
+    // The cursor starts on a character of the text, not on the (often empty) first cell.
+    sheet_ = new cuiSheet(sheetPanel, &capsule_, Flex0, StartCharacter(buffer_, selectAll), table, "GI_Sheet_Sel_Text",
+                          nullptr);
     sheet_->SetSheetName("GI_Sheet_Sel_Text");
     sheet_->SetBehaviour(&cuiFSegText::SheetBehaviour, this);
     sheet_->Build();
@@ -158,10 +174,16 @@ cuiFSegText::cuiFSegText(const cmcCellCapsule& capsule, cmcGTex& table, std::spa
     int width = form_->width();
     int height = form_->height();
     if (cuiGrid* grid = sheet_->Grid()) {
-        // Every column with its grid line, beside the vertical scroll bar.
+        // Five eighths of the rows, rounded to whole ones: a row cut in half shows half glyphs.
+        const int rows = std::max(1, (grid->RowCount() * 5 + 4) / 8);
+        // Every column with its grid line, beside the vertical scroll bar when some rows are
+        // out of view (the bar may or may not have taken its room from the measured viewport).
         const int scrollBar = form_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        width += grid->ColumnSpan(0, grid->ColCount()) - grid->viewport()->width() + scrollBar;
-        height += grid->RowSpan(0, grid->RowCount()) * 5 / 8 - grid->viewport()->height();
+        const bool barShown = grid->verticalScrollBar()->isVisibleTo(grid);
+        const bool barNeeded = rows < grid->RowCount();
+        width += grid->ColumnSpan(0, grid->ColCount()) - grid->viewport()->width() +
+                 (barNeeded == barShown ? 0 : barNeeded ? scrollBar : -scrollBar);
+        height += grid->RowSpan(0, rows) - grid->viewport()->height();
     }
     form_->setGeometry(PopupAtCell(capsule, width, height));
 
@@ -174,6 +196,9 @@ cuiFSegText::cuiFSegText(const cmcCellCapsule& capsule, cmcGTex& table, std::spa
 
     form_->show();
     QCoreApplication::sendPostedEvents();
+    // The cursor placed while measuring stays in view at the window's own size.
+    if (cuiGrid* grid = sheet_->Grid())
+        grid->MoveTo(grid->Col(), grid->Row(), false, true);
     form_->activateWindow();
     memo_->setFocus();
     activation_ = std::make_unique<platform::WindowActivation>(form_, [this] {
@@ -308,7 +333,7 @@ std::uint8_t cuiFSegText::SheetBehaviour(void* data, cmcCellCapsule& capsule, in
     if (executeFlag == 0) {
         if (capsule.canvas != nullptr && capsule.rect != nullptr) {
             const std::uint8_t one[] = {code};
-            SegPainter::DrawText(*capsule.canvas, *capsule.rect, self->segchar_, one, 1, 1, 1, self->userGlyphs_);
+            SegPainter::DrawInCell(*capsule.canvas, *capsule.rect, cell, self->segchar_, one, 1, 1, self->userGlyphs_);
         }
         return 0;
     }

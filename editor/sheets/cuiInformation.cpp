@@ -1,8 +1,8 @@
 #include "editor/sheets/cuiInformation.h"
 
 #include "core/cmcGTex.h"
+#include "editor/sheets/cuiFitSheet.h"
 #include "editor/sheets/cuiGrid.h"
-#include "editor/sheets/cuiSheet.h"
 #include "platform/QtText.h"
 
 #include <QCoreApplication>
@@ -43,7 +43,8 @@ cuiInformation::cuiInformation(QWidget* owner, const std::string& caption, cmcGT
     inner->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     inner->setLineWidth(2);
 
-    sheet_ = new cuiSheet(inner, nullptr, 0, 0, table, sheetName, std::move(images));
+    // Its lines are as long as the radio's answer makes them: the sheet is as wide as they are.
+    sheet_ = new cuiFitSheet(inner, nullptr, 0, 0, table, sheetName, std::move(images));
     sheet_->SetSheetName(sheetName);
     sheet_->Build();
     if (sheet_->Grid() != nullptr)

@@ -83,6 +83,28 @@ TEST_F(SegPainterTest, TextStaysInsideItsCell)
     EXPECT_EQ(Inked(image, image.rect()), Inked(image, kCell));
 }
 
+// On a screen of twice the resolution a text is as fine as its pixels: it looks as it does
+// drawn twice as large on an ordinary one, not like the small one blown up.
+TEST_F(SegPainterTest, TwiceTheResolutionDrawsAsFineAsTwiceTheSize)
+{
+    const Segchar segchar(table_);
+    const std::uint8_t text[] = {'B', 'W', '8'};
+    auto draw = [&](double ratio, const QRect& rect) {
+        QImage image(120, 40, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setPen(Qt::black);
+        SegPainter::DrawText(painter, rect, segchar, text, 3, 12, 1, nullptr);
+        painter.end();
+        image.setDevicePixelRatio(1);
+        return image;
+    };
+    const QImage fine = draw(2, QRect(0, 0, 60, 20));
+    EXPECT_GT(Inked(fine, fine.rect()), 0);
+    EXPECT_EQ(fine, draw(1, QRect(0, 0, 120, 40)));
+}
+
 TEST_F(SegPainterTest, NothingToScaleDrawsNothing)
 {
     const Segchar shipped(table_);

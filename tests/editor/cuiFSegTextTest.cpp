@@ -7,7 +7,10 @@
 #include "editor/sheets/cuiGrid.h"
 #include "editor/sheets/cuiSheet.h"
 #include "platform/widgets/WindowActivation.h"
+#include "tests/support/WaitUntil.h"
 
+#include <QImage>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -35,10 +38,10 @@ protected:
         return SegTextCells::DisplayText(capsule, self->Field(), 8, nullptr, false, handled) ? 1 : 0;
     }
     std::uint8_t* Field() { return reinterpret_cast<std::uint8_t*>(field_.data()); }
-    cuiFSegText& Open(const std::string& text = "AB")
+    cuiFSegText& Open(const std::string& text = "AB", bool selectAll = true)
     {
         const std::vector<std::uint8_t> buffer(text.begin(), text.end());
-        auto* editor = new cuiFSegText(capsule_, table_, buffer, true, 8, nullptr, ProgramSegchar());
+        auto* editor = new cuiFSegText(capsule_, table_, buffer, selectAll, 8, nullptr, ProgramSegchar());
         editor->SetBehaviour(&cuiFSegTextTest::Store, this);
         return *editor;
     }
@@ -143,6 +146,87 @@ TEST_F(cuiFSegTextTest, TheCharacterSheetInsertsAtTheCaret)
     Events(20);
     EXPECT_TRUE(editor.isNull());
     EXPECT_EQ(field_, "%\x10" "141   ");
+}
+
+// The character sheet shows whole rows of glyphs, each kept off its cell's edges, with the
+// cursor on the character the caret stands behind; and the window has a title.
+TEST_F(cuiFSegTextTest, TheCharacterSheetShowsWholeRowsWithTheCursorOnTheText)
+{
+    struct Case {
+        const char* text;
+        bool selectAll;
+        int cursor; // the character of the current cell
+    } cases[] = {
+        {"41", true, '4'},
+        {"41", false, '1'},
+        {"", false, ' '},
+        {"A\xC8", false, ' '}, // not in the sheet
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QPointer<cuiFSegText> editor = &Open(c.text, c.selectAll);
+        EXPECT_FALSE(editor->Form()->windowTitle().isEmpty());
+        cuiSheet& sheet = *editor->Sheet();
+        cuiGrid& grid = *sheet.Grid();
+        const QRect shown = grid.viewport()->rect();
+        EXPECT_EQ(shown.height(), grid.RowSpan(grid.TopRow(), grid.TopRow() + grid.VisibleRowCount()));
+        EXPECT_EQ(shown.width(), grid.ColumnSpan(0, grid.ColCount()));
+        EXPECT_EQ(sheet.CellAt(grid.Col(), grid.Row()).index, c.cursor);
+
+        const QImage picture = grid.viewport()->grab().toImage();
+        // What is drawn on a cell: what differs from its background, seen at its corner.
+        auto ink = [&](int col, int row) {
+            const QRect cell = grid.CellRect(col, row);
+            const QColor background = picture.pixelColor(cell.topLeft());
+            QRect drawn;
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                for (int x = cell.left(); x <= cell.right(); ++x)
+                    if (picture.pixelColor(x, y) != background)
+                        drawn |= QRect(x, y, 1, 1);
+            return drawn;
+        };
+        const QRect current = grid.CellRect(grid.Col(), grid.Row());
+        EXPECT_TRUE(shown.contains(current));
+        if (c.cursor != ' ') {
+            EXPECT_FALSE(ink(grid.Col(), grid.Row()).isEmpty()) << "the highlight stands on a glyph";
+        }
+        int glyphs = 0;
+        for (int row = grid.TopRow(); row < grid.TopRow() + grid.VisibleRowCount(); ++row) {
+            const QRect drawn = ink(0, row);
+            if (!drawn.isEmpty()) {
+                ++glyphs;
+                EXPECT_GE(drawn.left(), grid.CellRect(0, row).left() + 4) << "row " << row;
+            }
+        }
+        EXPECT_GT(glyphs, 0);
+        editor->Cancel();
+        ASSERT_TRUE(testsupport::WaitUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return editor.isNull();
+        }));
+    }
+}
+
+// The preview draws its frame and glyphs in the colour of the window's text, so that a dark
+// palette shows them too.
+TEST_F(cuiFSegTextTest, ThePreviewDrawsInTheWindowTextColour)
+{
+    QPointer<cuiFSegText> editor = &Open("88");
+    QPalette dark = editor->Form()->palette();
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    dark.setColor(QPalette::WindowText, QColor(250, 250, 250));
+    editor->Form()->setPalette(dark);
+    const QImage picture = editor->Preview()->grab().toImage();
+    auto lit = [&](const QRect& area) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += picture.pixelColor(x, y) == QColor(250, 250, 250) ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(lit(picture.rect().adjusted(2, 2, -2, -2)), 0) << "the glyphs";
+    EXPECT_EQ(lit(QRect(0, 0, 1, picture.height())), picture.height()) << "the frame";
+    editor->Cancel();
 }
 
 TEST_F(cuiFSegTextTest, TheDisplayTextCellStoresTypedTextAndOpensTheEditorOnKeys)
