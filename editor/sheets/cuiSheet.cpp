@@ -1323,7 +1323,9 @@ void cuiSheet::OpenEditor(int col, int row, const std::string& text, int selStar
     if (rect.width() < 1 || rect.height() - 1 <= 0)
         return;
     if (editor_ == nullptr) {
-        editor_ = new QPlainTextEdit(grid_->viewport());
+        // On the grid's parent, not on the grid: a key the editor leaves alone (Shift before a
+        // capital) must not reach the grid, whose keys close the editor.
+        editor_ = new QPlainTextEdit(grid_->parentWidget());
         editor_->setFrameShape(QFrame::NoFrame);
         editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
         editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -1360,7 +1362,8 @@ void cuiSheet::OpenEditor(int col, int row, const std::string& text, int selStar
         rect.setHeight(textHeight);
     }
     editorOffsetY_ = rect.top() - grid_->CellRect(col, row).top();
-    editor_->setGeometry(rect);
+    editorHeight_ = rect.height();
+    editor_->setGeometry(EditorGeometry(rect));
     editor_->setPlainText(platform::ToQString(text.substr(0, kEditorMaxLength)));
     QTextCursor cursor = editor_->textCursor();
     const int length = editor_->document()->characterCount() - 1;
@@ -1373,6 +1376,7 @@ void cuiSheet::OpenEditor(int col, int row, const std::string& text, int selStar
     editorRow_ = row;
     editorOpen_ = true;
     editor_->show();
+    editor_->raise();
     if (grid_->isVisible())
         editor_->setFocus(Qt::OtherFocusReason);
     grid_->InvalidateCell(col, row);
@@ -1388,7 +1392,15 @@ void cuiSheet::PlaceEditor()
         CommitEditor();
         return;
     }
-    editor_->move(rect.left(), rect.top() + editorOffsetY_);
+    editor_->setGeometry(EditorGeometry(QRect(rect.left(), rect.top() + editorOffsetY_, rect.width(), editorHeight_)));
+}
+
+QRect cuiSheet::EditorGeometry(const QRect& onViewport) const
+{
+    // Over the cell as far as the viewport shows it, never over the scroll bars.
+    QWidget* viewport = grid_->viewport();
+    const QRect shown = onViewport & viewport->rect();
+    return shown.translated(viewport->mapTo(editor_->parentWidget(), QPoint(0, 0)));
 }
 
 void cuiSheet::CommitEditor()

@@ -282,6 +282,8 @@ private:
     void FreeContextMenu();
     void ClearStatus();
     void PlaceEditor();
+    // A rectangle on the grid's viewport in the coordinates of the editor's parent.
+    QRect EditorGeometry(const QRect& onViewport) const;
     void Detach();
 
     // Grid events.
@@ -306,6 +308,7 @@ private:
     int editorCol_ = -1;
     int editorRow_ = -1;
     int editorOffsetY_ = 0; // of the editor below its cell's top
+    int editorHeight_ = 0;
     bool editorOpen_ = false;
     bool committing_ = false;
     QPointer<QMenu> popupMenu_;
