@@ -12,6 +12,7 @@
 #include <QRect>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -273,7 +274,16 @@ private:
     // The selectable cell a T cell continues (itself otherwise).
     void OwnerOfT(int& col, int& row) const;
     bool Highlighted(int col, int row) const;
-    void DrawCellContent(platform::PaintCanvas& canvas, int col, int row, const QRect& rect);
+    // The first and the last column of the cells joined by "+" with (col, row).
+    void JoinOf(int col, int row, int& owner, int& last);
+    // visibleLeft: where the grid shows the rectangle from. A text line that would start
+    // further left is laid out over the part in view instead, or, where it does not fit
+    // there, shows as many whole characters of its start as do.
+    void DrawCellContent(platform::PaintCanvas& canvas, int col, int row, const QRect& rect,
+                         int visibleLeft = std::numeric_limits<int>::min());
+    // The cell's content over the rectangle, drawn only inside the clip.
+    void DrawClipped(platform::PaintCanvas& canvas, int col, int row, const QRect& rect, const QRect& clip,
+                     int visibleLeft = std::numeric_limits<int>::min());
     void DrawPrintedMark(platform::PaintCanvas& canvas, bool error, int x, int y, int size);
     void SetSlotSelected(int col, int row, bool selected);
     void UpdateLineMarks();
