@@ -91,6 +91,21 @@ std::string ValueOf(std::string_view group)
     return equals == std::string_view::npos ? std::string() : std::string(group.substr(equals + 1));
 }
 
+// The longest start of the line, in whole characters, that is at most width wide.
+std::string FittingHead(const platform::PaintCanvas& canvas, const std::string& line, int width)
+{
+    std::size_t end = 0;
+    while (end < line.size()) {
+        std::size_t next = end + 1;
+        if (platform::IsLeadByte(static_cast<std::uint8_t>(line[end])) && next < line.size())
+            ++next;
+        if (canvas.TextWidth(std::string_view(line).substr(0, next)) > width)
+            break;
+        end = next;
+    }
+    return line.substr(0, end);
+}
+
 std::vector<std::string> Lines(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -708,6 +723,16 @@ void cuiSheet::OwnerOfT(int& col, int& row) const
         col = c;
 }
 
+void cuiSheet::JoinOf(int col, int row, int& owner, int& last)
+{
+    owner = col;
+    while (owner > 0 && CellAt(owner, row).HasLayoutFlag(cmcCellObj::kFlagPlus))
+        --owner;
+    last = col;
+    while (last + 1 < colCount_ && CellAt(last + 1, row).HasLayoutFlag(cmcCellObj::kFlagPlus))
+        ++last;
+}
+
 void cuiSheet::PaintCell(platform::PaintCanvas& canvas, int col, int row, const QRect& rect)
 {
     if (cells_.empty() || building_ != 0 || rect.width() < 1 || rect.height() < 1)
@@ -717,13 +742,11 @@ void cuiSheet::PaintCell(platform::PaintCanvas& canvas, int col, int row, const 
     // Cells joined by "+" show the cell on their left over their joined rectangle: every
     // member paints the whole of it, clipped to its own part, so that any of them can be
     // repainted alone.
-    int owner = col;
-    while (owner > 0 && CellAt(owner, row).HasLayoutFlag(cmcCellObj::kFlagPlus))
-        --owner;
-    int last = col;
-    while (last + 1 < colCount_ && CellAt(last + 1, row).HasLayoutFlag(cmcCellObj::kFlagPlus))
-        ++last;
-    const int lineWidth = grid_ != nullptr && printer_ == nullptr ? grid_->LineWidth() : 0;
+    int owner = 0;
+    int last = 0;
+    JoinOf(col, row, owner, last);
+    const bool onScreen = grid_ != nullptr && printer_ == nullptr;
+    const int lineWidth = onScreen ? grid_->LineWidth() : 0;
     int before = 0;
     for (int c = owner; c < col; ++c)
         before += ColWidth(c) + lineWidth;
@@ -731,17 +754,48 @@ void cuiSheet::PaintCell(platform::PaintCanvas& canvas, int col, int row, const 
     for (int c = col + 1; c <= last; ++c)
         after += ColWidth(c) + lineWidth;
     const QRect joined(rect.left() - before, rect.top(), before + rect.width() + after, rect.height());
+    const int fixedCols = onScreen ? grid_->FixedCols() : 0;
+    if (col < fixedCols || fixedCols == 0) {
+        DrawClipped(canvas, owner, row, joined, rect);
+        return;
+    }
+
+    // A cell that scrolls. A join that begins in the fixed columns stays with them whole,
+    // however far the grid is scrolled: the scrolling cells pass beneath it.
+    QRect shown = rect;
+    int scrollLeft = grid_->ColumnSpan(0, fixedCols);
+    int frozenOwner = 0;
+    int frozenLast = 0;
+    JoinOf(fixedCols - 1, row, frozenOwner, frozenLast);
+    if (frozenLast >= fixedCols) {
+        const int left = grid_->ColumnSpan(0, frozenOwner);
+        const QRect frozen(left, rect.top(), grid_->ColumnSpan(frozenOwner, frozenLast + 1) - lineWidth, rect.height());
+        if (rect.left() < frozen.left() + frozen.width())
+            DrawClipped(canvas, frozenOwner, row, frozen, rect & frozen);
+        scrollLeft = frozen.left() + frozen.width() + lineWidth;
+    }
+    if (owner < fixedCols)
+        return; // a part of that join: drawn above
+    shown.setLeft(std::max(shown.left(), scrollLeft));
+    if (shown.width() < 1)
+        return;
+    DrawClipped(canvas, owner, row, joined, shown, scrollLeft);
+}
+
+void cuiSheet::DrawClipped(platform::PaintCanvas& canvas, int col, int row, const QRect& rect, const QRect& clip,
+                           int visibleLeft)
+{
     QPainter* painter = canvas.Painter();
     if (painter != nullptr) {
         painter->save();
-        painter->setClipRect(rect, painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        painter->setClipRect(clip, painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     }
-    DrawCellContent(canvas, owner, row, joined);
+    DrawCellContent(canvas, col, row, rect, visibleLeft);
     if (painter != nullptr)
         painter->restore();
 }
 
-void cuiSheet::DrawCellContent(platform::PaintCanvas& canvas, int col, int row, const QRect& rect)
+void cuiSheet::DrawCellContent(platform::PaintCanvas& canvas, int col, int row, const QRect& rect, int visibleLeft)
 {
     cmcCellObj& cell = CellAt(col, row);
     const bool printing = printer_ != nullptr;
@@ -812,19 +866,29 @@ void cuiSheet::DrawCellContent(platform::PaintCanvas& canvas, int col, int row, 
     default:
         break;
     }
-    int textRight = left;
-    for (const std::string& line : lines) {
-        const int width = canvas.TextWidth(line);
-        int x = left + 4 * scale;
+    const auto lineLeft = [&cell, scale, right](int from, int width) {
         switch (cell.layoutFlags & cmcCellObj::kAlignHMask) {
         case cmcCellObj::kAlignCentre:
-            x = left + (right - left + 1 - width) / 2;
-            break;
+            return from + (right - from + 1 - width) / 2;
         case cmcCellObj::kAlignRight:
-            x = right - width - 4 * scale + 1;
-            break;
+            return right - width - 4 * scale + 1;
         default:
-            break;
+            return from + 4 * scale;
+        }
+    };
+    int textRight = left;
+    for (std::string line : lines) {
+        int width = canvas.TextWidth(line);
+        int x = lineLeft(left, width);
+        if (x < visibleLeft) {
+            // Scrolled partly out of view: laid out over the part in view; where it does not
+            // fit there, as many whole characters of its start as do, from the left.
+            x = lineLeft(visibleLeft, width);
+            if (x < visibleLeft || x + width > right) {
+                x = visibleLeft + 4 * scale;
+                line = FittingHead(canvas, line, right - 4 * scale - x);
+                width = canvas.TextWidth(line);
+            }
         }
         canvas.TextOut(x, y, line);
         textRight = std::max(textRight, x + width);
@@ -1323,7 +1387,9 @@ void cuiSheet::OpenEditor(int col, int row, const std::string& text, int selStar
     if (rect.width() < 1 || rect.height() - 1 <= 0)
         return;
     if (editor_ == nullptr) {
-        editor_ = new QPlainTextEdit(grid_->viewport());
+        // On the grid's parent, not on the grid: a key the editor leaves alone (Shift before a
+        // capital) must not reach the grid, whose keys close the editor.
+        editor_ = new QPlainTextEdit(grid_->parentWidget());
         editor_->setFrameShape(QFrame::NoFrame);
         editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
         editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -1360,7 +1426,8 @@ void cuiSheet::OpenEditor(int col, int row, const std::string& text, int selStar
         rect.setHeight(textHeight);
     }
     editorOffsetY_ = rect.top() - grid_->CellRect(col, row).top();
-    editor_->setGeometry(rect);
+    editorHeight_ = rect.height();
+    editor_->setGeometry(EditorGeometry(rect));
     editor_->setPlainText(platform::ToQString(text.substr(0, kEditorMaxLength)));
     QTextCursor cursor = editor_->textCursor();
     const int length = editor_->document()->characterCount() - 1;
@@ -1373,6 +1440,7 @@ void cuiSheet::OpenEditor(int col, int row, const std::string& text, int selStar
     editorRow_ = row;
     editorOpen_ = true;
     editor_->show();
+    editor_->raise();
     if (grid_->isVisible())
         editor_->setFocus(Qt::OtherFocusReason);
     grid_->InvalidateCell(col, row);
@@ -1388,7 +1456,15 @@ void cuiSheet::PlaceEditor()
         CommitEditor();
         return;
     }
-    editor_->move(rect.left(), rect.top() + editorOffsetY_);
+    editor_->setGeometry(EditorGeometry(QRect(rect.left(), rect.top() + editorOffsetY_, rect.width(), editorHeight_)));
+}
+
+QRect cuiSheet::EditorGeometry(const QRect& onViewport) const
+{
+    // Over the cell as far as the viewport shows it, never over the scroll bars.
+    QWidget* viewport = grid_->viewport();
+    const QRect shown = onViewport & viewport->rect();
+    return shown.translated(viewport->mapTo(editor_->parentWidget(), QPoint(0, 0)));
 }
 
 void cuiSheet::CommitEditor()

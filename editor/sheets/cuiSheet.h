@@ -12,6 +12,7 @@
 #include <QRect>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -273,7 +274,16 @@ private:
     // The selectable cell a T cell continues (itself otherwise).
     void OwnerOfT(int& col, int& row) const;
     bool Highlighted(int col, int row) const;
-    void DrawCellContent(platform::PaintCanvas& canvas, int col, int row, const QRect& rect);
+    // The first and the last column of the cells joined by "+" with (col, row).
+    void JoinOf(int col, int row, int& owner, int& last);
+    // visibleLeft: where the grid shows the rectangle from. A text line that would start
+    // further left is laid out over the part in view instead, or, where it does not fit
+    // there, shows as many whole characters of its start as do.
+    void DrawCellContent(platform::PaintCanvas& canvas, int col, int row, const QRect& rect,
+                         int visibleLeft = std::numeric_limits<int>::min());
+    // The cell's content over the rectangle, drawn only inside the clip.
+    void DrawClipped(platform::PaintCanvas& canvas, int col, int row, const QRect& rect, const QRect& clip,
+                     int visibleLeft = std::numeric_limits<int>::min());
     void DrawPrintedMark(platform::PaintCanvas& canvas, bool error, int x, int y, int size);
     void SetSlotSelected(int col, int row, bool selected);
     void UpdateLineMarks();
@@ -282,6 +292,8 @@ private:
     void FreeContextMenu();
     void ClearStatus();
     void PlaceEditor();
+    // A rectangle on the grid's viewport in the coordinates of the editor's parent.
+    QRect EditorGeometry(const QRect& onViewport) const;
     void Detach();
 
     // Grid events.
@@ -306,6 +318,7 @@ private:
     int editorCol_ = -1;
     int editorRow_ = -1;
     int editorOffsetY_ = 0; // of the editor below its cell's top
+    int editorHeight_ = 0;
     bool editorOpen_ = false;
     bool committing_ = false;
     QPointer<QMenu> popupMenu_;

@@ -96,7 +96,6 @@ EditResult BitFieldEditor::Edit(ValueEditorHost& host, cmcCellCapsule& capsule, 
     std::string text;
     for (int i = 0; i < m; ++i)
         text += (value >> BitOfDigit(i, m) & 1) != 0 ? DigitChar(first + i) : '_';
-    text += '\n';
     EditorProtocol::Show(capsule, text, 0, 1);
     return result;
 }

@@ -16,8 +16,9 @@ public:
     // digit key toggles its digit when it is one of first..last ('0' stands for digit 10,
     // else digit 0); Space sets all digits when none is set, else clears them; Backspace
     // inverts them; Enter opens the bit-field dialog with the pattern (digit first in bit 25).
-    // Shows each digit's character when set and "_" when clear, then a line break; the
-    // selection is the first character.
+    // Shows each digit's character when set and "_" when clear, on one line: the sheet
+    // centres every line of a cell's text, and a second, empty one would push the digits up
+    // out of the cell. The selection is the first character.
     static EditResult Edit(ValueEditorHost& host, cmcCellCapsule& capsule, int& value, int first, int last,
                            int dialogMode);
 

@@ -32,12 +32,13 @@ TEST_F(BitFieldEditorTest, KeysToggleOnlyTheDigitsOwnBits)
     }
 }
 
-TEST_F(BitFieldEditorTest, ShowsEachDigitOrABlankThenALineBreak)
+// One line: the sheet would lay out a second, empty line and push the digits out of the cell.
+TEST_F(BitFieldEditorTest, ShowsEachDigitOrABlankOnOneLine)
 {
     struct Case {
         int first, last, value;
         const char* text;
-    } cases[] = {{1, 7, 0x83, "1_____7\n"}, {1, 10, 0x201, "1________0\n"}, {0, 3, 0x30, "__23\n"}};
+    } cases[] = {{1, 7, 0x83, "1_____7"}, {1, 10, 0x201, "1________0"}, {0, 3, 0x30, "__23"}};
     for (const Case& c : cases) {
         int value = c.value;
         cmcCellCapsule& capsule = make_.Key(0);

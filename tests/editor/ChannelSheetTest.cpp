@@ -6,8 +6,11 @@
 #include "editor/sheets/cuiSheet.h"
 #include "tests/editor/KlonraFixture.h"
 
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -66,6 +69,41 @@ TEST_F(ChannelSheetTest, AChannelTypedOnTheSheetIsSavedAndReadBack)
     EXPECT_EQ(read.rxFreq, typed.rxFreq);
     EXPECT_EQ(read.txFreq, typed.txFreq);
     EXPECT_EQ(read.rxTone, typed.rxTone);
+}
+
+// The scan lists of a channel, typed as digits, show as a row of digits inside their cell.
+TEST_F(ChannelSheetTest, TheScanListsShowInsideTheirCell)
+{
+    cuiSheet& sheet = Sheet();
+    sheet.JumpTo(CT_Mch, CL_Mch_FreqR, 0);
+    QTest::keyClick(sheet.Grid(), '1');
+    ASSERT_TRUE(sheet.EditorOpen());
+    QTest::keyClicks(sheet.Editor(), "46.52");
+    QTest::keyClick(sheet.Editor(), Qt::Key_Return);
+    sheet.JumpTo(CT_Mch, CL_Mch_Scan, 0);
+    const int col = sheet.Col();
+    const int row = sheet.Row();
+    QTest::keyClicks(sheet.Grid(), "13");
+    EXPECT_EQ(Channel(0).scan, (1 << 9) | (1 << 7));
+
+    sheet.JumpTo(CT_Mch, CL_Mch_Tot, 0); // the scan cell no longer highlighted
+    const QRect cell = sheet.Grid()->CellRect(col, row);
+    ASSERT_FALSE(cell.isEmpty());
+    const QImage picture = sheet.Grid()->viewport()->grab().toImage();
+    // The ink of the text, its line below the cell's bottom line left out.
+    int top = cell.bottom();
+    int bottom = cell.top();
+    for (int y = cell.top(); y < cell.bottom() - 1; ++y) {
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            if (picture.pixelColor(x, y).lightness() < 100) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    ASSERT_LE(top, bottom) << "the digits are drawn";
+    EXPECT_GT(top, cell.top()) << "not cut at the cell's top";
+    EXPECT_NEAR((top + bottom) / 2.0, cell.center().y(), 3.0);
 }
 
 } // namespace

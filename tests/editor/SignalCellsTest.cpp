@@ -557,7 +557,7 @@ TEST_F(SignalCellsTest, DigitCellsToggleTheirDigitsBit)
         On(cell);
         Run(make_.Key('1'));
         EXPECT_EQ(workspace_.image, expected);
-        EXPECT_EQ(Shown(cell).substr(0, 8), "__3____\n");
+        EXPECT_EQ(Shown(cell), "__3____");
         // Space clears the digits, and only them.
         On(cell);
         Run(make_.Key(' '));

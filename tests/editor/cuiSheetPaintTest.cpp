@@ -9,7 +9,9 @@
 #include <QPainter>
 #include <QTest>
 
+#include <algorithm>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -95,6 +97,56 @@ TEST_F(cuiSheetPaintTest, JoinedCellsShowTheCellOnTheirLeftAndTCellsItsHighlight
     sheet_->SelectCell(0, 1);
     picture = Picture();
     EXPECT_EQ(Background(picture, 3, 1), sheettest::kBase);
+}
+
+// A heading joined from the fixed column over the next column, and a group heading over three
+// scrolling columns.
+const std::vector<std::string> kHeadings{
+    "{^(Color=clLime)}Fixed heading|{+}|{^(Color=clYellow)}Group|{+}|{+}",
+    "{SW}0|{SW}Second column|{SW}Third column|{SW}Fourth column|{SW}Fifth column|{SW}Sixth column|{SW}Seventh",
+};
+
+TEST_F(cuiSheetPaintTest, AHeadingJoinedFromTheFixedColumnStaysWholeWhileTheGridScrollsBeneathIt)
+{
+    Build(kHeadings, "(FixedCols=1)(FixedRows=1)");
+    // The ink of the text in a part of the heading row: its left and right end.
+    const auto ink = [](const QImage& picture, const QRect& area) {
+        int left = area.right() + 1;
+        int right = area.left() - 1;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (picture.pixelColor(x, y).green() < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        return std::make_pair(left, right);
+    };
+    const QRect heading = Grid().CellRect(0, 0) | Grid().CellRect(1, 0);
+    const QImage before = Picture();
+    const auto group = ink(before, Grid().CellRect(2, 0) | Grid().CellRect(4, 0));
+    ASSERT_LT(group.first, group.second);
+
+    Grid().SetTopLeft(3, 1);
+    ASSERT_TRUE(Grid().CellRect(2, 0).isEmpty());
+    const QImage after = Picture();
+    EXPECT_EQ(after.copy(heading), before.copy(heading)) << "the fixed heading as it was, whole";
+    // The group's part in view begins behind the fixed heading; its text is laid out there,
+    // whole.
+    ASSERT_FALSE(Grid().CellRect(4, 0).isEmpty());
+    ASSERT_LT(Grid().CellRect(4, 0).right(), Grid().viewport()->width());
+    const QRect inView(heading.right() + 1, 0, Grid().CellRect(4, 0).right() - heading.right(), heading.height());
+    const auto shown = ink(after, inView);
+    EXPECT_EQ(shown.second - shown.first, group.second - group.first);
+    EXPECT_NEAR((shown.first + shown.second) / 2.0, inView.left() + inView.width() / 2.0, 3.0);
+    // Any cell of the heading row repainted alone draws what the whole picture did.
+    for (int col = 0; col < sheet_->ColCount(); ++col) {
+        const QRect part = Grid().CellRect(col, 0);
+        if (!part.isEmpty()) {
+            EXPECT_EQ(Grid().viewport()->grab(part).toImage(), after.copy(part)) << col;
+        }
+    }
 }
 
 TEST_F(cuiSheetPaintTest, CellsWithAnIdShowWhatTheBehaviourSaysThroughOneCapsule)

@@ -5,6 +5,7 @@
 
 #include "platform/Clock.h"
 
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -48,6 +49,11 @@ protected:
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(&Grid(), key, modifiers); }
     void CountEvents() { bus_.AddListener(&EventCounter::On, &events_); }
     QPlainTextEdit& Editor() { return *sheet_->Editor(); }
+    // The editor's place in the grid's viewport coordinates.
+    QRect EditorOnViewport()
+    {
+        return Editor().geometry().translated(-Grid().viewport()->mapTo(Editor().parentWidget(), QPoint(0, 0)));
+    }
 
     RecordingClock clock_;
     std::map<int, int> events_;
@@ -135,7 +141,7 @@ TEST_F(cuiSheetRunTest, AJumpMovesToTheLastRowHoldingTheCellAndTheRepeatKeyRunsI
     ASSERT_TRUE(sheet_->EditorOpen());
     EXPECT_EQ(Editor().toPlainText().toStdString(), "7");
     EXPECT_EQ(Editor().textCursor().position(), 1);
-    EXPECT_EQ(Editor().geometry().left(), Grid().CellRect(1, 3).left());
+    EXPECT_EQ(EditorOnViewport().left(), Grid().CellRect(1, 3).left());
 }
 
 TEST_F(cuiSheetRunTest, ATypedTextRunsOnceAsInputOfKindOneAndMenusAreRefreshed)
@@ -268,6 +274,41 @@ TEST_F(cuiSheetRunTest, TheEditorCommitsOnEnterAndCancelsOnEscape)
     EXPECT_FALSE(sheet_->EditorOpen());
     EXPECT_EQ(Runs().back().inputText, "6");
     EXPECT_EQ(Runs().back().cell, (cmcCellKey{CT_Mch, CL_Mch_Text, 1}));
+}
+
+// The keys pressed on the way to a character (Shift before a capital, AltGr before a symbol)
+// and the modifiers alone stay with the editor, which takes the character that follows.
+TEST_F(cuiSheetRunTest, ModifierKeysNeitherCloseTheEditorNorRunTheCell)
+{
+    onRun = [](cmcCellCapsule& capsule) -> std::uint8_t {
+        capsule.outputText = "";
+        return capsule.inputKind != 0 ? 0 : 2;
+    };
+    Build(kChannels);
+    Activate();
+    Grid().setFocus();
+    for (const Qt::Key key : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_Meta, Qt::Key_AltGr}) {
+        SCOPED_TRACE(key);
+        Key(Qt::Key_Return);
+        ASSERT_TRUE(sheet_->EditorOpen());
+        calls_.clear();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&Editor(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(&Editor(), &release);
+        EXPECT_TRUE(sheet_->EditorOpen());
+        EXPECT_TRUE(Editor().hasFocus());
+        EXPECT_TRUE(Runs().empty());
+        QTest::keyClick(&Editor(), Qt::Key_Escape);
+    }
+    Key(Qt::Key_Return);
+    calls_.clear();
+    QTest::keyClick(&Editor(), 'A', Qt::ShiftModifier);
+    QTest::keyClick(&Editor(), 'b');
+    QTest::keyClick(&Editor(), '#', Qt::ShiftModifier);
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    ASSERT_EQ(Runs().size(), 1u);
+    EXPECT_EQ(Runs()[0].inputText, "Ab#");
 }
 
 TEST_F(cuiSheetRunTest, TheEditorFollowsItsCellWhenTheGridScrollsAndCommitsWhenItLeavesTheView)

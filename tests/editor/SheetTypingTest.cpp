@@ -1,0 +1,100 @@
+// Typing on the shipped sheets of the real main window as a keyboard types: every key goes to
+// the widget that has the focus, and a capital or a shifted symbol comes with its Shift key
+// pressed before it and released after it. What the editor took reaches the image whole.
+#include "core/CellIdNames.h"
+#include "editor/sheets/cuiGrid.h"
+#include "editor/sheets/cuiSheet.h"
+#include "tests/editor/KlonraFixture.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class SheetTypingTest : public editortest::KlonraTest {
+protected:
+    void SetUp() override
+    {
+        KlonraTest::SetUp();
+        BuildForm();
+        form_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    }
+    std::vector<std::uint8_t> Bytes(int at, int count) const
+    {
+        const std::uint8_t* image = main_->WorkingEeprom().Data();
+        return {image + at, image + at + count};
+    }
+    // One key down and up, each to the widget that has the focus at that moment.
+    static void Stroke(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text)
+    {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(target, &press);
+        target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+        QApplication::sendEvent(target, &release);
+    }
+    static void Type(const std::string& text)
+    {
+        for (const char c : text) {
+            const bool shifted = (c >= 'A' && c <= 'Z') || std::string("!\"#$%&()*+:<>?@^_{|}~").find(c) != std::string::npos;
+            const QString typed(QChar::fromLatin1(c));
+            const auto key = static_cast<Qt::Key>(QChar::fromLatin1(c).toUpper().unicode());
+            if (!shifted) {
+                Stroke(key, Qt::NoModifier, typed);
+                continue;
+            }
+            QWidget* target = QApplication::focusWidget();
+            ASSERT_NE(target, nullptr);
+            QKeyEvent shiftDown(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+            QApplication::sendEvent(target, &shiftDown);
+            Stroke(key, Qt::ShiftModifier, typed);
+            target = QApplication::focusWidget();
+            ASSERT_NE(target, nullptr);
+            QKeyEvent shiftUp(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+            QApplication::sendEvent(target, &shiftUp);
+        }
+    }
+};
+
+TEST_F(SheetTypingTest, ShiftedCharactersTypedIntoTheEditorAreStoredWhole)
+{
+    constexpr int kDtmfAutodial = 1000; // DTMF memory 0: name, 12 bytes of digits, the count
+    struct Case {
+        const char* sheet;
+        int category;
+        int cellId;
+        const char* typed;
+        int at;
+        std::vector<std::uint8_t> stored;
+    } cases[] = {
+        {"[St_Common]GI_Sheet_Common", CT_Null, CL_Comm_CloneComment1, "SHOP TEST", 448,
+         {'S', 'H', 'O', 'P', ' ', 'T', 'E', 'S', 'T', ' ', ' ', ' ', ' ', ' ', ' ', ' '}},
+        {"GI_Sheet_DTMF", CT_DTMF, CL_Dtmf_Code, "12*#5", kDtmfAutodial + 8,
+         {0x12, 0xEF, 0x50, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        main_->OpenSheetByName(c.sheet);
+        cuiSheet* sheet = main_->CurrentSheet();
+        ASSERT_NE(sheet, nullptr);
+        sheet->FocusGrid();
+        sheet->JumpTo(c.category, c.cellId, 0);
+        ASSERT_EQ(QApplication::focusWidget(), sheet->Grid());
+        Type(c.typed);
+        EXPECT_EQ(sheet->Editor()->toPlainText().toStdString(), c.typed) << "all of it in one editor";
+        Stroke(Qt::Key_Return, Qt::NoModifier, "\r");
+        EXPECT_FALSE(sheet->EditorOpen());
+        EXPECT_EQ(Bytes(c.at, static_cast<int>(c.stored.size())), c.stored);
+    }
+}
+
+} // namespace
