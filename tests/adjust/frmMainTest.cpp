@@ -201,7 +201,8 @@ TEST_F(frmMainTest, ASilentRadioGivesItsMessage)
 class LabelAtBox final : public platform::MessageBoxService {
 public:
     explicit LabelAtBox(std::function<QString()> label) : label_(std::move(label)) {}
-    int Show(const std::string&, const std::string&, unsigned) override
+    using platform::MessageBoxService::Show;
+    int Show(const std::string&, const std::string&, unsigned, QWidget*) override
     {
         labels.push_back(label_());
         return platform::IDOK;

@@ -90,7 +90,8 @@ std::string clsCmcClone::Ascii(const std::string& text, int n)
 int clsCmcClone::ConfirmClone()
 {
     const std::string text = IsRead() ? "Read from transceiver,Data has been edited." : "Write to transceiver.";
-    return platform::MessageBoxes().Show(text, config_.title, platform::MB_OKCANCEL | platform::MB_ICONWARNING);
+    return platform::MessageBoxes().Show(text, config_.title, platform::MB_OKCANCEL | platform::MB_ICONWARNING,
+                                         host_.MainWindow());
 }
 
 void clsCmcClone::CloneStart(const std::string& kind)
@@ -404,7 +405,8 @@ void clsCmcClone::CloneMessage(int code)
     } else {
         text = std::string("Error:") + kCrLf + kCrLf + row->text + kCrLf;
     }
-    platform::MessageBoxes().Show(text, config_.title, platform::MB_OK | platform::MB_ICONWARNING);
+    // Over the main window: the progress window has just closed, and no window may be active.
+    platform::MessageBoxes().Show(text, config_.title, platform::MB_OK | platform::MB_ICONWARNING, host_.MainWindow());
 }
 
 void clsCmcClone::StoreReadWords()
