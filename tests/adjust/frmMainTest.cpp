@@ -19,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <filesystem>
 #include <fstream>
@@ -195,6 +197,33 @@ TEST_F(frmMainTest, ASilentRadioGivesItsMessage)
     EXPECT_EQ(fakes_.boxes.Shown()[0].text.substr(0, 27), "No answer from transceiver.");
     EXPECT_EQ(fakes_.boxes.Shown()[0].caption, "Klonra ADJ Rev.1.0");
     EXPECT_EQ(Window().Operations().Step(), 0);
+}
+
+// A port that cannot be opened: the box names the device and the system's reason under its
+// first line. Root opens any device, so the rows fail in ways that root meets too.
+TEST_F(frmMainTest, APortThatCannotBeOpenedSaysWhichDeviceAndWhy)
+{
+    WriteConst(GoodConst());
+    const struct {
+        std::string path;
+        int error;
+    } rows[] = {
+        {folder_ + "/no-such-port", ENOENT},
+        {folder_, EISDIR},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        ::setenv("KLONRA_COM1", row.path.c_str(), 1);
+        ASSERT_TRUE(StartProgram());
+        fakes_.boxes.ClearShown();
+        Window().Button(0)->click();
+        ASSERT_TRUE(testsupport::WaitUntil([this] { return !fakes_.boxes.Shown().empty(); }, 5000));
+        EXPECT_EQ(fakes_.boxes.Shown()[0].text, "Cannot access COM1.\r\n" + row.path + ": cannot open: " +
+                                                    std::strerror(row.error) +
+                                                    "\r\n\r\nCheck the following:\r\n- The COM port settings.\r\n"
+                                                    "- Cloning cable connections.\r\n- Transceiver power is ON.");
+        program_->Shutdown();
+    }
 }
 
 // Reads the port label at the moment each box is shown.

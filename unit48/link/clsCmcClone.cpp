@@ -99,6 +99,7 @@ void clsCmcClone::CloneStart(const std::string& kind)
     if (running_)
         return; // one exchange at a time, whatever a nested event loop lets through
     kind_ = kind;
+    portError_.clear();
     if ((!IsRead() || host_.IsEdited()) && ConfirmClone() != platform::IDOK)
         return;
 
@@ -114,6 +115,7 @@ void clsCmcClone::CloneStart(const std::string& kind)
     port.InputLen = 0;
     port.ClearInput();
     if (!port.SetPortOpen(true)) {
+        portError_ = port.ErrorString();
         Finish(CloneEnd::PortFailed);
         return;
     }
@@ -400,6 +402,9 @@ void clsCmcClone::CloneMessage(int code)
         text = row->text;
         if (row->withPort)
             text += std::to_string(com_.Com_Port()) + ".";
+        // Why the port would not open, under the line that names it.
+        if (row->withPort && !portError_.empty())
+            text += kCrLf + portError_;
         text += std::string(kCrLf) + kCrLf + "Check the following:" + kCrLf + kCrLf + "- The COM port settings." + kCrLf +
                 "- Cloning cable connections." + kCrLf + "- Transceiver power is ON." + kCrLf;
     } else {
