@@ -26,10 +26,12 @@ std::string Lines(const std::string& first, std::initializer_list<int> checks)
 
 } // namespace
 
-std::string CloneErrMessage(bool cannotOpen, int portNumber, bool overflow, int driverLastError, int sequenceError)
+std::string CloneErrMessage(bool cannotOpen, int portNumber, bool overflow, int driverLastError, int sequenceError,
+                            const std::string& portError)
 {
     if (cannotOpen)
-        return Lines("Cannot access COM" + std::to_string(portNumber) + ".", {0, 3, 2, 1});
+        return Lines("Cannot access COM" + std::to_string(portNumber) + "." + (portError.empty() ? "" : "\r\n" + portError),
+                     {0, 3, 2, 1});
     if (overflow)
         return Lines("COM buffer overflow.", {0, 3, 2, 1});
     switch (driverLastError) {
@@ -59,7 +61,7 @@ std::string CloneErrMessage(bool cannotOpen, int portNumber, bool overflow, int 
 std::string CloneErrMessage(const frmCom& form, const clsCmcQcl3Sequence& sequence)
 {
     return CloneErrMessage(form.errCannotOpen, form.comPortNum(), form.errOverflow, form.qcl3D.lastError(),
-                           sequence.error());
+                           sequence.error(), form.openError);
 }
 
 bool CheckSubNameLegal(const std::string& nameS)

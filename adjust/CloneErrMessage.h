@@ -9,8 +9,10 @@ class clsCmcQcl3Sequence;
 // sequencer's error. Lines are joined by CR LF.
 std::string CloneErrMessage(const frmCom& form, const clsCmcQcl3Sequence& sequence);
 
-// The same from the plain values.
-std::string CloneErrMessage(bool cannotOpen, int portNumber, bool overflow, int driverLastError, int sequenceError);
+// The same from the plain values. portError is why the port could not be opened (the device
+// path and the system's reason); when given, it follows the first line of that message.
+std::string CloneErrMessage(bool cannotOpen, int portNumber, bool overflow, int driverLastError, int sequenceError,
+                            const std::string& portError = {});
 
 // Whether the radio's sub-model code (hex text such as "0100") is one this program adjusts:
 // its first two characters, compared as text, are not greater than "01".

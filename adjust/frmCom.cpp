@@ -33,6 +33,7 @@ void frmCom::Apply(int baud, int threshold)
     MsCom.RThreshold = threshold;
     MsCom.SThreshold = 0;
     errCannotOpen = false;
+    openError.clear();
     errOverflow = false;
 }
 
@@ -57,6 +58,7 @@ void frmCom::set_comOpen(bool open)
     if (MsCom.PortOpen() != open)
         failed = !MsCom.SetPortOpen(open);
     if (failed && open) {
+        openError = MsCom.ErrorString();
         MsCom.SetPortOpen(false);
         errCannotOpen = true;
     }

@@ -6,6 +6,7 @@
 #include "platform/Timer.h"
 
 #include <memory>
+#include <string>
 
 class frmComHost;
 
@@ -46,6 +47,7 @@ public:
     void set_comBaud(int baud) { comBaud_ = baud; }
 
     bool errCannotOpen = false;
+    std::string openError; // with errCannotOpen: the device path and the system's reason
     bool errOverflow = false;
     bool totalError() const;
 

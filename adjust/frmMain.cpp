@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -46,6 +47,37 @@ bool IsEnterKey(const QKeyEvent& key)
     return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter ||
            (key.key() == Qt::Key_Comma && (key.modifiers() & Qt::KeypadModifier) != 0);
 }
+
+// The grey of an inactive label. Qt's disabled-text grey is meant for controls that cannot be
+// used and is barely readable on the window background (light grey on light grey); this one is
+// three fifths of the way from the background to the text, so it reads as grey and still reads.
+QColor GreyText(const QPalette& palette)
+{
+    const QColor text = palette.color(QPalette::WindowText);
+    const QColor back = palette.color(QPalette::Window);
+    auto mix = [](int t, int b) { return (t * 3 + b * 2) / 5; };
+    return QColor(mix(text.red(), back.red()), mix(text.green(), back.green()), mix(text.blue(), back.blue()));
+}
+
+// Around the console list while it has the keyboard focus: the arrow keys change the radio
+// at once, so the user must see where they go.
+constexpr int kFocusRing = 2; // pixels
+
+// The fewest console lines the smallest window still shows.
+constexpr int kMinConsoleLines = 5;
+
+// The layout, in twips.
+constexpr int kMargin = 120;          // around the frames, and the port label's place
+constexpr int kButtonTop = 15 + 120;
+constexpr int kButtonWidth = 1800;
+constexpr int kButtonHeight = 330;
+constexpr int kButtonGap = 120;
+constexpr int kButtonsWidth = 3 * kButtonWidth + 2 * kButtonGap;
+constexpr int kFrameTop = kButtonTop + kButtonHeight;
+constexpr int kListsTop = 180;        // the converter lists' frame, inside the console's frame
+constexpr int kListsHeight = 2800;
+constexpr int kConsoleTop = kListsTop + kListsHeight + 120;
+constexpr int kConsoleBottom = 180;   // below the console, inside its frame
 
 } // namespace
 
@@ -100,6 +132,11 @@ void frmMain::BuildControls()
         list->setFont(fixed);
         list->setFocusPolicy(Qt::NoFocus);
     }
+    // Made before the list, so that it lies under it and shows only around it.
+    consoleFocus_ = new QWidget(fra01_[1]);
+    consoleFocus_->setAutoFillBackground(true);
+    consoleFocus_->setBackgroundRole(QPalette::Highlight);
+    consoleFocus_->hide();
     lboConsole_ = new QListWidget(fra01_[1]);
     lboConsole_->setFont(fixed);
     lboConsole_->installEventFilter(this);
@@ -164,6 +201,7 @@ bool frmMain::LoadWindow()
     lblTitle_->setText(QString::fromLatin1(kAdjTitle) + QStringLiteral("\nAdjust Utility for OV-Z640"));
     lblTitle_->adjustSize();
     operations_->RigOpFunc_FormResource();
+    KeepControlsApart();
     FormLayout();
     return true;
 }
@@ -187,7 +225,7 @@ void frmMain::ShowPortState()
     lblComBusy_->setText(QStringLiteral("COM%1: %2").arg(comPortNo_).arg(open ? "OPEN" : "CLOSE"));
     QPalette palette = lblComBusy_->palette();
     palette.setColor(QPalette::WindowText, open ? QApplication::palette().color(QPalette::ButtonText)
-                                                : QApplication::palette().color(QPalette::Disabled, QPalette::Text));
+                                                : GreyText(QApplication::palette()));
     lblComBusy_->setPalette(palette);
     lblComBusy_->adjustSize();
 }
@@ -334,6 +372,8 @@ void frmMain::SetLine(int index, const std::string& text)
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == lboConsole_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        consoleFocus_->setVisible(event->type() == QEvent::FocusIn);
     if (watched == lboConsole_ && event->type() == QEvent::FocusIn && lboConsole_->currentRow() < 0 &&
         lboConsole_->count() > 0)
         lboConsole_->setCurrentRow(0);
@@ -385,6 +425,24 @@ void frmMain::resizeEvent(QResizeEvent* event)
     FormLayout();
 }
 
+void frmMain::KeepControlsApart()
+{
+    // Wide enough that the port label, at its longest, stays clear of the centred buttons and
+    // the title fits its frame; high enough for the converter lists and a few console lines.
+    const QFontMetrics label(lblComBusy_->font());
+    const int labelWidth =
+        std::max(label.horizontalAdvance(QStringLiteral("COM10: CLOSE")), label.horizontalAdvance(QStringLiteral("COM10: OPEN")));
+    const int beside = Px(kMargin) + labelWidth + Px(kButtonGap);
+    // (A pixel more on each side and below for the rounding of twips to pixels.)
+    const int width = std::max(Px(kButtonsWidth) + 2 * beside + 2, lblTitle_->width() + 4 * Px(kMargin));
+    const int line = lboConsole_->count() > 0 ? lboConsole_->sizeHintForRow(0) : QFontMetrics(lboConsole_->font()).height();
+    // A line wider than the list brings a scroll bar under it, which must not hide a line.
+    const int console = kMinConsoleLines * line + 2 * lboConsole_->frameWidth() +
+                        lboConsole_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lboConsole_);
+    const int above = (kFrameTop + kConsoleTop + kConsoleBottom + kMargin + kTwipsPerPixel - 1) / kTwipsPerPixel;
+    centralWidget()->setMinimumSize(width, console + above + 1);
+}
+
 void frmMain::FormLayout()
 {
     if (firstLayout_) {
@@ -401,29 +459,25 @@ void frmMain::FormLayout()
     const int clientHeight = central->height() * kTwipsPerPixel;
     linSepa_[0]->setGeometry(0, 0, central->width(), 1);
     linSepa_[1]->setGeometry(0, 1, central->width(), 1);
-    lblComBusy_->move(Px(120), Px(120));
-    const int x1 = 0;
-    const int x2 = clientWidth;
-    const int y1 = 15;
-    int bottom = 0;
+    lblComBusy_->move(Px(kMargin), Px(kMargin));
     for (int i = 0; i < 3; ++i) {
-        const int left = x1 + ((x2 - x1) - (3 * 1800 + 240)) / 2 + i * (1800 + 120);
-        cmd00_[static_cast<std::size_t>(i)]->setGeometry(Px(left), Px(y1 + 120), Px(1800), Px(330));
-        bottom = y1 + 120 + 330;
+        const int left = (clientWidth - kButtonsWidth) / 2 + i * (kButtonWidth + kButtonGap);
+        cmd00_[static_cast<std::size_t>(i)]->setGeometry(Px(left), Px(kButtonTop), Px(kButtonWidth), Px(kButtonHeight));
     }
-    const int frameHeight = std::max(clientHeight - 120 - bottom, 1);
+    const int frameHeight = std::max(clientHeight - kMargin - kFrameTop, 1);
     for (int f : {0, 1, 3})
-        fra01_[static_cast<std::size_t>(f)]->setGeometry(Px(120), Px(bottom), Px(clientWidth - 240), Px(frameHeight));
-    const int frameWidth = clientWidth - 240;
+        fra01_[static_cast<std::size_t>(f)]->setGeometry(Px(kMargin), Px(kFrameTop), Px(clientWidth - 2 * kMargin), Px(frameHeight));
+    const int frameWidth = clientWidth - 2 * kMargin;
     // Frame 2 sits inside frame 1 and is always shown with it; the cycle shows and hides only
     // frames 0, 1 and 3.
-    fra01_[2]->setGeometry(Px(120), Px(180), Px(frameWidth - 240), Px(2800));
+    fra01_[2]->setGeometry(Px(120), Px(kListsTop), Px(frameWidth - 240), Px(kListsHeight));
     fra01_[2]->setVisible(true);
     const int listWidth = (frameWidth - 240 - 360) / 2;
     lbo01_[0]->setGeometry(Px(120), Px(120), Px(listWidth), Px(2800 - 120));
     lbo01_[1]->setGeometry(Px(120 + listWidth + 120), Px(120), Px(listWidth), Px(2800 - 120));
-    const int consoleTop = 180 + 2800 + 120;
-    lboConsole_->setGeometry(Px(240), Px(consoleTop), Px(frameWidth - 480), Px(std::max(frameHeight - consoleTop - 180, 1)));
+    lboConsole_->setGeometry(Px(240), Px(kConsoleTop), Px(frameWidth - 480),
+                             Px(std::max(frameHeight - kConsoleTop - kConsoleBottom, 1)));
+    consoleFocus_->setGeometry(lboConsole_->geometry().adjusted(-kFocusRing, -kFocusRing, kFocusRing, kFocusRing));
     lblTitle_->move((fra01_[0]->width() - lblTitle_->width()) / 2, Px(240));
     lblProgress_->move((fra01_[0]->width() - lblProgress_->width()) / 2, lblTitle_->y() + lblTitle_->height() + Px(240));
     txtDispPara_->setGeometry(Px(120), Px(240), Px(frameWidth - 240), Px(std::max(frameHeight - 360, 1)));

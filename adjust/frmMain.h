@@ -95,6 +95,9 @@ private:
     void BuildControls();
     void BuildMenus();
     void FormLayout();
+    // The smallest the window may be made: its controls keep apart and the console shows a few
+    // lines.
+    void KeepControlsApart();
     void TypedOnButton(const QString& text);
     // The port label: "COMn: OPEN" in button-text colour, or "COMn: CLOSE" greyed.
     void ShowPortState();
@@ -112,6 +115,7 @@ private:
     QLabel* lblProgress_ = nullptr;
     QLabel* lblComBusy_ = nullptr;
     QListWidget* lboConsole_ = nullptr;
+    QWidget* consoleFocus_ = nullptr; // the ring around the console while it has the focus
     std::array<QListWidget*, 2> lbo01_{};
     std::array<QPushButton*, 3> cmd00_{};
     std::array<QFrame*, 4> fra01_{};

@@ -72,6 +72,7 @@ bool MSComm::SetPortOpen(bool open)
         out_.clear();
         return true;
     }
+    error_.clear();
     SerialSettings settings = ParseSettings(Settings);
     settings.dtr = DTREnable;
     settings.rts = RTSEnable;

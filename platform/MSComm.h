@@ -72,6 +72,8 @@ public:
     // Called on the GUI thread for each event; CommEvent() tells which.
     std::function<void()> OnComm;
 
+    // Why the last opening failed: the device path and the system's reason ("/dev/ttyUSB0:
+    // cannot open: Permission denied"); empty after an opening that succeeded.
     std::string ErrorString() const { return error_; }
 
 private:

@@ -11,7 +11,8 @@ namespace {
 // for a click: it is written to stderr and closed at once.
 class StderrMessageBoxService final : public MessageBoxService {
 public:
-    int Show(const std::string& text, const std::string& caption, unsigned flags) override
+    using MessageBoxService::Show;
+    int Show(const std::string& text, const std::string& caption, unsigned flags, QWidget*) override
     {
         std::fprintf(stderr, "%s: [%s] %s\n", ProgramFileName().c_str(), caption.c_str(), text.c_str());
         std::fflush(stderr);

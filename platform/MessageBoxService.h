@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+class QWidget;
+
 namespace platform {
 
 // Message-box flags and answers in the platform's numbering, which the stored texts and
@@ -41,7 +43,15 @@ enum MessageBoxAnswer : int {
 class MessageBoxService {
 public:
     virtual ~MessageBoxService() = default;
-    virtual int Show(const std::string& text, const std::string& caption, unsigned flags) = 0;
+    // The box belongs to `owner` (not owned): it is placed over that window and keeps it from
+    // input while it is up. A null owner gives the window active at that moment, or none.
+    virtual int Show(const std::string& text, const std::string& caption, unsigned flags, QWidget* owner) = 0;
+    // Over the active window. A box that may come up while no window of the program is active
+    // (after a modal window of its own has just closed) names its owner instead.
+    int Show(const std::string& text, const std::string& caption, unsigned flags)
+    {
+        return Show(text, caption, flags, nullptr);
+    }
 };
 
 // The answer a box gives when it is closed without choosing (Escape or the close button).

@@ -70,14 +70,33 @@ std::string Text(const QLineEdit* box)
     return box->text().toStdString();
 }
 
+const char* const kEmptyCodeProperty = "emptyCode";
+
+// a with `percent` per cent of b.
+QColor Mix(const QColor& a, const QColor& b, int percent)
+{
+    auto mix = [percent](int x, int y) { return (x * (100 - percent) + y * percent) / 100; };
+    return QColor(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()));
+}
+
+// A filled code on the field colour, an empty one on a tint of the selection colour; both from
+// the window's palette, the desktop's, so that a dark desktop gets dark boxes with light text.
+// The tint keeps an empty box from looking like a disabled one, which has the window colour.
+void ColourCode(QLineEdit* box, const QPalette& window)
+{
+    const QColor field = window.color(QPalette::Active, QPalette::Base);
+    const bool empty = box->property(kEmptyCodeProperty).toBool();
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, empty ? Mix(field, window.color(QPalette::Active, QPalette::Highlight), 20) : field);
+    box->setPalette(palette);
+}
+
 void ShowCode(QLineEdit* box, const std::string& text)
 {
     const QSignalBlocker block(box);
     box->setText(QString::fromStdString(text));
-    QPalette palette = box->palette();
-    // An empty code on the menu background, a filled one on the window background.
-    palette.setColor(QPalette::Base, box->style()->standardPalette().color(text.empty() ? QPalette::Button : QPalette::Base));
-    box->setPalette(palette);
+    box->setProperty(kEmptyCodeProperty, text.empty());
+    ColourCode(box, box->window()->palette());
 }
 
 QLabel* Caption(const char* text, QWidget* parent)
@@ -124,7 +143,7 @@ void frmDisp::BuildMenus()
     for (int i = 5; i <= 8; ++i)
         fileItem(i, "", [this, i] { document_.FileCommand("UpLoad", i); });
     menuFileSet_[9] = file->addSeparator();
-    fileItem(10, "&About", [this] { ShowAbout(); });
+    fileItem(10, "A&bout", [this] { ShowAbout(); });
     menuFileSet_[11] = file->addSeparator();
     fileItem(12, "E&xit", [this] { close(); });
 
@@ -266,9 +285,7 @@ void frmDisp::BuildRoutingTable(QWidget* page)
         auto* l = new QFrame(page);
         l->setGeometry(Px(x1), Px(y1), std::max(1, Px(x2) - Px(x1) + 1), std::max(1, Px(y2) - Px(y1) + 1));
         l->setAutoFillBackground(true);
-        QPalette palette = l->palette();
-        palette.setColor(QPalette::Window, l->style()->standardPalette().color(QPalette::Base));
-        l->setPalette(palette);
+        l->setBackgroundRole(QPalette::Base); // the field colour of the desktop's palette
     };
     auto label = [page](const char* text, int x, int y) {
         auto* l = new QLabel(text, page);
@@ -319,7 +336,8 @@ int frmDisp::ToolbarOffset(int twips) const
 
 void frmDisp::SetWindowLayout()
 {
-    menuFileSet_[10]->setText(QString("&About %1...").arg(UnitDocument::kProduct));
+    // "B": the menu's A is Save As's.
+    menuFileSet_[10]->setText(QString("A&bout %1...").arg(UnitDocument::kProduct));
     document_.ShowCaption();
     menuToolbar_->setChecked(settings_.ToolBarVisible);
     toolbar1_->setVisible(settings_.ToolBarVisible);
@@ -485,6 +503,19 @@ bool frmDisp::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void frmDisp::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // The desktop's palette changed: the code boxes take its colours (this window has them
+    // already; the boxes get them after this).
+    if (event->type() == QEvent::PaletteChange) {
+        for (QLineEdit* box : config1_)
+            ColourCode(box, palette());
+        for (QLineEdit* box : groupCode_)
+            ColourCode(box, palette());
+    }
 }
 
 void frmDisp::SetCaption(const std::string& caption)

@@ -32,13 +32,15 @@ std::vector<int> CheckLines(int code)
 
 } // namespace
 
-std::string CloneErrorText(cmcGTex& table, int code, int comPort)
+std::string CloneErrorText(cmcGTex& table, int code, int comPort, const std::string& portError)
 {
     if (code == dst_CDrv_Result::kOk)
         return {};
     // The line is a format only for the port; the file beside the program may hold anything.
     std::string text = code == dst_CDrv_Result::kPort ? FormatText(table.GetLine(kHead, code), {comPort})
                                                       : table.GetLine(kHead, code);
+    if ((code == dst_CDrv_Result::kPort || code == dst_CDrv_Result::kSerialWrite) && !portError.empty())
+        text += "\n" + portError;
     const std::vector<int> lines = CheckLines(code);
     for (std::size_t i = 0; i < lines.size(); ++i)
         text += (i == 0 ? "\n\n" : "\n") + table.GetLine(kCheck, lines[i]);

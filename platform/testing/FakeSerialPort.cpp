@@ -55,7 +55,7 @@ public:
     }
     int InQueueCount() override { return open_ ? static_cast<int>(device_->input.size()) : 0; }
     int OutQueueCount() override { return open_ ? device_->outQueue : 0; }
-    std::string ErrorString() const override { return "fake device"; }
+    std::string ErrorString() const override { return device_->error; }
 
 private:
     std::shared_ptr<FakeSerialDevice> device_;

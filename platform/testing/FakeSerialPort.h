@@ -29,6 +29,7 @@ struct FakeSerialDevice {
     int closes = 0;
     bool open = false;
     bool failOpen = false;
+    std::string error = "fake device"; // what ErrorString() says, as a failed opening or write would
 
     std::deque<std::uint8_t> input;
     std::vector<std::uint8_t> written;

@@ -2,9 +2,9 @@
 
 namespace platform {
 
-int ScriptedMessageBoxService::Show(const std::string& text, const std::string& caption, unsigned flags)
+int ScriptedMessageBoxService::Show(const std::string& text, const std::string& caption, unsigned flags, QWidget* owner)
 {
-    shown_.push_back({text, caption, flags});
+    shown_.push_back({text, caption, flags, owner});
     if (!answers_.empty()) {
         const int answer = answers_.front();
         answers_.pop_front();

@@ -7,11 +7,13 @@
 
 namespace platform {
 
-// One box as it was shown: 8-bit texts of the system code page.
+// One box as it was shown: 8-bit texts of the system code page, and the window it was shown
+// over (null: the active one).
 struct MessageBoxRecord {
     std::string text;
     std::string caption;
     unsigned flags = 0;
+    const QWidget* owner = nullptr;
 
     unsigned Buttons() const { return flags & MB_BUTTONMASK; }
     unsigned Icon() const { return flags & MB_ICONMASK; }
@@ -22,7 +24,8 @@ struct MessageBoxRecord {
 // answer; an OK box needs no answer. Verify() tells what a test left wrong.
 class ScriptedMessageBoxService final : public MessageBoxService {
 public:
-    int Show(const std::string& text, const std::string& caption, unsigned flags) override;
+    using MessageBoxService::Show;
+    int Show(const std::string& text, const std::string& caption, unsigned flags, QWidget* owner) override;
 
     void QueueAnswer(int answer) { answers_.push_back(answer); }
     const std::vector<MessageBoxRecord>& Shown() const { return shown_; }

@@ -53,10 +53,10 @@ QMessageBox::Icon IconOf(unsigned flags)
 
 } // namespace
 
-int QtMessageBoxService::Show(const std::string& text, const std::string& caption, unsigned flags)
+int QtMessageBoxService::Show(const std::string& text, const std::string& caption, unsigned flags, QWidget* owner)
 {
     QMessageBox box(IconOf(flags), ToQString(caption), ToQString(text), QMessageBox::NoButton,
-                    QApplication::activeWindow());
+                    owner != nullptr ? owner : QApplication::activeWindow());
     const std::vector<ButtonSpec> buttons = ButtonsOf(flags);
     for (const ButtonSpec& spec : buttons)
         box.addButton(spec.button);

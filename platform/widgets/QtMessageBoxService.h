@@ -3,11 +3,13 @@
 
 namespace platform {
 
-// The real boxes, on QMessageBox. Closing a box without a button gives the answer of its
-// cancel button (IDCANCEL, or IDNO for Yes/No, or IDOK for an OK box).
+// The real boxes, on QMessageBox, a child of their owner (centred over it). Closing a box
+// without a button gives the answer of its cancel button (IDCANCEL, or IDNO for Yes/No, or
+// IDOK for an OK box).
 class QtMessageBoxService final : public MessageBoxService {
 public:
-    int Show(const std::string& text, const std::string& caption, unsigned flags) override;
+    using MessageBoxService::Show;
+    int Show(const std::string& text, const std::string& caption, unsigned flags, QWidget* owner) override;
 };
 
 } // namespace platform

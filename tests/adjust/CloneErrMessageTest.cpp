@@ -35,6 +35,10 @@ TEST(CloneErrMessage, FirstMatchingCauseWins)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(CloneErrMessage(c.cannotOpen, 3, c.overflow, c.driver, c.sequence), c.text);
     }
+    // Why the port would not open follows the first line; no other message takes it.
+    const std::string reason = "/dev/ttyUSB2: cannot open: Permission denied";
+    EXPECT_EQ(CloneErrMessage(true, 3, false, 0, 0, reason), "Cannot access COM3.\r\n" + reason + checks);
+    EXPECT_EQ(CloneErrMessage(false, 3, true, 0, 0, reason), "COM buffer overflow." + checks);
 }
 
 TEST(CloneErrMessage, SubModelsThisProgramTakes)

@@ -40,9 +40,19 @@ TEST(clsCmcRadio, OneImageMadeOnFirstUse)
     clsCmcRadio radio;
     EXPECT_EQ(radio.radioNameM, "0000");
     EXPECT_EQ(radio.radionameS, "0000");
-    radio.eepImage().WriteByte(3, 9);
-    EXPECT_EQ(&radio.eepImage(), &radio.eepImage());
-    EXPECT_EQ(radio.eepImage().ReadByte(3), 9);
+    // The first use makes a fresh image of the radio's size.
+    clsCmcEeprom& first = radio.eepImage();
+    EXPECT_EQ(first.eeSize(), clsCmcEeprom::kDefaultSize);
+    EXPECT_EQ(first.ReadByte(3), 0);
+    first.WriteByte(3, 9);
+    // Every later use is that image, with what was written to it, held while it is in use.
+    clsCmcEeprom& later = radio.eepImage();
+    EXPECT_EQ(&later, &first);
+    EXPECT_EQ(later.ReadByte(3), 9);
+    // And it is this radio's own.
+    clsCmcRadio other;
+    EXPECT_EQ(other.eepImage().ReadByte(3), 0);
+    EXPECT_NE(&other.eepImage(), &first);
 }
 
 TEST(clsCmcTick, CountsDownAndStopsAtZero)

@@ -5,9 +5,11 @@
 #include "platform/SingleInstance.h"
 #include "tests/sim/SimRadio.h"
 #include "tests/support/FakePlatformTest.h"
+#include "tests/support/Palettes.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -17,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <filesystem>
 #include <fstream>
@@ -195,11 +199,39 @@ TEST_F(frmMainTest, ASilentRadioGivesItsMessage)
     EXPECT_EQ(Window().Operations().Step(), 0);
 }
 
+// A port that cannot be opened: the box names the device and the system's reason under its
+// first line. Root opens any device, so the rows fail in ways that root meets too.
+TEST_F(frmMainTest, APortThatCannotBeOpenedSaysWhichDeviceAndWhy)
+{
+    WriteConst(GoodConst());
+    const struct {
+        std::string path;
+        int error;
+    } rows[] = {
+        {folder_ + "/no-such-port", ENOENT},
+        {folder_, EISDIR},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        ::setenv("KLONRA_COM1", row.path.c_str(), 1);
+        ASSERT_TRUE(StartProgram());
+        fakes_.boxes.ClearShown();
+        Window().Button(0)->click();
+        ASSERT_TRUE(testsupport::WaitUntil([this] { return !fakes_.boxes.Shown().empty(); }, 5000));
+        EXPECT_EQ(fakes_.boxes.Shown()[0].text, "Cannot access COM1.\r\n" + row.path + ": cannot open: " +
+                                                    std::strerror(row.error) +
+                                                    "\r\n\r\nCheck the following:\r\n- The COM port settings.\r\n"
+                                                    "- Cloning cable connections.\r\n- Transceiver power is ON.");
+        program_->Shutdown();
+    }
+}
+
 // Reads the port label at the moment each box is shown.
 class LabelAtBox final : public platform::MessageBoxService {
 public:
     explicit LabelAtBox(std::function<QString()> label) : label_(std::move(label)) {}
-    int Show(const std::string&, const std::string&, unsigned) override
+    using platform::MessageBoxService::Show;
+    int Show(const std::string&, const std::string&, unsigned, QWidget*) override
     {
         labels.push_back(label_());
         return platform::IDOK;
@@ -282,6 +314,78 @@ TEST_F(frmMainTest, MenusSetThePortAndTheHoldTime)
     EXPECT_FALSE(Window().ReleaseAction(0)->isChecked());
     EXPECT_EQ(Window().PortLabel()->text(), QStringLiteral("COM2: CLOSE"));
     EXPECT_TRUE(Window().PortAction(2)->isChecked());
+}
+
+// The arrow keys on the console change the radio at once: a ring in the selection colour
+// shows while the list has the keyboard focus, and goes with it.
+TEST_F(frmMainTest, TheConsoleShowsWhenItHasTheKeyboardFocus)
+{
+    WriteConst(GoodConst());
+    ASSERT_TRUE(StartProgram());
+    Window().show();
+    QApplication::setActiveWindow(&Window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    Window().SetFrameVisible(0, false); // as after Connect
+    Window().SetFrameVisible(1, true);
+    QListWidget* console = Window().ConsoleList();
+    // Just outside the list's own frame, halfway down its left edge.
+    auto beside = [&] {
+        const QImage picture = Window().grab().toImage();
+        const QPoint at = console->mapTo(&Window(), QPoint(-1, console->height() / 2));
+        return picture.pixelColor(at * picture.devicePixelRatio());
+    };
+    for (const testsupport::NamedPalette& desktop : testsupport::DesktopPalettes()) {
+        SCOPED_TRACE(desktop.name);
+        testsupport::ApplicationPalette palette(desktop.palette);
+        const QColor highlight = desktop.palette.color(QPalette::Active, QPalette::Highlight);
+        ASSERT_TRUE(testsupport::WaitForPalette(Window()));
+        console->setFocus();
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return console->hasFocus(); }));
+        EXPECT_EQ(beside(), highlight) << "the ring shows";
+        Window().Button(0)->setFocus();
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return !console->hasFocus(); }));
+        EXPECT_NE(beside(), highlight) << "and goes with the focus";
+    }
+}
+
+// Made as small as it goes, the window keeps the port label clear of Connect, the buttons
+// apart and a few console lines in view; the closed port's grey reads on either desktop.
+TEST_F(frmMainTest, AtItsSmallestTheControlsKeepApartAndThePortLabelReads)
+{
+    WriteConst(GoodConst());
+    ASSERT_TRUE(StartProgram());
+    Window().set_ComPortNo(10); // the longest label a settings file can give
+    Window().task();
+    ASSERT_EQ(Window().PortLabel()->text(), QStringLiteral("COM10: CLOSE"));
+    Window().show();
+    Window().resize(1, 1);
+    Window().SetFrameVisible(0, false);
+    Window().SetFrameVisible(1, true);
+    QWidget* central = Window().centralWidget();
+    ASSERT_EQ(central->size(), central->minimumSize()) << "the window shrinks below its controls";
+    const QRect label = Window().PortLabel()->geometry();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const QRect button = Window().Button(i)->geometry();
+        EXPECT_FALSE(label.intersects(button)) << "the label runs into a button";
+        EXPECT_TRUE(central->rect().contains(button));
+        if (i > 0) {
+            EXPECT_FALSE(Window().Button(i - 1)->geometry().intersects(button));
+        }
+    }
+    QListWidget* console = Window().ConsoleList();
+    EXPECT_GE(console->viewport()->height(), 5 * console->sizeHintForRow(0)) << "five console lines";
+    EXPECT_LE(console->mapTo(central, QPoint(0, console->height())).y(), central->height());
+
+    for (const testsupport::NamedPalette& desktop : testsupport::DesktopPalettes()) {
+        SCOPED_TRACE(desktop.name);
+        testsupport::ApplicationPalette palette(desktop.palette);
+        ASSERT_TRUE(testsupport::WaitForPalette(Window()));
+        Window().task();
+        const QColor grey = Window().PortLabel()->palette().color(QPalette::WindowText);
+        EXPECT_GE(testsupport::ContrastRatio(grey, central->palette().color(QPalette::Window)), 4.5);
+        EXPECT_NE(grey, desktop.palette.color(QPalette::ButtonText)) << "still grey, as a closed port is";
+    }
 }
 
 TEST(frmMain, WindowHeights)

@@ -45,6 +45,12 @@ TEST(CloneErrorText, HeadLineAndTheAdviceOfEachCode)
     };
     for (const auto& c : cases)
         EXPECT_EQ(CloneErrorText(table, c.code, 7), c.text) << "code " << c.code;
+
+    // Why the port failed follows the head line of the port's codes, and of no others.
+    const std::string reason = "/dev/ttyUSB6: cannot open: Permission denied";
+    EXPECT_EQ(CloneErrorText(table, 2, 7, reason), "COM7: %s\n" + reason + "\n\nC0\nC1\nC2\nC3");
+    EXPECT_EQ(CloneErrorText(table, 17, 7, reason), "H17\n" + reason + "\n\nC0\nC1\nC2\nC3");
+    EXPECT_EQ(CloneErrorText(table, 5, 7, reason), "H5\n\nC0\nC1\nC2\nC3");
 }
 
 // Reading past an entry's end reads the next entry, so the shipped entries must have all

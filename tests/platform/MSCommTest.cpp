@@ -41,6 +41,10 @@ TEST_F(MSCommTest, OpensWithItsSettings)
     Device().failOpen = true;
     EXPECT_FALSE(comm_->SetPortOpen(true));
     EXPECT_FALSE(comm_->PortOpen());
+    EXPECT_EQ(comm_->ErrorString(), Device().error) << "the port's reason, to show";
+    Device().failOpen = false;
+    EXPECT_TRUE(comm_->SetPortOpen(true));
+    EXPECT_EQ(comm_->ErrorString(), "") << "not an earlier failure's";
 }
 
 TEST_F(MSCommTest, ReceiveEventsAtTheThresholdAndOverflow)

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,7 +20,8 @@ TEST(ScriptedMessageBoxService, RecordsBoxesAndAnswersFromTheQueue)
     SetMessageBoxService(&boxes);
     boxes.QueueAnswer(IDNO);
     EXPECT_EQ(MessageBoxes().Show("Save changes?", "Klonra", MB_YESNOCANCEL | MB_ICONQUESTION), IDNO);
-    EXPECT_EQ(MessageBoxes().Show("Done.", "Klonra", MB_OK | MB_ICONINFORMATION), IDOK);
+    QWidget window;
+    EXPECT_EQ(MessageBoxes().Show("Done.", "Klonra", MB_OK | MB_ICONINFORMATION, &window), IDOK);
     SetMessageBoxService(nullptr);
 
     ASSERT_EQ(boxes.Shown().size(), 2u);
@@ -28,6 +30,8 @@ TEST(ScriptedMessageBoxService, RecordsBoxesAndAnswersFromTheQueue)
     EXPECT_EQ(boxes.Shown()[0].Buttons(), static_cast<unsigned>(MB_YESNOCANCEL));
     EXPECT_EQ(boxes.Shown()[0].Icon(), static_cast<unsigned>(MB_ICONQUESTION));
     EXPECT_EQ(boxes.Shown()[1].Icon(), static_cast<unsigned>(MB_ICONINFORMATION));
+    EXPECT_EQ(boxes.Shown()[0].owner, nullptr) << "over the active window";
+    EXPECT_EQ(boxes.Shown()[1].owner, &window);
     EXPECT_EQ(boxes.Verify(), "");
 }
 
@@ -109,6 +113,29 @@ TEST(QtMessageBoxService, ShowsTextCaptionIconAndDefaultButton)
         box->reject(); // Escape: the cancel answer
     });
     EXPECT_EQ(service.Show("Line one\nLine two", "Klonra", MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON2), IDCANCEL);
+}
+
+// A box with an owner is its child and comes up centred over it, whichever window is
+// active: one shown just after a modal window of the program closed lands over the program,
+// not in the middle of the screen.
+TEST(QtMessageBoxService, ComesUpOverItsOwner)
+{
+    QWidget owner;
+    owner.setGeometry(40, 60, 700, 500);
+    owner.show();
+    QWidget other; // the active window, elsewhere
+    other.setGeometry(900, 500, 200, 100);
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QtMessageBoxService service;
+    QTimer::singleShot(0, [&owner] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->parentWidget(), &owner);
+        EXPECT_LE((box->frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(), 2);
+        box->accept();
+    });
+    EXPECT_EQ(service.Show("Over me", "Klonra", MB_OK, &owner), IDOK);
 }
 
 } // namespace

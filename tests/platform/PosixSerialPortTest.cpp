@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <termios.h>
@@ -139,6 +140,33 @@ TEST(PosixSerialPort, SettingsALinuxPortCannotTakeAreRefused)
     PosixSerialPort missing;
     EXPECT_FALSE(missing.Open("/dev/no-such-port", Line(9600)));
     EXPECT_NE(missing.ErrorString().find("/dev/no-such-port"), std::string::npos);
+}
+
+// A port that cannot be opened says which device and the system's reason, for the box to show
+// ("Permission denied" for a user outside the port's group). Root opens any device, so the rows
+// are failures that root meets too.
+TEST(PosixSerialPort, AFailedOpeningNamesTheDeviceAndTheReason)
+{
+    char folder[] = "/tmp/klonra-port-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string file = std::string(folder) + "/plain-file";
+    ::close(::open(file.c_str(), O_WRONLY | O_CREAT, 0600));
+    const struct {
+        std::string path;
+        std::string reason;
+    } rows[] = {
+        {std::string(folder) + "/no-such-port", std::string("cannot open: ") + std::strerror(ENOENT)},
+        {folder, std::string("cannot open: ") + std::strerror(EISDIR)},
+        {file, std::string("not a serial device: ") + std::strerror(ENOTTY)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        PosixSerialPort port;
+        EXPECT_FALSE(port.Open(row.path, Line(9600)));
+        EXPECT_EQ(port.ErrorString(), row.path + ": " + row.reason);
+    }
+    ::unlink(file.c_str());
+    ::rmdir(folder);
 }
 
 TEST(PosixSerialPort, SpeedsWithoutAConstantGoThroughTermios2)

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 
@@ -162,12 +164,13 @@ TEST_F(CloneTest, EveryFailureShowsItsBoxAndKeepsTheImage)
         program_.reset();
         fakes_.boxes.ClearShown();
     }
-    // No unit at the port's path at all.
-    ::setenv("KLONRA_COM1", dir_.filePath("no-such-port").toStdString().c_str(), 1);
+    // No device at the port's path at all: the box says which path, and why.
+    const std::string path = dir_.filePath("no-such-port").toStdString();
+    ::setenv("KLONRA_COM1", path.c_str(), 1);
     program_ = std::make_unique<XU42Program>(dir_.path().toStdString());
     ASSERT_TRUE(program_->Start());
     program_->Window().StartClone("Read");
-    EXPECT_EQ(Box(), CheckListBox("Cannot access COM1."));
+    EXPECT_EQ(Box(), CheckListBox("Cannot access COM1.\r\n" + path + ": cannot open: " + std::strerror(ENOENT)));
 }
 
 } // namespace

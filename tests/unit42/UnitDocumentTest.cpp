@@ -46,18 +46,38 @@ protected:
     FakeWindow window_;
 };
 
-TEST_F(UnitDocumentTest, NewWithoutTheInitialFileSaysSoAndKeepsTheData)
+// New that cannot load the initial file changes nothing: a named, edited document keeps its
+// name, its data and its mark, so the edits are still asked about before they are lost.
+TEST_F(UnitDocumentTest, NewWithoutTheInitialFileSaysSoAndKeepsTheDocument)
 {
-    std::filesystem::remove(Path("KlonraXU42.sts"));
-    const UnitImage::Words before = image_.Image;
-    document_.FileCommand("New");
-    EXPECT_EQ(LastBox(), "Cannot open initial file.\r\n\r\n" + Path("KlonraXU42.sts"));
-    EXPECT_EQ(image_.Image, before);
-
-    std::ofstream(Path("KlonraXU42.sts")) << "0000\n";
-    document_.FileCommand("New");
-    EXPECT_EQ(LastBox(), "Illegal initial.\r\n\r\n" + Path("KlonraXU42.sts"));
-    EXPECT_EQ(image_.Image, before);
+    const struct {
+        const char* name;
+        std::string initial; // "" : no initial file
+        std::string box;
+        const char* edit; // a group code typed before New
+    } rows[] = {
+        {"missing", "", "Cannot open initial file.", "42"},
+        {"illegal", "0000\n", "Illegal initial.", "43"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        document_.SetFileName(Path("mine.st2"));
+        image_.CheckGroupCode(3, row.edit);
+        ASSERT_TRUE(image_.DataModified);
+        document_.ShowCaption();
+        const UnitImage::Words before = image_.Image;
+        std::filesystem::remove(Path("KlonraXU42.sts"));
+        if (!row.initial.empty())
+            std::ofstream(Path("KlonraXU42.sts")) << row.initial;
+        fakes_.boxes.QueueAnswer(platform::IDNO); // do not save the edits first
+        document_.FileCommand("New");
+        EXPECT_EQ(LastBox(), row.box + "\r\n\r\n" + Path("KlonraXU42.sts"));
+        EXPECT_EQ(image_.Image, before);
+        EXPECT_EQ(document_.CurrentFile(), Path("mine.st2"));
+        EXPECT_TRUE(document_.FileNamed());
+        EXPECT_TRUE(image_.DataModified) << "the edits still count as unsaved";
+        EXPECT_EQ(window_.caption, "mine - Klonra-XU42");
+    }
 }
 
 TEST_F(UnitDocumentTest, OpenAsksForTheFileBeforeTheSaveQuestionAndKeepsEverythingOnIllegalData)

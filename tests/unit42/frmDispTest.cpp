@@ -3,13 +3,17 @@
 #include "unit42/start.h"
 
 #include "tests/support/FakePlatformTest.h"
+#include "tests/support/Palettes.h"
 #include "tests/support/ReadFile.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -20,6 +24,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace {
 
@@ -149,6 +154,74 @@ TEST_F(frmDispTest, SaveTakesTheBoxBeingEditedAndCloseAsksFirst)
     fakes_.boxes.QueueAnswer(platform::IDNO);
     EXPECT_TRUE(Window().close());
     EXPECT_EQ(testsupport::ReadAll(Path("unit.st2")), saved) << "No closes without saving";
+}
+
+// The code boxes take the desktop's colours, also when it changes while the program runs: a
+// filled code reads on the field colour, an empty one shows on a tint of its own that is not
+// the grey of a disabled box.
+TEST_F(frmDispTest, CodeBoxesReadOnLightAndDarkDesktops)
+{
+    Start();
+    Window().Tab1()->setCurrentIndex(1);
+    fakes_.Ticks(1, frmDisp::kTabTimerMs);
+    ASSERT_TRUE(Window().Page(1)->isEnabled());
+    const struct {
+        const char* name;
+        QLineEdit* box;
+        bool empty;
+    } boxes[] = {
+        {"primary code", Window().Config1(0), false},
+        {"upper block", Window().Config1(UnitImage::kUpperBlock), true},
+        {"group 0", Window().GroupCode(0), false},
+        {"group 1", Window().GroupCode(1), true},
+    };
+    for (const testsupport::NamedPalette& desktop : testsupport::DesktopPalettes()) {
+        testsupport::ApplicationPalette palette(desktop.palette);
+        ASSERT_TRUE(testsupport::WaitForPalette(Window()));
+        const QColor field = desktop.palette.color(QPalette::Active, QPalette::Base);
+        for (const auto& b : boxes) {
+            SCOPED_TRACE(desktop.name + " " + b.name);
+            ASSERT_EQ(b.box->text().isEmpty(), b.empty);
+            const QColor back = b.box->palette().color(QPalette::Active, QPalette::Base);
+            const QColor text = b.box->palette().color(QPalette::Active, QPalette::Text);
+            EXPECT_GE(testsupport::ContrastRatio(text, back), 4.5) << "what is typed reads";
+            if (!b.empty) {
+                EXPECT_EQ(back, field);
+                continue;
+            }
+            EXPECT_GE(testsupport::ContrastRatio(back, field), 1.2) << "an empty code shows as one";
+            EXPECT_NE(back, desktop.palette.color(QPalette::Disabled, QPalette::Base)) << "and not as disabled";
+            EXPECT_NE(back, desktop.palette.color(QPalette::Active, QPalette::Window));
+            EXPECT_NE(back, desktop.palette.color(QPalette::Active, QPalette::Button));
+        }
+    }
+}
+
+// Each menu's mnemonics are its own: a letter opens one item, not a round of several. The
+// frames carry their titles.
+TEST_F(frmDispTest, MenuMnemonicsAreUniqueAndFramesTitled)
+{
+    Start();
+    for (QAction* menu : Window().menuBar()->actions()) {
+        SCOPED_TRACE(menu->text().toStdString());
+        std::set<QChar> letters;
+        for (const QAction* item : menu->menu()->actions()) {
+            const QString text = item->text();
+            for (qsizetype i = text.indexOf('&'); i >= 0 && i + 1 < text.size(); i = text.indexOf('&', i + 2)) {
+                if (text[i + 1] == '&')
+                    continue;
+                EXPECT_TRUE(letters.insert(text[i + 1].toLower()).second) << "&" << text[i + 1].toLatin1() << " again in "
+                                                                           << text.toStdString();
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(Window().MenuFileSet(10)->text().toStdString(), "A&bout Klonra-XU42...");
+    std::vector<std::string> titles;
+    for (const QGroupBox* frame : Window().findChildren<QGroupBox*>())
+        titles.push_back(frame->title().toStdString());
+    std::sort(titles.begin(), titles.end());
+    EXPECT_EQ(titles, (std::vector<std::string>{"Configuration", "Group Code", "Quick Dial", "Speed Dial"}));
 }
 
 struct PassCase {

@@ -114,4 +114,35 @@ TEST_F(frmMainCloneTest, ReadEditWriteSaveAndReopen)
     EXPECT_EQ(fakes_.boxes.Shown().size(), 1u);
 }
 
+// The box of a failed exchange comes up over the main window, not wherever the screen's
+// middle is: the progress window has closed and no window of the program may be active.
+TEST_F(frmMainCloneTest, AFailedExchangeShowsItsBoxOverTheMainWindow)
+{
+    program_.Start();
+    frmMain& window = program_.Window();
+    window.show();
+    const struct {
+        sim::SimUnitFault fault;
+        const char* box;
+    } rows[] = {
+        {sim::SimUnitFault::UnknownUnit, "Error:\r\n\r\n- Unknown Unit.\r\n"},
+        {sim::SimUnitFault::Silence, "No answer from transceiver.\r\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.box);
+        sim::SimUnitOptions options;
+        options.faults.insert(row.fault);
+        sim::SimUnit unit(options);
+        std::string error;
+        ASSERT_TRUE(unit.Start(&error)) << error;
+        ::setenv("KLONRA_COM1", unit.DevicePath().c_str(), 1);
+        window.SetCOM(1);
+        fakes_.boxes.ClearShown();
+        RunFromMenu(window.ReadAction());
+        ASSERT_EQ(fakes_.boxes.Shown().size(), 1u);
+        EXPECT_EQ(fakes_.boxes.Shown()[0].text.rfind(row.box, 0), 0u) << fakes_.boxes.Shown()[0].text;
+        EXPECT_EQ(fakes_.boxes.Shown()[0].owner, &window);
+    }
+}
+
 } // namespace

@@ -357,13 +357,15 @@ TEST_F(clsCmcCloneTest, ReceiveOverflow)
     EXPECT_FALSE(fakes_.device().open);
 }
 
-// A port that cannot be opened: its number in the box, nothing sent, no progress window.
+// A port that cannot be opened: its number in the box with the port's reason under it,
+// nothing sent, no progress window.
 TEST_F(clsCmcCloneTest, PortCannotBeOpened)
 {
     fakes_.device().failOpen = true;
+    fakes_.device().error = "/dev/ttyUSB2: cannot open: Permission denied";
     clone_.Com().set_Com_Port(3);
     clone_.CloneStart("Read");
-    EXPECT_EQ(Box(), CheckListBox("Cannot access COM3."));
+    EXPECT_EQ(Box(), CheckListBox("Cannot access COM3.\r\n/dev/ttyUSB2: cannot open: Permission denied"));
     EXPECT_EQ(fakes_.forms.Shown(), 0);
     EXPECT_TRUE(fakes_.device().written.empty());
 }

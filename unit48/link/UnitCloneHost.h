@@ -42,7 +42,8 @@ public:
     // characters: a shorter text is padded with "0" on the left, a longer one keeps its last five.
     virtual std::string AccessCodeText() = 0;
 
-    // The main window, over which the progress window is centred; null centres it on the screen.
+    // The main window, over which the progress window is centred and the exchange's boxes are
+    // shown; null centres the progress window on the screen and the boxes over the active window.
     virtual QWidget* MainWindow() = 0;
 
     // The port number changed (frmCom::Reset): the host shows it in its COM menu and tool bar.

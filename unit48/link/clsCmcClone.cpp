@@ -90,7 +90,8 @@ std::string clsCmcClone::Ascii(const std::string& text, int n)
 int clsCmcClone::ConfirmClone()
 {
     const std::string text = IsRead() ? "Read from transceiver,Data has been edited." : "Write to transceiver.";
-    return platform::MessageBoxes().Show(text, config_.title, platform::MB_OKCANCEL | platform::MB_ICONWARNING);
+    return platform::MessageBoxes().Show(text, config_.title, platform::MB_OKCANCEL | platform::MB_ICONWARNING,
+                                         host_.MainWindow());
 }
 
 void clsCmcClone::CloneStart(const std::string& kind)
@@ -98,6 +99,7 @@ void clsCmcClone::CloneStart(const std::string& kind)
     if (running_)
         return; // one exchange at a time, whatever a nested event loop lets through
     kind_ = kind;
+    portError_.clear();
     if ((!IsRead() || host_.IsEdited()) && ConfirmClone() != platform::IDOK)
         return;
 
@@ -113,6 +115,7 @@ void clsCmcClone::CloneStart(const std::string& kind)
     port.InputLen = 0;
     port.ClearInput();
     if (!port.SetPortOpen(true)) {
+        portError_ = port.ErrorString();
         Finish(CloneEnd::PortFailed);
         return;
     }
@@ -399,12 +402,16 @@ void clsCmcClone::CloneMessage(int code)
         text = row->text;
         if (row->withPort)
             text += std::to_string(com_.Com_Port()) + ".";
+        // Why the port would not open, under the line that names it.
+        if (row->withPort && !portError_.empty())
+            text += kCrLf + portError_;
         text += std::string(kCrLf) + kCrLf + "Check the following:" + kCrLf + kCrLf + "- The COM port settings." + kCrLf +
                 "- Cloning cable connections." + kCrLf + "- Transceiver power is ON." + kCrLf;
     } else {
         text = std::string("Error:") + kCrLf + kCrLf + row->text + kCrLf;
     }
-    platform::MessageBoxes().Show(text, config_.title, platform::MB_OK | platform::MB_ICONWARNING);
+    // Over the main window: the progress window has just closed, and no window may be active.
+    platform::MessageBoxes().Show(text, config_.title, platform::MB_OK | platform::MB_ICONWARNING, host_.MainWindow());
 }
 
 void clsCmcClone::StoreReadWords()

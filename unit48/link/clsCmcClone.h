@@ -54,6 +54,8 @@ public:
     void GetData();
     void PutData();
     void CloneCancel();
+    // The box of a result code; when the port would not open, the device path and the
+    // system's reason follow the line that names the port.
     void CloneMessage(int code);
 
     frmCom& Com() { return com_; }
@@ -84,6 +86,7 @@ private:
     std::unique_ptr<frmCloneProgress> progress_;
 
     std::string kind_;
+    std::string portError_; // why the port would not open (device path and reason); else empty
     std::vector<std::uint8_t> header_;
     std::vector<std::uint8_t> end_;
     std::size_t searchPos_ = 0;
