@@ -217,7 +217,7 @@ void indCloneMan::OnDriverDone(dst_CDrv_Result* result)
         else
             result->result = dst_CDrv_Result::kBytesMissing;
     }
-    ShowCloneError(result->result);
+    ShowCloneError(result->result, result->portError);
     CloseProgress();
     // Cleared first: the completion may start the next operation, with a completion of its own.
     Completion completion = std::move(completion_);
@@ -228,10 +228,10 @@ void indCloneMan::OnDriverDone(dst_CDrv_Result* result)
         completion(data, result);
 }
 
-void indCloneMan::ShowCloneError(int code)
+void indCloneMan::ShowCloneError(int code, const std::string& portError)
 {
     cmcGTex& table = TextTable();
-    const std::string text = CloneErrorText(table, code, Environ().ComPort);
+    const std::string text = CloneErrorText(table, code, Environ().ComPort, portError);
     if (text.empty())
         return;
     platform::MessageBoxes().Show(text, table.GetLine("GI_Sys_AppTitle", 0), platform::MB_OK | platform::MB_ICONERROR);

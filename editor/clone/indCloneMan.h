@@ -58,8 +58,9 @@ public:
     void ShowProgress();
     // Enables and focuses the main form; closes the progress window.
     void CloseProgress();
-    // The clone error box of a result code; none for 0.
-    void ShowCloneError(int code);
+    // The clone error box of a result code, none for 0; portError is the system's reason when
+    // the port failed.
+    void ShowCloneError(int code, const std::string& portError);
 
     // Cells of the progress bar filled after `done` of `total` bytes.
     static int FilledCells(int done, int total);

@@ -20,7 +20,9 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -303,7 +305,11 @@ TEST_F(CloneManManualTimeTest, AFailedQueryShowsOneBoxBeforeTheCompletion)
         EXPECT_EQ(outcome.boxes, 1u) << "the box comes before the completion";
         ASSERT_EQ(fakes_.boxes.Shown().size(), 1u);
         const platform::MessageBoxRecord& box = fakes_.boxes.Shown()[0];
-        EXPECT_EQ(box.text, CloneErrorText(table_, c.code, c.port));
+        // The port's box names the device and the system's reason under its own text.
+        const std::string reason =
+            c.code == Result::kPort ? dir_.path().toStdString() + "/no-such-port: cannot open: " + std::strerror(ENOENT)
+                                    : std::string();
+        EXPECT_EQ(box.text, CloneErrorText(table_, c.code, c.port, reason));
         EXPECT_EQ(box.caption, table_.GetLine("GI_Sys_AppTitle", 0));
         EXPECT_EQ(box.Icon(), platform::MB_ICONERROR);
     }
