@@ -126,7 +126,9 @@ void SegPainter::DrawInCell(QPainter& painter, const QRect& rect, const cmcCellO
         break;
     }
     const int baseline = blockTop + (lines - 1) * metrics.height() + metrics.ascent();
-    const int glyphHeight = (lines - 1) * metrics.height() + std::max(1, static_cast<int>(metrics.capHeight()));
+    // As high as the font's ascent rather than its capitals: a segment character of capital
+    // height has no room between its segments, and its B, D and 8 fill in.
+    const int glyphHeight = (lines - 1) * metrics.height() + std::max(1, metrics.ascent());
     // DrawText fills four fifths of a row's height with a character, a tenth below and above.
     const int rowHeight = static_cast<int>(std::ceil(glyphHeight / 0.8));
     QRect area(rect.left() + margin, baseline - glyphHeight - static_cast<int>(rowHeight * 0.1), rect.width() - 2 * margin,

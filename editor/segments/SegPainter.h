@@ -20,8 +20,8 @@ public:
                          std::span<const std::uint8_t> bytes, int length, int columns, int rows,
                          const std::uint8_t* userGlyphs);
     // The same characters in one row of a sheet cell, sized and placed like the cell's font
-    // text (the painter's font): as high as its capitals and standing on its baseline (a cell
-    // laid out for several lines: from the first line's capitals down to the last line's
+    // text (the painter's font): as high as its ascent and standing on its baseline (a cell
+    // laid out for several lines: from the first line's ascent down to the last line's
     // baseline), within the margins the text keeps from the cell's edges, and aligned as the
     // cell aligns its text. cell: the cell's layout, or none (one line, top left).
     static void DrawInCell(QPainter& painter, const QRect& rect, const cmcCellObj* cell, const Segchar& segchar,

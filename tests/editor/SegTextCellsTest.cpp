@@ -1,5 +1,5 @@
 // Display texts and user characters in a sheet's cells look like the cells' font text beside
-// them: as high as its capitals, standing where it stands, kept off the cell's edges as it is.
+// them: on its baseline, as high as its ascent, kept off the cell's edges as it is.
 #include "tests/editor/SheetFixture.h"
 
 #include "core/CellIdNames.h"
@@ -80,9 +80,14 @@ TEST_F(SegTextCellsTest, SegmentTextsSitLikeTheFontTextBesideThem)
         const QRect text = Ink(picture, c.textCol, 0);
         ASSERT_FALSE(ink.isEmpty());
         ASSERT_FALSE(text.isEmpty());
-        // The text's capitals span its height; the outline of a segment may add a pixel.
-        EXPECT_GE(ink.top(), text.top() - 1);
+        // It stands on the text's baseline and rises to the font's ascent, no higher and not
+        // lower (at capital height its segments run together); the outline of a segment
+        // may add a pixel.
+        const int ascent = Grid().fontMetrics().ascent();
+        const int above = ascent - Grid().fontMetrics().capHeight();
         EXPECT_LE(ink.bottom(), text.bottom() + 1);
+        EXPECT_GE(ink.top(), text.top() - above - 1);
+        EXPECT_GE(ink.height(), text.height() + above);
         // The sheet keeps a font text 4 pixels from the cell's sides.
         EXPECT_GE(ink.left(), cell.left() + 4);
         EXPECT_LE(ink.right(), cell.right() - 4);
