@@ -13,20 +13,20 @@ std::string Number(std::int64_t value, bool hex, bool zeroPad, std::size_t width
     // The magnitude in unsigned arithmetic: the most negative value has no positive twin.
     const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     const auto result = std::to_chars(digits, digits + sizeof digits, magnitude, hex ? 16 : 10);
-    std::string text(digits, result.ptr);
-    if (hex) {
-        for (char& c : text)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    if (zeroPad) {
-        const std::size_t length = text.size() + (negative ? 1 : 0);
-        if (length < width)
-            text.insert(0, width - length, '0');
-    }
+    const std::size_t digitCount = static_cast<std::size_t>(result.ptr - digits);
+    // Spaces, sign, zeros, digits, each appended once: inserting at the front made GCC 12's
+    // optimiser warn of overlapping copies that cannot happen.
+    const std::size_t length = digitCount + (negative ? 1 : 0);
+    const std::size_t zeros = zeroPad && length < width ? width - length : 0;
+    const std::size_t spaces = length + zeros < width ? width - length - zeros : 0;
+    std::string text;
+    text.reserve(spaces + length + zeros);
+    text.append(spaces, ' ');
     if (negative)
-        text.insert(0, "-");
-    if (text.size() < width)
-        text.insert(0, width - text.size(), ' ');
+        text.push_back('-');
+    text.append(zeros, '0');
+    for (std::size_t i = 0; i < digitCount; ++i)
+        text.push_back(hex ? static_cast<char>(std::toupper(static_cast<unsigned char>(digits[i]))) : digits[i]);
     return text;
 }
 

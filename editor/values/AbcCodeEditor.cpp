@@ -38,10 +38,10 @@ EditResult AbcCodeEditor::Edit(ValueEditorHost& host, cmcCellCapsule& capsule, i
             result.changed = true;
         }
     } else if (EditorProtocol::HasTypedText(capsule)) {
-        std::string text = EditorProtocol::Trimmed(capsule.inputText);
-        if (EditorProtocol::UpperCased(text).starts_with("OF"))
-            text = "0";
-        const std::string digits = KeepChars(text, "").substr(0, 9);
+        const std::string text = EditorProtocol::Trimmed(capsule.inputText);
+        // "Off" (or any word starting "OF") is code 0.
+        const std::string digits =
+            EditorProtocol::UpperCased(text).starts_with("OF") ? std::string(1, '0') : KeepChars(text, "").substr(0, 9);
         if (!digits.empty()) {
             value = std::stoi(digits);
             ClampInt(0, kLastCode, value);
