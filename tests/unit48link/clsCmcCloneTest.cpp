@@ -345,6 +345,75 @@ TEST_F(clsCmcCloneTest, EndFrameDrainsBeforeClose)
     EXPECT_EQ(lastValue_, 100);
 }
 
+// The wait for the last bytes to leave is a state of the exchange, not a loop inside a tick:
+// the tick that ends the exchange returns at once, the exchange goes on counting as running
+// (no second exchange starts), and the port closes and the box comes on the tick that finds
+// the output queue empty, or on the first one after the bound for bytes that never leave:
+// the burst's line time and a second's grace (84 bytes at 9600 baud: 1087 ms), a second for
+// the end frame. More noise than the receive buffer holds, arriving meanwhile, changes nothing.
+TEST_F(clsCmcCloneTest, DrainingIsAStateOfTheExchange)
+{
+    const struct {
+        const char* name;
+        bool read;                               // a complete read, else the unit stays silent
+        std::optional<std::uint32_t> emptiesAt;  // ms after the end when the queue is empty; none: never
+        std::uint32_t finishesAt;                // ms after the end
+        std::string box;                         // "" for none
+        bool noise = false;                      // 3000 bytes arrive on the first tick after the end
+    } rows[] = {
+        {"burst leaves at once", false, 0, 0, CheckListBox("No answer from transceiver.")},
+        {"burst leaves later", false, 500, 500, CheckListBox("No answer from transceiver.")},
+        {"burst stuck", false, std::nullopt, 1100, CheckListBox("Cannot access COM1.")},
+        {"burst stuck, noise", false, std::nullopt, 1100, CheckListBox("Cannot access COM1."), true},
+        {"end frame stuck", true, std::nullopt, 1050, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fakes_.boxes.ClearShown();
+        host_.taken.clear();
+        unit_.presence = row.read ? std::optional(Hex("01")) : std::nullopt;
+        unit_.access = Text("\x02" "2");
+        unit_.records.assign(row.read ? 249 : 0, "00A8");
+        // Bytes stay in the device's output queue until the test lets them go.
+        fakes_.device().autoDrain = row.emptiesAt == 0u;
+        fakes_.device().outQueue = 0;
+        fakes_.forms.Queue([&](QDialog&) {
+            std::optional<std::uint32_t> ended;
+            for (int i = 0; i < 200 && clone_.Clone_Running(); ++i) {
+                unit_.Pump();
+                // The queue empties before the next tick when its time has come by then.
+                if (ended && row.emptiesAt && fakes_.clock.TickCount() + kTick - *ended >= *row.emptiesAt)
+                    fakes_.device().DrainOutput();
+                if (ended && *ended == fakes_.clock.TickCount() && row.noise)
+                    fakes_.device().input.insert(fakes_.device().input.end(), 3000, 0x55);
+                const std::uint32_t before = fakes_.clock.TickCount();
+                fakes_.Ticks(1, kTick);
+                if (!ended && (clone_.Draining() || !clone_.Clone_Running())) {
+                    ended = fakes_.clock.TickCount();
+                    EXPECT_EQ(*ended, before + kTick) << "the tick that ends the exchange returns at once";
+                    if (clone_.Draining()) {
+                        EXPECT_TRUE(clone_.Clone_Running());
+                        EXPECT_TRUE(fakes_.device().open);
+                        EXPECT_TRUE(fakes_.boxes.Shown().empty());
+                        EXPECT_TRUE(host_.taken.empty());
+                        const std::size_t opens = fakes_.device().opens.size();
+                        clone_.CloneStart("Read");
+                        EXPECT_EQ(fakes_.device().opens.size(), opens) << "no exchange starts while one drains";
+                    }
+                }
+            }
+            EXPECT_FALSE(clone_.Clone_Running());
+            EXPECT_EQ(fakes_.clock.TickCount() - ended.value_or(0), row.finishesAt);
+            return 0;
+        });
+        clone_.CloneStart("Read");
+        EXPECT_FALSE(fakes_.device().open);
+        EXPECT_EQ(fakes_.boxes.Shown().size(), row.box.empty() ? 0u : 1u);
+        EXPECT_EQ(Box(), row.box);
+        EXPECT_EQ(host_.taken.size(), row.read ? 1u : 0u);
+    }
+}
+
 // More bytes than the receive buffer holds between two polls: the port closes at once, with
 // no abort burst behind it.
 TEST_F(clsCmcCloneTest, ReceiveOverflow)

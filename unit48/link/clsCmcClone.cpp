@@ -36,7 +36,6 @@ const Bytes kUnitAccepted = {0x02, 0x32};
 
 constexpr int kMaxPadding = 10;
 constexpr std::uint32_t kDrainGraceMs = 1000;
-constexpr std::uint32_t kDrainStepMs = 2;
 
 constexpr const char* kCrLf = "\r\n";
 
@@ -63,6 +62,10 @@ clsCmcClone::clsCmcClone(UnitCloneHost& host, UnitCloneConfig config)
     com_.set_Com_Speed(config_.baud);
     com_.OnTick = [this] { IntCom(); };
     com_.OnOverflow = [this] {
+        if (drain_) {
+            com_.MsCom.ClearInput(); // noise after the end: the last bytes still go out
+            return;
+        }
         com_.MsCom.SetPortOpen(false);
         if (running_)
             Finish(CloneEnd::Overflow);
@@ -171,9 +174,12 @@ void clsCmcClone::IntCom()
     } leave{inTick_};
 
     platform::MSComm& port = com_.MsCom;
-    if (!running_) {
+    if (!running_ || drain_) {
+        // What arrives after the end is not the exchange's any more.
         if (port.PortOpen() && port.InBufferCount() > 0)
             port.Input();
+        if (drain_)
+            DrainStep();
         return;
     }
     if (state_ == 3) {
@@ -217,10 +223,10 @@ void clsCmcClone::IntCom()
             }
         }
     }
-    if (running_)
+    if (Exchanging())
         TrimRx();
     // Bytes keep coming but nothing they form is what the exchange waits for.
-    if (running_ && Elapsed() > kNoProgressMs)
+    if (Exchanging() && Elapsed() > kNoProgressMs)
         Finish(SilenceEnd());
 }
 
@@ -287,7 +293,7 @@ void clsCmcClone::ResetData(const std::vector<std::uint8_t>& payload)
 
 void clsCmcClone::GetData()
 {
-    while (running_ && state_ == 4) {
+    while (Exchanging() && state_ == 4) {
         std::size_t p = Find(rx_, 0, header_);
         if (p == std::string::npos)
             return;
@@ -351,37 +357,52 @@ void clsCmcClone::SetProgress(int n)
     progress_->setValue((max + 1) * n / (config_.recordCount - 1));
 }
 
-bool clsCmcClone::DrainOutput(std::size_t bytes)
+std::uint32_t clsCmcClone::DrainLimit(std::size_t bytes) const
 {
-    const std::uint32_t limit =
-        static_cast<std::uint32_t>(bytes * 10 * 1000 / static_cast<std::size_t>(std::max(com_.Com_Speed(), 1))) + kDrainGraceMs;
-    const std::uint32_t start = platform::GetTickCount();
-    while (com_.MsCom.OutBufferCount() > 0) {
-        if (platform::GetTickCount() - start > limit)
-            return false;
-        platform::SleepMs(kDrainStepMs);
-    }
-    return true;
+    return static_cast<std::uint32_t>(bytes * 10 * 1000 / static_cast<std::size_t>(std::max(com_.Com_Speed(), 1))) +
+           kDrainGraceMs;
 }
 
 void clsCmcClone::EndClone(int code)
 {
+    if (drain_)
+        return; // already ending: the first end's code stands
     platform::MSComm& port = com_.MsCom;
-    if (port.PortOpen()) {
-        if (state_ != 6) {
-            const Bytes burst = HexToBytes(config_.abortBurst);
-            port.Output(burst);
-            const bool failure = code != config_.Code(CloneEnd::PortFailed) && code != config_.Code(CloneEnd::Overflow) &&
-                                 code != config_.Code(CloneEnd::ReadComplete) &&
-                                 code != config_.Code(CloneEnd::WriteComplete);
-            // A burst that cannot leave the port: the port failed, whatever else went wrong.
-            if (!DrainOutput(burst.size()) && failure)
-                code = config_.Code(CloneEnd::PortLost);
-        } else {
-            DrainOutput(0); // the end frame leaves before the port closes
-        }
+    if (!port.PortOpen()) {
+        CloseExchange(code);
+        return;
     }
-    port.SetPortOpen(false);
+    // After the end frame (state 6) no burst: the frame itself is what still has to leave.
+    Drain drain{code, false, platform::GetTickCount(), DrainLimit(0)};
+    if (state_ != 6) {
+        const Bytes burst = HexToBytes(config_.abortBurst);
+        port.Output(burst);
+        drain.portLostIfStuck = code != config_.Code(CloneEnd::PortFailed) && code != config_.Code(CloneEnd::Overflow) &&
+                                code != config_.Code(CloneEnd::ReadComplete) &&
+                                code != config_.Code(CloneEnd::WriteComplete);
+        drain.limit = DrainLimit(burst.size());
+    }
+    drain_ = drain;
+    DrainStep(); // an output queue that is empty already ends the exchange now
+}
+
+void clsCmcClone::DrainStep()
+{
+    int code = drain_->code;
+    if (com_.MsCom.OutBufferCount() > 0) {
+        if (platform::GetTickCount() - drain_->start <= drain_->limit)
+            return; // a later tick looks again
+        // A burst that cannot leave the port: the port failed, whatever else went wrong.
+        if (drain_->portLostIfStuck)
+            code = config_.Code(CloneEnd::PortLost);
+    }
+    drain_.reset();
+    CloseExchange(code);
+}
+
+void clsCmcClone::CloseExchange(int code)
+{
+    com_.MsCom.SetPortOpen(false);
     running_ = false;
     if (progress_ != nullptr)
         progress_->Unload();

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,10 @@ class frmCloneProgress;
 //
 // States: 0 presence frame sent, 1 access code sent, 2 read command sent, 3 write command
 // sent, 4 receiving records, 5 sending records, 6 end frame sent. Every failure ends the
-// exchange with one code and at most one box; nothing is resent.
+// exchange with one code and at most one box; nothing is resent. Once ended, the exchange
+// drains: the ticks wait for the abort burst or the end frame to leave the port, so the
+// window keeps answering meanwhile, and only then close the port, close the progress window
+// and show the box. It counts as running until then.
 //
 // Beyond the 2.0 s silence rule (checked on ticks with nothing received) an exchange also ends
 // when bytes keep arriving but no awaited reply or record has completed for kNoProgressMs, so a
@@ -40,7 +44,10 @@ public:
     // "Read" reads, any other text writes; returns when the exchange has ended (or was not
     // confirmed, or one is already running).
     void CloneStart(const std::string& kind);
-    // Ends the exchange with a result code of the program.
+    // Ends the exchange with a result code of the program. With the port open, the abort burst
+    // goes out first (not after the end frame), and the exchange finishes once the port's output
+    // queue is empty, or once the burst's line time and a second's grace have passed: at once
+    // when the queue is empty already, else on a later tick (Draining()).
     void EndClone(int code);
 
     // The text padded on the left with "0" to n characters (at most ten are added; a longer
@@ -61,7 +68,10 @@ public:
     frmCom& Com() { return com_; }
     const UnitCloneConfig& Config() const { return config_; }
     int Clone_State() const { return state_; }
+    // True from the start of an exchange until it has finished, its draining included.
     bool Clone_Running() const { return running_; }
+    // The exchange has ended and waits, tick by tick, for its last bytes to leave the port.
+    bool Draining() const { return drain_.has_value(); }
     int Word_Count() const { return wordCount_; }
     // Bytes received since the last send and not yet taken.
     std::size_t Rx_Size() const { return rx_.size(); }
@@ -70,9 +80,13 @@ public:
 
 private:
     bool IsRead() const { return kind_ == "Read"; }
+    // Running and not yet ended.
+    bool Exchanging() const { return running_ && !drain_; }
     void Finish(CloneEnd end) { EndClone(config_.Code(end)); }
     CloneEnd SilenceEnd();
-    bool DrainOutput(std::size_t bytes);
+    std::uint32_t DrainLimit(std::size_t bytes) const;
+    void DrainStep();
+    void CloseExchange(int code);
     void TrimRx();
     void SetProgress(int n);
     void StoreReadWords();
@@ -99,6 +113,16 @@ private:
     int wordCount_ = 0;
     std::vector<std::uint16_t> words_;
     bool inTick_ = false;
+
+    // An exchange that has ended while its last bytes (the abort burst, or the end frame)
+    // leave the port: the code it ends with, and how long the bytes may take.
+    struct Drain {
+        int code = 0;
+        bool portLostIfStuck = false; // a burst that does not leave makes the end the port's
+        std::uint32_t start = 0;
+        std::uint32_t limit = 0;
+    };
+    std::optional<Drain> drain_;
 };
 
 } // namespace unitlink
