@@ -1,0 +1,19 @@
+// The unit programmers' stall benchmark (bench/UnitStallBench.h) on KlonraXU48's main window.
+//
+//   build-rel/bin/klonra-xu48-stall-bench
+#include "bench/UnitStallBench.h"
+#include "unit48/start.h"
+
+int main(int argc, char** argv)
+{
+    UnitStallBench bench(argc, argv);
+    XU48Program program;
+    program.Profile().SetFullPath(bench.Folder() + "/KlonraXU48.ini");
+    program.Start();
+    frmMain& window = program.Window();
+    window.show();
+    window.SetCOM(1);
+    return bench.Run({"KlonraXU48", sim::SimUnitModel::Xu48,
+                      [&](const std::string& kind) { return kind == "Read" ? window.ReadAction() : window.WriteAction(); },
+                      nullptr});
+}
