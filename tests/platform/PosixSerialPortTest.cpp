@@ -104,6 +104,24 @@ TEST(PosixSerialPort, OpensAPseudoTerminalAndMovesBytesBothWays)
     EXPECT_NE(pty.SlaveFlags() & CSTOPB, 0u);
 }
 
+// A change of line speed closes the port and opens it again. The frame written just before
+// must still reach the device, even when the device has not taken it yet (a pseudo-terminal
+// keeps it for the far end); what the device sent before the opening is dropped.
+TEST(PosixSerialPort, ReopeningKeepsWhatWasWrittenAndDropsWhatCameIn)
+{
+    Pty pty;
+    PosixSerialPort port;
+    ASSERT_TRUE(port.Open(pty.Path(), Line(9600)));
+    const std::uint8_t frame[] = {0xFE, 0xFE, 0xEE, 0xEF, 0xE8, 0xFD};
+    EXPECT_EQ(port.Write(frame, 6, 1000), 6);
+    port.Close();
+    pty.Send("\xFE\xFE\xEF\xEE\xE6");
+    ASSERT_TRUE(port.Open(pty.Path(), Line(38400)));
+    EXPECT_EQ(pty.Receive(6), std::string(reinterpret_cast<const char*>(frame), 6));
+    std::uint8_t buffer[16];
+    EXPECT_EQ(port.Read(buffer, 16), 0);
+}
+
 TEST(PosixSerialPort, HeldExclusively)
 {
     Pty pty;
