@@ -91,8 +91,10 @@ bool PosixSerialPort::Open(const std::string& path, const SerialSettings& settin
     int rts = TIOCM_RTS;
     ::ioctl(fd_, settings.dtr ? TIOCMBIS : TIOCMBIC, &dtr);
     ::ioctl(fd_, settings.rts ? TIOCMBIS : TIOCMBIC, &rts);
-    // A fresh open: drop whatever the device collected before; nothing of ours is unsent yet.
-    ::tcflush(fd_, TCIOFLUSH);
+    // A fresh open: drop whatever the device collected before. Our own output is left alone:
+    // on a pseudo-terminal it holds what we wrote before the last close (the frame ahead of a
+    // speed change) until the far end has taken it.
+    ::tcflush(fd_, TCIFLUSH);
     return true;
 }
 

@@ -72,7 +72,7 @@ protected:
     void Connect()
     {
         Window().Button(0)->click();
-        ASSERT_TRUE(testsupport::WaitUntil([this] { return Window().Operations().Step() >= 3; }, 20000));
+        ASSERT_TRUE(testsupport::WaitUntil([this] { return Window().Operations().Step() >= 3; }));
         // Everything is sent once after a read; wait until the cycle has reached its loop again.
         ASSERT_TRUE(testsupport::WaitUntil([this] {
             for (int i = 0; i < Window().Operations().Console().ListCount(); ++i) {
@@ -80,7 +80,7 @@ protected:
                     return false;
             }
             return !Window().Sequence().OpRunning();
-        }, 20000));
+        }));
     }
 
     QTemporaryDir dir_;
@@ -108,7 +108,7 @@ TEST_F(frmMainTest, ConnectFillsTheConsoleAndTheConverters)
         << Window().ConsoleList()->item(0)->text().toStdString();
     ASSERT_TRUE(testsupport::WaitUntil([this] {
         return Window().ConverterList(0)->item(1)->text() == QStringLiteral("VIN  :176:B0h: 13.80V");
-    }, 10000)) << Window().ConverterList(0)->item(1)->text().toStdString();
+    })) << Window().ConverterList(0)->item(1)->text().toStdString();
     EXPECT_TRUE(Window().ConverterList(0)->item(2)->text().startsWith(QStringLiteral("TEMPS:173:ADh:")));
     EXPECT_TRUE(Window().ConverterList(1)->item(4)->text().endsWith(QStringLiteral("%")));
     // Both lists are on screen above the console, with every line in view.
@@ -122,8 +122,7 @@ TEST_F(frmMainTest, ConnectFillsTheConsoleAndTheConverters)
         EXPECT_LT(converters->mapTo(&Window(), QPoint(0, converters->height())).y(),
                   Window().ConsoleList()->mapTo(&Window(), QPoint(0, 0)).y());
     }
-    if (const char* shots = std::getenv("KLONRA_SCREENSHOTS"))
-        Window().grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/adjust-connected.png"));
+    testsupport::Screenshot(&Window(), "adjust-connected");
     EXPECT_EQ(Window().PortLabel()->text(), QStringLiteral("COM1: OPEN"));
     EXPECT_TRUE(fakes_.boxes.Shown().empty());
 }
@@ -135,16 +134,28 @@ TEST_F(frmMainTest, AChangedItemIsSentAsItsAdjustCommand)
     Window().show();
     Connect();
     const int before = radio_.Image()[274];
-    const int commands = radio_.Stats().adjustCommands;
+    // Converter reads are adjust commands too; what is not a read is what the console sent.
+    const auto sent = [this] {
+        const sim::SimRadioStats stats = radio_.Stats();
+        return stats.adjustCommands - stats.converterReads;
+    };
+    const int commands = sent();
     Window().ConsoleList()->setFocus();
     Window().ConsoleList()->setCurrentRow(9); // SQL
     QTest::keyClick(Window().ConsoleList(), Qt::Key_Right);
     const int expected = std::min(before + 1, 255);
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return radio_.Image()[274] == expected; }, 5000));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return radio_.Image()[274] == expected; }));
     EXPECT_EQ(program_->Radio().eepImage().ReadByte(274), expected);
     EXPECT_EQ(radio_.Stats().lastAdjustCommand, 0x04);
-    testsupport::RunEvents(400);
-    EXPECT_EQ(radio_.Stats().adjustCommands, commands + 1) << "exactly one command";
+    // A second command would go out in the next cycle at the latest. The reads of the second
+    // reload come after the window has been once round its whole cycle since, and the radio
+    // takes its frames in order: a second command is counted by the time those reads are.
+    for (int reload = 0; reload < 2; ++reload) {
+        const int reads = radio_.Stats().converterReads;
+        Window().Button(1)->click();
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return radio_.Stats().converterReads >= reads + 12; }));
+    }
+    EXPECT_EQ(sent(), commands + 1) << "exactly one command";
 }
 
 TEST_F(frmMainTest, EnterKeysMarkTheSelectedItemForItsEnterAction)
@@ -180,11 +191,11 @@ TEST_F(frmMainTest, F5ReloadsTheConverters)
     ASSERT_TRUE(StartProgram());
     Window().show();
     Window().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    ASSERT_TRUE(testsupport::WaitUntil([this] { return Window().isActiveWindow(); }));
     Connect();
     const int before = radio_.Stats().converterReads;
     QTest::keyClick(&Window(), Qt::Key_F5);
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return radio_.Stats().converterReads >= before + 12; }, 10000));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return radio_.Stats().converterReads >= before + 12; }));
 }
 
 TEST_F(frmMainTest, ASilentRadioGivesItsMessage)
@@ -193,7 +204,7 @@ TEST_F(frmMainTest, ASilentRadioGivesItsMessage)
     ASSERT_TRUE(StartProgram());
     radio_.SetFault(sim::SimFault::Silence);
     Window().Button(0)->click();
-    ASSERT_TRUE(testsupport::WaitUntil([this] { return !fakes_.boxes.Shown().empty(); }, 5000));
+    ASSERT_TRUE(testsupport::WaitUntil([this] { return !fakes_.boxes.Shown().empty(); }));
     EXPECT_EQ(fakes_.boxes.Shown()[0].text.substr(0, 27), "No answer from transceiver.");
     EXPECT_EQ(fakes_.boxes.Shown()[0].caption, "Klonra ADJ Rev.1.0");
     EXPECT_EQ(Window().Operations().Step(), 0);
@@ -217,7 +228,7 @@ TEST_F(frmMainTest, APortThatCannotBeOpenedSaysWhichDeviceAndWhy)
         ASSERT_TRUE(StartProgram());
         fakes_.boxes.ClearShown();
         Window().Button(0)->click();
-        ASSERT_TRUE(testsupport::WaitUntil([this] { return !fakes_.boxes.Shown().empty(); }, 5000));
+        ASSERT_TRUE(testsupport::WaitUntil([this] { return !fakes_.boxes.Shown().empty(); }));
         EXPECT_EQ(fakes_.boxes.Shown()[0].text, "Cannot access COM1.\r\n" + row.path + ": cannot open: " +
                                                     std::strerror(row.error) +
                                                     "\r\n\r\nCheck the following:\r\n- The COM port settings.\r\n"
@@ -251,7 +262,7 @@ TEST_F(frmMainTest, WhileAnErrorBoxIsUpThePortLabelSaysClosed)
     Window().show();
     radio_.SetFault(sim::SimFault::Silence);
     Window().Button(0)->click();
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return !boxes.labels.empty(); }, 5000));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !boxes.labels.empty(); }));
     EXPECT_EQ(boxes.labels[0].toStdString(), "COM1: CLOSE");
     platform::SetMessageBoxService(&fakes_.boxes);
 }
@@ -324,7 +335,7 @@ TEST_F(frmMainTest, TheConsoleShowsWhenItHasTheKeyboardFocus)
     ASSERT_TRUE(StartProgram());
     Window().show();
     QApplication::setActiveWindow(&Window());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    ASSERT_TRUE(testsupport::WaitUntil([this] { return Window().isActiveWindow(); }));
     Window().SetFrameVisible(0, false); // as after Connect
     Window().SetFrameVisible(1, true);
     QListWidget* console = Window().ConsoleList();

@@ -4,15 +4,12 @@
 #include "tests/support/FakePlatformTest.h"
 #include "tests/support/WaitUntil.h"
 
-#include <QEventLoop>
-#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
-
-using testsupport::RunEvents;
 
 TEST(cmcTask, IntervalsAndTheStoppedFlag)
 {
@@ -43,37 +40,6 @@ TEST(cmcTask, RunsItsCallbackWithItsDataOnAQtTimer)
     ASSERT_TRUE(testsupport::WaitUntil([&] { return runs >= 3; }));
     EXPECT_EQ(data, runs);
     EXPECT_EQ(seen, &task);
-
-    task.Stop();
-    const int stoppedAt = runs;
-    RunEvents(30);
-    EXPECT_EQ(runs, stoppedAt);
-    EXPECT_TRUE(task.IsStopped());
-}
-
-TEST(cmcTask, ATickWhileTheCallbackRunsIsSkipped)
-{
-    // The callback runs a nested event loop, as a modal box does; the timer keeps firing
-    // inside it but the callback is not entered again.
-    cmcTask task;
-    int depth = 0;
-    int maxDepth = 0;
-    int runs = 0;
-    task.SetCallback(
-        [&](void*, cmcTask*) {
-            ++runs;
-            maxDepth = std::max(maxDepth, ++depth);
-            if (runs == 1) {
-                QEventLoop modal;
-                QTimer::singleShot(40, &modal, &QEventLoop::quit);
-                modal.exec();
-            }
-            --depth;
-        },
-        nullptr);
-    task.SetInterval(1);
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return runs >= 3; }));
-    EXPECT_EQ(maxDepth, 1);
 }
 
 TEST(cmcTask, CanBeDestroyedFromItsOwnCallback)
@@ -89,7 +55,7 @@ TEST(cmcTask, CanBeDestroyedFromItsOwnCallback)
     task->SetInterval(1);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return ran; }));
     EXPECT_EQ(task, nullptr);
-    RunEvents(10); // the timer's deferred deletion runs without touching the task
+    testsupport::FlushEvents(); // the timer's deferred deletion runs without touching the task
 }
 
 using cmcTaskOnFakesTest = testsupport::FakePlatformTest;
@@ -109,6 +75,40 @@ TEST_F(cmcTaskOnFakesTest, RunsOnManualTimers)
     task.SetCallback(nullptr, nullptr);
     timers.FireAll();
     EXPECT_EQ(runs, 2); // no callback: the tick is skipped
+
+    task.SetCallback([&](void*, cmcTask*) { ++runs; }, nullptr);
+    task.Stop();
+    timers.FireAll();
+    EXPECT_EQ(runs, 2);
+    EXPECT_TRUE(task.IsStopped());
+    EXPECT_EQ(timers.ActiveCount(), 0) << "stopped, the timer ticks no more";
+}
+
+TEST_F(cmcTaskOnFakesTest, ATickWhileTheCallbackRunsIsSkipped)
+{
+    // The callback pumps messages, as a modal box does, and a tick arrives meanwhile: the
+    // callback is not entered again, and the tick is dropped rather than kept for later.
+    platform::ManualTimerFactory& timers = fakes_.timers;
+    cmcTask task;
+    int depth = 0;
+    int maxDepth = 0;
+    int runs = 0;
+    task.SetCallback(
+        [&](void*, cmcTask*) {
+            ++runs;
+            maxDepth = std::max(maxDepth, ++depth);
+            if (runs == 1)
+                timers.FireAll();
+            --depth;
+        },
+        nullptr);
+    task.SetInterval(1);
+    timers.FireAll();
+    EXPECT_EQ(runs, 1);
+    timers.FireAll();
+    timers.FireAll();
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(maxDepth, 1);
 }
 
 using cmcTickTest = testsupport::FakePlatformTest;

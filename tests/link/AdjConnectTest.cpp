@@ -39,7 +39,7 @@ protected:
     std::string Run()
     {
         host_.messages.clear();
-        EXPECT_TRUE(testsupport::WaitUntil([this] { return !sequence_.OpRunning(); }, 20000));
+        EXPECT_TRUE(testsupport::WaitUntil([this] { return !sequence_.OpRunning(); }));
         return host_.messages.empty() ? std::string() : host_.messages[0].substr(0, host_.messages[0].find('\r'));
     }
     std::string Connect()
@@ -70,7 +70,7 @@ TEST_F(AdjConnectTest, ConnectReadsTheWholeImageAtHighSpeed)
     // An adjust command lands in the radio; a converter read comes back.
     sequence_.easySendE8NoAnswer("04" + ByteToAsciiHex(0x5A));
     EXPECT_EQ(Run(), "");
-    ASSERT_TRUE(testsupport::WaitUntil([this] { return radio_.Image()[274] == 0x5A; }, 2000));
+    ASSERT_TRUE(testsupport::WaitUntil([this] { return radio_.Image()[274] == 0x5A; }));
     sequence_.easySendE8ReqAnswer("03" + ByteToAsciiHex(3));
     EXPECT_EQ(Run(), "");
     const ByteString answer = form_.qcl3D.varLastE8Answer();

@@ -68,7 +68,7 @@ protected:
     }
     void Wait()
     {
-        ASSERT_TRUE(testsupport::WaitUntil([this] { return !drv_.IsBusy(); }, 30000));
+        ASSERT_TRUE(testsupport::WaitUntil([this] { return !drv_.IsBusy(); }));
         EXPECT_EQ(outcome_.calls, 1);
         EXPECT_FALSE(drv_.Comm().IsOpen()) << "the port is always closed at the end";
     }

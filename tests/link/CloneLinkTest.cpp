@@ -46,7 +46,7 @@ TEST_F(CloneLinkTest, AWriteWithoutEndAcknowledgement)
     ASSERT_TRUE(drv_.StartWrite(image, one, Record(), nullptr));
     Wait();
     EXPECT_EQ(outcome_.code, Result::kOk);
-    ASSERT_TRUE(testsupport::WaitUntil([this] { return radio_.Stats().lastE5Count == "02"; }, 2000));
+    ASSERT_TRUE(testsupport::WaitUntil([this] { return radio_.Stats().lastE5Count == "02"; }));
     EXPECT_FALSE(radio_.Stats().e6Status.has_value());
     EXPECT_EQ(radio_.Stats().writeFrames, 1);
 }

@@ -33,15 +33,15 @@ TEST(FatalDeathTest, NoDestructorsRun)
 
 TEST(FatalDeathTest, ASecondFatalErrorWhileTheBoxIsUpExitsAtOnce)
 {
-    // A timer firing inside the first box's modal loop raises a second fatal error: the
-    // process ends at once. Were a second box shown, its modal loop would run the later
-    // timer and end with code 5.
+    // A call queued for the first box's modal loop raises a second fatal error: the process
+    // ends at once. Were a second box shown, its modal loop would run the call queued behind
+    // and end with code 5.
     EXPECT_EXIT(
         {
             platform::InstallWidgetServices();
             platform::SetFatalOutput(platform::FatalOutput::Box);
             QTimer::singleShot(0, [] { platform::Fatal("second"); });
-            QTimer::singleShot(200, [] { std::_Exit(5); });
+            QTimer::singleShot(0, [] { std::_Exit(5); });
             platform::Fatal("first");
         },
         testing::ExitedWithCode(3), "");

@@ -1,5 +1,7 @@
 #include "platform/posix/PosixSerialPort.h"
 
+#include "tests/support/WaitUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -46,20 +48,16 @@ public:
         return tio.c_cflag;
     }
     void Send(const std::string& bytes) { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
-    std::string Receive()
+    // What the port sent, once `count` bytes have come (or the wait's limit is up).
+    std::string Receive(std::size_t count)
     {
         std::string got;
-        char chunk[256];
-        for (int tries = 0; tries < 2000; ++tries) {
-            const ssize_t n = ::read(master_, chunk, sizeof chunk);
-            if (n > 0) {
+        testsupport::WaitUntil([&] {
+            char chunk[256];
+            for (ssize_t n; (n = ::read(master_, chunk, sizeof chunk)) > 0;)
                 got.append(chunk, static_cast<std::size_t>(n));
-                continue;
-            }
-            if (!got.empty())
-                break;
-            ::usleep(1000);
-        }
+            return got.size() >= count;
+        });
         return got;
     }
 
@@ -91,11 +89,10 @@ TEST(PosixSerialPort, OpensAPseudoTerminalAndMovesBytesBothWays)
     EXPECT_EQ(port.Read(buffer, 16), 0) << "reads never wait";
     const std::uint8_t frame[] = {0xFE, 0xFE, 0xEE, 0xEF, 0xE0, 0xFD};
     EXPECT_EQ(port.Write(frame, 6, 1000), 6);
-    EXPECT_EQ(pty.Receive(), std::string(reinterpret_cast<const char*>(frame), 6));
+    EXPECT_EQ(pty.Receive(6), std::string(reinterpret_cast<const char*>(frame), 6));
 
     pty.Send("\xFE\xFE\xEF\xEE\xE6");
-    for (int i = 0; i < 2000 && port.InQueueCount() < 5; ++i)
-        ::usleep(1000);
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return port.InQueueCount() >= 5; }));
     EXPECT_EQ(port.InQueueCount(), 5);
     EXPECT_EQ(port.Read(buffer, 16), 5);
     EXPECT_EQ(buffer[4], 0xE6);
@@ -105,6 +102,24 @@ TEST(PosixSerialPort, OpensAPseudoTerminalAndMovesBytesBothWays)
     ASSERT_TRUE(port.Open(pty.Path(), Line(9600, 8, SerialSettings::StopBits::Two)));
     EXPECT_EQ(pty.SlaveSpeed(), B9600);
     EXPECT_NE(pty.SlaveFlags() & CSTOPB, 0u);
+}
+
+// A change of line speed closes the port and opens it again. The frame written just before
+// must still reach the device, even when the device has not taken it yet (a pseudo-terminal
+// keeps it for the far end); what the device sent before the opening is dropped.
+TEST(PosixSerialPort, ReopeningKeepsWhatWasWrittenAndDropsWhatCameIn)
+{
+    Pty pty;
+    PosixSerialPort port;
+    ASSERT_TRUE(port.Open(pty.Path(), Line(9600)));
+    const std::uint8_t frame[] = {0xFE, 0xFE, 0xEE, 0xEF, 0xE8, 0xFD};
+    EXPECT_EQ(port.Write(frame, 6, 1000), 6);
+    port.Close();
+    pty.Send("\xFE\xFE\xEF\xEE\xE6");
+    ASSERT_TRUE(port.Open(pty.Path(), Line(38400)));
+    EXPECT_EQ(pty.Receive(6), std::string(reinterpret_cast<const char*>(frame), 6));
+    std::uint8_t buffer[16];
+    EXPECT_EQ(port.Read(buffer, 16), 0);
 }
 
 TEST(PosixSerialPort, HeldExclusively)

@@ -5,6 +5,7 @@
 #include "adjust/profile/Common.h"
 #include "tests/sim/SimUnit.h"
 #include "tests/support/FakePlatformTest.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/unit48link/UnitCloneTestHost.h"
 #include "unit48/link/clsCmcClone.h"
 
@@ -74,7 +75,7 @@ protected:
                 ADD_FAILURE() << "the exchange did not end";
                 dialog.done(QDialog::Rejected);
             });
-            safety.start(30000);
+            safety.start(testsupport::kWaitLimitMs);
             return dialog.exec();
         });
         program_->Window().StartClone(kind);

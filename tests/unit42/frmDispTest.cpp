@@ -5,6 +5,7 @@
 #include "tests/support/FakePlatformTest.h"
 #include "tests/support/Palettes.h"
 #include "tests/support/ReadFile.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,15 +45,15 @@ protected:
         ASSERT_TRUE(program_->Start());
         Window().show();
         QApplication::setActiveWindow(&Window());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+        ASSERT_TRUE(testsupport::WaitUntil([this] { return Window().isActiveWindow(); }));
     }
     frmDisp& Window() { return program_->Window(); }
 
-    void Grab(QWidget& widget, const std::string& name)
+    // The window draws; its picture is kept when KLONRA_SCREENSHOTS names a folder.
+    static void Grab(QWidget& widget, const char* name)
     {
-        ASSERT_TRUE(widget.grab().save(QString::fromStdString(Path(name))));
-        if (const char* keep = std::getenv("KLONRA_GRAB_DIR"))
-            widget.grab().save(QString::fromStdString(std::string(keep) + "/" + name));
+        ASSERT_FALSE(widget.grab().isNull());
+        testsupport::Screenshot(&widget, name);
     }
 
     QTemporaryDir dir_;
@@ -65,7 +66,7 @@ TEST_F(frmDispTest, StartsUntitledWithTheInitialFileAndRefusesToStartWithoutIt)
     EXPECT_EQ(Window().windowTitle().toStdString(), "Untitled - Klonra-XU42");
     EXPECT_EQ(Window().GroupCode(0)->text().toStdString(), "0000");
     EXPECT_FALSE(program_->Image().DataModified);
-    Grab(Window(), "xu42-speed-dial.png");
+    Grab(Window(), "xu42-speed-dial");
     program_.reset();
 
     std::ofstream(Path("KlonraXU42.sts"), std::ios::binary) << "0000\r\n";
@@ -122,7 +123,7 @@ TEST_F(frmDispTest, TabClickStoresTheBoxBeingEditedAndEnablesThePageOnTheTimer)
     EXPECT_TRUE(Window().Page(1)->isEnabled());
     EXPECT_FALSE(Window().Page(0)->isEnabled());
     EXPECT_TRUE(program_->Image().DataModified);
-    Grab(Window(), "xu42-configuration.png");
+    Grab(Window(), "xu42-configuration");
 
     // Enter stores a group code, shows it normalised and puts the caret after it.
     QLineEdit* group = Window().GroupCode(5);
@@ -261,11 +262,11 @@ TEST_F(frmDispTest, AccessCodeFormTakesOnlyFiveDigits)
     cancelled.FiveDigit()->setText("99999");
     cancelled.PassSW(1)->click();
     EXPECT_EQ(code, 123);
-    Grab(cancelled, "xu42-password.png");
+    Grab(cancelled, "xu42-password");
     frmAbout about(&Window());
     EXPECT_EQ(about.windowTitle().toStdString(), "About Klonra-XU42");
     EXPECT_TRUE(about.Text()->text().startsWith("Klonra-XU42 Rev.2.0\n"));
-    Grab(about, "xu42-about.png");
+    Grab(about, "xu42-about");
 }
 
 } // namespace

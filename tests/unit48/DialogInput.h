@@ -1,6 +1,6 @@
 #pragma once
 // Playing the user in the XU-48 programmer's dialogs: typing into a field and leaving it, or
-// pressing Enter in it, and saving a picture of a dialog when KLONRA_SCREENSHOTS names a folder.
+// pressing Enter in it.
 #include "tests/support/ScriptedDialogRunner.h"
 
 #include <QApplication>
@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -51,12 +50,6 @@ void Script(testsupport::ScriptedDialogRunner& forms, std::function<void(Dialog&
         user(static_cast<Dialog&>(dialog));
         return dialog.result();
     });
-}
-
-inline void SavePicture(QWidget& dialog, const std::string& name)
-{
-    if (const char* shots = std::getenv("KLONRA_SCREENSHOTS"))
-        dialog.grab().save(QString::fromLocal8Bit(shots) + "/" + QString::fromStdString(name) + ".png");
 }
 
 } // namespace xu48test

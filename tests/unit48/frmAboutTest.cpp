@@ -1,5 +1,6 @@
 // The About box: its texts, its size around the text, and OK.
 #include "tests/support/FakePlatformTest.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/unit48/DialogInput.h"
 #include "unit48/FormAdjust.h"
 #include "unit48/frmAbout.h"
@@ -28,7 +29,7 @@ TEST_F(frmAboutTest, TextsSizeAroundTheTextAndOk)
         EXPECT_EQ(box.height(), button.bottom() + 1 + Px(480));
         EXPECT_GE(label.width(), box.lblAbout()->fontMetrics().horizontalAdvance(box.lblAbout()->text().trimmed()));
         EXPECT_FALSE(box.imgAboutIcon()->pixmap().isNull());
-        xu48test::SavePicture(box, "xu48-about");
+        testsupport::Screenshot(&box, "xu48-about");
         box.cmdAboutOK()->click();
         EXPECT_FALSE(box.isVisible());
         EXPECT_EQ(box.result(), QDialog::Accepted);

@@ -1,6 +1,7 @@
 // The Global dialog: what it shows of an image, each field as typed with the bytes OK then
 // stores, and Cancel.
 #include "tests/support/FakePlatformTest.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/unit48/DialogInput.h"
 #include "unit48/Rig_Table.h"
 #include "unit48/frmGloval.h"
@@ -76,7 +77,7 @@ TEST_F(frmGlovalTest, ShowsTheImagesItems)
         EXPECT_EQ(d.windowTitle().toStdString(), "Global");
         EXPECT_EQ(d.cboTXData()->currentText().toStdString(), "-(Minus)");
         EXPECT_EQ(d.cboRXData()->currentText().toStdString(), "+(Plus)");
-        SavePicture(d, "xu48-global");
+        testsupport::Screenshot(&d, "xu48-global");
         d.close();
     }));
 }

@@ -1,6 +1,7 @@
 // The group-code dialog: what it shows of an entry, its ID fields as typed, its five choices as
 // flag bits, and OK and Cancel.
 #include "tests/support/FakePlatformTest.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/unit48/DialogInput.h"
 #include "unit48/frmGroupCode.h"
 
@@ -38,7 +39,7 @@ TEST_F(frmGroupCodeTest, OpensShowingTheEntryAndOkKeepsItsSecondByte)
         const char* shown[] = {"Yes", "No", "No", "No", "Yes"};
         for (std::size_t i = 0; i < 5; ++i)
             EXPECT_EQ(Choices(d)[i]->currentText().toStdString(), shown[i]) << i;
-        SavePicture(d, "xu48-groupcode");
+        testsupport::Screenshot(&d, "xu48-groupcode");
         d.cmdGroupOK()->click();
     }));
     EXPECT_EQ(entry, (WorkGroup{0x48, 0x5A, 0, 12}));

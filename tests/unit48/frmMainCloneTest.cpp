@@ -2,6 +2,7 @@
 // simulated unit on a pseudo-terminal, then the file the result is saved in.
 #include "tests/sim/SimUnit.h"
 #include "tests/support/FakePlatformTest.h"
+#include "tests/support/WaitUntil.h"
 #include "unit48/Rig_Table.h"
 #include "unit48/link/frmCloneProgress.h"
 #include "unit48/start.h"
@@ -51,7 +52,7 @@ protected:
                 ADD_FAILURE() << "the exchange did not end";
                 dialog.done(QDialog::Rejected);
             });
-            safety.start(30000);
+            safety.start(testsupport::kWaitLimitMs);
             return dialog.exec();
         });
         action->trigger();

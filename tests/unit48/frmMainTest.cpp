@@ -4,6 +4,7 @@
 #include "platform/SingleInstance.h"
 #include "tests/support/FakePlatformTest.h"
 #include "tests/support/ReadFile.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/unit48/DialogInput.h"
 #include "unit48/frmAbout.h"
 #include "unit48/frmGloval.h"
@@ -461,7 +462,7 @@ TEST_F(frmMainTest, EveryNumericFieldStoresAndShowsItsCleanedValue)
             const int s = row++ % Rig_Table::kSystems;
             QLineEdit* edit = Window().TextField(s, c.field);
             Focus(edit, QEvent::FocusIn);
-            QApplication::processEvents();
+            testsupport::FlushEvents();
             EXPECT_EQ(edit->selectedText(), edit->text()) << "the field's text is selected as it takes the focus";
             int returns = 0;
             QObject::connect(edit, &QLineEdit::returnPressed, edit, [&returns] { ++returns; });
@@ -617,7 +618,7 @@ TEST_F(frmMainTest, ThePagesShowEveryControlWhole)
     for (int s = 0; s < Rig_Table::kSystems; ++s) {
         SCOPED_TRACE(s);
         Window().Tabs()->setCurrentIndex(s);
-        QApplication::processEvents();
+        testsupport::FlushEvents();
         const QWidget* page = Window().Page(s);
         const QList<QWidget*> controls = page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
         ASSERT_EQ(controls.size(), 12);

@@ -1,6 +1,7 @@
 // The access-code dialog: the code it shows, the texts it takes or turns back, Enter, OK and
 // Cancel.
 #include "tests/support/FakePlatformTest.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/unit48/DialogInput.h"
 #include "unit48/frmPassword.h"
 
@@ -64,7 +65,7 @@ TEST_F(frmPasswordTest, OkTakesTheTextStillBeingTyped)
     Digits code = {1, 1, 1, 1, 1};
     EXPECT_TRUE(Run(code, [](frmPassword& d) {
         EXPECT_EQ(d.windowTitle().toStdString(), "Five Digit Access Code");
-        SavePicture(d, "xu48-password");
+        testsupport::Screenshot(&d, "xu48-password");
         d.txtPassWord()->setText("24680");
         d.cmdPass_OK()->click();
     }));
@@ -83,7 +84,7 @@ TEST_F(frmPasswordTest, TheFieldSelectsItsTextAndKeepsItWhileAnotherWindowIsActi
     EXPECT_TRUE(Run(code, [](frmPassword& d) {
         QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
         QApplication::sendEvent(d.txtPassWord(), &in);
-        QApplication::processEvents();
+        testsupport::FlushEvents();
         EXPECT_EQ(d.txtPassWord()->selectedText().toStdString(), "12345");
 
         // Half typed when the user looks at another program: nothing is committed yet.

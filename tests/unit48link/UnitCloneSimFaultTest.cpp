@@ -49,7 +49,7 @@ TEST_F(UnitCloneSimTest, FailuresEndWithTheirMessage)
         EXPECT_EQ(fakes_.boxes.Shown().back().caption, config_.title);
         EXPECT_TRUE(host_.taken.empty());
         if (row.fault != SimUnitFault::PortGone) {
-            EXPECT_EQ(UnitHeardLast(Burst(), row.burst ? 2000 : 200), row.burst);
+            EXPECT_EQ(EndsWith(HeardToTheEnd(), Burst()), row.burst);
         }
     }
 }

@@ -13,8 +13,12 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 namespace unitlinktest {
 
@@ -37,8 +41,6 @@ inline bool EndsWith(const Bytes& bytes, const Bytes& tail)
 
 class UnitCloneSimTest : public testsupport::FakePlatformTest {
 protected:
-    static constexpr int kSafetyMs = 30000;
-
     UnitCloneSimTest() : FakePlatformTest({.fakeSerial = false, .manualTime = false}) {}
     ~UnitCloneSimTest() override { ::unsetenv("KLONRA_COM1"); }
 
@@ -66,7 +68,7 @@ protected:
                 ADD_FAILURE() << "the exchange did not end";
                 dialog.done(QDialog::Rejected);
             });
-            safety.start(kSafetyMs);
+            safety.start(testsupport::kWaitLimitMs);
             const int result = dialog.exec();
             lastValue_ = static_cast<unitlink::frmCloneProgress&>(dialog).BarValue();
             return result;
@@ -76,14 +78,29 @@ protected:
         EXPECT_FALSE(clone_->Com().MsCom.PortOpen()) << "the port is closed at the end";
     }
 
-    // The last box, a write's confirmation aside.
-    // True once the unit has heard bytes that end with `tail`; the I/O thread of the unit
-    // may lag behind the program's close.
-    bool UnitHeardLast(const Bytes& tail, int waitMs = 2000)
+    // Every byte the unit heard from the program, once the program has closed its port. The
+    // unit's I/O thread may lag behind that close; a marker sent down the line afterwards
+    // comes behind all the program sent, so once the unit has heard the marker it has heard
+    // everything. (The line is opened bare: opening it as a port would flush what the unit
+    // has not taken yet.)
+    Bytes HeardToTheEnd()
     {
-        return testsupport::WaitUntil([&] { return EndsWith(unit_->Heard(), tail); }, waitMs);
+        const Bytes marker = {0x00, 0x7F, 0x00, 0x7F};
+        const int line = ::open(unit_->DevicePath().c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        EXPECT_GE(line, 0) << std::strerror(errno);
+        EXPECT_EQ(::write(line, marker.data(), marker.size()), static_cast<ssize_t>(marker.size()));
+        const bool heard = testsupport::WaitUntil([&] { return EndsWith(unit_->Heard(), marker); });
+        ::close(line);
+        Bytes bytes = unit_->Heard();
+        if (!heard) {
+            ADD_FAILURE() << "the unit did not hear the marker";
+            return bytes;
+        }
+        bytes.resize(bytes.size() - marker.size());
+        return bytes;
     }
 
+    // The last box, a write's confirmation aside.
     std::string Box() const
     {
         const auto& shown = fakes_.boxes.Shown();

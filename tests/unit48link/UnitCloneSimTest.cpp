@@ -78,8 +78,7 @@ TEST_F(UnitCloneSimTest, ReadsEveryWord)
         expected.insert(expected.end(), kAccess.begin(), kAccess.end());
         expected.insert(expected.end(), kReadCommand.begin(), kReadCommand.end());
         expected.insert(expected.end(), kEndFrame.begin(), kEndFrame.end());
-        EXPECT_TRUE(UnitHeardLast(kEndFrame));
-        EXPECT_EQ(unit_->Heard(), expected) << "the frames, and no abort burst";
+        EXPECT_EQ(HeardToTheEnd(), expected) << "the frames, and no abort burst";
     }
 }
 
@@ -99,8 +98,7 @@ TEST_F(UnitCloneSimTest, WritesEveryWord)
         EXPECT_TRUE(host_.taken.empty());
         EXPECT_EQ(lastValue_, 100);
 
-        EXPECT_TRUE(UnitHeardLast(kEndFrame));
-        const Bytes heard = unit_->Heard();
+        const Bytes heard = HeardToTheEnd();
         Bytes opening = kPresence;
         opening.insert(opening.end(), kAccess.begin(), kAccess.end());
         opening.insert(opening.end(), kWriteCommand.begin(), kWriteCommand.end());

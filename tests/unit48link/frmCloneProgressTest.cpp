@@ -2,6 +2,7 @@
 // exchange closes it.
 #include "unit48/link/frmCloneProgress.h"
 
+#include "tests/support/WaitUntil.h"
 #include "unit48/link/UnitCloneConfig.h"
 
 #include <QKeyEvent>
@@ -9,7 +10,7 @@
 #include <QProgressBar>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <string>
 #include <utility>
 
 namespace {
@@ -69,8 +70,7 @@ TEST(frmCloneProgress, Looks)
         const QRect bar = window.pgbClone()->geometry();
         EXPECT_TRUE(window.rect().contains(bar)) << name;
         EXPECT_EQ(window.width() - bar.right() - 1, bar.left()) << name << ": equal margins";
-        if (const char* dir = std::getenv("KLONRA_GRAB_DIR"))
-            window.grab().save(QString("%1/progress-%2.png").arg(dir, name));
+        testsupport::Screenshot(&window, (std::string("progress-") + name).c_str());
         window.Unload();
     }
 }
