@@ -193,7 +193,8 @@ TEST_F(cuiFBitsRTest, BitCellsShowAndToggleTheirBitsAndOkHandsBackThePattern)
         EXPECT_FALSE(Marked(*bits, 1));
         EXPECT_TRUE(Marked(*bits, 3));
         EXPECT_TRUE(runs_.empty()) << "nothing is handed back before OK";
-        testsupport::Screenshot(bits->Form(), markMode == cuiFBitsR::kMarkCheck ? "klonra-bits-check" : "klonra-bits-letter");
+        testsupport::Screenshot(bits->Form(),
+                                markMode == cuiFBitsR::kMarkCheck ? "klonra-bits-check" : "klonra-bits-letter");
 
         bits->OkButton()->click();
         testsupport::FlushEvents();
