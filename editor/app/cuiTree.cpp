@@ -41,14 +41,13 @@ cuiTree::cuiTree(QWidget* parent, cmcGTex& table, std::string name, QList<QIcon>
         }
         parent->layout()->addWidget(view_);
     }
-    changeTimer_ = new QTimer(view_);
-    changeTimer_->setSingleShot(true);
-    changeTimer_->setInterval(0);
-    QObject::connect(changeTimer_, &QTimer::timeout, view_, [this] {
-        if (onChange)
+    changeTimer_ = platform::Timers().Create();
+    changeTimer_->SetHandler([this] {
+        changeTimer_->Stop(); // once per change
+        if (view_ != nullptr && onChange)
             onChange();
     });
-    QObject::connect(view_, &QTreeWidget::currentItemChanged, view_, [this] { changeTimer_->start(); });
+    QObject::connect(view_, &QTreeWidget::currentItemChanged, view_, [this] { changeTimer_->Start(changeDelay_); });
     auto expandCollapse = [this](QTreeWidgetItem*) {
         if (onExpandCollapse)
             onExpandCollapse();
@@ -253,6 +252,5 @@ void cuiTree::SetVisible(bool visible)
 
 void cuiTree::SetChangeDelay(int ms)
 {
-    if (changeTimer_ != nullptr)
-        changeTimer_->setInterval(std::max(ms, 0));
+    changeDelay_ = std::max(ms, 0);
 }

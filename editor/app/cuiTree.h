@@ -1,6 +1,7 @@
 #pragma once
 #include "core/cmcCellObj.h"
 #include "core/cmcEvent.h"
+#include "platform/Timer.h"
 
 #include <QIcon>
 #include <QList>
@@ -11,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include <QTimer>
 #include <QTreeWidget>
 class QTreeWidgetItem;
 class QWidget;
@@ -62,7 +62,7 @@ public:
     // The selection change waits for the change delay (ms) and then calls onChange.
     void SetChangeDelay(int ms);
     // A selection change waits for its delay.
-    bool ChangePending() const { return changeTimer_ != nullptr && changeTimer_->isActive(); }
+    bool ChangePending() const { return changeTimer_->IsActive(); }
     std::function<void()> onChange;
     std::function<void()> onExpandCollapse;
     // The parent control is going (event 1): the owner lets go of the tree. Called after the
@@ -79,7 +79,9 @@ protected:
     std::string name_;
     QList<QIcon> images_;
     QPointer<QTreeWidget> view_; // a child of the parent, which may go first
-    QPointer<QTimer> changeTimer_; // a child of the view
+    // On the program's timers, so that tests run the delay on their clock.
+    std::unique_ptr<platform::Timer> changeTimer_;
+    int changeDelay_ = 0;
     cmcCellObj baseCell_;
     std::vector<std::unique_ptr<cmcCellObj>> cells_;
 };

@@ -21,7 +21,7 @@ protected:
         KlonraTest::SetUp();
         BuildForm();
         main_->OpenSheetByName("[St_ChBank]GI_Sheet_Mch_Lmr,Bank 0");
-        Events(50);
+        Settle();
         ASSERT_NE(main_->CurrentSheet(), nullptr);
         ASSERT_NE(main_->CurrentSheet()->Grid(), nullptr);
     }
@@ -31,12 +31,12 @@ protected:
     {
         Sheet().JumpTo(CT_Mch, cellId, channel);
         QTest::keyClicks(Sheet().Grid(), QString::fromLatin1(text).left(1));
-        Events(20);
+        Until([this] { return Sheet().EditorOpen(); });
         QPlainTextEdit* editor = Sheet().Editor();
         ASSERT_NE(editor, nullptr) << "the in-place editor opens on " << text;
         QTest::keyClicks(editor, QString::fromLatin1(text).mid(1));
         QTest::keyClick(editor, Qt::Key_Return);
-        Events(20);
+        Until([this] { return !Sheet().EditorOpen(); });
     }
     datCh Channel(int index)
     {

@@ -137,9 +137,9 @@ protected:
         }
         ASSERT_NE(item, nullptr);
         item->trigger();
-        ASSERT_TRUE(testsupport::WaitUntil([this] { return !main_->CloneMan().IsBusy(); }, 20000));
-        Events(50);
-        ASSERT_TRUE(testsupport::WaitUntil([this] { return !main_->CloneMan().IsBusy(); }, 20000));
+        // Each exchange starts the next one from its end: idle is the end of the chain.
+        ASSERT_TRUE(Until([this] { return !main_->CloneMan().IsBusy(); }));
+        testsupport::FlushEvents();
     }
     // The texts of the boxes shown, and forget them.
     std::vector<std::string> TakeBoxes()
@@ -583,7 +583,7 @@ TEST_F(CloneFlowTest, InfoShowsTheRadiosAnswerOnTheInformationSheet)
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->windowTitle().toStdString(), table_.GetLine("GI_Sys_AppTitle", 0));
     shown->accept();
-    Events(20);
+    testsupport::FlushEvents();
 }
 
 TEST_F(CloneFlowTest, NoInformationSheetAfterARefusedAnswer)

@@ -73,16 +73,6 @@ protected:
         KlonraTest::TearDown();
     }
 
-    // Until the tree has settled and its sheet is open.
-    void Settle()
-    {
-        QDeadlineTimer deadline(10000);
-        do {
-            Events(20);
-        } while (!deadline.hasExpired() &&
-                 (main_->CurrentSheet() == nullptr || (main_->Tree() != nullptr && main_->Tree()->ChangePending())));
-    }
-
     // Opens the sheet of every tree node in turn, as a click on the node does.
     void EverySheet(const std::string& mode)
     {

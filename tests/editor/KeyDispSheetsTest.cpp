@@ -18,7 +18,7 @@ protected:
     std::set<int> OpenAndCheck(const char* sheet, const char* shot)
     {
         main_->OpenSheetByName(sheet);
-        Events(50);
+        Settle();
         std::set<int> ids;
         cuiSheet* open = main_->CurrentSheet();
         if (open == nullptr) {
@@ -64,11 +64,7 @@ TEST_F(KeyDispSheetsTest, TheSheetsHoldTheirSettingsForBothModels)
     // The code setting is the PMR model's only.
     main_->ChangeModel(1, false);
     // Until the tree has rebuilt and opened its sheet, which would replace one opened sooner.
-    QDeadlineTimer deadline(10000);
-    do {
-        Events(20);
-    } while (!deadline.hasExpired() &&
-             (main_->CurrentSheet() == nullptr || (main_->Tree() != nullptr && main_->Tree()->ChangePending())));
+    Settle();
     std::set<int> pmr = keyDisp;
     pmr.insert(CL_KDisp_MrCode);
     EXPECT_EQ(OpenAndCheck("[St_Common]GI_Sheet_KeyDisp", "keydisp-pmr"), pmr);

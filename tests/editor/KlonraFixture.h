@@ -16,14 +16,15 @@
 #include "platform/ProgramPath.h"
 #include "tests/support/FakePlatformTest.h"
 #include "tests/support/ReadFile.h"
+#include "tests/support/WaitUntil.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -33,9 +34,15 @@ namespace editortest {
 
 class KlonraTest : public testsupport::FakePlatformTest {
 protected:
-    // Real time and timers: the window runs its heartbeat under the event loop. Serial ports
-    // are faked unless a test talks to a simulated radio on a pseudo-terminal.
-    explicit KlonraTest(bool fakeSerial = true) : FakePlatformTest({.fakeSerial = fakeSerial, .manualTime = false}) {}
+    // Serial ports are faked unless a test talks to a simulated radio on a pseudo-terminal.
+    // With faked ports the window's own timers (the event bus, the heartbeat that opens
+    // sheets, the tree's change delay) run on the manual clock: they fire when the test beats
+    // them (Beat, Until), so however busy the machine, nothing comes early or is missed. The
+    // simulated radio answers in real time, so its tests keep real time and timers.
+    explicit KlonraTest(bool fakeSerial = true)
+        : FakePlatformTest({.fakeSerial = fakeSerial, .manualTime = fakeSerial})
+    {
+    }
 
     void SetUp() override
     {
@@ -110,30 +117,39 @@ protected:
     void BuildForm()
     {
         form_ = std::make_unique<TForm1>(*main_, *environ_);
-        // Until the first sheet is open and no tree change is on its way to replace it.
-        QDeadlineTimer deadline(10000);
-        do {
-            Events(20);
-        } while (!deadline.hasExpired() &&
-                 (main_->CurrentSheet() == nullptr || (main_->Tree() != nullptr && main_->Tree()->ChangePending())));
+        EXPECT_TRUE(Settle()) << "no first sheet";
     }
-    // Runs the event loop for a while.
-    static void Events(int ms)
+    // Until a sheet is open and no tree change is on its way to replace it.
+    bool Settle()
     {
-        QDeadlineTimer deadline(ms);
-        while (!deadline.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            // Outside a running event loop, deleteLater() waits for this.
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
+        return Until([this] {
+            return main_->CurrentSheet() != nullptr && (main_->Tree() == nullptr || !main_->Tree()->ChangePending());
+        });
+    }
+    // One beat of the window's timers on the manual clock (each fires once, the clock moves on
+    // by a heartbeat), then the events they posted are delivered. On real time only the latter.
+    void Beat()
+    {
+        fakes_.Ticks(1, kBeatMs);
+        testsupport::FlushEvents();
+    }
+    // Beats until the condition holds, on real time lets the timers run; false when it never
+    // came.
+    bool Until(const std::function<bool()>& condition, int timeoutMs = testsupport::kWaitLimitMs)
+    {
+        return testsupport::WaitUntil(
+            [&] {
+                if (condition())
+                    return true;
+                Beat();
+                return condition();
+            },
+            timeoutMs);
     }
     std::string Path(const std::string& name) const { return folder_ + "/" + name; }
-    // Saves a picture of the window when KLONRA_SCREENSHOTS names a folder.
-    void Screenshot(const char* name)
-    {
-        if (const char* shots = std::getenv("KLONRA_SCREENSHOTS"); shots != nullptr && form_ != nullptr)
-            form_->grab().save(QString::fromLocal8Bit(shots) + "/" + name + ".png");
-    }
+    void Screenshot(const char* name) { testsupport::Screenshot(form_.get(), name); }
+
+    static constexpr std::uint32_t kBeatMs = 50; // the heartbeat's period
 
     QTemporaryDir dir_;
     std::string folder_;

@@ -12,7 +12,6 @@
 #include "editor/sheets/cuiGrid.h"
 #include "editor/sheets/cuiSheet.h"
 #include "tests/editor/KlonraFixture.h"
-#include "tests/support/WaitUntil.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -24,8 +23,6 @@
 #include <string>
 
 namespace {
-
-using testsupport::WaitUntil;
 
 class LaidOutFiguresTest : public editortest::KlonraTest {
 protected:
@@ -44,14 +41,14 @@ protected:
         if (main_->ModelType() != modelType)
             main_->ChangeModel(modelType, false);
         // The tree rebuilds and opens its first sheet, which would replace one opened sooner.
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(Until([&] {
             return main_->CurrentSheet() != nullptr && main_->Tree() != nullptr && !main_->Tree()->ChangePending();
         }));
     }
     cuiSheet& Open(const std::string& name)
     {
         main_->OpenSheetByName(name);
-        EXPECT_TRUE(WaitUntil([&] { return main_->CurrentSheet() != nullptr && main_->CurrentSheet()->SheetName() == name; }));
+        EXPECT_TRUE(Until([&] { return main_->CurrentSheet() != nullptr && main_->CurrentSheet()->SheetName() == name; }));
         return *main_->CurrentSheet();
     }
     // What the sheet shows in its cell of the id and index, as painting asks for it; none when
@@ -77,10 +74,10 @@ protected:
         cuiSheet& sheet = *main_->CurrentSheet();
         sheet.JumpTo(category, cellId, index);
         QTest::keyClicks(sheet.Grid(), typed.left(1));
-        ASSERT_TRUE(WaitUntil([&] { return sheet.Editor() != nullptr && sheet.Editor()->isVisible(); }));
+        ASSERT_TRUE(Until([&] { return sheet.Editor() != nullptr && sheet.Editor()->isVisible(); }));
         QTest::keyClicks(sheet.Editor(), typed.mid(1));
         QTest::keyClick(sheet.Editor(), Qt::Key_Return);
-        ASSERT_TRUE(WaitUntil([&] { return !sheet.Editor()->isVisible(); }));
+        ASSERT_TRUE(Until([&] { return !sheet.Editor()->isVisible(); }));
     }
     void SetChannelsInUse(std::initializer_list<int> channels)
     {
@@ -139,7 +136,7 @@ TEST_F(LaidOutFiguresTest, TheBankLayoutSheetShowsTheMemoryFiguresOfBothModels)
         // Space steps the bank mode to Free: one list of all 128 channels.
         main_->CurrentSheet()->JumpTo(CT_BankOp, CL_Bank_SelBankFree, 0);
         QTest::keyClick(main_->CurrentSheet()->Grid(), Qt::Key_Space);
-        ASSERT_TRUE(WaitUntil([&] { return !IsBankMode(Image()) && main_->CurrentSheet() != nullptr; }));
+        ASSERT_TRUE(Until([&] { return !IsBankMode(Image()) && main_->CurrentSheet() != nullptr; }));
         expect({{CL_Mch_Bank, 8, "128"}, {CL_Mch_UsedCHs, 8, "4"}, {CL_Bank_UsedTotal, 0, "4"}, {CL_Bank_UsedLeft, 0, "124"}});
     }
 }
@@ -185,7 +182,7 @@ TEST_F(LaidOutFiguresTest, TheCodeListShowsTheTransmitCodesAndTakesAClickOnTheir
             }
     ASSERT_GE(col, 0) << "the digits of transmit code 1 beside the number 1";
     QTest::mouseClick(codes.Grid()->viewport(), Qt::LeftButton, {}, codes.Grid()->CellRect(col, row).center());
-    ASSERT_TRUE(WaitUntil([&] { return list.isNull(); }));
+    ASSERT_TRUE(Until([&] { return list.isNull(); }));
     datCh channel(Image());
     channel.Load(datCh::kKindMchPmr, 0);
     EXPECT_EQ(channel.stnCode, 1);

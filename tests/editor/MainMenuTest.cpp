@@ -6,7 +6,6 @@
 #include "editor/app/cuiTree.h"
 #include "editor/sheets/cuiGrid.h"
 #include "editor/sheets/cuiSheet.h"
-#include "tests/support/WaitUntil.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,8 +19,6 @@
 
 namespace {
 
-using testsupport::WaitUntil;
-
 class MainMenuTest : public editortest::KlonraTest {
 protected:
     void SetUp() override
@@ -29,7 +26,7 @@ protected:
         KlonraTest::SetUp();
         BuildForm();
         form_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+        ASSERT_TRUE(Until([this] { return form_->isActiveWindow(); }));
     }
     void TearDown() override
     {
@@ -55,13 +52,13 @@ protected:
             return nullptr;
         QMenuBar* bar = form_->menuBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
-        return WaitUntil([&] { return top->menu()->isVisible(); }) ? top->menu() : nullptr;
+        return Until([&] { return top->menu()->isVisible(); }) ? top->menu() : nullptr;
     }
     // Clicks an item of an open menu and waits until the menu has closed.
-    static bool ClickItem(QMenu* menu, QAction* item)
+    bool ClickItem(QMenu* menu, QAction* item)
     {
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-        return WaitUntil([&] { return !menu->isVisible(); });
+        return Until([&] { return !menu->isVisible(); });
     }
     static std::vector<std::string> Captions(const QMenu& menu)
     {
@@ -104,7 +101,7 @@ TEST_F(MainMenuTest, TheEditMenuMirrorsTheCellsMenuHoweverItOpens)
     cuiSheet* sheet = main_->CurrentSheet();
     ASSERT_NE(sheet, nullptr);
     sheet->FocusGrid();
-    ASSERT_TRUE(WaitUntil([&] { return sheet->Grid()->hasFocus() && sheet->ContextMenu() != nullptr; }));
+    ASSERT_TRUE(Until([&] { return sheet->Grid()->hasFocus() && sheet->ContextMenu() != nullptr; }));
     const std::vector<std::string> mirrored{"&Edit...", "-",         "&Copy",   "&Paste",  "-",      "Carry &Up",
                                             "Carry Do&wn", "-",      "C&lear",  "&Delete", "&Insert"};
     QAction* edit = TopItem("&Edit");
@@ -115,29 +112,29 @@ TEST_F(MainMenuTest, TheEditMenuMirrorsTheCellsMenuHoweverItOpens)
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr);
     QTest::keyClick(focus, Qt::Key_E, Qt::AltModifier);
-    ASSERT_TRUE(WaitUntil([&] { return menu->isVisible(); }));
+    ASSERT_TRUE(Until([&] { return menu->isVisible(); }));
     // What a posted refresh or a late focus change would do to the open menu has happened.
-    QCoreApplication::processEvents();
+    Beat();
     EXPECT_EQ(Captions(*menu), mirrored) << "opened from the keyboard";
     QTest::keyClick(menu, Qt::Key_Escape);
     QTest::keyClick(form_->menuBar(), Qt::Key_Escape);
-    ASSERT_TRUE(WaitUntil([&] { return !menu->isVisible() && sheet->Grid()->hasFocus(); }));
+    ASSERT_TRUE(Until([&] { return !menu->isVisible() && sheet->Grid()->hasFocus(); }));
 
     ASSERT_EQ(OpenWithMouse("&Edit"), menu);
-    QCoreApplication::processEvents();
+    Beat();
     EXPECT_EQ(Captions(*menu), mirrored) << "opened with the mouse";
     menu->close();
-    ASSERT_TRUE(WaitUntil([&] { return !menu->isVisible(); }));
+    ASSERT_TRUE(Until([&] { return !menu->isVisible(); }));
 
     // The menu bar that hands the keyboard on to the tree, not back to the grid, takes the
     // sheet's menu with it.
     QTest::keyClick(sheet->Grid(), Qt::Key_E, Qt::AltModifier);
-    ASSERT_TRUE(WaitUntil([&] { return menu->isVisible(); }));
+    ASSERT_TRUE(Until([&] { return menu->isVisible(); }));
     QTest::keyClick(menu, Qt::Key_Escape);
-    ASSERT_TRUE(WaitUntil([&] { return !menu->isVisible(); }));
+    ASSERT_TRUE(Until([&] { return !menu->isVisible(); }));
     QWidget* tree = main_->Tree()->View()->viewport();
     QTest::mouseClick(tree, Qt::LeftButton, {}, QPoint(tree->width() / 2, tree->height() - 4));
-    EXPECT_TRUE(WaitUntil([&] { return sheet->ContextMenu() == nullptr; }));
+    EXPECT_TRUE(Until([&] { return sheet->ContextMenu() == nullptr; }));
     EXPECT_TRUE(std::none_of(menu->actions().begin(), menu->actions().end(),
                              [](const QAction* item) { return item->text() == "&Copy"; }));
 }
@@ -150,7 +147,7 @@ TEST_F(MainMenuTest, SeparatorsCarryNoText)
     cuiSheet* sheet = main_->CurrentSheet();
     ASSERT_NE(sheet, nullptr);
     sheet->FocusGrid();
-    ASSERT_TRUE(WaitUntil([&] { return sheet->ContextMenu() != nullptr; }));
+    ASSERT_TRUE(Until([&] { return sheet->ContextMenu() != nullptr; }));
     int separators = 0;
     std::vector<QWidget*> levels{form_->menuBar(), sheet->PopupMenu()};
     while (!levels.empty()) {

@@ -42,7 +42,7 @@ protected:
     cuiAboutBox* OpenAbout()
     {
         bus_->Post(EvShowAbout, 0, 0);
-        Events(20);
+        Beat(); // the bus delivers it
         return main_->AboutBox();
     }
     void Type(cuiAboutBox* about, const char* text)
@@ -66,11 +66,10 @@ TEST_F(MakerModeTest, AboutBoxDisablesTheMainFormUntilItCloses)
     EXPECT_GT(button.left(), label.right());
     EXPECT_TRUE(about->Form()->rect().contains(label));
     EXPECT_TRUE(about->Form()->rect().contains(button));
-    if (const char* shots = std::getenv("KLONRA_SCREENSHOTS"))
-        about->Form()->grab().save(QString::fromLocal8Bit(shots) + "/about.png");
+    testsupport::Screenshot(about->Form(), "about");
 
     about->Button()->click();
-    Events(20);
+    testsupport::FlushEvents();
     EXPECT_EQ(main_->AboutBox(), nullptr);
     EXPECT_TRUE(form_->isEnabled());
 }
@@ -95,7 +94,7 @@ TEST_F(MakerModeTest, TheMakerWordTypedInTheAboutBoxOffersMakerMode)
     Type(about, "tugboat");
     EXPECT_TRUE(boxes_.Shown().empty()) << "maker mode is on already: no second box";
     about->Button()->click();
-    Events(20);
+    testsupport::FlushEvents();
 }
 
 TEST_F(MakerModeTest, TheWordIsTheSetting)
@@ -109,7 +108,7 @@ TEST_F(MakerModeTest, TheWordIsTheSetting)
     Type(about, "SESAME");
     EXPECT_TRUE(main_->makerMode);
     about->Button()->click();
-    Events(20);
+    testsupport::FlushEvents();
 }
 
 TEST_F(MakerModeTest, TheMakerPanelComesBesideTheMessagePanel)
@@ -117,7 +116,7 @@ TEST_F(MakerModeTest, TheMakerPanelComesBesideTheMessagePanel)
     boxes_.QueueAnswer(platform::IDOK);
     main_->openMakerMode();
     ASSERT_TRUE(main_->makerMode);
-    Events(20);
+    testsupport::FlushEvents();
 
     QWidget* maker = main_->MakerPanel();
     ASSERT_NE(maker, nullptr);

@@ -293,8 +293,7 @@ TEST_F(PrintingTest, ProgressWindow)
     main_->PrintSheets(true);
     cuiPrintProgress* progress = main_->PrintProgress();
     ASSERT_NE(progress, nullptr);
-    if (const char* shots = std::getenv("KLONRA_SCREENSHOTS"); shots != nullptr)
-        progress->grab().save(QString::fromLocal8Bit(shots) + "/print-progress.png");
+    testsupport::Screenshot(progress, "print-progress");
     EXPECT_TRUE(progress->isVisible());
     EXPECT_EQ(progress->parentWidget(), main_->Form());
     EXPECT_EQ(progress->windowTitle(), "Printing");

@@ -11,16 +11,13 @@
 #include "editor/segments/Segchar.h"
 #include "platform/ProgramPath.h"
 #include "tests/support/FakePlatformTest.h"
+#include "tests/support/WaitUntil.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QImage>
 #include <QPainter>
-#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -40,7 +37,7 @@ protected:
         grid_->setGeometry(10, 10, 300, 200);
         main_->show();
         // Activated now, not later over the windows a test opens.
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));
+        ASSERT_TRUE(testsupport::WaitUntil([this] { return main_->isActiveWindow(); }));
         cell_.category = 2;
         cell_.cellId = CL_Mch_Text;
         rect_ = QRect(20, 30, 120, 20);
@@ -53,28 +50,12 @@ protected:
     }
     void TearDown() override
     {
-        Events(20);
+        testsupport::FlushEvents();
         main_.reset();
         ResetProgramSegchar();
         CoreContext().eventBus = nullptr;
         CoreContext().textTable = nullptr;
     }
-    // Runs the event loop for a while, deleting what asked to be deleted.
-    static void Events(int ms)
-    {
-        QDeadlineTimer deadline(ms);
-        do {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        } while (!deadline.hasExpired());
-    }
-    // Saves a picture of the window when KLONRA_SCREENSHOTS names a folder.
-    static void Screenshot(QWidget* window, const char* name)
-    {
-        if (const char* shots = std::getenv("KLONRA_SCREENSHOTS"); shots != nullptr && window != nullptr)
-            window->grab().save(QString::fromLocal8Bit(shots) + "/" + name + ".png");
-    }
-
     cmcGTex table_;
     cmcEvMan bus_;
     std::unique_ptr<QWidget> main_;

@@ -10,7 +10,6 @@
 
 #include <QImage>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -62,8 +61,7 @@ TEST_F(SegTextCellsTest, SegmentTextsSitLikeTheFontTextBesideThem)
     };
     Grid().InvalidateGrid();
     const QImage picture = Grid().viewport()->grab().toImage();
-    if (const char* shots = std::getenv("KLONRA_SCREENSHOTS"))
-        picture.save(QString::fromLocal8Bit(shots) + "/klonra-segtext-cells.png");
+    testsupport::Screenshot(Grid().viewport(), "klonra-segtext-cells");
 
     struct Case {
         const char* name;

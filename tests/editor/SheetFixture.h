@@ -10,6 +10,7 @@
 #include "editor/sheets/cuiSheet.h"
 #include "platform/Canvas.h"
 #include "tests/support/FakePlatformTest.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -126,7 +127,7 @@ protected:
     void Activate()
     {
         parent_.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&parent_));
+        ASSERT_TRUE(testsupport::WaitUntil([this] { return parent_.isActiveWindow(); }));
     }
 
     // Records the call; evaluation shows the display text unless onPaint says otherwise, a

@@ -23,7 +23,7 @@ protected:
         KlonraTest::SetUp();
         BuildForm();
         form_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+        ASSERT_TRUE(Until([this] { return form_->isActiveWindow(); }));
     }
     std::vector<std::uint8_t> Bytes(int at, int count) const
     {

@@ -34,16 +34,12 @@ protected:
             return;
         main_->ChangeModel(modelType, false);
         // Until the tree has rebuilt and opened its sheet, which would replace one opened sooner.
-        QDeadlineTimer deadline(10000);
-        do {
-            Events(20);
-        } while (!deadline.hasExpired() &&
-                 (main_->CurrentSheet() == nullptr || (main_->Tree() != nullptr && main_->Tree()->ChangePending())));
+        Settle();
     }
     cuiSheet* Open(const std::string& sheet)
     {
         main_->OpenSheetByName(sheet);
-        Events(50);
+        Settle();
         return main_->CurrentSheet();
     }
     // Types the text on the cell of the open sheet and commits it with Enter.
@@ -52,12 +48,12 @@ protected:
         cuiSheet& sheet = *main_->CurrentSheet();
         sheet.JumpTo(category, cellId, index);
         QTest::keyClicks(sheet.Grid(), QString::fromLatin1(typed).left(1));
-        Events(20);
+        Until([&] { return sheet.EditorOpen(); });
         QPlainTextEdit* editor = sheet.Editor();
         ASSERT_NE(editor, nullptr);
         QTest::keyClicks(editor, QString::fromLatin1(typed).mid(1));
         QTest::keyClick(editor, Qt::Key_Return);
-        Events(20);
+        Until([&] { return !sheet.EditorOpen(); });
     }
     static std::string Shown(int category, int cellId, int index)
     {
@@ -185,7 +181,7 @@ TEST_F(SignalSheetTest, SheetsHoldTheirCellsOnTheirModelOnly)
             EXPECT_EQ(DataCells(c.sheet), used ? c.cells : std::set<int>());
             if (const cmcCellObj* last = LastDataCell()) {
                 sheet->JumpTo(last->category, last->cellId, last->index);
-                Events(20);
+                testsupport::FlushEvents();
                 Screenshot((shot + "-end").c_str());
             }
             if (!used) {
@@ -212,7 +208,7 @@ TEST_F(SignalSheetTest, ATwoToneCodeIsSavedAndReadBack)
     ASSERT_EQ(main_->NewFile(), 1);
     EXPECT_NE(Word(5292 + 14 * 4 + 8), 10000);
     ASSERT_EQ(main_->LoadFile(Path("codes.kcl")), 0);
-    Events(50);
+    Settle();
     EXPECT_EQ(std::vector<int>({Word(5292 + 14 * 4 + 8), Word(5292 + 14 * 4 + 10), Word(504 + 32), Word(506 + 32),
                                 Word(508 + 32), Word(510 + 32)}),
               code);

@@ -109,17 +109,16 @@ protected:
         QAction* item = main_->Menu()->FindItem(cellId);
         ASSERT_NE(item, nullptr);
         item->trigger();
-        ASSERT_TRUE(testsupport::WaitUntil([this] { return !main_->CloneMan().IsBusy(); }, 20000));
-        Events(20);
-        ASSERT_TRUE(testsupport::WaitUntil([this] { return !main_->CloneMan().IsBusy(); }, 20000));
+        // Each exchange starts the next one from its end: idle is the end of the chain.
+        ASSERT_TRUE(Until([this] { return !main_->CloneMan().IsBusy(); }));
+        testsupport::FlushEvents();
     }
     // Clicks the tree's node and waits for its sheet.
     void Open(QTreeWidgetItem* node)
     {
         ASSERT_NE(node, nullptr);
         main_->Tree()->View()->setCurrentItem(node);
-        ASSERT_TRUE(testsupport::WaitUntil([this] { return !main_->Tree()->ChangePending(); }));
-        Events(20);
+        ASSERT_TRUE(Settle());
         ASSERT_NE(main_->CurrentSheet(), nullptr);
     }
     // Types the text on the cell of the open sheet and commits it with Enter, in the in-place
@@ -129,12 +128,12 @@ protected:
         cuiSheet& sheet = *main_->CurrentSheet();
         sheet.JumpTo(category, cellId, index);
         QTest::keyClicks(sheet.Grid(), QString::fromLatin1(text).left(1));
-        Events(10);
+        Until([&] { return cuiFSegText::Opened() != nullptr || sheet.EditorOpen(); });
         QPlainTextEdit* editor = cuiFSegText::Opened() != nullptr ? cuiFSegText::Opened()->Memo() : sheet.Editor();
         ASSERT_NE(editor, nullptr) << "an editor opens on " << text;
         QTest::keyClicks(editor, QString::fromLatin1(text).mid(1));
         QTest::keyClick(editor, Qt::Key_Return);
-        Events(10);
+        Until([&] { return cuiFSegText::Opened() == nullptr && !sheet.EditorOpen(); });
     }
     std::vector<std::string> TakeBoxes()
     {
@@ -226,10 +225,10 @@ TEST_F(TechnicianDayTest, ReadEditSaveWriteReadBackAndPrint)
     const std::string pdf = Path("site4.pdf");
     fakes_.printers.QueueAnswer(Choice{pdf, 300});
     // The read's document shows its sheet on the next heartbeat; the technician prints it then.
-    ASSERT_TRUE(testsupport::WaitUntil([this] { return main_->CurrentSheet() != nullptr; }, 5000));
+    ASSERT_TRUE(Until([this] { return main_->CurrentSheet() != nullptr; }));
     Menu(CL_Menu_File_Print_All);
-    ASSERT_TRUE(testsupport::WaitUntil([this] { return !main_->PrintAllActive(); }, 60000));
-    Events(20);
+    ASSERT_TRUE(Until([this] { return !main_->PrintAllActive(); }, 60000));
+    testsupport::FlushEvents();
     EXPECT_TRUE(form_->isEnabled());
     EXPECT_EQ(main_->PrintProgress(), nullptr);
     int sheets = 0;

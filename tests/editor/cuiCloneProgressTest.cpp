@@ -1,11 +1,10 @@
 #include "editor/clone/cuiCloneProgress.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QImage>
 #include <QPalette>
 #include <QWidget>
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -28,8 +27,7 @@ TEST(cuiCloneProgress, CellsByPixels)
 
     window.SetFilled(16);
     const QImage image = window.grab().toImage();
-    if (const char* shots = std::getenv("KLONRA_SCREENSHOTS"); shots != nullptr)
-        image.save(QString::fromLocal8Bit(shots) + "/clone-progress.png");
+    testsupport::Screenshot(&window, "clone-progress");
     const QRgb filled = window.palette().color(QPalette::Highlight).rgb();
     const QRgb empty = window.palette().color(QPalette::Base).rgb();
     ASSERT_NE(filled, empty);

@@ -41,8 +41,7 @@ TEST_F(KlonraTest, TheComPortDialogStoresAGoodNumberOnly)
         EXPECT_EQ(boxes_.Shown().size(), 1u);
         ports.Edit()->setText(" 17 ");
         ports.OkButton()->click();
-        if (const char* shots = std::getenv("KLONRA_SCREENSHOTS"))
-            dialog.grab().save(QString::fromLocal8Bit(shots) + "/klonra-comport.png");
+        testsupport::Screenshot(&dialog, "klonra-comport");
         return dialog.result();
     });
     cuiComPortDialog::Open(form_.get());

@@ -52,7 +52,7 @@ protected:
         cuiFBitsR* bits = cuiFBitsR::Open(opener_, table_, pattern, first, last, labelMode, markMode, sheetName);
         if (bits != nullptr) {
             bits->SetCellBehaviour(&cuiFBitsRTest::Take, this);
-            EXPECT_TRUE(QTest::qWaitForWindowActive(bits->Form()));
+            EXPECT_TRUE(testsupport::WaitUntil([bits] { return bits->Form()->isActiveWindow(); }));
         }
         return bits;
     }
@@ -99,11 +99,6 @@ protected:
         const QPoint at = grid.CellRect(BitCell(m).first, BitCell(m).second).center();
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, at);
-    }
-    void Shot(cuiFBitsR& bits, const char* name)
-    {
-        if (const char* shots = std::getenv("KLONRA_SCREENSHOTS"))
-            bits.Form()->grab().save(QString::fromLocal8Bit(shots) + "/" + name + ".png");
     }
 
     struct Run {
@@ -171,9 +166,9 @@ TEST_F(cuiFBitsRTest, TheBuiltInLayoutLabelsTheBitsOverOneCellEach)
         EXPECT_LE(cancel.right() + 1, bits->Form()->width() - 5);
         EXPECT_LE(cancel.bottom() + 1, bits->Form()->height() - 5);
         if (c.first == 0)
-            Shot(*bits, "klonra-bits");
+            testsupport::Screenshot(bits->Form(), "klonra-bits");
         bits->CancelButton()->click();
-        Events(20);
+        testsupport::FlushEvents();
         EXPECT_TRUE(bits.isNull());
     }
 }
@@ -193,15 +188,16 @@ TEST_F(cuiFBitsRTest, BitCellsShowAndToggleTheirBitsAndOkHandsBackThePattern)
         Key(*bits, 3, Qt::Key_Space);
         DoubleClick(*bits, 1);
         Key(*bits, 5, Qt::Key_A); // no toggle
-        Events(20);
+        Beat();
         EXPECT_EQ(bits->Pattern(), 1 << 23 | 1 << 22);
         EXPECT_FALSE(Marked(*bits, 1));
         EXPECT_TRUE(Marked(*bits, 3));
         EXPECT_TRUE(runs_.empty()) << "nothing is handed back before OK";
-        Shot(*bits, markMode == cuiFBitsR::kMarkCheck ? "klonra-bits-check" : "klonra-bits-letter");
+        testsupport::Screenshot(bits->Form(),
+                                markMode == cuiFBitsR::kMarkCheck ? "klonra-bits-check" : "klonra-bits-letter");
 
         bits->OkButton()->click();
-        Events(20);
+        testsupport::FlushEvents();
         ASSERT_EQ(runs_.size(), 1U);
         EXPECT_EQ(runs_[0].cell, opener_.cell);
         EXPECT_EQ(runs_[0].inputKind, 2);
@@ -226,7 +222,7 @@ TEST_F(cuiFBitsRTest, OkEnterEndOfEditingAndOurOtherWindowsApplyCancellingWaysDo
         {"the main window activated",
          [this](cuiFBitsR&) {
              main_->Form()->activateWindow();
-             EXPECT_TRUE(QTest::qWaitForWindowActive(main_->Form()));
+             EXPECT_TRUE(testsupport::WaitUntil([this] { return main_->Form()->isActiveWindow(); }));
          },
          true, true},
         {"Cancel", [](cuiFBitsR& b) { b.CancelButton()->click(); }, false, true},
@@ -243,7 +239,7 @@ TEST_F(cuiFBitsRTest, OkEnterEndOfEditingAndOurOtherWindowsApplyCancellingWaysDo
         ASSERT_NE(bits, nullptr);
         Key(*bits, 10, Qt::Key_Space);
         way.act(*bits);
-        Events(50);
+        Beat();
         EXPECT_EQ(runs_.size(), way.applies ? 1U : 0U);
         if (way.applies && !runs_.empty()) {
             EXPECT_EQ(runs_[0].inputText, std::to_string(1 << 16));
@@ -251,7 +247,7 @@ TEST_F(cuiFBitsRTest, OkEnterEndOfEditingAndOurOtherWindowsApplyCancellingWaysDo
         EXPECT_EQ(bits.isNull(), way.closes);
         // The end of editing takes what is still open, once, and nothing after a cancel.
         bus_->Send(EvEndEditing, 0, 0);
-        Events(50);
+        Beat();
         EXPECT_EQ(runs_.size(), way.applies || !way.closes ? 1U : 0U);
         EXPECT_TRUE(bits.isNull());
     }
@@ -273,7 +269,7 @@ TEST_F(cuiFBitsRTest, ACellRaisingAWindowWhileItTakesThePatternIsRunOnce)
         bus_->Send(EvEndEditing, 0, 0);
     };
     bits->OkButton()->click();
-    Events(50);
+    Beat();
     EXPECT_EQ(runs_.size(), 1U);
     EXPECT_TRUE(bits.isNull());
 }
@@ -296,7 +292,7 @@ TEST_F(cuiFBitsRTest, RangesOfMoreThan26BitsOrNoneOpenNothingAndStrayBitCellsCha
         Key(*bits, 1, Qt::Key_Space);
         EXPECT_EQ(bits->Pattern(), 1 << 25 | 1 << (26 - n));
         bits->CancelButton()->click();
-        Events(20);
+        testsupport::FlushEvents();
     }
 
     // A sheet of the table: only CL_FBits[1] .. [26] have a bit.
@@ -308,7 +304,7 @@ TEST_F(cuiFBitsRTest, RangesOfMoreThan26BitsOrNoneOpenNothingAndStrayBitCellsCha
     }
     EXPECT_EQ(bits->Pattern(), 1 << 25 | 5);
     bits->OkButton()->click();
-    Events(20);
+    testsupport::FlushEvents();
     ASSERT_EQ(runs_.size(), 1U);
     EXPECT_EQ(runs_[0].inputText, std::to_string(1 << 25 | 5));
 }

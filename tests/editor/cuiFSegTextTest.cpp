@@ -69,9 +69,9 @@ TEST_F(cuiFSegTextTest, EveryWayToApplyOrCancelRunsTheCellOnceOrNever)
          true},
         {"another window of ours, by the window system",
          [this](cuiFSegText& e) {
-             ASSERT_TRUE(QTest::qWaitForWindowActive(e.Form()));
+             ASSERT_TRUE(testsupport::WaitUntil([&] { return e.Form()->isActiveWindow(); }));
              main_->activateWindow();
-             ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));
+             ASSERT_TRUE(testsupport::WaitUntil([&] { return main_->isActiveWindow(); }));
          },
          true},
         {"a file, clone or print action", [this](cuiFSegText&) { bus_.Send(EvEndEditing, 0, 0); }, true},
@@ -88,7 +88,7 @@ TEST_F(cuiFSegTextTest, EveryWayToApplyOrCancelRunsTheCellOnceOrNever)
         editor->Memo()->setPlainText("A%%%10");
         EXPECT_EQ(editor->Buffer(), (std::vector<std::uint8_t>{'A', '%', 0x10}));
         c.act(*editor);
-        Events(20);
+        testsupport::FlushEvents();
         EXPECT_TRUE(editor.isNull());
         EXPECT_EQ(runs_, c.applied ? 1 : 0);
         EXPECT_EQ(field_, c.applied ? std::string("A%\x10     ") : std::string("AB      "));
@@ -98,10 +98,10 @@ TEST_F(cuiFSegTextTest, EveryWayToApplyOrCancelRunsTheCellOnceOrNever)
 TEST_F(cuiFSegTextTest, ItStaysOpenForOtherProgramsAndOtherSheets)
 {
     QPointer<cuiFSegText> editor = &Open();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(editor->Form()));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return editor->Form()->isActiveWindow(); }));
     platform::WindowActivation::ReportActivated(nullptr); // another program
     bus_.Send(EvSheetClosing, 0, 12345);
-    Events(20);
+    testsupport::FlushEvents();
     EXPECT_EQ(runs_, 0);
     ASSERT_FALSE(editor.isNull());
     editor->Cancel();
@@ -114,7 +114,7 @@ TEST_F(cuiFSegTextTest, ApplyingActivatesAnotherWindowAndStillAppliesOnce)
     platform::WindowActivation::ReportActivated(editor->Form());
     duringRun = [this] { platform::WindowActivation::ReportActivated(main_.get()); };
     editor->OkButton()->click();
-    Events(20);
+    testsupport::FlushEvents();
     EXPECT_TRUE(editor.isNull());
     EXPECT_EQ(runs_, 1);
 }
@@ -123,8 +123,8 @@ TEST_F(cuiFSegTextTest, ApplyingActivatesAnotherWindowAndStillAppliesOnce)
 TEST_F(cuiFSegTextTest, TheCharacterSheetInsertsAtTheCaret)
 {
     QPointer<cuiFSegText> editor = &Open("41");
-    Events(20);
-    segtest::SegTest::Screenshot(editor->Form(), "klonra-segtext-editor");
+    testsupport::FlushEvents();
+    testsupport::Screenshot(editor->Form(), "klonra-segtext-editor");
     QTextCursor cursor = editor->Memo()->textCursor();
     cursor.setPosition(0);
     editor->Memo()->setTextCursor(cursor);
@@ -143,7 +143,7 @@ TEST_F(cuiFSegTextTest, TheCharacterSheetInsertsAtTheCaret)
     EXPECT_EQ(editor->Buffer(), (std::vector<std::uint8_t>{'%', 0x10, '1', '4', '1'}));
 
     QTest::keyClick(sheet.Grid(), Qt::Key_Return);
-    Events(20);
+    testsupport::FlushEvents();
     EXPECT_TRUE(editor.isNull());
     EXPECT_EQ(field_, "%\x10" "141   ");
 }
@@ -200,10 +200,7 @@ TEST_F(cuiFSegTextTest, TheCharacterSheetShowsWholeRowsWithTheCursorOnTheText)
         }
         EXPECT_GT(glyphs, 0);
         editor->Cancel();
-        ASSERT_TRUE(testsupport::WaitUntil([&] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            return editor.isNull();
-        }));
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return editor.isNull(); }));
     }
 }
 
@@ -282,7 +279,7 @@ TEST_F(cuiFSegTextTest, TheDisplayTextCellStoresTypedTextAndOpensTheEditorOnKeys
         EXPECT_EQ(editor->Memo()->textCursor().selectionStart(), k.selectionStart);
         EXPECT_EQ(editor->Memo()->textCursor().position(), k.caret);
         editor->Cancel();
-        Events(20);
+        testsupport::FlushEvents();
     }
 }
 

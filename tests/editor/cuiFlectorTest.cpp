@@ -70,14 +70,13 @@ TEST_F(cuiFlectorTest, AListOpensBelowItsCellAndHandsBackTheChoice)
     EXPECT_EQ(list->Form()->x(), cell.x() + 8);
     EXPECT_EQ(list->Form()->y(), cell.y() + rect_.height());
     EXPECT_EQ(list->Sheet()->Row(), 1) << "it starts on the current value";
-    if (const char* shots = std::getenv("KLONRA_SCREENSHOTS"))
-        list->Form()->grab().save(QString::fromLocal8Bit(shots) + "/klonra-popup.png");
+    testsupport::Screenshot(list->Form(), "klonra-popup");
 
     QTest::keyClick(list->Sheet()->Grid(), Qt::Key_Down);
     QTest::keyClick(list->Sheet()->Grid(), Qt::Key_Return);
     EXPECT_EQ(choice.inputKind, 2);
     EXPECT_EQ(choice.index, 2);
-    Events(50);
+    Beat();
     EXPECT_TRUE(list.isNull()) << "the list goes once it has handed its choice";
 }
 
@@ -85,21 +84,21 @@ TEST_F(cuiFlectorTest, EscapeEndEditingAndTheClosingSheetCloseTheList)
 {
     QPointer<cuiFlector> list = new cuiFlector(opener_, Flex0, 0, table_, "GI_Sheet_Sel_Test");
     QTest::keyClick(list->Sheet()->Grid(), Qt::Key_Escape);
-    Events(50);
+    Beat();
     EXPECT_TRUE(list.isNull());
 
     list = new cuiFlector(opener_, Flex0, 0, table_, "GI_Sheet_Sel_Test");
     bus_->Send(EvEndEditing, 0, 0);
-    Events(50);
+    Beat();
     EXPECT_TRUE(list.isNull());
 
     // Another sheet's closing leaves it; its own cell's sheet closing takes it.
     list = new cuiFlector(opener_, Flex0, 0, table_, "GI_Sheet_Sel_Test");
     bus_->Send(EvSheetClosing, 0, 12345);
-    Events(50);
+    Beat();
     EXPECT_FALSE(list.isNull());
     main_->CloseSheet();
-    Events(50);
+    Beat();
     EXPECT_TRUE(list.isNull());
 }
 
@@ -109,10 +108,10 @@ TEST_F(cuiFlectorTest, TheListStaysWhileAnotherProgramIsActiveAndGoesForAnotherO
     platform::WindowActivation::ReportActivated(list->Form());
     QEvent deactivate(QEvent::WindowDeactivate);
     QCoreApplication::sendEvent(list->Form(), &deactivate); // the user switched to another program
-    Events(50);
+    Beat();
     ASSERT_FALSE(list.isNull());
     platform::WindowActivation::ReportActivated(form_.get());
-    Events(50);
+    Beat();
     EXPECT_TRUE(list.isNull());
 }
 
@@ -123,10 +122,9 @@ TEST_F(cuiFlectorTest, TheInformationDialogHoldsItsOwnerUntilOk)
     ASSERT_TRUE(info->Form()->isVisible());
     EXPECT_GT(info->Form()->width(), info->Button()->width());
     EXPECT_EQ(info->Button()->text().toStdString(), "OK");
-    if (const char* shots = std::getenv("KLONRA_SCREENSHOTS"))
-        info->Form()->grab().save(QString::fromLocal8Bit(shots) + "/klonra-information.png");
+    testsupport::Screenshot(info->Form(), "klonra-information");
     info->Button()->click();
-    Events(50);
+    Beat();
     EXPECT_TRUE(info.isNull());
     EXPECT_TRUE(form_->isEnabled());
 }

@@ -14,6 +14,7 @@
 #include "platform/widgets/QtFont.h"
 #include "tests/editor/FakeCellHost.h"
 #include "tests/support/FakePlatformTest.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QDialog>
 #include <QFontMetrics>
@@ -22,7 +23,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -75,8 +75,7 @@ TEST_F(cuiInformationTest, EveryLineOfTheLongestAnswerFitsItsCell)
     answer[48] = 0x01;
     answer[49] = 0x20;
     info_ = new cuiInformation(&owner_, "Klonra", table_, "GI_Sheet_CloneInfo", nullptr);
-    if (const char* shots = std::getenv("KLONRA_SCREENSHOTS"))
-        info_->Form()->grab().save(QString::fromLocal8Bit(shots) + "/klonra-information-longest.png");
+    testsupport::Screenshot(info_->Form(), "klonra-information-longest");
 
     QDialog& form = *info_->Form();
     cuiSheet& sheet = *info_->Sheet();

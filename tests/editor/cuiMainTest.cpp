@@ -196,7 +196,7 @@ TEST_F(KlonraTest, ACellOpeningAnotherSheetClosesItsOwnOnceItIsDone)
     ASSERT_NE(main_->CurrentSheet(), nullptr);
     EXPECT_EQ(main_->CurrentSheet()->SheetName(), "GI_Sheet_B");
     EXPECT_FALSE(link.isNull()) << "still on its way out";
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    testsupport::FlushEvents();
     EXPECT_TRUE(link.isNull());
     EXPECT_EQ(main_->SheetPositions().front().sheetName, "GI_Sheet_Link");
 }
@@ -281,7 +281,7 @@ TEST_F(KlonraTest, EveryTreeNodeOpensAPaintedSheet)
         ASSERT_NE(cell, nullptr);
         SCOPED_TRACE(cell->text);
         main_->Tree()->View()->setCurrentItem(node);
-        Events(300);
+        Settle();
         ASSERT_NE(main_->CurrentSheet(), nullptr);
         EXPECT_EQ(main_->CurrentSheet()->SheetName(), cell->text);
         EXPECT_GT(main_->CurrentSheet()->RowCount(), 1);
@@ -289,12 +289,10 @@ TEST_F(KlonraTest, EveryTreeNodeOpensAPaintedSheet)
         QTest::keyClick(main_->CurrentSheet()->Grid(), Qt::Key_Down);
         const QImage image = form_->grab().toImage();
         EXPECT_FALSE(image.isNull());
-        if (const char* shots = std::getenv("KLONRA_SCREENSHOTS")) {
-            std::string name = cell->text;
-            for (char& c : name)
-                c = std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
-            image.save(QString::fromLocal8Bit(shots) + "/sheet-" + QString::fromStdString(name) + ".png");
-        }
+        std::string name = "sheet-" + cell->text;
+        for (char& c : name)
+            c = std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' ? c : '_';
+        Screenshot(name.c_str());
     }
 }
 

@@ -134,7 +134,7 @@ TEST_F(cuiMenuTest, SubMenusAreReplacedByEvents)
     bus_->Send(EvClearSubmenu, 0, CL_Menu_Edit_Top);
     bus_->PostText(EvRebuildSubmenu, reinterpret_cast<std::intptr_t>(host.get()), CL_Menu_Edit_Top, "Test_Sub");
     host.reset();
-    Events(50);
+    Beat(); // the bus delivers the event
     EXPECT_TRUE(Items(1).isEmpty());
 }
 

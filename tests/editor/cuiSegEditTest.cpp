@@ -56,10 +56,10 @@ TEST_F(cuiSegEditTest, ClicksToggleSegmentsAndOkHandsThePatternBack)
     ClickSegment(*editor, 7, Qt::RightButton);
     QTest::mouseClick(editor->Box(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(editor->Character().Pattern(), 0x2001);
-    segtest::SegTest::Screenshot(editor->Form(), "klonra-segedit");
+    testsupport::Screenshot(editor->Form(), "klonra-segedit");
 
     editor->OkButton()->click();
-    Events(20);
+    testsupport::FlushEvents();
     EXPECT_TRUE(editor.isNull());
     ASSERT_EQ(runs_.size(), 1u);
     EXPECT_EQ(runs_[0].inputKind, 2);
@@ -75,7 +75,7 @@ TEST_F(cuiSegEditTest, CancelAndAGoneSheetHandNothingBack)
     editor->SetBehaviour(&cuiSegEditTest::Record, this);
     ClickSegment(*editor, 0);
     editor->CancelButton()->click();
-    Events(20);
+    testsupport::FlushEvents();
     EXPECT_TRUE(editor.isNull());
     EXPECT_TRUE(main_->isEnabled());
 
@@ -83,7 +83,7 @@ TEST_F(cuiSegEditTest, CancelAndAGoneSheetHandNothingBack)
     editor->SetBehaviour(&cuiSegEditTest::Record, this);
     delete grid_; // its sheet closed, with the cell
     editor->OkButton()->click();
-    Events(20);
+    testsupport::FlushEvents();
     EXPECT_TRUE(editor.isNull());
     EXPECT_TRUE(runs_.empty());
     EXPECT_TRUE(main_->isEnabled());
@@ -116,7 +116,7 @@ TEST_F(cuiSegEditTest, TheUserCharacterCellEditsItsGlyph)
         glyph);
     ClickSegment(*editor, 0); // lit: off
     editor->OkButton()->click();
-    Events(20);
+    testsupport::FlushEvents();
     EXPECT_EQ(glyph[0], 0x18);
     EXPECT_EQ(glyph[1], 0x0D);
 

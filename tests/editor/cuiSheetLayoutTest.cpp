@@ -259,7 +259,7 @@ TEST_F(cuiSheetLayoutTest, ExtraWidthAndHeightSizeAWindowToTheWholeSheet)
            "{SWH}a|{SWH}b|{SWH}c", ":(LoopTo)"});
     ASSERT_TRUE(Grid().ScrollBarsShown());
     parent_.resize(sheet_->ExtraWidth(), sheet_->ExtraHeight());
-    QApplication::processEvents();
+    testsupport::FlushEvents();
     EXPECT_FALSE(Grid().ScrollBarsShown());
     EXPECT_EQ(Grid().VisibleRowCount(), sheet_->RowCount());
     EXPECT_EQ(Grid().VisibleColCount(), sheet_->ColCount());

@@ -49,7 +49,7 @@ TEST_F(KlonraTest, TheCurrentCellsPopUpMenuServesTheSheetWhileItHasTheFocus)
 {
     BuildForm();
     form_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    ASSERT_TRUE(Until([this] { return form_->isActiveWindow(); }));
     Seen seen;
     bus_->AddListener(&Seen::OnEvent, &seen);
     main_->OpenSheetByName("GI_Sheet_Menu");
@@ -80,7 +80,7 @@ TEST_F(KlonraTest, TheCurrentCellsPopUpMenuServesTheSheetWhileItHasTheFocus)
     // an empty clipboard Paste is disabled, so it is enabled here to be clicked.)
     sheet->PopupMenu()->actions()[1]->setEnabled(true);
     sheet->PopupMenu()->actions()[1]->trigger();
-    QCoreApplication::processEvents();
+    testsupport::FlushEvents(); // the item runs once the menu has let go of it
     ASSERT_EQ(seen.runs.size(), 1u);
     EXPECT_EQ(seen.runs[0].eventCode, 0);
     EXPECT_EQ(seen.runs[0].popupCommand, CL_PMenu_Paste);

@@ -471,7 +471,7 @@ TEST_F(cuiSheetRunTest, ASheetClosedByItsOwnCellGoesOnceTheCellIsDone)
     events_.clear();
     bus_.Send(EvRedrawAll, 0, 0);
     bus_.Send(EvEndEditing, 0, 0);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    testsupport::FlushEvents();
     EXPECT_TRUE(sheet.isNull());
     EXPECT_TRUE(frame.isNull());
     EXPECT_EQ(events_[EvSheetClosing], 1);

@@ -16,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -98,18 +97,16 @@ protected:
         };
     }
     // Until the manager is idle: real time on the pseudo-terminal, else 10 ms steps of the
-    // manual clock (with a little real time for the pseudo-terminal's other end).
+    // manual clock.
     void Wait()
     {
         if (!manualTime_) {
-            ASSERT_TRUE(testsupport::WaitUntil([this] { return !man_->IsBusy(); }, 30000));
+            ASSERT_TRUE(testsupport::WaitUntil([this] { return !man_->IsBusy(); }));
             return;
         }
         for (int i = 0; i < 1000 && man_->IsBusy(); ++i) {
             fakes_.Ticks(1, 10);
-            QCoreApplication::processEvents();
-            if (!fakeSerial_)
-                QThread::msleep(1);
+            testsupport::FlushEvents();
         }
         ASSERT_FALSE(man_->IsBusy());
     }

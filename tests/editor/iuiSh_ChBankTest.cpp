@@ -228,7 +228,7 @@ TEST_F(BankSheetTest, AClosedSheetTakesNoMoreBankEvents)
     sheet->RunCell(1, 5, 13, 0, nullptr);
     EXPECT_TRUE(answers.empty());
     EXPECT_EQ(rows, 9);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    testsupport::FlushEvents();
     EXPECT_TRUE(sheet.isNull());
 }
 
@@ -241,11 +241,10 @@ protected:
     {
         main_->Tree()->View()->setCurrentItem(node);
         const std::string name = cuiTree::CellOf(node)->text;
-        QDeadlineTimer deadline(10000);
-        do {
-            Events(20);
-        } while (!deadline.hasExpired() && (main_->Tree()->ChangePending() || main_->CurrentSheet() == nullptr ||
-                                            main_->CurrentSheet()->SheetName() != name));
+        Until([&] {
+            return !main_->Tree()->ChangePending() && main_->CurrentSheet() != nullptr &&
+                   main_->CurrentSheet()->SheetName() == name;
+        });
         return main_->CurrentSheet();
     }
 };
@@ -260,7 +259,7 @@ TEST_F(BankNodesTest, EachBankNodeOpensItsBankSheetForBothModels)
         if (model == 1) {
             boxes_.QueueAnswer(platform::IDOK);
             main_->ChangeModel(1, true);
-            Events(100);
+            Settle();
         }
         const std::string layout = model == 1 ? "GI_Sheet_Mch_Pmr" : "GI_Sheet_Mch_Lmr";
         QTreeWidgetItem* channels = main_->Tree()->FindNode("GI_Sheet_Memory_CH_Top");

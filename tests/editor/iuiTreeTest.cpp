@@ -95,10 +95,8 @@ TEST_F(iuiTreeTest, QuickSelectionChangesRunTheLastNodeOnce)
     tree_->onChange = [&] { runs.push_back(tree_->SelectedCell()->text); };
     tree_->View()->setCurrentItem(Node("Sheet_Child"));
     tree_->View()->setCurrentItem(Node("Sheet_Grand"));
-    QDeadlineTimer deadline(5000);
-    while (runs.empty() && !deadline.hasExpired())
-        Events(10);
-    Events(100); // a second run would come by now
+    // Once no change is pending, no second run can come.
+    Until([&] { return !runs.empty() && !tree_->ChangePending(); });
     EXPECT_EQ(runs, std::vector<std::string>{"Sheet_Grand"});
 }
 
