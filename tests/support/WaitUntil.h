@@ -44,16 +44,6 @@ inline void FlushEvents()
     }
 }
 
-// Runs the event loop for the given time. Being replaced by the two above; do not add uses.
-inline void RunEvents(int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-}
-
 // Saves a picture of the widget as <name>.png when KLONRA_SCREENSHOTS names a folder, to look
 // at what a test has built.
 inline void Screenshot(QWidget* widget, const char* name)
