@@ -104,6 +104,7 @@ void SimPty::Send(std::span<const std::uint8_t> bytes)
     std::lock_guard lock(queueMutex_);
     queued_.insert(queued_.end(), bytes.begin(), bytes.end());
     unreported_ = unreported_ || !bytes.empty();
+    said_ += bytes.size();
 }
 
 void SimPty::ClosePort()
@@ -155,7 +156,13 @@ void SimPty::Run()
         ReportOutputDone();
         if (!hungUp && !closeRequested_.load())
             device_.OnIdle(*this);
+        ++rounds_;
     }
+}
+
+Clock::time_point SimPty::Now() const
+{
+    return options_.clock ? options_.clock() : Clock::now();
 }
 
 void SimPty::Hear(std::span<const std::uint8_t> bytes)
@@ -166,11 +173,11 @@ void SimPty::Hear(std::span<const std::uint8_t> bytes)
             return;
         // The device's speed is asked byte by byte: a speed command changes it after its
         // last byte, and the bytes behind it in the same chunk are heard at the new speed.
-        if (options_.emulateSpeed && programBaud != device_.LineBaud()) {
+        if (options_.emulateSpeed && programBaud != device_.LineBaud())
             ++dropped_;
-            continue;
-        }
-        device_.OnByte(byte, *this);
+        else
+            device_.OnByte(byte, *this);
+        ++heard_;
     }
 }
 
@@ -196,10 +203,14 @@ std::size_t SimPty::WritableNow()
 {
     if (pending_.empty())
         return 0;
+    if (held_.load()) {
+        paceRunning_ = false; // held output is not owed: it leaves at the line speed once let go
+        return 0;
+    }
     if (!options_.pace)
         return pending_.size();
     const int baud = device_.LineBaud();
-    const auto now = Clock::now();
+    const auto now = Now();
     if (!paceRunning_ || baud != paceBaud_) {
         // The clock starts again whenever the line fell idle or changed speed, so idle time is
         // never spent later as a burst.
@@ -218,11 +229,11 @@ std::size_t SimPty::WritableNow()
 
 int SimPty::PollTimeoutMs() const
 {
-    if (pending_.empty() || !options_.pace || paceBaud_ <= 0)
+    if (pending_.empty() || !options_.pace || paceBaud_ <= 0 || held_.load())
         return kIdleMs;
     // Until the next byte is due, rounded up to whole milliseconds.
     const auto dueUs = static_cast<std::int64_t>(paceSent_ * 10U * 1000000U / static_cast<std::uint64_t>(paceBaud_));
-    const auto elapsedUs = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - paceStart_).count();
+    const auto elapsedUs = std::chrono::duration_cast<std::chrono::microseconds>(Now() - paceStart_).count();
     const auto waitMs = (dueUs - elapsedUs + 999) / 1000;
     return static_cast<int>(std::clamp<std::int64_t>(waitMs, 0, kIdleMs));
 }
@@ -237,6 +248,7 @@ bool SimPty::WritePending()
         return errno == EAGAIN || errno == EINTR;
     pending_.erase(pending_.begin(), pending_.begin() + written);
     paceSent_ += static_cast<std::uint64_t>(written);
+    left_ += static_cast<std::uint64_t>(written);
     if (pending_.empty())
         paceRunning_ = false;
     return true;

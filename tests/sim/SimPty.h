@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <span>
 #include <string>
@@ -31,6 +32,9 @@ public:
         // line are dropped, as a real device would not make sense of them. The pty reads the
         // program's speed from the slave's settings when the bytes arrive.
         bool emulateSpeed = false;
+        // For tests: the clock pacing keeps to; the steady clock when empty. Called on the I/O
+        // thread.
+        std::function<std::chrono::steady_clock::time_point()> clock;
     };
 
     // `device` must outlive the pty; it is called from the I/O thread only.
@@ -53,6 +57,21 @@ public:
     std::uint64_t DroppedBytes() const { return dropped_.load(); }
     // How often unsent output was dropped because the program closed its port.
     std::uint64_t OutputDrops() const { return outputDrops_.load(); }
+    // Bytes taken from the program and done with: handed to the device, whose answers to them
+    // are queued by then, or dropped by speed emulation. A test that has seen this reach what
+    // it wrote knows the device has nothing more to say about it.
+    std::uint64_t HeardBytes() const { return heard_.load(); }
+    // Bytes the device has sent so far (queued for the program, whether they reached it or
+    // were dropped at a close).
+    std::uint64_t SaidBytes() const { return said_.load(); }
+    // Of those, the bytes that have left for the program's end.
+    std::uint64_t LeftBytes() const { return left_.load(); }
+    // Rounds of the I/O thread so far. Each round takes the device's new output and writes all
+    // of it that is due, so two rounds after a change the thread has acted on it.
+    std::uint64_t Rounds() const { return rounds_.load(); }
+    // For tests: while held, the device's output stays queued on this side of the line, as if
+    // it were slow to leave.
+    void HoldOutput(bool hold) { held_ = hold; }
 
     // SimLink; both may be called from any thread.
     void Send(std::span<const std::uint8_t> bytes) override;
@@ -63,6 +82,7 @@ public:
 
 private:
     void Run();
+    std::chrono::steady_clock::time_point Now() const;
     void Hear(std::span<const std::uint8_t> bytes);
     void TakeQueued();
     std::size_t WritableNow();
@@ -81,6 +101,11 @@ private:
     std::atomic<bool> open_{false};
     std::atomic<std::uint64_t> dropped_{0};
     std::atomic<std::uint64_t> outputDrops_{0};
+    std::atomic<std::uint64_t> heard_{0};
+    std::atomic<std::uint64_t> said_{0};
+    std::atomic<std::uint64_t> left_{0};
+    std::atomic<std::uint64_t> rounds_{0};
+    std::atomic<bool> held_{false};
 
     std::mutex queueMutex_;
     std::vector<std::uint8_t> queued_; // sent by the device, not yet taken by the I/O thread

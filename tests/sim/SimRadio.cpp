@@ -66,7 +66,7 @@ std::span<const std::uint8_t> AsBytes(std::string_view text)
 SimRadio::SimRadio(SimRadioOptions options)
     : options_(std::move(options)),
       listenBaud_(options_.listenBaud),
-      pty_(*this, SimPty::Options{options_.pace, options_.emulateSpeed})
+      pty_(*this, SimPty::Options{options_.pace, options_.emulateSpeed, options_.paceClock})
 {
 }
 
@@ -130,7 +130,16 @@ SimRadioStats SimRadio::Stats() const
     SimRadioStats stats = stats_;
     stats.droppedBytes = pty_.DroppedBytes();
     stats.outputDrops = pty_.OutputDrops();
+    stats.heardBytes = pty_.HeardBytes();
+    stats.saidBytes = pty_.SaidBytes();
+    stats.leftBytes = pty_.LeftBytes();
+    stats.ioRounds = pty_.Rounds();
     return stats;
+}
+
+void SimRadio::HoldOutput(bool hold)
+{
+    pty_.HoldOutput(hold);
 }
 
 void SimRadio::SetFault(SimFault fault, bool on)

@@ -66,6 +66,9 @@ public:
     // until the answer has left.
     int ListenBaud() const;
     SimRadioStats Stats() const;
+    // For tests: while held, what the radio says waits on its side of the line instead of
+    // leaving, as if the line were slow.
+    void HoldOutput(bool hold);
 
     void SetFault(SimFault fault, bool on = true);
     void ClearFaults();

@@ -1,6 +1,7 @@
 #pragma once
 #include "tests/sim/SimFault.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -22,6 +23,8 @@ struct SimRadioOptions {
     // Pacing and speed emulation of the line (SimPty::Options).
     bool pace = false;
     bool emulateSpeed = false;
+    // For tests: the clock pacing keeps to; the steady clock when empty.
+    std::function<std::chrono::steady_clock::time_point()> paceClock;
     // Value 2 of the E1 reply (value 1 is the model code); each byte two packed decimal digits.
     // It is the radio's sub-model: the adjust utility sends it back in E2 and in every E8.
     std::uint16_t value2 = 0x0100;

@@ -26,6 +26,15 @@ struct SimRadioStats {
     std::uint64_t droppedBytes = 0; // bytes not heard because the program's port ran at another speed
     std::uint64_t outputDrops = 0;  // unsent output dropped because the program closed its port
     std::uint64_t chatterBytes = 0; // noise sent by the "chatter" fault
+    // Bytes taken from the program's line and done with (answered, or dropped as above), and
+    // bytes the radio sent, over its life: once the first has reached what a test wrote, the
+    // second holds all the radio will say about it.
+    std::uint64_t heardBytes = 0;
+    std::uint64_t saidBytes = 0;
+    // Of the bytes sent, those that have left for the program's end (SimPty::LeftBytes), and
+    // the rounds of the radio's I/O thread so far (SimPty::Rounds).
+    std::uint64_t leftBytes = 0;
+    std::uint64_t ioRounds = 0;
     // E8 adjust commands taken (the speed command among them), counted over the radio's life.
     int adjustCommands = 0;
     std::optional<std::uint8_t> lastAdjustCommand; // command byte of the last one

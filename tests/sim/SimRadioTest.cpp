@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -31,10 +32,9 @@ using sim::SimFault;
 using sim::SimRadio;
 using sim::SimRadioOptions;
 
-// Waits for answers that must come: generous, so a loaded machine does not fail the test.
-constexpr auto kAnswerLimit = 5s;
-// Silence this long after the last byte counts as "nothing more comes".
-constexpr auto kQuiet = 300ms;
+// Waits for what must come: generous, so a loaded machine slows the test down but never fails
+// it. Nothing waits for a quiet spell: the radio's own counts say when it has answered.
+constexpr auto kAnswerLimit = 30s;
 // The radio's sub-model by default (value 2 of its E1 reply).
 constexpr std::uint16_t kSubModel = 0x0100;
 
@@ -159,12 +159,16 @@ DataLine ParseDataLine(const Bytes& frame)
     return line;
 }
 
+// Looks at the last frame only: a read asks this after every byte.
 bool EndsWithAnswer(const Bytes& raw)
 {
-    const auto frames = Frames(raw);
-    return !frames.empty() && raw.back() == 0xFD
-           && (IsRadioFrame(frames.back(), 0xE1) || IsRadioFrame(frames.back(), 0xE5)
-               || IsRadioFrame(frames.back(), 0xE6) || IsRadioFrame(frames.back(), 0xE8));
+    if (raw.empty() || raw.back() != 0xFD)
+        return false;
+    const auto end = raw.end() - 1;
+    const auto start = std::find(std::make_reverse_iterator(end), raw.rend(), 0xFD).base();
+    const Bytes last(start, end);
+    return IsRadioFrame(last, 0xE1) || IsRadioFrame(last, 0xE5) || IsRadioFrame(last, 0xE6)
+           || IsRadioFrame(last, 0xE8);
 }
 
 // The program's end of the line: the slave, opened as a serial port is, raw and non-blocking.
@@ -201,6 +205,10 @@ public:
         ::tcsetattr(fd_, TCSANOW, &settings);
     }
 
+    // Bytes written and read through this end since it was opened.
+    std::uint64_t Written() const { return written_; }
+    std::uint64_t Received() const { return received_; }
+
     // All bytes, or false with errno from the failed write.
     bool Write(const Bytes& bytes)
     {
@@ -210,6 +218,7 @@ public:
             const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
             if (n > 0) {
                 done += static_cast<std::size_t>(n);
+                written_ += static_cast<std::uint64_t>(n);
             } else if (errno != EAGAIN || std::chrono::steady_clock::now() > limit) {
                 return false;
             } else {
@@ -220,24 +229,20 @@ public:
         return true;
     }
 
-    // Everything the radio sends until `done` holds for it, or nothing came for kQuiet, or
-    // kAnswerLimit passed.
-    Bytes Read(const std::function<bool(const Bytes&)>& done = [](const Bytes&) { return false; })
+    // What the radio sends until `done` holds for it, or kAnswerLimit passed. Reads byte by
+    // byte, so nothing behind the bytes `done` waits for is taken.
+    Bytes Read(const std::function<bool(const Bytes&)>& done)
     {
         Bytes raw;
-        const auto start = std::chrono::steady_clock::now();
-        auto lastByte = start;
-        std::uint8_t chunk[512];
-        while (!done(raw)) {
-            const auto now = std::chrono::steady_clock::now();
-            if (now - lastByte > kQuiet || now - start > kAnswerLimit)
-                break;
-            pollfd pfd{fd_, POLLIN, 0};
-            ::poll(&pfd, 1, 10);
-            const ssize_t n = ::read(fd_, chunk, sizeof chunk);
-            if (n > 0) {
-                raw.insert(raw.end(), chunk, chunk + n);
-                lastByte = std::chrono::steady_clock::now();
+        const auto limit = std::chrono::steady_clock::now() + kAnswerLimit;
+        while (!done(raw) && std::chrono::steady_clock::now() < limit) {
+            std::uint8_t byte = 0;
+            if (::read(fd_, &byte, 1) == 1) {
+                raw.push_back(byte);
+                ++received_;
+            } else {
+                pollfd pfd{fd_, POLLIN, 0};
+                ::poll(&pfd, 1, 10);
             }
         }
         return raw;
@@ -245,6 +250,19 @@ public:
 
 private:
     int fd_;
+    std::uint64_t written_ = 0;
+    std::uint64_t received_ = 0;
+};
+
+// A clock that stands still until the test sets it; read from the radio's I/O thread.
+class ManualClock {
+public:
+    std::chrono::steady_clock::time_point Now() const { return start_ + std::chrono::microseconds(us_.load()); }
+    void Set(std::chrono::microseconds t) { us_ = t.count(); }
+
+private:
+    const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    std::atomic<std::int64_t> us_{0};
 };
 
 // Polls `condition` until it holds or kAnswerLimit passed.
@@ -263,11 +281,45 @@ class SimRadioTest : public ::testing::Test {
 protected:
     void Start(SimRadioOptions options = {})
     {
+        pc.reset();
         radio = std::make_unique<SimRadio>(std::move(options));
         std::string error;
         ASSERT_TRUE(radio->Start(&error)) << error;
-        pc = std::make_unique<Pc>(radio->DevicePath());
+        ASSERT_NO_FATAL_FAILURE(Open());
+    }
+
+    // Opens the program's end of the line as the program opens its port. An end open before is
+    // closed once the radio has taken all that was written through it.
+    void Open(speed_t speed = B9600)
+    {
+        if (pc) {
+            ASSERT_TRUE(Handled()) << "the radio did not take all that was written";
+        }
+        pc.reset();
+        pc = std::make_unique<Pc>(radio->DevicePath(), speed);
         ASSERT_TRUE(pc->IsOpen()) << radio->DevicePath();
+        const auto stats = radio->Stats();
+        heardAtOpen_ = stats.heardBytes;
+        saidAtOpen_ = stats.saidBytes;
+    }
+
+    // Waits until the radio has taken every byte written through the open end and sent its
+    // answers to them.
+    bool Handled()
+    {
+        return Eventually([&] { return radio->Stats().heardBytes == heardAtOpen_ + pc->Written(); });
+    }
+
+    // All the radio says in answer to what was written through the open end, past what was read
+    // already: once it has taken every byte, it has sent all it will, and that much is read.
+    // Empty when it says nothing, without waiting for a quiet spell.
+    Bytes Rest()
+    {
+        EXPECT_TRUE(Handled()) << "the radio did not take all that was written";
+        const std::uint64_t said = radio->Stats().saidBytes - saidAtOpen_;
+        const Bytes rest = pc->Read([&](const Bytes&) { return pc->Received() >= said; });
+        EXPECT_EQ(pc->Received(), said) << "what the radio sent did not all arrive";
+        return rest;
     }
 
     // E3, the frames, and E5 with the maker text and `count`.
@@ -281,6 +333,10 @@ protected:
 
     std::unique_ptr<SimRadio> radio;
     std::unique_ptr<Pc> pc;
+
+private:
+    std::uint64_t heardAtOpen_ = 0;
+    std::uint64_t saidAtOpen_ = 0;
 };
 
 // --- framing -----------------------------------------------------------------------------
@@ -364,7 +420,7 @@ TEST_F(SimRadioTest, FramesNotMeantForThisRadioGoUnanswered)
     };
     for (const Bytes& frame : ignored)
         ASSERT_TRUE(pc->Write(frame));
-    EXPECT_EQ(pc->Read(), Bytes{});
+    EXPECT_EQ(Rest(), Bytes{});
     EXPECT_FALSE(radio->Stats().e6Status.has_value());
     EXPECT_EQ(radio->Stats().converterReads, 0);
 }
@@ -428,7 +484,7 @@ TEST_F(SimRadioTest, WriteEndingWithCountPlusOneKeepsTheDataAndAnswersNothing)
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_NO_FATAL_FAILURE(Write({DataFrame("0010021234A8")}, "02"));
 
-    EXPECT_EQ(pc->Read(), Bytes{});
+    EXPECT_EQ(Rest(), Bytes{});
     EXPECT_EQ(radio->Image()[0x10], 0x12);
     EXPECT_EQ(radio->Image()[0x11], 0x34);
     EXPECT_EQ(radio->Stats().lastE5Count, "02");
@@ -468,20 +524,20 @@ TEST_F(SimRadioTest, BadWriteFramesAreRefusedAtTheEndAndNotStored)
 TEST_F(SimRadioTest, ClosingThePortDropsWhatWasUnsentAndReopeningFindsTheRadioAnswering)
 {
     SimRadioOptions options;
-    options.pace = true; // a read then takes seconds, so most of it is unsent when the port closes
+    options.pace = true; // a read then takes seconds
     ASSERT_NO_FATAL_FAILURE(Start(options));
     ASSERT_TRUE(pc->Write(Request(0xE2)));
     EXPECT_FALSE(pc->Read([](const Bytes& raw) { return raw.size() >= 40; }).empty());
 
+    // The rest of the read is kept back, so it is surely unsent when the port closes.
+    radio->HoldOutput(true);
     const std::uint64_t drops = radio->Stats().outputDrops;
     pc.reset();
     // The radio notices the closed port on its own thread; wait for it rather than guess.
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (radio->Stats().outputDrops == drops && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(1ms);
-    ASSERT_GT(radio->Stats().outputDrops, drops);
-    pc = std::make_unique<Pc>(radio->DevicePath());
-    EXPECT_EQ(pc->Read(), Bytes{});
+    ASSERT_TRUE(Eventually([&] { return radio->Stats().outputDrops > drops; }));
+    radio->HoldOutput(false);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_EQ(Rest(), Bytes{});
 
     ASSERT_TRUE(pc->Write(Request(0xE0)));
     const auto frames = Frames(pc->Read(EndsWithAnswer));
@@ -508,7 +564,7 @@ TEST_F(SimRadioTest, SpeedCommandSwitchesTheLineWithoutAnswer)
         ASSERT_TRUE(pc->Write(speed(0x02, 0x33)));
         ASSERT_TRUE(pc->Write(speed(0x01, 0x33)));
         EXPECT_TRUE(Eventually([&] { return radio->ListenBaud() == 9600; }));
-        EXPECT_EQ(pc->Read(), Bytes{});
+        EXPECT_EQ(Rest(), Bytes{});
     }
 }
 
@@ -524,7 +580,7 @@ TEST_F(SimRadioTest, WithSpeedEmulationBytesAtAnotherSpeedAreNotHeard)
     pc->SetSpeed(B38400);
     ASSERT_TRUE(pc->Write(LinkCommand(0x33)));
     ASSERT_TRUE(pc->Write(e0));
-    EXPECT_EQ(pc->Read(), Bytes{});
+    EXPECT_EQ(Rest(), Bytes{});
     const std::uint64_t dropped = LinkCommand(0x33).size() + e0.size();
     EXPECT_TRUE(Eventually([&] { return radio->Stats().droppedBytes == dropped; }));
     EXPECT_EQ(radio->ListenBaud(), 9600);
@@ -534,7 +590,7 @@ TEST_F(SimRadioTest, WithSpeedEmulationBytesAtAnotherSpeedAreNotHeard)
     ASSERT_TRUE(pc->Write(LinkCommand(0x30)));
     ASSERT_TRUE(Eventually([&] { return radio->ListenBaud() == 38400; }));
     ASSERT_TRUE(pc->Write(e0));
-    EXPECT_EQ(pc->Read(), Bytes{});
+    EXPECT_EQ(Rest(), Bytes{});
     pc->SetSpeed(B38400);
     ASSERT_TRUE(pc->Write(e0));
     const auto frames = Frames(pc->Read(EndsWithAnswer));
@@ -546,22 +602,35 @@ TEST_F(SimRadioTest, PacedOutputKeepsToTheLineSpeed)
 {
     for (const int baud : {9600, 38400}) {
         SCOPED_TRACE(baud);
+        // The pacing keeps to a clock the test moves, so a busy machine cannot blur the count.
+        const auto clock = std::make_shared<ManualClock>();
         SimRadioOptions options;
         options.pace = true;
         options.listenBaud = baud;
+        options.paceClock = [clock] { return clock->Now(); };
         ASSERT_NO_FATAL_FAILURE(Start(options));
         pc->SetSpeed(baud == 9600 ? B9600 : B38400);
-
         ASSERT_TRUE(pc->Write(Request(0xE0)));
-        const auto start = std::chrono::steady_clock::now();
-        const Bytes raw = pc->Read(EndsWithAnswer);
-        const auto elapsed = std::chrono::steady_clock::now() - start;
+        ASSERT_TRUE(Handled());
 
-        ASSERT_EQ(raw.size(), 62U);
+        // Bytes of the answer that have left once the clock stands at `t` and the radio has
+        // acted on that.
+        const auto leftAt = [&](std::chrono::microseconds t) {
+            clock->Set(t);
+            const std::uint64_t rounds = radio->Stats().ioRounds;
+            EXPECT_TRUE(Eventually([&] { return radio->Stats().ioRounds >= rounds + 2; }));
+            return radio->Stats().leftBytes;
+        };
         // The first byte leaves at once, each further one a byte time (10 bits) later.
-        const auto lineTime = std::chrono::microseconds(61 * 10 * 1000000 / baud);
-        EXPECT_GE(elapsed, lineTime * 9 / 10);
-        EXPECT_LE(elapsed, lineTime * 4 + 100ms);
+        const auto byteTimes = [baud](std::int64_t n) {
+            return std::chrono::microseconds((n * 10 * 1000000 + baud - 1) / baud);
+        };
+        EXPECT_EQ(leftAt(0us), 1U);
+        EXPECT_EQ(leftAt(byteTimes(10) - 1us), 10U);
+        EXPECT_EQ(leftAt(byteTimes(10)), 11U);
+        EXPECT_EQ(leftAt(byteTimes(61) - 1us), 61U);
+        EXPECT_EQ(leftAt(byteTimes(61)), 62U);
+        EXPECT_EQ(Rest().size(), 62U);
     }
 }
 
@@ -581,10 +650,9 @@ TEST_F(SimRadioTest, AdjustConnectReadsAtHighSpeedAndTheRadioComesBackToNormalSp
     // 9600: the speed command 01 "0F" with the sub-model, unanswered; the port closes.
     ASSERT_TRUE(pc->Write({0xFE, 0xFE, 0xEE, 0xEF, 0xE8, 0x26, 0x22, 0x01, 0x00, 0x01, 0x30, 0x46, 0xFD}));
     ASSERT_TRUE(Eventually([&] { return radio->ListenBaud() == 38400; }));
-    pc.reset();
 
     // 38400: a run of FE, then E2 with the sub-model; the whole clone range comes back.
-    pc = std::make_unique<Pc>(radio->DevicePath(), B38400);
+    ASSERT_NO_FATAL_FAILURE(Open(B38400));
     ASSERT_TRUE(pc->Write(Cat({Preamble(39), {0xFE, 0xFE, 0xEE, 0xEF, 0xE2, 0x26, 0x22, 0x01, 0x00, 0xFD}})));
     const auto frames = Frames(pc->Read(EndsWithAnswer));
     ASSERT_EQ(frames.size(), 481U);
@@ -595,8 +663,7 @@ TEST_F(SimRadioTest, AdjustConnectReadsAtHighSpeedAndTheRadioComesBackToNormalSp
     // The radio goes back to 9600 by itself; the program reopens there, sends a run of FE and
     // "02" (unanswered), then reads TEMPS (channel 3, 173 = AD).
     EXPECT_TRUE(Eventually([&] { return radio->ListenBaud() == 9600; }));
-    pc.reset();
-    pc = std::make_unique<Pc>(radio->DevicePath(), B9600);
+    ASSERT_NO_FATAL_FAILURE(Open(B9600));
     ASSERT_TRUE(pc->Write(Cat({Preamble(11),
                                {0xFE, 0xFE, 0xEE, 0xEF, 0xE8, 0x26, 0x22, 0x01, 0x00, 0x02, 0x30, 0x31, 0xFD},
                                {0xFE, 0xFE, 0xEE, 0xEF, 0xE8, 0x26, 0x22, 0x01, 0x00, 0x03, 0x30, 0x33, 0xFD}})));
@@ -633,16 +700,19 @@ TEST_F(SimRadioTest, TheLineChangesSpeedOnlyOnceTheReadHasLeft)
     SimRadioOptions options;
     options.pace = true;
     options.listenBaud = 38400;
-    options.faults = {SimFault::StallRead}; // 10 E4 frames of 46 bytes: 120 ms at 38400 baud
+    options.faults = {SimFault::StallRead}; // 10 E4 frames of 46 bytes
     ASSERT_NO_FATAL_FAILURE(Start(options));
     pc->SetSpeed(B38400);
+    // The read waits on the radio's side of the line until the speed has been looked at, so a
+    // busy machine cannot let it all leave first.
+    radio->HoldOutput(true);
     ASSERT_TRUE(pc->Write(Request(0xE2, 12, kSubModel)));
+    ASSERT_TRUE(Handled());
+    ASSERT_EQ(radio->Stats().readFramesSent, 10);
 
-    const std::size_t first = pc->Read([](const Bytes& raw) { return !raw.empty(); }).size();
-    ASSERT_GT(first, 0U);
-    EXPECT_EQ(radio->ListenBaud(), 38400) << "the rest goes out at 38400";
-    const std::size_t rest = pc->Read([&](const Bytes& raw) { return first + raw.size() >= 460; }).size();
-    EXPECT_EQ(first + rest, 460U);
+    EXPECT_EQ(radio->ListenBaud(), 38400) << "the read goes out at 38400";
+    radio->HoldOutput(false);
+    EXPECT_EQ(Rest().size(), 460U);
     EXPECT_TRUE(Eventually([&] { return radio->ListenBaud() == 9600; }));
 }
 
@@ -752,7 +822,7 @@ TEST_F(SimRadioTest, DropReadsLeavesTheFirstReadsUnanswered)
         options.droppedReads = c.dropped;
         ASSERT_NO_FATAL_FAILURE(Start(options));
         ASSERT_TRUE(pc->Write(threeTimes));
-        const auto frames = Frames(pc->Read());
+        const auto frames = Frames(Rest());
         EXPECT_EQ(frames.size(), static_cast<std::size_t>(c.answers));
         EXPECT_EQ(radio->Stats().converterReads, c.answers);
     }
@@ -761,7 +831,7 @@ TEST_F(SimRadioTest, DropReadsLeavesTheFirstReadsUnanswered)
     EXPECT_EQ(pc->Read(EndsWithAnswer), Answer(0x03, "AD"));
     radio->SetFault(SimFault::DropReads);
     ASSERT_TRUE(pc->Write(read));
-    EXPECT_EQ(pc->Read(), Bytes{});
+    EXPECT_EQ(Rest(), Bytes{});
 }
 
 // --- faults ------------------------------------------------------------------------------
@@ -968,7 +1038,7 @@ TEST_P(SimRadioFaultTest, ShowsOnTheWire)
         ASSERT_TRUE(pc->Write(Command(0x04, 0x5A))); // SQL
         break;
     }
-    const Bytes raw = pc->Read(EndsWithAnswer);
+    const Bytes raw = Rest();
     c.check(Frames(raw), raw, radio->Image());
 }
 
@@ -1029,7 +1099,7 @@ TEST_F(SimRadioTest, FaultsSwitchBetweenOperations)
     ASSERT_NO_FATAL_FAILURE(Start());
     const auto answered = [&] {
         EXPECT_TRUE(pc->Write(Request(0xE0)));
-        return !pc->Read(EndsWithAnswer).empty();
+        return !Rest().empty();
     };
     EXPECT_TRUE(answered());
     radio->SetFault(SimFault::Silence);
