@@ -60,11 +60,16 @@ private:
     QPalette saved_;
 };
 
-// Waits until the window has taken the application's palette, which Qt hands on to the
-// windows through posted events; false when it does not.
+// Waits until the window and every widget in it have taken the application's palette, which
+// Qt hands on through posted events, window first, then its children; false when they do not.
 inline bool WaitForPalette(const QWidget& window)
 {
-    return WaitUntil([&] { return window.palette().color(QPalette::Window) == QApplication::palette().color(QPalette::Window); });
+    const QColor wanted = QApplication::palette().color(QPalette::Window);
+    if (!WaitUntil([&] { return window.palette().color(QPalette::Window) == wanted; }))
+        return false;
+    // The children's change events may still be queued behind the window's.
+    FlushEvents();
+    return true;
 }
 
 // The contrast ratio of two colours, 1 (the same) to 21 (black on white); text reads well
