@@ -35,7 +35,11 @@ using testsupport::ReadAll;
 // The simulated radio on a pseudo-terminal, under a running event loop: only the boxes are fake.
 class frmMainTest : public testsupport::FakePlatformTest {
 protected:
-    frmMainTest() : FakePlatformTest({.fakeSerial = false, .manualTime = false}) {}
+    // The simulated radio answers in real time, so the program's timers run in real time too.
+    explicit frmMainTest(testsupport::FakePlatformOptions options = {.fakeSerial = false, .manualTime = false})
+        : FakePlatformTest(options)
+    {
+    }
     void SetUp() override
     {
         ASSERT_TRUE(dir_.isValid());
@@ -327,9 +331,17 @@ TEST_F(frmMainTest, MenusSetThePortAndTheHoldTime)
     EXPECT_TRUE(Window().PortAction(2)->isChecked());
 }
 
+// A look at the window without the radio: the program's timers run on the manual clock, so
+// its heartbeat cannot lay the window out anew (the console's frame hidden while there is no
+// connection) between the test's steps on a busy machine.
+class frmMainStillTest : public frmMainTest {
+protected:
+    frmMainStillTest() : frmMainTest({.fakeSerial = false, .manualTime = true}) {}
+};
+
 // The arrow keys on the console change the radio at once: a ring in the selection colour
 // shows while the list has the keyboard focus, and goes with it.
-TEST_F(frmMainTest, TheConsoleShowsWhenItHasTheKeyboardFocus)
+TEST_F(frmMainStillTest, TheConsoleShowsWhenItHasTheKeyboardFocus)
 {
     WriteConst(GoodConst());
     ASSERT_TRUE(StartProgram());

@@ -4,7 +4,9 @@
 #include "core/cmcCloneDrv.h"
 
 #include "core/cmcEeprom.h"
+#include "platform/SerialPort.h"
 #include "tests/sim/SimRadio.h"
+#include "tests/support/SimPtySerialPort.h"
 #include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +34,7 @@ class CloneLinkTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        platform::SetSerialPortFactory(&ports_);
         std::string error;
         ASSERT_TRUE(radio_.Start(&error)) << error;
         ::setenv("KLONRA_COM1", radio_.DevicePath().c_str(), 1);
@@ -39,7 +42,11 @@ protected:
         drv_.SetImageSize(8192);
         Link(false);
     }
-    void TearDown() override { ::unsetenv("KLONRA_COM1"); }
+    void TearDown() override
+    {
+        ::unsetenv("KLONRA_COM1");
+        platform::SetSerialPortFactory(nullptr);
+    }
 
     // The links of the clone manager: normal speed works at 9600, high speed at 38400.
     void Link(bool high)
@@ -99,6 +106,7 @@ protected:
         return image;
     }
 
+    testsupport::SimPtySerialPortFactory ports_;
     sim::SimRadio radio_;
     cmcCloneDrv drv_;
     Outcome outcome_;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -23,6 +24,29 @@ constexpr int kIdleMs = 5;
 // Wait between polls while the program has its port closed: poll reports a hang-up at once
 // then, so the thread would spin without it.
 constexpr auto kHungUpWait = std::chrono::milliseconds(2);
+
+// The running ptys by slave path, for the serial ports that wait until their bytes are taken.
+struct Registry {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::map<std::string, SimPty*> ptys;
+    std::map<std::string, int> waiters;
+};
+
+Registry& Running()
+{
+    static Registry registry;
+    return registry;
+}
+
+// Wakes the waiters after a change they look at: under the lock, so that none checks its
+// condition just before the change and sleeps through the wake-up.
+void Announce()
+{
+    Registry& running = Running();
+    { std::lock_guard lock(running.mutex); }
+    running.changed.notify_all();
+}
 
 int BaudOf(speed_t speed)
 {
@@ -81,6 +105,12 @@ bool SimPty::Start(std::string& error)
     stopping_ = false;
     closeRequested_ = false;
     open_ = true;
+    {
+        Registry& running = Running();
+        std::lock_guard lock(running.mutex);
+        taken_ = 0;
+        running.ptys[path_] = this;
+    }
     thread_ = std::thread([this] { Run(); });
     return true;
 }
@@ -88,6 +118,18 @@ bool SimPty::Start(std::string& error)
 void SimPty::Stop()
 {
     stopping_ = true;
+    {
+        Registry& running = Running();
+        std::lock_guard lock(running.mutex);
+        const auto it = running.ptys.find(path_);
+        if (it != running.ptys.end() && it->second == this)
+            running.ptys.erase(it);
+    }
+    Running().changed.notify_all();
+    {
+        std::lock_guard lock(holdMutex_);
+        holdChanged_.notify_all();
+    }
     if (thread_.joinable())
         thread_.join();
     if (master_ >= 0) {
@@ -113,12 +155,14 @@ void SimPty::ClosePort()
     // inside OnByte() must not pull it from under the read in progress.
     closeRequested_ = true;
     open_ = false;
+    Announce();
 }
 
 void SimPty::Run()
 {
     std::array<std::uint8_t, 256> chunk{};
     while (!stopping_.load()) {
+        WaitWhileHeld();
         if (closeRequested_.load() && master_ >= 0) {
             ::close(master_);
             master_ = -1;
@@ -142,9 +186,10 @@ void SimPty::Run()
             // With the slave closed, reads first return what the program wrote last, then EIO
             // until the program opens the slave again.
             const ssize_t n = ::read(master_, chunk.data(), chunk.size());
-            if (n > 0)
+            if (n > 0) {
                 Hear(std::span(chunk.data(), static_cast<std::size_t>(n)));
-            else if (n == 0 || (errno != EAGAIN && errno != EINTR))
+                Took(static_cast<std::size_t>(n));
+            } else if (n == 0 || (errno != EAGAIN && errno != EINTR))
                 hungUp = true;
         }
         if (!hungUp && (pfd.revents & POLLOUT) != 0)
@@ -190,6 +235,73 @@ int SimPty::ProgramBaud() const
         return 0;
     const int baud = BaudOf(::cfgetospeed(&settings));
     return baud != 0 ? baud : CustomBaudOf(master_);
+}
+
+void SimPty::Hold(bool hold)
+{
+    std::unique_lock lock(holdMutex_);
+    held_ = hold;
+    holdChanged_.notify_all();
+    if (hold && thread_.joinable())
+        holdChanged_.wait(lock, [this] { return parked_ || stopping_.load(); });
+}
+
+void SimPty::WaitWhileHeld()
+{
+    std::unique_lock lock(holdMutex_);
+    if (!held_)
+        return;
+    parked_ = true;
+    holdChanged_.notify_all();
+    holdChanged_.wait(lock, [this] { return !held_ || stopping_.load(); });
+    parked_ = false;
+}
+
+void SimPty::Took(std::size_t n)
+{
+    {
+        std::lock_guard lock(Running().mutex);
+        taken_ += n;
+    }
+    Running().changed.notify_all();
+}
+
+std::uint64_t SimPty::TakenBytes() const
+{
+    std::lock_guard lock(Running().mutex);
+    return taken_;
+}
+
+std::optional<std::uint64_t> SimPty::TakenFrom(const std::string& path)
+{
+    Registry& running = Running();
+    std::lock_guard lock(running.mutex);
+    const auto it = running.ptys.find(path);
+    if (it == running.ptys.end() || !it->second->Listening())
+        return std::nullopt;
+    return it->second->taken_;
+}
+
+bool SimPty::WaitUntilTaken(const std::string& path, std::uint64_t count, std::chrono::milliseconds limit)
+{
+    Registry& running = Running();
+    std::unique_lock lock(running.mutex);
+    ++running.waiters[path];
+    const bool taken = running.changed.wait_for(lock, limit, [&] {
+        const auto it = running.ptys.find(path);
+        return it == running.ptys.end() || !it->second->Listening() || it->second->taken_ >= count;
+    });
+    if (--running.waiters[path] == 0)
+        running.waiters.erase(path);
+    return taken;
+}
+
+int SimPty::Waiters() const
+{
+    Registry& running = Running();
+    std::lock_guard lock(running.mutex);
+    const auto it = running.waiters.find(path_);
+    return it != running.waiters.end() ? it->second : 0;
 }
 
 void SimPty::TakeQueued()

@@ -4,9 +4,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
@@ -23,6 +25,12 @@ namespace sim {
 // speed); the pty lives on, and output still queued when the program closes its port is
 // dropped, as bytes sent to a port nobody listens on are lost. No slave descriptor is held
 // here: the program locks its port, and a second descriptor would only blur that.
+//
+// Unlike a cable, a pseudo-terminal cannot tell at which speed a byte was written: the pty
+// judges it by the slave's settings when its thread reads it, and the slave reports an empty
+// output queue all along. A program that writes, then closes and reopens its port at another
+// speed, must let the pty take what it wrote first (WaitUntilTaken, which the tests' serial
+// ports call before they close), or a busy machine reorders the wire.
 class SimPty final : public SimLink {
 public:
     struct Options {
@@ -30,7 +38,7 @@ public:
         bool pace = false;
         // Bytes that arrive while the program's port is set to another speed than the device's
         // line are dropped, as a real device would not make sense of them. The pty reads the
-        // program's speed from the slave's settings when the bytes arrive.
+        // program's speed from the slave's settings when its thread reads the bytes.
         bool emulateSpeed = false;
         // For tests: the clock pacing keeps to; the steady clock when empty. Called on the I/O
         // thread.
@@ -80,6 +88,21 @@ public:
     // The line speed the program set on its end; 0 when it is none the device knows.
     int ProgramBaud() const;
 
+    // Bytes the I/O thread has read from the program and judged (heard or dropped) since Start().
+    std::uint64_t TakenBytes() const;
+    // For a serial port that knows only the slave's path: the bytes the running pty with that
+    // slave has taken so far; nullopt when no pty has it or its line is closed.
+    static std::optional<std::uint64_t> TakenFrom(const std::string& path);
+    // Waits until the pty with that slave has taken `count` bytes in all, or its line is closed
+    // or gone; false when `limit` passed first.
+    static bool WaitUntilTaken(const std::string& path, std::uint64_t count, std::chrono::milliseconds limit);
+    // How many threads wait in WaitUntilTaken() on this pty now.
+    int Waiters() const;
+
+    // Test hook: while held, the I/O thread does nothing, as when the scheduler starves it.
+    // Hold(true) returns once the thread has come to a stop.
+    void Hold(bool hold);
+
 private:
     void Run();
     std::chrono::steady_clock::time_point Now() const;
@@ -90,6 +113,9 @@ private:
     bool WritePending();
     void DropOutput();
     void ReportOutputDone();
+    void Took(std::size_t n);
+    void WaitWhileHeld();
+    bool Listening() const { return !closeRequested_.load() && !stopping_.load(); }
 
     SimDevice& device_;
     const Options options_;
@@ -99,6 +125,11 @@ private:
     std::atomic<bool> stopping_{false};
     std::atomic<bool> closeRequested_{false};
     std::atomic<bool> open_{false};
+    std::mutex holdMutex_;
+    std::condition_variable holdChanged_;
+    bool held_ = false;   // guarded by holdMutex_
+    bool parked_ = false; // guarded by holdMutex_
+    std::uint64_t taken_ = 0; // guarded by the registry of running ptys
     std::atomic<std::uint64_t> dropped_{0};
     std::atomic<std::uint64_t> outputDrops_{0};
     std::atomic<std::uint64_t> heard_{0};

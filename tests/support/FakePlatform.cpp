@@ -26,6 +26,8 @@ FakePlatform::FakePlatform(FakePlatformOptions options) : clock(options.startMs)
         platform::SetSerialPortFactory(&ports);
         ::setenv("KLONRA_COM1", "/dev/fake1", 1);
         ::setenv("KLONRA_COM2", "/dev/fake2", 1);
+    } else {
+        platform::SetSerialPortFactory(&realPorts);
     }
     if (options_.manualTime) {
         platform::SetTimerFactory(&timers);
@@ -40,8 +42,8 @@ FakePlatform::~FakePlatform()
     platform::SetPrinterDialogService(nullptr);
     platform::SetDialogRunner(nullptr);
     platform::SetDocumentViewer({});
+    platform::SetSerialPortFactory(nullptr);
     if (options_.fakeSerial) {
-        platform::SetSerialPortFactory(nullptr);
         ::unsetenv("KLONRA_COM1");
         ::unsetenv("KLONRA_COM2");
     }

@@ -6,6 +6,7 @@
 #include "platform/testing/ScriptedMessageBoxService.h"
 #include "platform/testing/ScriptedPrinterDialogService.h"
 #include "tests/support/ScriptedDialogRunner.h"
+#include "tests/support/SimPtySerialPort.h"
 
 #include <cstdint>
 #include <string>
@@ -17,7 +18,9 @@ namespace testsupport {
 // stay real, for tests against a simulated device on a pseudo-terminal under a running event
 // loop.
 struct FakePlatformOptions {
-    bool fakeSerial = true;    // every port opens the one fake device; KLONRA_COM1 and KLONRA_COM2 name it
+    // Every port opens the one fake device; KLONRA_COM1 and KLONRA_COM2 name it. Otherwise ports
+    // are real, and wait on closing until a simulated device has taken what they wrote.
+    bool fakeSerial = true;
     bool manualTime = true;    // timers fire and the clock moves only when the test says so
     std::uint32_t startMs = 0; // the manual clock's first reading
 };
@@ -39,6 +42,7 @@ public:
     platform::FakeSerialDevice& device() { return *ports.device; }
 
     platform::FakeSerialPortFactory ports; // installed only with fakeSerial
+    SimPtySerialPortFactory realPorts;     // installed only without fakeSerial
     platform::ManualTimerFactory timers;   // installed only with manualTime
     platform::ManualClock clock;           // installed only with manualTime
     platform::ScriptedMessageBoxService boxes;
