@@ -315,7 +315,7 @@ std::size_t SimPty::WritableNow()
 {
     if (pending_.empty())
         return 0;
-    if (held_.load()) {
+    if (outputHeld_.load()) {
         paceRunning_ = false; // held output is not owed: it leaves at the line speed once let go
         return 0;
     }
@@ -341,7 +341,7 @@ std::size_t SimPty::WritableNow()
 
 int SimPty::PollTimeoutMs() const
 {
-    if (pending_.empty() || !options_.pace || paceBaud_ <= 0 || held_.load())
+    if (pending_.empty() || !options_.pace || paceBaud_ <= 0 || outputHeld_.load())
         return kIdleMs;
     // Until the next byte is due, rounded up to whole milliseconds.
     const auto dueUs = static_cast<std::int64_t>(paceSent_ * 10U * 1000000U / static_cast<std::uint64_t>(paceBaud_));

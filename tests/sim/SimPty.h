@@ -79,7 +79,7 @@ public:
     std::uint64_t Rounds() const { return rounds_.load(); }
     // For tests: while held, the device's output stays queued on this side of the line, as if
     // it were slow to leave.
-    void HoldOutput(bool hold) { held_ = hold; }
+    void HoldOutput(bool hold) { outputHeld_ = hold; }
 
     // SimLink; both may be called from any thread.
     void Send(std::span<const std::uint8_t> bytes) override;
@@ -136,7 +136,7 @@ private:
     std::atomic<std::uint64_t> said_{0};
     std::atomic<std::uint64_t> left_{0};
     std::atomic<std::uint64_t> rounds_{0};
-    std::atomic<bool> held_{false};
+    std::atomic<bool> outputHeld_{false};
 
     std::mutex queueMutex_;
     std::vector<std::uint8_t> queued_; // sent by the device, not yet taken by the I/O thread
