@@ -13,6 +13,7 @@ bool PacedSerialPort::Open(const std::string& path, const platform::SerialSettin
 {
     baud_ = settings.baud;
     queue_.clear();
+    gone_ = false;
     return inner_->Open(path, settings);
 }
 
@@ -35,14 +36,18 @@ void PacedSerialPort::Transmit()
     if (n <= 0)
         return;
     std::vector<std::uint8_t> bytes(queue_.begin(), queue_.begin() + n);
-    inner_->Write(bytes.data(), static_cast<int>(n), 1000);
+    if (inner_->Write(bytes.data(), static_cast<int>(n), 1000) < n) {
+        gone_ = true;
+        queue_.clear();
+        return;
+    }
     queue_.erase(queue_.begin(), queue_.begin() + n);
     sent_ += n;
 }
 
 int PacedSerialPort::Write(const std::uint8_t* bytes, int n, int)
 {
-    if (!inner_->IsOpen() || n <= 0)
+    if (!inner_->IsOpen() || n <= 0 || gone_)
         return 0;
     if (queue_.empty()) { // the line was idle: its clock starts now
         start_ = Clock::now();

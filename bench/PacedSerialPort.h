@@ -9,6 +9,8 @@
 // in the transmit queue (and count in OutQueueCount) until their bit times have passed.
 // A pseudo-terminal takes bytes at once and reports an empty output queue, so without this
 // a clone write would seem to finish long before its bytes could have crossed the cable.
+// Once the device has refused bytes (it is gone), writes fail and nothing is left to send, as
+// on a UART whose adapter was pulled.
 class PacedSerialPort final : public platform::SerialPort {
 public:
     explicit PacedSerialPort(std::unique_ptr<platform::SerialPort> inner) : inner_(std::move(inner)) {}
@@ -31,6 +33,7 @@ private:
     std::deque<std::uint8_t> queue_;
     std::chrono::steady_clock::time_point start_;
     long long sent_ = 0; // bytes handed on since start_
+    bool gone_ = false;  // the device refused bytes
 };
 
 class PacedSerialPortFactory final : public platform::SerialPortFactory {

@@ -5,6 +5,11 @@
 // than the driver's: the progress window is not to slow the link. A 1 ms timer notes the
 // longest time the GUI thread stayed away from its event loop meanwhile.
 //
+// Then each clone command of the window and each way a clone fails, from the menu command to the
+// window at rest again, with the longest GUI-thread gap of each: Radio Information, Clone Read
+// and Clone Write at 38400 baud, a silent radio, a port that cannot be opened, and a radio that
+// goes away in the middle of a read and of a write.
+//
 //   build-rel/bin/klonra-window-clone-bench [rounds]
 #include "bench/CloneWire.h"
 #include "bench/PacedRadio.h"
@@ -12,10 +17,12 @@
 #include "bench/RunUntil.h"
 #include "bench/StallMeter.h"
 #include "core/CellIdNames.h"
+#include "core/TextFormat.h"
 #include "core/cmcCloneDrv.h"
 #include "core/cmcContext.h"
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
+#include "core/datCh.h"
 #include "editor/app/KlonraGlobals.h"
 #include "editor/app/TForm1.h"
 #include "editor/app/cuiMenu.h"
@@ -28,6 +35,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -39,6 +47,8 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -119,6 +129,70 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+qint64 Median(std::vector<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Lets the window come to rest after a command: its chain of clone operations over, and what
+// the chain left queued (the sheet opened again, the information window) done.
+void Settle(indMain& main)
+{
+    RunUntil([&] { return !main.CloneMan().IsBusy(); }, 60000);
+    RunUntil([] { return false; }, 300);
+    RunUntil([&] { return !main.CloneMan().IsBusy(); }, 60000);
+}
+
+// The working image made fit for writing: a channel in use.
+void UseChannel(indMain& main)
+{
+    cmcEeprom& image = main.WorkingEeprom();
+    const int kind = main.ModelType() == 1 ? datCh::kKindMchPmr : datCh::kKindMchLmr;
+    datCh channel(ImageSpan(image.Data(), static_cast<std::size_t>(image.Size())));
+    channel.Load(kind, 5);
+    channel.SetInUse(true);
+    channel.rxFreq = 151625000;
+    channel.txFreq = 151625000;
+    channel.Store();
+}
+
+// One clone command, or one way for it to fail, from the menu.
+struct Path {
+    const char* name;
+    int command;
+    std::function<void()> before;                 // sets the stage
+    std::function<void()> during;                 // on every turn of the loop while it runs
+    std::function<void()> after;                  // puts the radio and the settings back
+    std::function<std::string()> expectedBox;     // first line of the last box; empty: no error box
+};
+
+// Runs the command and waits for the window to be at rest again; the longest gap of the GUI
+// thread from the command to then.
+qint64 RunPath(indMain& main, StallMeter& meter, const Path& path)
+{
+    if (path.before)
+        path.before();
+    meter.Take();
+    main.Menu()->FindItem(path.command)->trigger();
+    RunUntil([&] {
+        if (path.during)
+            path.during();
+        return !main.CloneMan().IsBusy();
+    }, 60000);
+    Settle(main);
+    const qint64 longest = meter.Take();
+    // The information window, when the command opened one.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(window); dialog != nullptr && dialog->isVisible())
+            dialog->close();
+    }
+    RunUntil([] { return false; }, 50);
+    if (path.after)
+        path.after();
+    return longest;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -133,7 +207,7 @@ int main(int argc, char** argv)
     platform::ScriptedMessageBoxService boxes;
     platform::SetMessageBoxService(&boxes);
 
-    const std::unique_ptr<sim::SimRadio> radio = StartPacedRadio();
+    std::unique_ptr<sim::SimRadio> radio = StartPacedRadio();
     if (!radio)
         return 1;
     PacedSerialPortFactory ports;
@@ -188,6 +262,80 @@ int main(int argc, char** argv)
                         Median(windowRead), Median(windowRead) / wire, static_cast<long long>(windowStall));
             std::printf("  through the window, command to sheet:  %8.0f ms  longest stall after the read %lld ms\n",
                         Median(windowTotal), static_cast<long long>(afterStall));
+
+            // A radio that went away is replaced by a fresh one, on a new pseudo-terminal.
+            std::thread stopping;
+            auto freshRadio = [&] {
+                if (stopping.joinable())
+                    stopping.join();
+                radio.reset();
+                radio = StartPacedRadio();
+                if (!radio)
+                    std::exit(1);
+            };
+            auto head = [&](int code) { return table.GetLine("GI_Mess_CloneErr_Head", code); };
+            auto confirmWrite = [&] {
+                UseChannel(main);
+                boxes.QueueAnswer(platform::IDOK);
+            };
+            const Path paths[] = {
+                {"Radio Information", CL_Menu_Clone_Info, {}, {}, {}, [] { return std::string(); }},
+                {"Clone Read", CL_Menu_Clone_Read, [&] { main.MarkSaved(); }, {}, {}, [] { return std::string(); }},
+                {"Clone Write", CL_Menu_Clone_Write, confirmWrite, {}, {},
+                 [&] { return table.GetLine("GI_Mess_CloneWrite_Succeeded", 0); }},
+                {"silent radio (read)", CL_Menu_Clone_Read,
+                 [&] {
+                     main.MarkSaved();
+                     radio->SetFault(sim::SimFault::Silence);
+                 },
+                 {},
+                 [&] { radio->ClearFaults(); }, [&] { return head(dst_CDrv_Result::kTimeOut); }},
+                {"port that cannot be opened (read)", CL_Menu_Clone_Read,
+                 [&] {
+                     main.MarkSaved();
+                     qputenv("KLONRA_COM1", "/dev/klonra-no-such-port");
+                 },
+                 {},
+                 [&] { qputenv("KLONRA_COM1", QByteArray::fromStdString(radio->DevicePath())); },
+                 [&] { return FormatText(head(dst_CDrv_Result::kPort), {std::int64_t{1}}); }},
+                {"radio gone in the middle of a read", CL_Menu_Clone_Read, [&] { main.MarkSaved(); },
+                 [&] {
+                     // Pulled off another thread: the bench's own wait for the radio is no gap of Klonra's.
+                     if (!stopping.joinable() && main.CloneMan().ProgressWindow() != nullptr &&
+                         main.CloneMan().Driver().DataBytesDone() >= 2048)
+                         stopping = std::thread([&] { radio->Stop(); });
+                 },
+                 freshRadio, [&] { return head(dst_CDrv_Result::kTimeOut); }},
+                {"radio gone in the middle of a write", CL_Menu_Clone_Write,
+                 [&] {
+                     confirmWrite();
+                     radio->SetFault(sim::SimFault::PortGone);
+                 },
+                 {}, freshRadio, [&] { return head(dst_CDrv_Result::kSerialWrite); }},
+            };
+            std::printf("\nlongest GUI-thread gap from the menu command to the window at rest, %d rounds\n", rounds);
+            for (const Path& path : paths) {
+                std::vector<qint64> gaps;
+                std::string outcome = "as expected";
+                for (int round = 0; round < rounds; ++round) {
+                    boxes.ClearShown();
+                    gaps.push_back(RunPath(main, meter, path));
+                    const std::string expected = path.expectedBox();
+                    const std::string shown = boxes.Shown().empty() ? std::string() : boxes.Shown().back().text;
+                    const std::string first = shown.substr(0, shown.find('\n'));
+                    if (first != expected) {
+                        ++failures;
+                        outcome = "UNEXPECTED: " + (first.empty() ? std::string("no box") : first);
+                    }
+                    rest();
+                }
+                std::printf("  %-36s longest %4lld ms  median %4lld ms  %s\n", path.name,
+                            static_cast<long long>(*std::max_element(gaps.begin(), gaps.end())),
+                            static_cast<long long>(Median(gaps)), outcome.c_str());
+            }
+            boxes.ClearShown();
+            if (stopping.joinable())
+                stopping.join();
         }
         CoreContext().workspace = nullptr;
         Globals().main = nullptr;

@@ -3,7 +3,6 @@
 #include "core/CloneFrames.h"
 #include "core/TextRoutines.h"
 #include "core/cmcEeprom.h"
-#include "platform/Clock.h"
 #include "platform/Fatal.h"
 
 #include <algorithm>
@@ -12,7 +11,6 @@ namespace {
 
 constexpr int kReadChunk = 256;
 constexpr int kCompactAbove = 4096;
-constexpr int kDrainWaitMs = 100;
 constexpr int kDrainMaxBytes = 65535;
 constexpr int kSendRounds = 8;
 constexpr int kEchoAllowanceWhileSending = 128;
@@ -112,7 +110,6 @@ bool cmcCloneDrv::Start(Mode mode, cmcRangeList ranges, cmcCloneCompletion compl
 
 void cmcCloneDrv::DrainInput()
 {
-    platform::SleepMs(kDrainWaitMs);
     std::uint8_t chunk[kReadChunk];
     for (int dropped = 0; dropped < kDrainMaxBytes;) {
         const int got = comm_.Read(chunk, std::min(kReadChunk, kDrainMaxBytes - dropped));
@@ -138,11 +135,13 @@ void cmcCloneDrv::OnTick()
 
 void cmcCloneDrv::Step()
 {
-    next_ = state_ + 1;
     const bool expired = deadline_.Remaining() == 0;
     progress_ = false;
 
-    if (EchoCheck()) {
+    // The drain's last step hands over to the state that follows it, which runs at once.
+    const bool draining = state_ == kDrain && !EndDrain();
+    next_ = draining ? kDrain : state_ + 1;
+    if (!draining && EchoCheck()) {
         switch (state_) {
         case kStart:
             next_ = kScript;
@@ -257,7 +256,8 @@ void cmcCloneDrv::RunScriptItem()
                 next_ = kFlush;
                 return;
             }
-            DrainInput();
+            StartDrain(kScript);
+            return;
         } else {
             const std::size_t open = script_.find('(');
             const std::string hex = script_.substr(0, open);
@@ -277,8 +277,29 @@ void cmcCloneDrv::OpenTransfer()
         next_ = kFlush;
         return;
     }
+    StartDrain(mode_ == kModeInfo ? kSendInfo : mode_ == kModeRead ? kSendRead : kSendWrite);
+}
+
+// A freshly opened port may still hear what the radio said at the old speed, or the noise of
+// its change: the driver sends nothing for 100 ms and then drops what has come in. The wait
+// is a state of its own, so the step returns to the event loop meanwhile.
+void cmcCloneDrv::StartDrain(State then)
+{
+    drainWait_.Start(kDrainWaitMs);
+    afterDrain_ = then;
+    next_ = kDrain;
+}
+
+// True once the 100 ms are over: the input is dropped and the state the reopen leads to takes
+// over in this same step, so its bytes leave as soon as they did after a blocking wait.
+bool cmcCloneDrv::EndDrain()
+{
+    if (drainWait_.Remaining() > 0)
+        return false;
     DrainInput();
-    next_ = mode_ == kModeInfo ? kSendInfo : mode_ == kModeRead ? kSendRead : kSendWrite;
+    state_ = afterDrain_;
+    progress_ = true;
+    return true;
 }
 
 void cmcCloneDrv::SendCommand(std::uint8_t command)

@@ -40,6 +40,9 @@ public:
         kTakeStatus = 12,
         kFlush = 13,
         kFinish = 14,
+        // After each reopen of the port: nothing goes out until 100 ms have passed, then what
+        // has arrived meanwhile is dropped and the state the reopen leads to runs at once.
+        kDrain = 15,
     };
     enum Mode : std::uint8_t { kModeInfo = 1, kModeRead = 2, kModeWrite = 3 };
 
@@ -48,6 +51,7 @@ public:
     static constexpr std::uint32_t kScriptTimeoutMs = 1000;
     static constexpr std::uint32_t kStatusTimeoutMs = 2000;
     static constexpr int kBlockSize = 16;
+    static constexpr std::uint32_t kDrainWaitMs = 100;
 
     cmcCloneDrv();
     ~cmcCloneDrv();
@@ -73,7 +77,8 @@ public:
     bool StartWrite(const cmcEeprom& image, cmcRangeList ranges, cmcCloneCompletion completion, void* data);
 
     bool IsBusy() const { return state_ != kIdle; }
-    // Waits 100 ms, then drops whatever has arrived.
+    // Drops whatever has arrived (at most 65535 bytes). The 100 ms it is given to arrive after a
+    // reopen are the drain state's, on the step task: the GUI thread never waits for them.
     void DrainInput();
 
     State GetState() const { return static_cast<State>(state_); }
@@ -93,6 +98,8 @@ private:
     bool EchoCheck();
     void RunScriptItem();
     void OpenTransfer();
+    void StartDrain(State then);
+    bool EndDrain();
     void SendCommand(std::uint8_t command);
     void TakeInfo();
     void Receive();
@@ -143,5 +150,7 @@ private:
     bool progress_ = false;
     int lastPending_ = 0; // pending output at the end of the last step
     cmcTick deadline_;
+    cmcTick drainWait_;   // the drain's 100 ms, from the reopen
+    State afterDrain_ = kIdle;
     cmcTask task_;
 };

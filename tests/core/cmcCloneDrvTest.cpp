@@ -232,6 +232,69 @@ TEST_F(cmcCloneDrvTest, InformationFailures)
     }
 }
 
+// Each reopen is followed by a drain of 100 ms on the step task: the tick returns at once, the
+// noise of the speed change is dropped, nothing is sent before the 100 ms are over, and the
+// time-out of the answer counts from the frame sent after the drain.
+TEST_F(cmcCloneDrvTest, TheDrainAfterEachReopenIsAStateOfTheStepTask)
+{
+    const Bytes noise = {0x00, 0x55, 0xAA, 0xFF};
+    struct Case {
+        const char* name;
+        std::function<Bytes()> reply;
+        Result::Code code;
+    } cases[] = {
+        {"an answer after the drain is kept", GoodE1, Result::kOk},
+        {"silence after the drain", {}, Result::kTimeOut},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        radio_ = Radio();
+        radio_.onInfo = c.reply;
+        device().written.clear();
+        ASSERT_TRUE(drv_->StartInfo(Completion(), nullptr));
+        int drains = 0;
+        bool draining = false;
+        std::uint32_t openedAt = 0;
+        std::uint32_t commandAt = 0;
+        for (int step = 0; step < 500 && drv_->IsBusy(); ++step) {
+            const std::size_t opens = device().opens.size();
+            const std::size_t written = device().written.size();
+            fakes_.clock.Advance(10);
+            const std::uint32_t now = fakes_.clock.TickCount();
+            fakes_.timers.FireAll();
+            ASSERT_EQ(fakes_.clock.TickCount(), now) << "a tick waits for nothing";
+            if (device().opens.size() > opens) {
+                openedAt = now;
+                draining = true;
+                EXPECT_EQ(drv_->GetState(), cmcCloneDrv::kDrain);
+                continue;
+            }
+            if (!draining)
+                continue;
+            const std::uint32_t since = now - openedAt;
+            if (device().written.size() == written) {
+                ASSERT_LT(since, cmcCloneDrv::kDrainWaitMs) << "the drain is over and nothing was sent";
+                if (since == 50)
+                    device().Feed(noise); // the radio's line settles
+                continue;
+            }
+            EXPECT_GE(since, cmcCloneDrv::kDrainWaitMs) << "sent before the drain was over";
+            const Bytes answer = radio_.Count(0xE0) > 0 && c.reply ? c.reply() : Bytes();
+            EXPECT_EQ(Bytes(device().input.begin(), device().input.end()), answer) << "the noise is dropped";
+            draining = false;
+            commandAt = now;
+            ++drains;
+        }
+        EXPECT_FALSE(drv_->IsBusy());
+        EXPECT_EQ(drains, 2) << "one after the link script's reopen, one after the transfer's";
+        EXPECT_EQ(code_, c.code);
+        if (c.code == Result::kOk)
+            EXPECT_EQ(value1_, 0x2622);
+        else
+            EXPECT_GE(fakes_.clock.TickCount() - commandAt, cmcCloneDrv::kStateTimeoutMs) << "a whole second after E0";
+    }
+}
+
 TEST_F(cmcCloneDrvTest, APortThatCannotBeOpenedEndsWithThePortsReason)
 {
     device().failOpen = true;

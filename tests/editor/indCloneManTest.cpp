@@ -252,7 +252,8 @@ TEST_F(CloneManWireTest, TheLinkOnTheWire)
                              : c.mode == 2 ? man_->StartRead(kCloneRange, {}, nullptr)
                                            : man_->StartWrite(image, one, {}, nullptr);
         ASSERT_TRUE(started);
-        fakes_.Ticks(20, 10);
+        // The link script and the transfer each open the port and drain it for 100 ms.
+        fakes_.Ticks(40, 10);
 
         Bytes expected(20, 0xFE);
         for (int b : {0xEE, 0xEF, 0xE8, 0x26, 0x22, 0x00, 0x00, 0x01, c.speedDigit, 0x46, 0xFD})
