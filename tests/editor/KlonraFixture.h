@@ -119,6 +119,13 @@ protected:
         form_ = std::make_unique<TForm1>(*main_, *environ_);
         EXPECT_TRUE(Settle()) << "no first sheet";
     }
+    // Builds the form and makes it the active window, as keys and menus need.
+    bool BuildActiveForm()
+    {
+        BuildForm();
+        form_->activateWindow();
+        return Until([this] { return form_->isActiveWindow(); });
+    }
     // Until a sheet is open and no tree change is on its way to replace it.
     bool Settle()
     {

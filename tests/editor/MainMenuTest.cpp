@@ -24,9 +24,7 @@ protected:
     void SetUp() override
     {
         KlonraTest::SetUp();
-        BuildForm();
-        form_->activateWindow();
-        ASSERT_TRUE(Until([this] { return form_->isActiveWindow(); }));
+        ASSERT_TRUE(BuildActiveForm());
     }
     void TearDown() override
     {

@@ -21,9 +21,7 @@ protected:
     void SetUp() override
     {
         KlonraTest::SetUp();
-        BuildForm();
-        form_->activateWindow();
-        ASSERT_TRUE(Until([this] { return form_->isActiveWindow(); }));
+        ASSERT_TRUE(BuildActiveForm());
     }
     std::vector<std::uint8_t> Bytes(int at, int count) const
     {

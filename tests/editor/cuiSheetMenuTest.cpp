@@ -47,9 +47,7 @@ std::vector<std::string> Captions(const QMenu& menu)
 
 TEST_F(KlonraTest, TheCurrentCellsPopUpMenuServesTheSheetWhileItHasTheFocus)
 {
-    BuildForm();
-    form_->activateWindow();
-    ASSERT_TRUE(Until([this] { return form_->isActiveWindow(); }));
+    ASSERT_TRUE(BuildActiveForm());
     Seen seen;
     bus_->AddListener(&Seen::OnEvent, &seen);
     main_->OpenSheetByName("GI_Sheet_Menu");
