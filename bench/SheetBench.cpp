@@ -16,8 +16,10 @@
 #include "core/datCh.h"
 #include "editor/app/KlonraGlobals.h"
 #include "editor/app/TForm1.h"
-#include "editor/app/indEnviron.h"
+#include "editor/document/indEnviron.h"
 #include "editor/app/indMain.h"
+#include "editor/document/KlonraContext.h"
+#include "platform/widgets/ServicesScope.h"
 #include "editor/sheets/cuiGrid.h"
 #include "editor/sheets/cuiSheet.h"
 
@@ -61,7 +63,7 @@ std::vector<std::string> Layout()
 }
 
 // Texts of the kind the channel cells show, made fresh for every cell painted.
-std::uint8_t Behaviour(void*, cmcCellCapsule& capsule, int)
+CellAnswer Behaviour(void*, cmcCellCapsule& capsule, int)
 {
     const cmcCellObj& cell = *capsule.cell;
     char text[32];
@@ -78,12 +80,12 @@ std::uint8_t Behaviour(void*, cmcCellCapsule& capsule, int)
         break;
     default:
         capsule.outputText = cell.GetDispText();
-        return 0;
+        return CellAnswer::kDone;
     }
     capsule.outputText = text;
     if (cell.index % 17 == 3)
         capsule.flags |= cmcCellCapsule::kWarning;
-    return 0;
+    return CellAnswer::kDone;
 }
 
 double Median(std::vector<double> values)
@@ -104,11 +106,16 @@ bool ShippedBankSheet(int rounds)
     CoreContext().textTable = &table;
     cmcEvMan bus;
     CoreContext().eventBus = &bus;
+    KlonraContext context;
+    context.texts = &table;
+    context.bus = &bus;
+    context.settings = &settings;
+    context.services = platform::InstalledServices();
     std::vector<double> open;
     std::vector<double> paint;
     int rows = 0;
     {
-        indMain main;
+        indMain main(context);
         Globals().main = &main;
         CoreContext().workspace = &main;
         {

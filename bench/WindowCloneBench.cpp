@@ -27,8 +27,10 @@
 #include "editor/app/TForm1.h"
 #include "editor/app/cuiMenu.h"
 #include "editor/app/cuiTree.h"
-#include "editor/app/indEnviron.h"
+#include "editor/document/indEnviron.h"
 #include "editor/app/indMain.h"
+#include "editor/document/KlonraContext.h"
+#include "platform/widgets/ServicesScope.h"
 #include "editor/clone/indCloneMan.h"
 #include "platform/MessageBoxService.h"
 #include "platform/testing/ScriptedMessageBoxService.h"
@@ -221,9 +223,14 @@ int main(int argc, char** argv)
     CoreContext().textTable = &table;
     cmcEvMan bus;
     CoreContext().eventBus = &bus;
+    KlonraContext context;
+    context.texts = &table;
+    context.bus = &bus;
+    context.settings = &settings;
+    context.services = platform::InstalledServices();
     int failures = 0;
     {
-        indMain main;
+        indMain main(context);
         Globals().main = &main;
         CoreContext().workspace = &main;
         {

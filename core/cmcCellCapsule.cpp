@@ -18,7 +18,7 @@ void cmcCellCapsule::Reset()
     outputText.clear();
     flags = static_cast<std::uint8_t>(flags & ~kResultMask);
     markPosition = 0;
-    inputKind = 0;
+    inputKind = InputKind::kNone;
     request = Request();
     selection = Selection();
     redrawCallback = nullptr;

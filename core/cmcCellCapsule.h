@@ -11,6 +11,24 @@ namespace platform {
 class PaintCanvas;
 }
 
+// What the cell behaviour answers whoever ran it.
+enum class CellAnswer : std::uint8_t {
+    kDone = 0,        // nothing more to do
+    kPopupOpened = 1, // a pop-up list or dialog was opened
+    kOpenEditor = 2,  // open the in-place editor with the capsule's output text and selection
+};
+
+// Where a run's input text came from.
+enum class InputKind : std::uint8_t {
+    kNone = 0,   // no input text: a key or an event code
+    kTyped = 1,  // typed into the in-place editor and confirmed
+    kPicked = 2, // handed back by a pop-up (a list, the bit-field or display-text editor)
+};
+
+// The cell behaviour: evaluates (executeFlag 0) or executes the capsule's cell, with the data
+// word it was registered with.
+using cmcCellBehaviour = CellAnswer (*)(void* data, cmcCellCapsule& capsule, int executeFlag);
+
 // A function of the sheet that the cell behaviour may call back, with its data word (the
 // sheet): redraw related cells (value: a repaint mask) or reopen the in-place editor
 // (value: keep it closed).
@@ -61,7 +79,7 @@ public:
     std::string outputText;
     std::uint8_t flags = 0;
     std::uint8_t markPosition = 0;
-    std::uint8_t inputKind = 0;
+    InputKind inputKind = InputKind::kNone;
 
     // What the behaviour asks of the sheet: jump to a cell, repeat a key.
     struct Request {

@@ -5,7 +5,7 @@
 #include "core/cmcGTex.h"
 #include "editor/app/WindowBounds.h"
 #include "editor/app/cuiMain.h"
-#include "editor/app/indEnviron.h"
+#include "editor/document/indEnviron.h"
 #include "platform/widgets/QtFont.h"
 #include "platform/QtText.h"
 

@@ -1,11 +1,13 @@
 #include "editor/app/WinMain.h"
+#include "editor/document/KlonraContext.h"
+#include "platform/widgets/ServicesScope.h"
 
 #include "core/cmcContext.h"
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
 #include "editor/app/KlonraGlobals.h"
 #include "editor/app/TForm1.h"
-#include "editor/app/indEnviron.h"
+#include "editor/document/indEnviron.h"
 #include "editor/app/indMain.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ProgramPath.h"
@@ -65,11 +67,16 @@ int WinMain(int argc, char** argv)
     CoreContext().textTable = &textTable;
     cmcEvMan eventBus;
     CoreContext().eventBus = &eventBus;
+    KlonraContext context;
+    context.texts = &textTable;
+    context.bus = &eventBus;
+    context.settings = &settings;
+    context.services = platform::InstalledServices();
     int exitCode = 0;
     {
         // The text table is needed before the instance test: a second instance without it
         // ends with the same fatal box as the first.
-        indMain main;
+        indMain main(context);
         Globals().main = &main;
         CoreContext().workspace = &main;
         if (settings.IsSoleInstance()) {

@@ -4,7 +4,7 @@
 #include "core/cmcContext.h"
 #include "core/cmcGTex.h"
 #include "editor/app/KlonraGlobals.h"
-#include "editor/app/indEnviron.h"
+#include "editor/document/indEnviron.h"
 #include "platform/MessageBoxService.h"
 #include "platform/QtText.h"
 #include "platform/widgets/DialogRunner.h"

@@ -9,6 +9,7 @@
 #include "core/datCh.h"
 #include "core/TextRoutines.h"
 #include "editor/app/KlonraGlobals.h"
+#include "editor/document/KlonraContext.h"
 #include "editor/app/cuiAboutBox.h"
 #include "editor/app/cuiComPortDialog.h"
 #include "editor/app/cuiMenu.h"
@@ -16,7 +17,7 @@
 #include "editor/app/cuiStatusPanel.h"
 #include "editor/app/cuiToolBar.h"
 #include "editor/app/cuiTree.h"
-#include "editor/app/indEnviron.h"
+#include "editor/document/indEnviron.h"
 #include "editor/app/iuiTree.h"
 #include "editor/cells/indActiveCell.h"
 #include "editor/channels/ChannelCommands.h"
@@ -70,8 +71,15 @@ QFrame* NewPanel(QWidget* parent)
 
 } // namespace
 
-cuiMain::cuiMain(const std::string& baseName, int imageSize) : imageSize_(imageSize)
+cuiMain::cuiMain(KlonraContext& context, const std::string& baseName, int imageSize)
+    : context_(context), imageSize_(imageSize)
 {
+    if (context_.workspace == nullptr)
+        context_.workspace = this;
+    if (context_.cellHost == nullptr)
+        context_.cellHost = this;
+    if (context_.valueHost == nullptr)
+        context_.valueHost = this;
     TextTable().OpenFile(platform::ProgramFolder() + "/" + baseName + ".OVL");
     // The display character reads its segments here: the first lookup of the text table, so a
     // missing or broken table ends the start at once.
@@ -95,6 +103,12 @@ cuiMain::cuiMain(const std::string& baseName, int imageSize) : imageSize_(imageS
 
 cuiMain::~cuiMain()
 {
+    if (context_.workspace == this)
+        context_.workspace = nullptr;
+    if (context_.cellHost == this)
+        context_.cellHost = nullptr;
+    if (context_.valueHost == this)
+        context_.valueHost = nullptr;
     if (Globals().cellHost == this)
         Globals().cellHost = nullptr;
     if (Globals().valueHost == this)

@@ -38,6 +38,7 @@ class QPrinter;
 class cuiToolBar;
 class cuiTree;
 class indCloneMan;
+struct KlonraContext;
 
 // The application object of Klonra: it owns the document (the working memory image and its
 // file), builds the main window into the main form from the text table, keeps one sheet open
@@ -56,10 +57,13 @@ public:
     };
 
     // The text table's file is the program's folder, the base name and ".OVL".
-    cuiMain(const std::string& baseName, int imageSize);
+    cuiMain(KlonraContext& context, const std::string& baseName, int imageSize);
     ~cuiMain() override;
     cuiMain(const cuiMain&) = delete;
     cuiMain& operator=(const cuiMain&) = delete;
+
+    // What the program's parts share; the main object is its workspace and its hosts.
+    KlonraContext& Context() const { return context_; }
 
     // ---- Virtual operations; the model overrides them ----------------------------------------
     virtual void InitModel();
@@ -225,6 +229,7 @@ protected:
     // Ends printing: the form is enabled and focused again, the progress window goes.
     void EndPrinting();
 
+    KlonraContext& context_;
     int imageSize_;
     int modelCode_ = 0;
     int extraCode_ = 0;

@@ -6,11 +6,11 @@
 #include "core/cmcGTex.h"
 #include "core/TextFormat.h"
 #include "core/cmcQclFile.h"
-#include "editor/app/ImageTexts.h"
+#include "editor/document/ImageTexts.h"
 #include "editor/app/KlonraGlobals.h"
 #include "editor/app/WaitCursor.h"
 #include "editor/app/cuiMain.h"
-#include "editor/app/indEnviron.h"
+#include "editor/document/indEnviron.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageBoxService.h"
 

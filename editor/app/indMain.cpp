@@ -7,13 +7,13 @@
 #include "core/cmcGTex.h"
 #include "core/BankTable.h"
 #include "core/ImageSpan.h"
-#include "editor/app/ImageTexts.h"
+#include "editor/document/ImageTexts.h"
 #include "editor/app/KlonraGlobals.h"
 #include "editor/app/cuiStatusPanel.h"
 #include "editor/app/cuiTree.h"
 #include "editor/clone/ChannelGrid.h"
 #include "editor/clone/ImagePreparation.h"
-#include "editor/app/indEnviron.h"
+#include "editor/document/indEnviron.h"
 #include "platform/Fatal.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ProgramPath.h"
@@ -47,7 +47,7 @@ std::string CreditText()
 } // namespace
 
 
-indMain::indMain() : cuiMain("Klonra", kImageSize)
+indMain::indMain(KlonraContext& context) : cuiMain(context, "Klonra", kImageSize)
 {
     indMain::InitModel();
     if (cmcEvMan* bus = EventBus())

@@ -16,7 +16,7 @@ public:
     static constexpr int kLastCloneAddress = 7679;
     static constexpr int kImageSize = 8192;
 
-    indMain();
+    explicit indMain(KlonraContext& context);
     ~indMain() override;
 
     void InitModel() override;

@@ -82,7 +82,7 @@ bool FiveToneCells::Run(cmcCellCapsule& capsule, datCh& record, MchCells::Outcom
         // Shown only: the code is edited on a copy that is never stored, and no editor opens.
         std::array<std::uint8_t, 4> copy = record.codes;
         FiveToneEditor::Edit(capsule, copy, nullptr, record.byte333);
-        outcome.answer = EditResult::kDone;
+        outcome.answer = CellAnswer::kDone;
         return true;
     }
     default:

@@ -73,7 +73,7 @@ std::uint8_t& Byte(ImageSpan image, int address)
     return image[static_cast<std::size_t>(address)];
 }
 
-bool ListFieldCell(cmcCellCapsule& capsule, ImageSpan image, std::uint8_t& answer)
+bool ListFieldCell(cmcCellCapsule& capsule, ImageSpan image, CellAnswer& answer)
 {
     const ImageListCell* row = FindCellRow(kListCells, capsule.cell->cellId);
     if (row == nullptr)
@@ -83,7 +83,7 @@ bool ListFieldCell(cmcCellCapsule& capsule, ImageSpan image, std::uint8_t& answe
 }
 
 // The beep level: bits 0-3 plus 100 for bit 6, so the list's items are 0..15 and 100..115.
-void BeepLevel(cmcCellCapsule& capsule, ImageSpan image, std::uint8_t& answer)
+void BeepLevel(cmcCellCapsule& capsule, ImageSpan image, CellAnswer& answer)
 {
     std::uint8_t& byte = Byte(image, kBeepLevelByte);
     int value = (byte & 0x0F) + 100 * (byte >> 6 & 1);
@@ -98,7 +98,7 @@ void BeepLevel(cmcCellCapsule& capsule, ImageSpan image, std::uint8_t& answer)
 
 } // namespace
 
-bool KeyDispCells::Run(cmcCellCapsule& capsule, std::uint8_t& answer)
+bool KeyDispCells::Run(cmcCellCapsule& capsule, CellAnswer& answer)
 {
     const ImageSpan image = WorkingImage();
     if (ListFieldCell(capsule, image, answer))
@@ -130,7 +130,7 @@ bool KeyDispCells::Run(cmcCellCapsule& capsule, std::uint8_t& answer)
         SegTextCells::DisplayText(capsule, &Byte(image, kOpeningTextAt), kOpeningTextLength,
                                   segtext::UserGlyphTable(image.data()), false, handled);
         if (handled)
-            answer = EditResult::kPopupOpened;
+            answer = CellAnswer::kPopupOpened;
         return true;
     }
     default:

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/cmcCellCapsule.h"
+
 #include <cstdint>
 
 class cmcCellCapsule;
@@ -9,5 +11,5 @@ class KeyDispCells {
 public:
     // False when the cell id is none of these cells; answer takes the editor's answer for the
     // sheet.
-    static bool Run(cmcCellCapsule& capsule, std::uint8_t& answer);
+    static bool Run(cmcCellCapsule& capsule, CellAnswer& answer);
 };

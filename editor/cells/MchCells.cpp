@@ -9,7 +9,7 @@
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
 #include "core/datCh.h"
-#include "editor/app/ImageTexts.h"
+#include "editor/document/ImageTexts.h"
 #include "editor/app/KlonraGlobals.h"
 #include "editor/cells/indActiveCell.h"
 #include "editor/cells/indCellHost.h"
@@ -255,7 +255,7 @@ void BankText(cmcCellCapsule& capsule, datCh& record, int b, MchCells::Outcome& 
             bus->PostText(EvBankNodeText, 0, b, BankLabel(WorkingImage(), b));
     }
     if (handled)
-        outcome.answer = indActiveCell::kPopupOpened;
+        outcome.answer = CellAnswer::kPopupOpened;
 }
 
 void BankFlag(cmcCellCapsule& capsule, int b, MchCells::Outcome& outcome)
@@ -345,7 +345,7 @@ bool MchCells::Run(cmcCellCapsule& capsule, datCh& record, const BankInfo& bank,
                                       segtext::UserGlyphTable(Workspace().WorkingImage()), false, handled))
             record.Store();
         if (handled)
-            outcome.answer = indActiveCell::kPopupOpened;
+            outcome.answer = CellAnswer::kPopupOpened;
         return true;
     }
     case CL_Mch_Scan:

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/cmcCellCapsule.h"
+
 #include <cstdint>
 
 class cmcCellCapsule;
@@ -13,7 +15,7 @@ public:
     // What a run hands back to the frame: the answer for the sheet and the repaint bits the
     // cell adds to the mask.
     struct Outcome {
-        std::uint8_t answer = 0;
+        CellAnswer answer = CellAnswer::kDone;
         int mask = 0;
     };
 

@@ -158,7 +158,7 @@ void Name(cmcCellCapsule& capsule, datCh& record, MchCells::Outcome& outcome)
                                   segtext::UserGlyphTable(Workspace().WorkingImage()), false, handled))
         record.Store();
     if (handled)
-        outcome.answer = indActiveCell::kPopupOpened;
+        outcome.answer = CellAnswer::kPopupOpened;
 }
 
 // The DTMF memories that the radio gives a use of their own are named by it.
@@ -335,7 +335,7 @@ void UserCharacter(cmcCellCapsule& capsule, datCh& record, MchCells::Outcome& ou
         outcome.mask |= indActiveCell::kRedrawAll;
     }
     if (handled)
-        outcome.answer = indActiveCell::kPopupOpened;
+        outcome.answer = CellAnswer::kPopupOpened;
 }
 
 } // namespace

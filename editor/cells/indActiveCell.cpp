@@ -13,7 +13,7 @@
 #include "core/cmcWorkspace.h"
 #include "core/datCh.h"
 #include "editor/app/KlonraGlobals.h"
-#include "editor/app/indEnviron.h"
+#include "editor/document/indEnviron.h"
 #include "editor/cells/CommonCells.h"
 #include "editor/cells/FiveToneCells.h"
 #include "editor/cells/KeyDispCells.h"
@@ -335,10 +335,10 @@ bool CellCase(cmcCellCapsule& capsule, datCh& record, int kind, const BankInfo& 
 
 } // namespace
 
-std::uint8_t indActiveCell::cellBehaviour(void*, cmcCellCapsule& capsule, int executeFlag)
+CellAnswer indActiveCell::cellBehaviour(void*, cmcCellCapsule& capsule, int executeFlag)
 {
     if (capsule.cell == nullptr)
-        return kDone;
+        return CellAnswer::kDone;
     cmcCellObj& cell = *capsule.cell;
 
     // 1. The record of the cell (of the context cell for a pop-up menu item) on the working
@@ -425,7 +425,7 @@ std::uint8_t indActiveCell::cellBehaviour(void*, cmcCellCapsule& capsule, int ex
         capsule.redrawCallback(capsule.redrawData, capsule, mask);
 
     // 10. A change restarts the warning check and updates the modified state.
-    if (capsule.eventCode != 0 || capsule.inputKind != 0 || capsule.popupCommand != 0) {
+    if (capsule.eventCode != 0 || capsule.inputKind != InputKind::kNone || capsule.popupCommand != 0) {
         CellHost().ScheduleWarningCheck();
         CellHost().IsModified();
     }
@@ -449,7 +449,7 @@ bool indActiveCell::CellHasWarning(int category, int cellId, int index)
     return (EvaluateCellMarks(category, cellId, index) & cmcCellCapsule::kWarning) != 0;
 }
 
-std::uint8_t indActiveCell::ExecuteCell(cmcCellObj& cell, int key, QWidget* owner)
+CellAnswer indActiveCell::ExecuteCell(cmcCellObj& cell, int key, QWidget* owner)
 {
     cmcCellCapsule capsule;
     capsule.cell = &cell;

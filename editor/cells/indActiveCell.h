@@ -1,4 +1,6 @@
 #pragma once
+#include "core/cmcCellCapsule.h"
+
 #include <cstdint>
 
 class cmcCellCapsule;
@@ -10,9 +12,6 @@ class QWidget;
 // what the cell shows and its flags; asked to execute it runs the cell's command or change.
 class indActiveCell {
 public:
-    // Answers: 0 nothing more to do, 1 a pop-up list was opened, 2 open the in-place editor.
-    enum Answer : std::uint8_t { kDone = 0, kPopupOpened = 1, kOpenEditor = 2 };
-
     // Repaint mask bits (the sheet repaints the visible cells that match).
     enum RedrawMask : int {
         kRedrawSameCell = 0x01,
@@ -25,14 +24,14 @@ public:
         kRedrawIndexAtMost = 0x80,
     };
 
-    static std::uint8_t cellBehaviour(void* data, cmcCellCapsule& capsule, int executeFlag);
+    static CellAnswer cellBehaviour(void* data, cmcCellCapsule& capsule, int executeFlag);
 
     // The error and warning bits of an evaluation of the cell; the warning alone.
     static std::uint8_t EvaluateCellMarks(int category, int cellId, int index);
     static bool CellHasWarning(int category, int cellId, int index);
 
     // Runs the cell once with the key (13 executes) in a capsule of its own.
-    static std::uint8_t ExecuteCell(cmcCellObj& cell, int key, QWidget* owner = nullptr);
+    static CellAnswer ExecuteCell(cmcCellObj& cell, int key, QWidget* owner = nullptr);
     // Evaluates the cell (key 0) for a menu, tool bar or tree: its flags and display text are
     // updated in the cell object; the capsule's result flags are returned.
     static std::uint8_t EvaluateCell(cmcCellObj& cell, QWidget* owner, cmcCellCapsule* context = nullptr);

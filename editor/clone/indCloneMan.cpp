@@ -4,7 +4,7 @@
 #include "core/cmcContext.h"
 #include "core/cmcGTex.h"
 #include "editor/app/KlonraGlobals.h"
-#include "editor/app/indEnviron.h"
+#include "editor/document/indEnviron.h"
 #include "editor/clone/CloneErrorText.h"
 #include "editor/clone/cuiCloneProgress.h"
 #include "platform/MessageBoxService.h"

@@ -25,7 +25,7 @@ bool SegTextCells::DisplayText(cmcCellCapsule& capsule, std::uint8_t* field, int
     handled = false;
     const std::span<std::uint8_t> bytes(field, static_cast<std::size_t>(std::max(fieldLength, 0)));
     capsule.outputText.clear();
-    if (capsule.inputKind == 1 || capsule.inputKind == 2) {
+    if (capsule.inputKind == InputKind::kTyped || capsule.inputKind == InputKind::kPicked) {
         segtext::StoreField(bytes, capsule.inputText, zeroTerminated);
         return true;
     }
@@ -53,7 +53,7 @@ bool SegTextCells::UserCharacter(cmcCellCapsule& capsule, std::uint8_t* glyph, b
 {
     handled = false;
     capsule.outputText.clear();
-    if (capsule.inputKind == 2) {
+    if (capsule.inputKind == InputKind::kPicked) {
         segtext::SetUserGlyph(glyph, segtext::kFirstUserCode, segtext::ParseGlyphNumber(capsule.inputText));
         return true;
     }

@@ -243,7 +243,7 @@ void cuiFSegText::Apply()
         cmcCellCapsule copy;
         copy.Assign(capsule_);
         copy.eventCode = cmcCellCapsule::kEvaluate;
-        copy.inputKind = 2;
+        copy.inputKind = InputKind::kPicked;
         copy.inputText = Bytes(memo_->toPlainText());
         if (behaviour_ != nullptr)
             behaviour_(behaviourData_, copy, 1);
@@ -316,15 +316,15 @@ bool cuiFSegText::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-std::uint8_t cuiFSegText::SheetBehaviour(void* data, cmcCellCapsule& capsule, int executeFlag)
+CellAnswer cuiFSegText::SheetBehaviour(void* data, cmcCellCapsule& capsule, int executeFlag)
 {
     auto* self = static_cast<cuiFSegText*>(data);
     const cmcCellObj* cell = capsule.cell;
     if (cell == nullptr)
-        return 0;
+        return CellAnswer::kDone;
     const cmcCellObj* opening = self->capsule_.cell;
     if (opening != nullptr && cell->cellId == opening->cellId)
-        return 0;
+        return CellAnswer::kDone;
     if (cell->cellId != Flex0)
         return indActiveCell::cellBehaviour(nullptr, capsule, executeFlag);
 
@@ -335,7 +335,7 @@ std::uint8_t cuiFSegText::SheetBehaviour(void* data, cmcCellCapsule& capsule, in
             const std::uint8_t one[] = {code};
             SegPainter::DrawInCell(*capsule.canvas, *capsule.rect, cell, self->segchar_, one, 1, 1, self->userGlyphs_);
         }
-        return 0;
+        return CellAnswer::kDone;
     }
     const int key = capsule.eventCode;
     if (key == ' ' || key == cmcCellCapsule::kClickSelected) {
@@ -350,7 +350,7 @@ std::uint8_t cuiFSegText::SheetBehaviour(void* data, cmcCellCapsule& capsule, in
         self->Insert(static_cast<std::uint8_t>(key));
         self->FocusMemo();
     }
-    return 0;
+    return CellAnswer::kDone;
 }
 
 void cuiFSegText::OnEvent(void* data, const cmcEvent& event)

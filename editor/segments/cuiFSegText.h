@@ -30,7 +30,7 @@ class WindowActivation;
 // (event 21) applies first. The object deletes itself with its window.
 class cuiFSegText final : public QObject {
 public:
-    using Behaviour = std::uint8_t (*)(void* data, cmcCellCapsule& capsule, int executeFlag);
+    using Behaviour = cmcCellBehaviour;
 
     static constexpr int kMaxMemo = 1024;
     static constexpr int kPreviewColumns = 12;
@@ -64,7 +64,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    static std::uint8_t SheetBehaviour(void* data, cmcCellCapsule& capsule, int executeFlag);
+    static CellAnswer SheetBehaviour(void* data, cmcCellCapsule& capsule, int executeFlag);
     static void OnEvent(void* data, const cmcEvent& event);
     void MemoChanged();
     void Insert(std::uint8_t code);

@@ -156,7 +156,7 @@ void cuiSegEdit::Accept()
         cmcCellCapsule copy;
         copy.Assign(capsule_);
         copy.eventCode = cmcCellCapsule::kEvaluate;
-        copy.inputKind = 2;
+        copy.inputKind = InputKind::kPicked;
         copy.inputText = std::to_string(segchar_.Pattern());
         if (behaviour_ != nullptr)
             behaviour_(behaviourData_, copy, 1);

@@ -20,7 +20,7 @@ class cmcGTex;
 // itself with its window.
 class cuiSegEdit final : public QObject {
 public:
-    using Behaviour = std::uint8_t (*)(void* data, cmcCellCapsule& capsule, int executeFlag);
+    using Behaviour = cmcCellBehaviour;
 
     static constexpr int kBoxSize = 200;
     static constexpr int kMargin = 10;

@@ -7,7 +7,7 @@
 #include "core/TextRoutines.h"
 #include "editor/app/KlonraGlobals.h"
 #include "editor/app/cuiMenu.h"
-#include "editor/app/indEnviron.h"
+#include "editor/document/indEnviron.h"
 #include "editor/sheets/cuiGrid.h"
 #include "platform/Canvas.h"
 #include "platform/Clock.h"
@@ -1000,7 +1000,7 @@ void cuiSheet::RunCell(int col, int row, int key, int popupCommand, const std::s
         capsule.eventCode = key;
         capsule.popupCommand = popupCommand;
         if (pass == 0 && inputText != nullptr) {
-            capsule.inputKind = 1;
+            capsule.inputKind = InputKind::kTyped;
             capsule.eventCode = 0;
             capsule.inputText = *inputText;
         }
@@ -1012,7 +1012,7 @@ void cuiSheet::RunCell(int col, int row, int key, int popupCommand, const std::s
                     cmcCellCapsule copy;
                     copy.Assign(*context_);
                     copy.context = &capsule;
-                    copy.inputKind = 2;
+                    copy.inputKind = InputKind::kPicked;
                     capsule.eventCode = 0;
                     behaviour_(behaviourData_, copy, 1);
                     if (disposed_)
@@ -1023,7 +1023,7 @@ void cuiSheet::RunCell(int col, int row, int key, int popupCommand, const std::s
             }
             break;
         }
-        const std::uint8_t answer = behaviour_(behaviourData_, capsule, 1);
+        const CellAnswer answer = behaviour_(behaviourData_, capsule, 1);
         if (disposed_)
             return; // the cell closed this sheet
         const int beforeCol = workCol;
@@ -1034,9 +1034,9 @@ void cuiSheet::RunCell(int col, int row, int key, int popupCommand, const std::s
             workCol = Col();
             workRow = Row();
         }
-        if (answer == indActiveCell::kPopupOpened)
+        if (answer == CellAnswer::kPopupOpened)
             ClearSelection();
-        if (answer == indActiveCell::kOpenEditor)
+        if (answer == CellAnswer::kOpenEditor)
             OpenEditor(workCol, workRow, capsule.outputText, capsule.editValue1, capsule.editValue2);
         key = capsule.request.repeatKey;
         if (key == 0)

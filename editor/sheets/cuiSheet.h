@@ -52,7 +52,7 @@ class cuiSheet : public QObject {
 public:
     // The cell behaviour: asked with executeFlag 0 to evaluate (paint), 1 to run a cell.
     // Answers 0 (done), 1 (a pop-up list was opened) or 2 (open the in-place editor).
-    using Behaviour = std::uint8_t (*)(void* data, cmcCellCapsule& capsule, int executeFlag);
+    using Behaviour = cmcCellBehaviour;
 
     enum MultiSelectMode : std::uint8_t { kMultiNone = 0, kMultiCell = 1, kMultiLine = 2 };
     // Style flags.

@@ -32,7 +32,7 @@ EditResult AbcCodeEditor::Edit(ValueEditorHost& host, cmcCellCapsule& capsule, i
     if (const cmcCellObj* choice = EditorProtocol::PopupChoice(capsule)) {
         if (choice->cellId == Flex0 && choice->index == kCodeItem) {
             host.OpenPopupList(capsule, kCodeList, Flex1, value);
-            result.answer = EditResult::kPopupOpened;
+            result.answer = CellAnswer::kPopupOpened;
         } else if (choice->cellId == Flex0 || choice->cellId == Flex1) {
             value = choice->index;
             result.changed = true;
@@ -55,7 +55,7 @@ EditResult AbcCodeEditor::Edit(ValueEditorHost& host, cmcCellCapsule& capsule, i
         result.changed = true;
     } else if (key == EditorProtocol::kEnter) {
         host.OpenPopupList(capsule, kItemList, Flex0, IsCode(value) ? kCodeItem : value);
-        result.answer = EditResult::kPopupOpened;
+        result.answer = CellAnswer::kPopupOpened;
     } else if ((key >= '0' && key <= '9') || key == '.' || key == 'o' || key == 'O') {
         EditorProtocol::OpenEditorWithKey(capsule, result, key);
         return result;

@@ -37,7 +37,7 @@ EditResult AttributeEditor::Edit(ValueEditorHost& host, cmcCellCapsule& capsule,
         }
     } else if (EditorProtocol::ActingKey(capsule) == EditorProtocol::kEnter) {
         host.OpenPopupList(capsule, kList, Flex0, 1);
-        result.answer = EditResult::kPopupOpened;
+        result.answer = CellAnswer::kPopupOpened;
     }
     std::string text;
     if ((attributes & datCh::kAttrByte329) != 0)

@@ -90,7 +90,7 @@ EditResult BitFieldEditor::Edit(ValueEditorHost& host, cmcCellCapsule& capsule, 
         result.changed = true;
     } else if (key == EditorProtocol::kEnter) {
         host.OpenBitFieldEditor(capsule, Pattern(value, first, last), first, last, dialogMode);
-        result.answer = EditResult::kPopupOpened;
+        result.answer = CellAnswer::kPopupOpened;
     }
 
     std::string text;

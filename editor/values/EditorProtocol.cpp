@@ -7,26 +7,26 @@
 
 const cmcCellObj* EditorProtocol::PopupChoice(const cmcCellCapsule& capsule)
 {
-    if (capsule.inputKind != 2 || capsule.context == nullptr)
+    if (capsule.inputKind != InputKind::kPicked || capsule.context == nullptr)
         return nullptr;
     return capsule.context->cell;
 }
 
 bool EditorProtocol::HasTypedText(const cmcCellCapsule& capsule)
 {
-    return capsule.inputKind == 1;
+    return capsule.inputKind == InputKind::kTyped;
 }
 
 bool EditorProtocol::HasReturnedValue(const cmcCellCapsule& capsule)
 {
-    return capsule.inputKind == 2;
+    return capsule.inputKind == InputKind::kPicked;
 }
 
 int EditorProtocol::ActingKey(const cmcCellCapsule& capsule)
 {
     // A returning pop-up choice is a copy of the capsule that opened the list, so it still
     // carries the Enter that opened it: that key must not act a second time.
-    if (capsule.grid == nullptr || capsule.inputKind != 0)
+    if (capsule.grid == nullptr || capsule.inputKind != InputKind::kNone)
         return 0;
     return capsule.eventCode == kDoubleClick ? kEnter : capsule.eventCode;
 }
@@ -48,7 +48,7 @@ void EditorProtocol::OpenEditor(cmcCellCapsule& capsule, EditResult& result, std
                                 int selLength)
 {
     Show(capsule, std::move(text), selStart, selLength);
-    result.answer = EditResult::kOpenEditor;
+    result.answer = CellAnswer::kOpenEditor;
 }
 
 void EditorProtocol::OpenEditorSelected(cmcCellCapsule& capsule, EditResult& result, std::string text)

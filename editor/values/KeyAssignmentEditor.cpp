@@ -45,7 +45,7 @@ EditResult KeyAssignmentEditor::Edit(ValueEditorHost& host, cmcCellCapsule& caps
         const int newBit = OptionBit(function);
         if (choice != nullptr && result.changed && newBit >= 0) {
             host.OpenPopupList(capsule, kOptionList, FlexKeyOpt, optionByte >> newBit & 1);
-            result.answer = EditResult::kPopupOpened;
+            result.answer = CellAnswer::kPopupOpened;
         }
     }
     std::string text = host.LayoutCache().ValueText(listName, Flex0, function);

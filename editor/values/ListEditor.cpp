@@ -74,7 +74,7 @@ EditResult ListEditor::Edit(ValueEditorHost& host, cmcCellCapsule& capsule, int&
             break;
         case EditorProtocol::kEnter:
             host.OpenPopupList(capsule, listName, listCellId, initialIndex.value_or(value));
-            result.answer = EditResult::kPopupOpened;
+            result.answer = CellAnswer::kPopupOpened;
             break;
         default:
             break;

@@ -129,7 +129,7 @@ EditResult ToneEditor::EditOne(ValueEditorHost& host, cmcCellCapsule& capsule, d
         }
     }
 
-    if (!result.changed && result.answer == EditResult::kDone && !reopened) {
+    if (!result.changed && result.answer == CellAnswer::kDone && !reopened) {
         if (EditorProtocol::HasTypedText(capsule)) {
             if (const auto typed = Parse(host, capsule.inputText)) {
                 tone = *typed;
@@ -146,7 +146,7 @@ EditResult ToneEditor::EditOne(ValueEditorHost& host, cmcCellCapsule& capsule, d
         if (tone.tone == kOffValue)
             tone.tone = 0;
     }
-    if (result.answer != EditResult::kOpenEditor && !reopened) {
+    if (result.answer != CellAnswer::kOpenEditor && !reopened) {
         if (IsOn(tone) && IsDigital(tone))
             EditorProtocol::Show(capsule, DigitalText(tone));
         else
@@ -168,7 +168,7 @@ EditResult ToneEditor::Edit(ValueEditorHost& host, cmcCellCapsule& capsule, datC
         return result;
     }
     const EditResult result = EditOne(host, capsule, transmit);
-    if (result.answer != EditResult::kOpenEditor && IsOn(transmit) && transmit == receive) {
+    if (result.answer != CellAnswer::kOpenEditor && IsOn(transmit) && transmit == receive) {
         EditorProtocol::Show(capsule, "<-");
         EditorProtocol::Align(capsule, cmcCellObj::kAlignCentre);
     }

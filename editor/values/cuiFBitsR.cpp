@@ -243,7 +243,7 @@ void cuiFBitsR::SetCellBehaviour(cuiSheet::Behaviour behaviour, void* data)
     behaviourData_ = data;
 }
 
-std::uint8_t cuiFBitsR::SheetCell(void* data, cmcCellCapsule& capsule, int executeFlag)
+CellAnswer cuiFBitsR::SheetCell(void* data, cmcCellCapsule& capsule, int executeFlag)
 {
     auto* self = static_cast<cuiFBitsR*>(data);
     const cmcCellObj* cell = capsule.cell;
@@ -254,7 +254,7 @@ std::uint8_t cuiFBitsR::SheetCell(void* data, cmcCellCapsule& capsule, int execu
     const int m = cell->index;
     // A named sheet may hold bit cells that the pattern has no bit for: they stay blank.
     if (m < 1 || m > kMaxBits)
-        return indActiveCell::kDone;
+        return CellAnswer::kDone;
     const unsigned bit = 1U << (kMaxBits - m);
     auto value = static_cast<unsigned>(self->pattern_);
     const bool toggle = executeFlag != 0 && (capsule.eventCode == ' ' || capsule.eventCode == cmcCellCapsule::kClickSelected);
@@ -278,7 +278,7 @@ std::uint8_t cuiFBitsR::SheetCell(void* data, cmcCellCapsule& capsule, int execu
     }
     if (toggle && capsule.redrawCallback != nullptr)
         capsule.redrawCallback(capsule.redrawData, capsule, indActiveCell::kRedrawSameCell);
-    return indActiveCell::kDone;
+    return CellAnswer::kDone;
 }
 
 void cuiFBitsR::Apply()
@@ -292,7 +292,7 @@ void cuiFBitsR::Apply()
     if (opener_.grid == nullptr || openerGrid_ != nullptr) {
         cmcCellCapsule copy;
         copy.Assign(opener_);
-        copy.inputKind = 2;
+        copy.inputKind = InputKind::kPicked;
         copy.eventCode = cmcCellCapsule::kEvaluate;
         copy.inputText = std::to_string(pattern_);
         behaviour_(behaviourData_, copy, 1);

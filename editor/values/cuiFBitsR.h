@@ -76,7 +76,7 @@ private:
     cuiFBitsR(const cmcCellCapsule& capsule, cmcGTex& table, int pattern, int first, int last, std::uint8_t labelMode,
               std::uint8_t markMode, const std::string& sheetName);
 
-    static std::uint8_t SheetCell(void* data, cmcCellCapsule& capsule, int executeFlag);
+    static CellAnswer SheetCell(void* data, cmcCellCapsule& capsule, int executeFlag);
     static void OnEvent(void* data, const cmcEvent& event);
     void Apply();
     void Cancel();

@@ -61,7 +61,7 @@ TEST_F(AbcCodeEditorTest, ChoicesAndTheCodeList)
         const EditResult result = AbcCodeEditor::Edit(host_, make_.Choice(c.cellId, c.index), value);
         EXPECT_EQ(result.changed, c.changed) << c.index;
         EXPECT_EQ(value, c.expected) << c.index;
-        EXPECT_EQ(result.answer, c.opensCodes ? EditResult::kPopupOpened : EditResult::kDone);
+        EXPECT_EQ(result.answer, c.opensCodes ? CellAnswer::kPopupOpened : CellAnswer::kDone);
         if (c.opensCodes) {
             ASSERT_EQ(host_.popups.size(), 1u);
             EXPECT_EQ(host_.popups[0].list, "GI_Sheet_Sel_RxC_AbcCode");
@@ -88,7 +88,7 @@ TEST_F(AbcCodeEditorTest, KeysOpenTheEditorOrTheList)
     for (const int key : {'5', '.', 'o', 'O'}) {
         int value = 7;
         cmcCellCapsule& capsule = make_.Key(key);
-        EXPECT_EQ(AbcCodeEditor::Edit(host_, capsule, value).answer, EditResult::kOpenEditor);
+        EXPECT_EQ(AbcCodeEditor::Edit(host_, capsule, value).answer, CellAnswer::kOpenEditor);
         EXPECT_EQ(Selection(capsule), (EditorRequest{std::string(1, static_cast<char>(key)), 1, 0}));
     }
     struct Case {
@@ -97,7 +97,7 @@ TEST_F(AbcCodeEditorTest, KeysOpenTheEditorOrTheList)
     for (const Case& c : cases) {
         host_.popups.clear();
         int value = c.value;
-        EXPECT_EQ(AbcCodeEditor::Edit(host_, make_.Key(13), value).answer, EditResult::kPopupOpened);
+        EXPECT_EQ(AbcCodeEditor::Edit(host_, make_.Key(13), value).answer, CellAnswer::kPopupOpened);
         ASSERT_EQ(host_.popups.size(), 1u);
         EXPECT_EQ(host_.popups[0].list, "GI_Sheet_Sel_RxC_AbcSel");
         EXPECT_EQ(host_.popups[0].initialIndex, c.initialIndex);

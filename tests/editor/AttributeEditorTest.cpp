@@ -57,7 +57,7 @@ TEST_F(AttributeEditorTest, ShowsTheLettersAndEnterOpensTheList)
         EXPECT_EQ(capsule.outputText, c.text);
     }
     std::uint8_t attributes = 0;
-    EXPECT_EQ(AttributeEditor::Edit(host_, make_.Key(13), attributes).answer, EditResult::kPopupOpened);
+    EXPECT_EQ(AttributeEditor::Edit(host_, make_.Key(13), attributes).answer, CellAnswer::kPopupOpened);
     ASSERT_EQ(host_.popups.size(), 1u);
     EXPECT_EQ(host_.popups[0].list, "GI_Sheet_Sel_Mch_Atr");
     EXPECT_EQ(host_.popups[0].cellId, Flex0);

@@ -57,7 +57,7 @@ TEST_F(BitFieldEditorTest, TheDialogGetsAndReturnsThePatternWithTheFirstDigitInB
     for (const Case& c : cases) {
         int value = c.value;
         EXPECT_EQ(BitFieldEditor::Edit(host_, make_.Key(13), value, c.first, c.last, 2).answer,
-                  EditResult::kPopupOpened);
+                  CellAnswer::kPopupOpened);
         ASSERT_FALSE(host_.bitFields.empty());
         EXPECT_EQ(host_.bitFields.back().pattern, c.pattern) << c.value;
         EXPECT_EQ(host_.bitFields.back().first, c.first);
@@ -72,7 +72,7 @@ TEST_F(BitFieldEditorTest, TheDialogGetsAndReturnsThePatternWithTheFirstDigitInB
         returned.eventCode = 13;
         const EditResult result = BitFieldEditor::Edit(host_, returned, back, c.first, c.last, 2);
         EXPECT_TRUE(result.changed);
-        EXPECT_EQ(result.answer, EditResult::kDone) << "the dialog does not open again";
+        EXPECT_EQ(result.answer, CellAnswer::kDone) << "the dialog does not open again";
         EXPECT_EQ(back, c.value) << "the spare bits " << spare << " stay";
     }
     // A pattern with bits beyond the digits changes no other bit.

@@ -73,7 +73,7 @@ TEST_F(DtmfDigitsEditorTest, KeysOpenTheEditor)
         std::uint8_t count = 2;
         cmcCellCapsule& capsule = make_.Key(c.key);
         const EditResult result = DtmfDigitsEditor::Edit(capsule, digits, count, 4);
-        EXPECT_EQ(result.answer, c.editor.text.empty() ? EditResult::kDone : EditResult::kOpenEditor) << c.key;
+        EXPECT_EQ(result.answer, c.editor.text.empty() ? CellAnswer::kDone : CellAnswer::kOpenEditor) << c.key;
         if (!c.editor.text.empty()) {
             EXPECT_EQ(Selection(capsule), c.editor) << c.key;
         }

@@ -79,7 +79,7 @@ TEST_F(FiveToneEditorTest, KeysOpenTheEditor)
         Code code = {0x12, 0xFF, 0xFF, 0xFF};
         cmcCellCapsule& capsule = make_.Key(c.key);
         const EditResult result = FiveToneEditor::Edit(capsule, code, nullptr, 9);
-        EXPECT_EQ(result.answer, c.editor.text.empty() ? EditResult::kDone : EditResult::kOpenEditor) << c.key;
+        EXPECT_EQ(result.answer, c.editor.text.empty() ? CellAnswer::kDone : CellAnswer::kOpenEditor) << c.key;
         if (!c.editor.text.empty()) {
             EXPECT_EQ(Selection(capsule), c.editor) << c.key;
         }

@@ -88,7 +88,7 @@ TEST_F(FixedPointEditorTest, SpaceStepsAndWrapsOnlyWithTheFlag)
     cmcCellCapsule& capsule = make_.Key(' ');
     const EditResult result = FixedPointEditor::Edit(capsule, value, noSteps);
     EXPECT_FALSE(result.changed);
-    EXPECT_EQ(result.answer, EditResult::kOpenEditor);
+    EXPECT_EQ(result.answer, CellAnswer::kOpenEditor);
     EXPECT_EQ(Selection(capsule), (EditorRequest{"5.0", 0, 3}));
 }
 
@@ -102,7 +102,7 @@ TEST_F(FixedPointEditorTest, KeysOpenTheEditor)
     for (const Case& c : cases) {
         int value = 600;
         cmcCellCapsule& capsule = make_.Key(c.key);
-        EXPECT_EQ(FixedPointEditor::Edit(capsule, value, format).answer, EditResult::kOpenEditor);
+        EXPECT_EQ(FixedPointEditor::Edit(capsule, value, format).answer, CellAnswer::kOpenEditor);
         EXPECT_EQ(Selection(capsule), c.editor) << c.key;
     }
 }

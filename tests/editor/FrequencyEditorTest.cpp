@@ -124,7 +124,7 @@ TEST_F(FrequencyEditorTest, KeysOpenTheEditor)
         cmcCellCapsule& capsule = make_.Key(c.key);
         const EditResult result = FrequencyEditor::Edit(capsule, channel, c.transmit);
         const bool opens = !c.editor.text.empty() || c.key == 13;
-        EXPECT_EQ(result.answer, opens ? EditResult::kOpenEditor : EditResult::kDone) << c.key;
+        EXPECT_EQ(result.answer, opens ? CellAnswer::kOpenEditor : CellAnswer::kDone) << c.key;
         if (opens) {
             EXPECT_EQ(Selection(capsule), c.editor) << c.key;
         }

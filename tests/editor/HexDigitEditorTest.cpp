@@ -50,7 +50,7 @@ TEST_F(HexDigitEditorTest, KeysOpenTheEditor)
         std::uint8_t value = 12;
         cmcCellCapsule& capsule = make_.Key(c.key);
         const EditResult result = HexDigitEditor::Edit(capsule, value, c.fAllowed);
-        EXPECT_EQ(result.answer, c.editor.text.empty() ? EditResult::kDone : EditResult::kOpenEditor) << c.key;
+        EXPECT_EQ(result.answer, c.editor.text.empty() ? CellAnswer::kDone : CellAnswer::kOpenEditor) << c.key;
         if (!c.editor.text.empty()) {
             EXPECT_EQ(Selection(capsule), c.editor) << c.key;
         }

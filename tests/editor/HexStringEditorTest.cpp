@@ -48,7 +48,7 @@ TEST_F(HexStringEditorTest, KeysOpenTheEditor)
         std::array<std::uint8_t, 2> bytes = {0x00, 0x12};
         cmcCellCapsule& capsule = make_.Key(c.key);
         const EditResult result = HexStringEditor::Edit(capsule, bytes, 4, c.letters);
-        EXPECT_EQ(result.answer, c.editor.text.empty() ? EditResult::kDone : EditResult::kOpenEditor) << c.key;
+        EXPECT_EQ(result.answer, c.editor.text.empty() ? CellAnswer::kDone : CellAnswer::kOpenEditor) << c.key;
         if (!c.editor.text.empty()) {
             EXPECT_EQ(Selection(capsule), c.editor) << c.key;
         }

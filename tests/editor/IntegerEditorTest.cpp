@@ -70,7 +70,7 @@ TEST_F(IntegerEditorTest, KeysThatOpenTheInPlaceEditor)
         int value = 7;
         cmcCellCapsule& capsule = make_.Key(c.key);
         const EditResult result = IntegerEditor::Edit(capsule, value, c.low, 10);
-        EXPECT_EQ(result.answer, c.editor.text.empty() ? EditResult::kDone : EditResult::kOpenEditor) << c.key;
+        EXPECT_EQ(result.answer, c.editor.text.empty() ? CellAnswer::kDone : CellAnswer::kOpenEditor) << c.key;
         if (!c.editor.text.empty()) {
             EXPECT_EQ(Selection(capsule), c.editor) << c.key;
         }

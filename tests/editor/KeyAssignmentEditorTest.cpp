@@ -52,13 +52,13 @@ TEST_F(KeyAssignmentEditorTest, ChoosingAFunctionWithAnOptionOpensTheOptionList)
     struct Case {
         int chosen;
         std::uint8_t options;
-        EditResult::Answer answer;
+        CellAnswer answer;
         int initialOption;
         const char* text;
     } cases[] = {
-        {48, 0x20, EditResult::kPopupOpened, 1, "Out 1 /H"},
-        {52, 0x20, EditResult::kPopupOpened, 0, "Out 2 toggle /L"},
-        {65, 0xFF, EditResult::kDone, -1, "Monitor"},
+        {48, 0x20, CellAnswer::kPopupOpened, 1, "Out 1 /H"},
+        {52, 0x20, CellAnswer::kPopupOpened, 0, "Out 2 toggle /L"},
+        {65, 0xFF, CellAnswer::kDone, -1, "Monitor"},
     };
     for (const Case& c : cases) {
         host_.popups.clear();
@@ -71,7 +71,7 @@ TEST_F(KeyAssignmentEditorTest, ChoosingAFunctionWithAnOptionOpensTheOptionList)
         EXPECT_EQ(options, c.options);
         EXPECT_EQ(result.answer, c.answer);
         EXPECT_EQ(capsule.outputText, c.text);
-        if (c.answer == EditResult::kPopupOpened) {
+        if (c.answer == CellAnswer::kPopupOpened) {
             ASSERT_EQ(host_.popups.size(), 1u);
             EXPECT_EQ(host_.popups[0].list, "GI_Sheet_Sel_KDisp_KeyOpt_HL");
             EXPECT_EQ(host_.popups[0].cellId, FlexKeyOpt);
@@ -117,7 +117,7 @@ TEST_F(KeyAssignmentEditorTest, OtherwiseTheListEditorRuns)
     EXPECT_EQ(capsule.outputText, "Out 1 /L");
     EXPECT_TRUE(host_.popups.empty()) << "stepping opens no option list";
     EXPECT_EQ(KeyAssignmentEditor::Edit(host_, make_.Key(13), function, options, "GI_Sheet_Sel_Keys_T").answer,
-              EditResult::kPopupOpened);
+              CellAnswer::kPopupOpened);
     ASSERT_EQ(host_.popups.size(), 1u);
     EXPECT_EQ(host_.popups[0].list, "GI_Sheet_Sel_Keys_T");
     EXPECT_EQ(host_.popups[0].initialIndex, 48);

@@ -59,7 +59,7 @@ protected:
         make_.cell = cmcCellObj();
         make_.cell.Parse("{(%CT_Null." + cellId + ")}", nullptr, nullptr, false);
     }
-    std::uint8_t Run(cmcCellCapsule& capsule)
+    CellAnswer Run(cmcCellCapsule& capsule)
     {
         capsule.redrawData = this;
         capsule.redrawCallback = [](void* data, cmcCellCapsule&, int bits) {

@@ -11,8 +11,9 @@
 #include "editor/app/KlonraGlobals.h"
 #include "editor/app/TForm1.h"
 #include "editor/app/cuiTree.h"
-#include "editor/app/indEnviron.h"
+#include "editor/document/indEnviron.h"
 #include "editor/app/indMain.h"
+#include "editor/document/KlonraContext.h"
 #include "platform/ProgramPath.h"
 #include "tests/support/FakePlatformTest.h"
 #include "tests/support/ReadFile.h"
@@ -66,6 +67,10 @@ protected:
         CoreContext().textTable = &table_;
         bus_ = std::make_unique<cmcEvMan>();
         CoreContext().eventBus = bus_.get();
+        context_.texts = &table_;
+        context_.bus = bus_.get();
+        context_.settings = environ_.get();
+        context_.services = fakes_.Services();
         main_ = MakeMain();
         Globals().main = main_.get();
         CoreContext().workspace = main_.get();
@@ -76,6 +81,7 @@ protected:
         CoreContext().workspace = nullptr;
         Globals().main = nullptr;
         main_.reset();
+        context_ = {};
         CoreContext().eventBus = nullptr;
         bus_.reset();
         CoreContext().textTable = nullptr;
@@ -111,7 +117,7 @@ protected:
     virtual void PrepareSettings(indEnviron&) {}
     // Text-table entries of the test, looked up before the shipped table's.
     virtual std::vector<std::string> ExtraTableLines() const { return {}; }
-    virtual std::unique_ptr<indMain> MakeMain() { return std::make_unique<indMain>(); }
+    virtual std::unique_ptr<indMain> MakeMain() { return std::make_unique<indMain>(context_); }
 
     // Builds the main form (the window) and lets the first heartbeats open the first sheet.
     void BuildForm()
@@ -166,6 +172,7 @@ protected:
     std::unique_ptr<indEnviron> environ_;
     cmcGTex table_;
     std::unique_ptr<cmcEvMan> bus_;
+    KlonraContext context_;
     std::unique_ptr<indMain> main_;
     std::unique_ptr<TForm1> form_;
 };

@@ -77,10 +77,10 @@ TEST_F(ListEditorTest, EnterOpensThePopupListAtTheValueOrTheGivenItem)
 {
     int value = 5;
     EditResult result = ListEditor::Edit(host_, make_.Key(13), value, "GI_Sheet_Sel_T");
-    EXPECT_EQ(result.answer, EditResult::kPopupOpened);
+    EXPECT_EQ(result.answer, CellAnswer::kPopupOpened);
     EXPECT_FALSE(result.changed);
     result = ListEditor::Edit(host_, make_.Key(256), value, "GI_Sheet_Sel_T", Flex1, 9);
-    EXPECT_EQ(result.answer, EditResult::kPopupOpened);
+    EXPECT_EQ(result.answer, CellAnswer::kPopupOpened);
     ASSERT_EQ(host_.popups.size(), 2u);
     EXPECT_EQ(host_.popups[0].list, "GI_Sheet_Sel_T");
     EXPECT_EQ(host_.popups[0].cellId, Flex0);
@@ -106,7 +106,7 @@ TEST_F(ListEditorTest, APopupChoiceComesFirstAndOnlyFromTheListCellId)
         const EditResult result = ListEditor::Edit(host_, *c.capsule, value, "GI_Sheet_Sel_T");
         EXPECT_EQ(result.changed, c.changed) << c.what;
         EXPECT_EQ(value, c.expected) << c.what;
-        EXPECT_EQ(result.answer, EditResult::kDone) << c.what << ": the Enter that opened the list acts no more";
+        EXPECT_EQ(result.answer, CellAnswer::kDone) << c.what << ": the Enter that opened the list acts no more";
     }
     EXPECT_TRUE(host_.popups.empty());
 }
@@ -145,7 +145,7 @@ TEST_F(ListEditorTest, TypedListOpensTheEditorOnANumberKeyAndStepsOnSpace)
     for (const int key : {'7', 'o', 'O'}) {
         int value = 0;
         cmcCellCapsule& capsule = make_.Key(key);
-        EXPECT_EQ(ListEditor::EditTyped(host_, capsule, value, "GI_Sheet_Sel_Num").answer, EditResult::kOpenEditor);
+        EXPECT_EQ(ListEditor::EditTyped(host_, capsule, value, "GI_Sheet_Sel_Num").answer, CellAnswer::kOpenEditor);
         EXPECT_EQ(Selection(capsule), (EditorRequest{std::string(1, static_cast<char>(key)), 1, 0}));
     }
     int value = 0;

@@ -144,7 +144,7 @@ protected:
         make_.cell = cmcCellObj();
         make_.cell.Parse(definition, nullptr, nullptr, false);
     }
-    std::uint8_t Run(cmcCellCapsule& capsule, int executeFlag = 1)
+    CellAnswer Run(cmcCellCapsule& capsule, int executeFlag = 1)
     {
         capsule.redrawData = this;
         capsule.redrawCallback = [](void* data, cmcCellCapsule&, int bits) { static_cast<MchCellsTest*>(data)->mask = bits; };
@@ -375,7 +375,7 @@ TEST_F(MchCellsTest, TheRowBehindTheBankMakesANewChannel)
     // The first digit: the main window makes the channel, the editor opens with the digit.
     On(Cell("CL_Mch_FreqR", 10));
     cmcCellCapsule& key = make_.Key('1');
-    EXPECT_EQ(Run(key), indActiveCell::kOpenEditor);
+    EXPECT_EQ(Run(key), CellAnswer::kOpenEditor);
     EXPECT_EQ(key.outputText, "1");
     EXPECT_EQ(events, (std::vector<BusEvent>{{EvInsertChannel, 0, 10, ""}}));
     EXPECT_EQ(Counts(), (std::vector<int>{11, 3, 0, 0, 0, 0, 0, 0}));
@@ -389,7 +389,7 @@ TEST_F(MchCellsTest, TheRowBehindTheBankMakesANewChannel)
     events.clear();
     On(Cell("CL_Mch_FreqR", 11));
     const auto unmade = workspace_.image;
-    EXPECT_EQ(Run(make_.Key('1')), indActiveCell::kDone);
+    EXPECT_EQ(Run(make_.Key('1')), CellAnswer::kDone);
     EXPECT_EQ(events.size(), 1u);
     EXPECT_EQ(workspace_.image, unmade);
     EXPECT_TRUE(BoxTexts().empty());
@@ -402,7 +402,7 @@ TEST_F(MchCellsTest, NoNewChannelWhenAll128AreInBanks)
     const auto before = workspace_.image;
     On(Cell("CL_Mch_FreqR", 10));
     cmcCellCapsule& key = make_.Key('1');
-    EXPECT_EQ(Run(key), indActiveCell::kDone);
+    EXPECT_EQ(Run(key), CellAnswer::kDone);
     EXPECT_EQ(key.outputText, "");
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{Block("GI_AppMess_ChErr_Overflow")});
     EXPECT_TRUE(events.empty());
@@ -426,12 +426,12 @@ TEST_F(MchCellsTest, TheEditorsAnswerGoesBackToTheSheet)
     workspace_.SetBankCount(0, 10);
     PutChannel(1, "CH");
     On(Cell("CL_Mch_RfPo", 1));
-    EXPECT_EQ(Run(make_.Key(13)), indActiveCell::kPopupOpened);
+    EXPECT_EQ(Run(make_.Key(13)), CellAnswer::kPopupOpened);
     ASSERT_EQ(values_.popups.size(), 1u);
     EXPECT_EQ(values_.popups[0].list, "GI_Sheet_Sel_Mch_RfPwr");
     On(Cell("CL_Mch_Scrm_Code", 1));
-    EXPECT_EQ(Run(make_.Key('4')), indActiveCell::kOpenEditor);
-    EXPECT_EQ(Run(make_.Key(0), 0), indActiveCell::kDone);
+    EXPECT_EQ(Run(make_.Key('4')), CellAnswer::kOpenEditor);
+    EXPECT_EQ(Run(make_.Key(0), 0), CellAnswer::kDone);
 }
 
 // Resizing a bank moves the banks behind it and never loses a channel that holds data. Layout

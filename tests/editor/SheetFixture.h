@@ -38,7 +38,7 @@ struct Call {
     int executeFlag;
     int eventCode;
     int popupCommand;
-    int inputKind;
+    InputKind inputKind = InputKind::kNone;
     std::string inputText;
     std::uint8_t flags;
     std::uint8_t blockSelected;
@@ -132,7 +132,7 @@ protected:
 
     // Records the call; evaluation shows the display text unless onPaint says otherwise, a
     // run answers what onRun says (0 without it).
-    static std::uint8_t Behaviour(void* data, cmcCellCapsule& capsule, int executeFlag)
+    static CellAnswer Behaviour(void* data, cmcCellCapsule& capsule, int executeFlag)
     {
         auto* self = static_cast<SheetTest*>(data);
         const cmcCellObj* cell = capsule.cell;
@@ -145,12 +145,12 @@ protected:
             capsule.outputText = cell != nullptr ? cell->GetDispText() : "";
             if (self->onPaint)
                 self->onPaint(capsule);
-            return 0;
+            return CellAnswer::kDone;
         }
-        return self->onRun ? self->onRun(capsule) : 0;
+        return self->onRun ? self->onRun(capsule) : CellAnswer::kDone;
     }
 
-    std::function<std::uint8_t(cmcCellCapsule&)> onRun;
+    std::function<CellAnswer(cmcCellCapsule&)> onRun;
     std::function<void(cmcCellCapsule&)> onPaint;
     std::vector<Call> calls_;
     cmcEvMan bus_;

@@ -499,7 +499,7 @@ TEST_F(SignalCellsTest, SelectTransmitCodeNeverChangesTheImage)
     Typed(cell, "123");
     for (const int key : {13, int{' '}, 8, int{'5'}}) {
         On(cell);
-        EXPECT_EQ(indActiveCell::cellBehaviour(nullptr, make_.Key(key), 1), indActiveCell::kDone) << key;
+        EXPECT_EQ(indActiveCell::cellBehaviour(nullptr, make_.Key(key), 1), CellAnswer::kDone) << key;
     }
     EXPECT_EQ(workspace_.image, before);
     EXPECT_EQ(Shown(cell), "9876");

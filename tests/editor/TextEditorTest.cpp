@@ -61,7 +61,7 @@ TEST_F(TextEditorTest, KeysOpenTheEditor)
         std::array<std::uint8_t, 8> field = {'A', 'B', ' ', ' ', ' ', ' ', ' ', ' '};
         cmcCellCapsule& capsule = make_.Key(c.key);
         const EditResult result = TextEditor::Edit(capsule, field);
-        EXPECT_EQ(result.answer, c.editor.text.empty() ? EditResult::kDone : EditResult::kOpenEditor) << c.key;
+        EXPECT_EQ(result.answer, c.editor.text.empty() ? CellAnswer::kDone : CellAnswer::kOpenEditor) << c.key;
         if (!c.editor.text.empty()) {
             EXPECT_EQ(Selection(capsule), c.editor) << c.key;
         }

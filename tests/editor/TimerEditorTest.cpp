@@ -59,7 +59,7 @@ TEST_F(TimerEditorTest, OffTextOnlyWhilePaintingAndWhenAllowed)
     }
     int value = 0;
     cmcCellCapsule& capsule = make_.Key(13);
-    EXPECT_EQ(TimerEditor::Edit(host_.table, capsule, value, 10, true, 0).answer, EditResult::kOpenEditor);
+    EXPECT_EQ(TimerEditor::Edit(host_.table, capsule, value, 10, true, 0).answer, CellAnswer::kOpenEditor);
     EXPECT_EQ(Selection(capsule), (EditorRequest{"0.000", 0, 5}));
 }
 
@@ -76,7 +76,7 @@ TEST_F(TimerEditorTest, KeysStepWrapAndOpenTheEditor)
     for (const int key : {'3', '.', 'o', 'O'}) {
         int value = 5;
         cmcCellCapsule& capsule = make_.Key(key);
-        EXPECT_EQ(TimerEditor::Edit(host_.table, capsule, value, 10, true, 0).answer, EditResult::kOpenEditor);
+        EXPECT_EQ(TimerEditor::Edit(host_.table, capsule, value, 10, true, 0).answer, CellAnswer::kOpenEditor);
         EXPECT_EQ(Selection(capsule), (EditorRequest{std::string(1, static_cast<char>(key)), 1, 0}));
     }
 }

@@ -173,20 +173,20 @@ TEST_F(ToneEditorTest, KeysOpenTheListOrTheEditor)
     struct Case {
         datCh::Tone tone;
         int key;
-        EditResult::Answer answer;
+        CellAnswer answer;
         int initialIndex;
     } cases[] = {
-        {Ctcss(2), 13, EditResult::kPopupOpened, 2},
-        {datCh::Tone{}, 13, EditResult::kPopupOpened, 52},
-        {Digital(kDigital, 1), 13, EditResult::kPopupOpened, 53},
-        {Ctcss(2), '7', EditResult::kOpenEditor, -1},
+        {Ctcss(2), 13, CellAnswer::kPopupOpened, 2},
+        {datCh::Tone{}, 13, CellAnswer::kPopupOpened, 52},
+        {Digital(kDigital, 1), 13, CellAnswer::kPopupOpened, 53},
+        {Ctcss(2), '7', CellAnswer::kOpenEditor, -1},
     };
     for (const Case& c : cases) {
         datCh::Tone tone = c.tone;
         host_.popups.clear();
         cmcCellCapsule& capsule = make_.Key(c.key);
         EXPECT_EQ(EditReceive(capsule, tone).answer, c.answer);
-        if (c.answer == EditResult::kPopupOpened) {
+        if (c.answer == CellAnswer::kPopupOpened) {
             ASSERT_EQ(host_.popups.size(), 1u);
             EXPECT_EQ(host_.popups[0].list, "GI_Sheet_Sel_Mch_CTone");
             EXPECT_EQ(host_.popups[0].initialIndex, c.initialIndex);

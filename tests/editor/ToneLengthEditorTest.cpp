@@ -69,7 +69,7 @@ TEST_F(ToneLengthEditorTest, KeysOpenTheEditor)
     for (const Case& c : cases) {
         std::uint8_t value = 91;
         cmcCellCapsule& capsule = make_.Key(c.key);
-        EXPECT_EQ(ToneLengthEditor::Edit(capsule, value).answer, EditResult::kOpenEditor);
+        EXPECT_EQ(ToneLengthEditor::Edit(capsule, value).answer, CellAnswer::kOpenEditor);
         EXPECT_EQ(Selection(capsule), c.editor) << c.key;
     }
 }

@@ -72,7 +72,7 @@ public:
     cmcCellCapsule& Typed(std::string text)
     {
         cmcCellCapsule& capsule = Fresh();
-        capsule.inputKind = 1;
+        capsule.inputKind = InputKind::kTyped;
         capsule.inputText = std::move(text);
         return capsule;
     }
@@ -87,7 +87,7 @@ public:
         parent->cell = item.get();
         cmcCellCapsule& capsule = Fresh();
         capsule.eventCode = 13;
-        capsule.inputKind = 2;
+        capsule.inputKind = InputKind::kPicked;
         capsule.context = parent.get();
         items_.push_back(std::move(item));
         parents_.push_back(std::move(parent));
@@ -97,7 +97,7 @@ public:
     cmcCellCapsule& Returned(std::string text)
     {
         cmcCellCapsule& capsule = Fresh();
-        capsule.inputKind = 2;
+        capsule.inputKind = InputKind::kPicked;
         capsule.inputText = std::move(text);
         return capsule;
     }

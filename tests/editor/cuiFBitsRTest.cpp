@@ -57,7 +57,7 @@ protected:
         return bits;
     }
     // The program's cell behaviour paints; runs are recorded.
-    static std::uint8_t Take(void* data, cmcCellCapsule& capsule, int executeFlag)
+    static CellAnswer Take(void* data, cmcCellCapsule& capsule, int executeFlag)
     {
         auto* self = static_cast<cuiFBitsRTest*>(data);
         // Nothing of the moment the opening cell was run may reach later runs.
@@ -71,7 +71,7 @@ protected:
         self->runs_.push_back({capsule.cell, capsule.inputKind, capsule.eventCode, capsule.inputText});
         if (self->onRun_)
             self->onRun_();
-        return 0;
+        return CellAnswer::kDone;
     }
     // Bit cell m of the built-in layout.
     static std::pair<int, int> BitCell(int m) { return {2 * m - 1, 3}; }
@@ -103,7 +103,7 @@ protected:
 
     struct Run {
         const cmcCellObj* cell;
-        int inputKind;
+        InputKind inputKind = InputKind::kNone;
         int eventCode;
         std::string inputText;
     };
@@ -200,7 +200,7 @@ TEST_F(cuiFBitsRTest, BitCellsShowAndToggleTheirBitsAndOkHandsBackThePattern)
         testsupport::FlushEvents();
         ASSERT_EQ(runs_.size(), 1U);
         EXPECT_EQ(runs_[0].cell, opener_.cell);
-        EXPECT_EQ(runs_[0].inputKind, 2);
+        EXPECT_EQ(runs_[0].inputKind, InputKind::kPicked);
         EXPECT_EQ(runs_[0].eventCode, 0);
         EXPECT_EQ(runs_[0].inputText, std::to_string(1 << 23 | 1 << 22));
         EXPECT_FALSE(stalePointers_);

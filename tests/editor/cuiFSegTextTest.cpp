@@ -25,17 +25,17 @@ namespace {
 class cuiFSegTextTest : public segtest::SegTest {
 protected:
     // The cell behaviour: the display-text cell on field_.
-    static std::uint8_t Store(void* data, cmcCellCapsule& capsule, int)
+    static CellAnswer Store(void* data, cmcCellCapsule& capsule, int)
     {
         auto* self = static_cast<cuiFSegTextTest*>(data);
         ++self->runs_;
-        EXPECT_EQ(capsule.inputKind, 2);
+        EXPECT_EQ(capsule.inputKind, InputKind::kPicked);
         EXPECT_EQ(capsule.eventCode, 0);
         EXPECT_TRUE(capsule.canvas == nullptr && capsule.rect == nullptr) << "painting pointers of the opening paint";
         if (self->duringRun)
             self->duringRun();
         bool handled = false;
-        return SegTextCells::DisplayText(capsule, self->Field(), 8, nullptr, false, handled) ? 1 : 0;
+        return SegTextCells::DisplayText(capsule, self->Field(), 8, nullptr, false, handled) ? CellAnswer::kPopupOpened : CellAnswer::kDone;
     }
     std::uint8_t* Field() { return reinterpret_cast<std::uint8_t*>(field_.data()); }
     cuiFSegText& Open(const std::string& text = "AB", bool selectAll = true)
@@ -241,14 +241,14 @@ TEST_F(cuiFSegTextTest, TheDisplayTextCellStoresTypedTextAndOpensTheEditorOnKeys
     for (const Typed& t : typed) {
         SCOPED_TRACE(t.kind);
         field_ = "AB      ";
-        capsule_.inputKind = static_cast<std::uint8_t>(t.kind);
+        capsule_.inputKind = static_cast<InputKind>(t.kind);
         capsule_.inputText = "x%%";
         capsule_.canvas = nullptr;
         bool handled = true;
         EXPECT_EQ(SegTextCells::DisplayText(capsule_, Field(), 8, nullptr, t.zeroTerminated, handled), t.kind != 0);
         EXPECT_EQ(field_, t.field);
     }
-    capsule_.inputKind = 0;
+    capsule_.inputKind = InputKind::kNone;
 
     struct Key {
         int key;

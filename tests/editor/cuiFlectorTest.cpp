@@ -43,16 +43,16 @@ protected:
     }
     // What the list handed to the cell that opened it.
     struct Choice {
-        int inputKind = -1;
+        InputKind inputKind = InputKind::kNone;
         int index = -1;
     };
-    static std::uint8_t Record(void* data, cmcCellCapsule& capsule, int executeFlag)
+    static CellAnswer Record(void* data, cmcCellCapsule& capsule, int executeFlag)
     {
-        if (executeFlag != 0 && capsule.inputKind == 2 && capsule.context != nullptr && capsule.context->cell != nullptr)
+        if (executeFlag != 0 && capsule.inputKind == InputKind::kPicked && capsule.context != nullptr && capsule.context->cell != nullptr)
             *static_cast<Choice*>(data) = {capsule.inputKind, capsule.context->cell->index};
         if (executeFlag == 0 && capsule.cell != nullptr)
             capsule.outputText = capsule.cell->GetDispText();
-        return 0;
+        return CellAnswer::kDone;
     }
 
     cuiSheet* sheet_ = nullptr;
@@ -74,7 +74,7 @@ TEST_F(cuiFlectorTest, AListOpensBelowItsCellAndHandsBackTheChoice)
 
     QTest::keyClick(list->Sheet()->Grid(), Qt::Key_Down);
     QTest::keyClick(list->Sheet()->Grid(), Qt::Key_Return);
-    EXPECT_EQ(choice.inputKind, 2);
+    EXPECT_EQ(choice.inputKind, InputKind::kPicked);
     EXPECT_EQ(choice.index, 2);
     Beat();
     EXPECT_TRUE(list.isNull()) << "the list goes once it has handed its choice";

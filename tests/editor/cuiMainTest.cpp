@@ -204,6 +204,7 @@ TEST_F(KlonraTest, ACellOpeningAnotherSheetClosesItsOwnOnceItIsDone)
 // Counts the warning checks.
 class CountingMain final : public indMain {
 public:
+    using indMain::indMain;
     void CheckWarnings(int* errors, int* warnings) override
     {
         ++checks;
@@ -214,7 +215,7 @@ public:
 
 class WarningCheckTest : public KlonraTest {
 protected:
-    std::unique_ptr<indMain> MakeMain() override { return std::make_unique<CountingMain>(); }
+    std::unique_ptr<indMain> MakeMain() override { return std::make_unique<CountingMain>(context_); }
     CountingMain& Counting() { return static_cast<CountingMain&>(*main_); }
 };
 

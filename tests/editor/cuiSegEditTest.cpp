@@ -18,17 +18,17 @@ namespace {
 class cuiSegEditTest : public segtest::SegTest {
 protected:
     struct Run {
-        int inputKind;
+        InputKind inputKind = InputKind::kNone;
         int eventCode;
         std::string input;
         bool paintPointers;
     };
-    static std::uint8_t Record(void* data, cmcCellCapsule& capsule, int executeFlag)
+    static CellAnswer Record(void* data, cmcCellCapsule& capsule, int executeFlag)
     {
         EXPECT_EQ(executeFlag, 1);
         static_cast<cuiSegEditTest*>(data)->runs_.push_back(
             {capsule.inputKind, capsule.eventCode, capsule.inputText, capsule.canvas != nullptr || capsule.rect != nullptr});
-        return 0;
+        return CellAnswer::kDone;
     }
     // Clicks the middle of the first triangle of segment i.
     static void ClickSegment(cuiSegEdit& editor, int i, Qt::MouseButton button = Qt::LeftButton)
@@ -62,7 +62,7 @@ TEST_F(cuiSegEditTest, ClicksToggleSegmentsAndOkHandsThePatternBack)
     testsupport::FlushEvents();
     EXPECT_TRUE(editor.isNull());
     ASSERT_EQ(runs_.size(), 1u);
-    EXPECT_EQ(runs_[0].inputKind, 2);
+    EXPECT_EQ(runs_[0].inputKind, InputKind::kPicked);
     EXPECT_EQ(runs_[0].input, "8193");
     EXPECT_EQ(runs_[0].eventCode, 0);
     EXPECT_FALSE(runs_[0].paintPointers) << "the painter and rectangle of the opening paint are gone";
@@ -95,13 +95,13 @@ TEST_F(cuiSegEditTest, TheUserCharacterCellEditsItsGlyph)
 {
     std::uint8_t glyph[2] = {};
     bool handled = true;
-    capsule_.inputKind = 2;
+    capsule_.inputKind = InputKind::kPicked;
     capsule_.inputText = "11544"; // 0x2D18
     EXPECT_TRUE(SegTextCells::UserCharacter(capsule_, glyph, handled));
     EXPECT_EQ(glyph[0], 0x18);
     EXPECT_EQ(glyph[1], 0x2D);
 
-    capsule_.inputKind = 0;
+    capsule_.inputKind = InputKind::kNone;
     capsule_.eventCode = cmcCellCapsule::kExecute;
     EXPECT_FALSE(SegTextCells::UserCharacter(capsule_, glyph, handled));
     EXPECT_TRUE(handled);
@@ -109,9 +109,9 @@ TEST_F(cuiSegEditTest, TheUserCharacterCellEditsItsGlyph)
     ASSERT_FALSE(editor.isNull());
     EXPECT_EQ(editor->Character().Pattern(), 0x2D18);
     editor->SetBehaviour(
-        [](void* data, cmcCellCapsule& capsule, int) -> std::uint8_t {
+        [](void* data, cmcCellCapsule& capsule, int) -> CellAnswer {
             bool keyHandled = false;
-            return SegTextCells::UserCharacter(capsule, static_cast<std::uint8_t*>(data), keyHandled) ? 1 : 0;
+            return SegTextCells::UserCharacter(capsule, static_cast<std::uint8_t*>(data), keyHandled) ? CellAnswer::kPopupOpened : CellAnswer::kDone;
         },
         glyph);
     ClickSegment(*editor, 0); // lit: off

@@ -29,11 +29,11 @@ struct Seen {
         if (event.type == EvRefreshMenuItems || event.type == EvClearSubmenu || event.type == EvRebuildSubmenu)
             static_cast<Seen*>(data)->events.emplace_back(event.type, event.integer, std::string(event.Text()));
     }
-    static std::uint8_t Behaviour(void* data, cmcCellCapsule& capsule, int executeFlag)
+    static CellAnswer Behaviour(void* data, cmcCellCapsule& capsule, int executeFlag)
     {
         if (executeFlag == 1)
             static_cast<Seen*>(data)->runs.push_back(capsule);
-        return 0;
+        return CellAnswer::kDone;
     }
 };
 

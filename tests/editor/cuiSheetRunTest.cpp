@@ -73,7 +73,7 @@ TEST_F(cuiSheetRunTest, ARepeatingCellPausesThirtyThenSixLessEachPassThenNot)
     int passes = 0;
     onRun = [&](cmcCellCapsule& capsule) {
         capsule.request.repeatKey = ++passes < 8 ? 'k' : 0;
-        return 0;
+        return CellAnswer::kDone;
     };
     Build(kChannels);
     Key(Qt::Key_A);
@@ -108,7 +108,7 @@ TEST_F(cuiSheetRunTest, RepeatsEndAtAJumpThatFindsNothingAndAtTheirLimit)
                 capsule.request.cellId = CL_Mch_FreqT;
                 capsule.request.index = 0;
             }
-            return 0;
+            return CellAnswer::kDone;
         };
         Build(kChannels);
         calls_.clear();
@@ -121,14 +121,14 @@ TEST_F(cuiSheetRunTest, RepeatsEndAtAJumpThatFindsNothingAndAtTheirLimit)
 // Typing on a name jumps to the channel's frequency, which takes the key into its editor.
 TEST_F(cuiSheetRunTest, AJumpMovesToTheLastRowHoldingTheCellAndTheRepeatKeyRunsItThere)
 {
-    onRun = [](cmcCellCapsule& capsule) -> std::uint8_t {
+    onRun = [](cmcCellCapsule& capsule) -> CellAnswer {
         if (capsule.cell->cellId == CL_Mch_Text) {
             capsule.request = {1, CT_Mch, CL_Mch_FreqR, capsule.cell->index, capsule.eventCode, 0};
-            return 0;
+            return CellAnswer::kDone;
         }
         capsule.outputText = std::string(1, static_cast<char>(capsule.eventCode));
         capsule.editValue1 = 1;
-        return 2;
+        return CellAnswer::kOpenEditor;
     };
     Build(kChannels);
     sheet_->SelectCell(0, 1);
@@ -151,7 +151,7 @@ TEST_F(cuiSheetRunTest, ATypedTextRunsOnceAsInputOfKindOneAndMenusAreRefreshed)
     const std::string text = "145.5";
     sheet_->RunCell(1, 0, 13, 0, &text);
     ASSERT_EQ(Runs().size(), 1u);
-    EXPECT_EQ(Runs()[0].inputKind, 1);
+    EXPECT_EQ(Runs()[0].inputKind, InputKind::kTyped);
     EXPECT_EQ(Runs()[0].eventCode, 0);
     EXPECT_EQ(Runs()[0].inputText, "145.5");
     EXPECT_EQ(events_[EvRefreshMenuItems], 1);
@@ -175,7 +175,7 @@ TEST_F(cuiSheetRunTest, APopUpListRunsTheOpeningCellWithTheChosenItem)
     Key(Qt::Key_Return);
     ASSERT_EQ(Runs().size(), 1u);
     EXPECT_EQ(Runs()[0].cell, (cmcCellKey{CT_Mch, CL_Mch_Nar, 9}));
-    EXPECT_EQ(Runs()[0].inputKind, 2);
+    EXPECT_EQ(Runs()[0].inputKind, InputKind::kPicked);
     EXPECT_EQ(Runs()[0].context, (cmcCellKey{CT_NoCategory, Flex0, 1})) << "the item through the parent";
     EXPECT_FALSE(parent_.isVisible());
     // A click chooses the item under the mouse when the button comes up.
@@ -183,7 +183,7 @@ TEST_F(cuiSheetRunTest, APopUpListRunsTheOpeningCellWithTheChosenItem)
     QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, Grid().CellRect(0, 0).center());
     ASSERT_EQ(Runs().size(), 2u);
     EXPECT_EQ(Runs()[1].context, (cmcCellKey{CT_NoCategory, Flex0, 0}));
-    EXPECT_EQ(Runs()[1].inputKind, 2);
+    EXPECT_EQ(Runs()[1].inputKind, InputKind::kPicked);
 }
 
 // Rows 1 to 5 of records 0 to 4, in Cell mode.
@@ -205,7 +205,7 @@ TEST_F(cuiSheetRunTest, TheCapsuleCarriesTheSelectionAndTheBehaviourMaySetANewOn
         capsule.selection.blockSelected |= 2;
         capsule.selection.lowIndex = 0;
         capsule.selection.highIndex = 3;
-        return 0;
+        return CellAnswer::kDone;
     };
     Key(Qt::Key_Return);
     ASSERT_EQ(Runs().size(), 1u);
@@ -225,20 +225,20 @@ TEST_F(cuiSheetRunTest, TheCapsuleCarriesTheSelectionAndTheBehaviourMaySetANewOn
     EXPECT_FALSE(sheet_->SelectionActive());
     Key(Qt::Key_Up, Qt::ShiftModifier);
     ASSERT_TRUE(sheet_->SelectionActive());
-    onRun = [](cmcCellCapsule&) { return 1; };
+    onRun = [](cmcCellCapsule&) { return CellAnswer::kPopupOpened; };
     Key(Qt::Key_Return);
     EXPECT_FALSE(sheet_->SelectionActive());
 }
 
 TEST_F(cuiSheetRunTest, TheEditorCommitsOnEnterAndCancelsOnEscape)
 {
-    onRun = [](cmcCellCapsule& capsule) -> std::uint8_t {
-        if (capsule.inputKind != 0)
-            return 0;
+    onRun = [](cmcCellCapsule& capsule) -> CellAnswer {
+        if (capsule.inputKind != InputKind::kNone)
+            return CellAnswer::kDone;
         capsule.outputText = "12.5";
         capsule.editValue1 = 0;
         capsule.editValue2 = 4;
-        return 2;
+        return CellAnswer::kOpenEditor;
     };
     Build(kChannels);
     Key(Qt::Key_Return);
@@ -259,7 +259,7 @@ TEST_F(cuiSheetRunTest, TheEditorCommitsOnEnterAndCancelsOnEscape)
     EXPECT_FALSE(sheet_->EditorOpen());
     ASSERT_EQ(Runs().size(), 1u);
     EXPECT_EQ(Runs()[0].inputText, "147");
-    EXPECT_EQ(Runs()[0].inputKind, 1);
+    EXPECT_EQ(Runs()[0].inputKind, InputKind::kTyped);
     EXPECT_EQ(Runs()[0].cell, (cmcCellKey{CT_Mch, CL_Mch_Text, 0}));
 
     // Down commits and moves on; event 21 commits too.
@@ -280,9 +280,9 @@ TEST_F(cuiSheetRunTest, TheEditorCommitsOnEnterAndCancelsOnEscape)
 // and the modifiers alone stay with the editor, which takes the character that follows.
 TEST_F(cuiSheetRunTest, ModifierKeysNeitherCloseTheEditorNorRunTheCell)
 {
-    onRun = [](cmcCellCapsule& capsule) -> std::uint8_t {
+    onRun = [](cmcCellCapsule& capsule) -> CellAnswer {
         capsule.outputText = "";
-        return capsule.inputKind != 0 ? 0 : 2;
+        return capsule.inputKind != InputKind::kNone ? CellAnswer::kDone : CellAnswer::kOpenEditor;
     };
     Build(kChannels);
     Activate();
@@ -313,9 +313,9 @@ TEST_F(cuiSheetRunTest, ModifierKeysNeitherCloseTheEditorNorRunTheCell)
 
 TEST_F(cuiSheetRunTest, TheEditorFollowsItsCellWhenTheGridScrollsAndCommitsWhenItLeavesTheView)
 {
-    onRun = [](cmcCellCapsule& capsule) -> std::uint8_t {
+    onRun = [](cmcCellCapsule& capsule) -> CellAnswer {
         capsule.outputText = "x";
-        return capsule.inputKind != 0 ? 0 : 2;
+        return capsule.inputKind != InputKind::kNone ? CellAnswer::kDone : CellAnswer::kOpenEditor;
     };
     Build({":(LoopFrom 100)", "{SWH(%CT_Mch.CL_Mch_Text[0])}name", ":(LoopTo)"});
     sheet_->SelectCell(0, 2);
@@ -336,11 +336,11 @@ TEST_F(cuiSheetRunTest, TheEditorFollowsItsCellWhenTheGridScrollsAndCommitsWhenI
 
 TEST_F(cuiSheetRunTest, ClickingElsewhereCommitsAnotherWindowTakingTheKeyboardDoesNot)
 {
-    onRun = [](cmcCellCapsule& capsule) -> std::uint8_t {
-        if (capsule.inputKind != 0)
-            return 0;
+    onRun = [](cmcCellCapsule& capsule) -> CellAnswer {
+        if (capsule.inputKind != InputKind::kNone)
+            return CellAnswer::kDone;
         capsule.outputText = "x";
-        return 2;
+        return CellAnswer::kOpenEditor;
     };
     Build(kChannels);
     Activate();
@@ -364,17 +364,17 @@ TEST_F(cuiSheetRunTest, ClickingElsewhereCommitsAnotherWindowTakingTheKeyboardDo
 TEST_F(cuiSheetRunTest, ACommitIsNotReenteredAndTheCellMayReopenTheEditor)
 {
     int commits = 0;
-    onRun = [&](cmcCellCapsule& capsule) -> std::uint8_t {
-        if (capsule.inputKind == 0) {
+    onRun = [&](cmcCellCapsule& capsule) -> CellAnswer {
+        if (capsule.inputKind == InputKind::kNone) {
             capsule.outputText = "abc";
-            return 2;
+            return CellAnswer::kOpenEditor;
         }
         ++commits;
         capsule.outputText = "bad " + capsule.inputText;
         capsule.reopenCallback(capsule.reopenData, capsule, 0);
         bus_.Send(EvEndEditing, 0, 0);
         sheet_->CommitEditor();
-        return 0;
+        return CellAnswer::kDone;
     };
     Build(kChannels);
     Key(Qt::Key_Return);
@@ -463,7 +463,7 @@ TEST_F(cuiSheetRunTest, ASheetClosedByItsOwnCellGoesOnceTheCellIsDone)
     QPointer<QWidget> frame(sheet->Frame());
     onRun = [&](cmcCellCapsule&) {
         cuiSheet::Dispose(sheet);
-        return 0;
+        return CellAnswer::kDone;
     };
     QTest::keyClick(sheet->Grid(), Qt::Key_Return);
     ASSERT_FALSE(sheet.isNull()) << "still running its cell";

@@ -6,7 +6,7 @@
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
 #include "editor/app/KlonraGlobals.h"
-#include "editor/app/indEnviron.h"
+#include "editor/document/indEnviron.h"
 #include "editor/cells/indActiveCell.h"
 #include "platform/ProgramPath.h"
 #include "core/BankTable.h"

@@ -6,7 +6,7 @@
 #include "core/cmcEeprom.h"
 #include "core/cmcGTex.h"
 #include "editor/app/KlonraGlobals.h"
-#include "editor/app/indEnviron.h"
+#include "editor/document/indEnviron.h"
 #include "editor/clone/CloneErrorText.h"
 #include "editor/clone/cuiCloneProgress.h"
 #include "platform/ProgramPath.h"

@@ -1,4 +1,4 @@
-#include "editor/app/indEnviron.h"
+#include "editor/document/indEnviron.h"
 #include "platform/RegistryStore.h"
 
 #include <QTemporaryDir>

@@ -223,7 +223,7 @@ TEST_F(BankSheetTest, AClosedSheetTakesNoMoreBankEvents)
         answers = bus_.Ask(EvAskCurrentBank, 0, 0);
         bus_.Send(EvAddBankRow, 0, 0);
         rows = sheet->RowCount();
-        return 0;
+        return CellAnswer::kDone;
     };
     sheet->RunCell(1, 5, 13, 0, nullptr);
     EXPECT_TRUE(answers.empty());

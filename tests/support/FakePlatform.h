@@ -5,10 +5,12 @@
 #include "platform/testing/ScriptedFileDialogService.h"
 #include "platform/testing/ScriptedMessageBoxService.h"
 #include "platform/testing/ScriptedPrinterDialogService.h"
+#include "platform/widgets/ServicesScope.h"
 #include "tests/support/ScriptedDialogRunner.h"
 #include "tests/support/SimPtySerialPort.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,8 +53,12 @@ public:
     ScriptedDialogRunner forms; // the modal dialogs of our own
     std::vector<std::string> documents; // what was opened in the desktop's viewer
 
+    // The services in force: the fakes above, the defaults for what the options leave real.
+    const platform::Services& Services() const { return scope_->InForce(); }
+
 private:
     const FakePlatformOptions options_;
+    std::unique_ptr<platform::ServicesScope> scope_;
 };
 
 } // namespace testsupport

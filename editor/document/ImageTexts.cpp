@@ -1,4 +1,4 @@
-#include "editor/app/ImageTexts.h"
+#include "editor/document/ImageTexts.h"
 
 #include "core/TextRoutines.h"
 #include "core/cmcEeprom.h"
