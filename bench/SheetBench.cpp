@@ -117,6 +117,8 @@ bool ShippedBankSheet(int rounds)
     {
         indMain main(context);
         Globals().main = &main;
+        Globals().cellHost = &main;
+        Globals().valueHost = &main;
         CoreContext().workspace = &main;
         {
             TForm1 form(main, settings);
@@ -154,6 +156,8 @@ bool ShippedBankSheet(int rounds)
             }
         }
         CoreContext().workspace = nullptr;
+        Globals().valueHost = nullptr;
+        Globals().cellHost = nullptr;
         Globals().main = nullptr;
     }
     CoreContext().eventBus = nullptr;

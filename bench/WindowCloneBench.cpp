@@ -232,6 +232,8 @@ int main(int argc, char** argv)
     {
         indMain main(context);
         Globals().main = &main;
+        Globals().cellHost = &main;
+        Globals().valueHost = &main;
         CoreContext().workspace = &main;
         {
             TForm1 form(main, settings);
@@ -345,6 +347,8 @@ int main(int argc, char** argv)
                 stopping.join();
         }
         CoreContext().workspace = nullptr;
+        Globals().valueHost = nullptr;
+        Globals().cellHost = nullptr;
         Globals().main = nullptr;
     }
     for (const platform::MessageBoxRecord& box : boxes.Shown())

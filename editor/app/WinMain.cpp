@@ -78,6 +78,8 @@ int WinMain(int argc, char** argv)
         // ends with the same fatal box as the first.
         indMain main(context);
         Globals().main = &main;
+        Globals().cellHost = &main;
+        Globals().valueHost = &main;
         CoreContext().workspace = &main;
         if (settings.IsSoleInstance()) {
             try {
@@ -90,6 +92,8 @@ int WinMain(int argc, char** argv)
             }
         }
         CoreContext().workspace = nullptr;
+        Globals().valueHost = nullptr;
+        Globals().cellHost = nullptr;
         Globals().main = nullptr;
     }
     CoreContext().eventBus = nullptr;

@@ -2,13 +2,10 @@
 
 #include "core/cmcCellCapsule.h"
 #include "core/cmcCellObj.h"
-#include "core/cmcContext.h"
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
-#include "core/cmcQclFile.h"
 #include "core/datCh.h"
 #include "core/TextRoutines.h"
-#include "editor/app/KlonraGlobals.h"
 #include "editor/document/KlonraContext.h"
 #include "editor/app/cuiAboutBox.h"
 #include "editor/app/cuiComPortDialog.h"
@@ -31,13 +28,13 @@
 #include "editor/sheets/iuiSh_Common.h"
 #include "platform/Fatal.h"
 #include "platform/ProgramPath.h"
-#include "platform/widgets/DocumentViewer.h"
 #include "platform/widgets/QtFont.h"
 #include "platform/widgets/QtImageList.h"
 #include "platform/QtText.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QMenu>
 #include <QDir>
 #include <QFrame>
@@ -72,7 +69,7 @@ QFrame* NewPanel(QWidget* parent)
 } // namespace
 
 cuiMain::cuiMain(KlonraContext& context, const std::string& baseName, int imageSize)
-    : context_(context), imageSize_(imageSize)
+    : context_(context), document_(context, *this, *this, imageSize), working_(document_.Working())
 {
     if (context_.workspace == nullptr)
         context_.workspace = this;
@@ -80,21 +77,15 @@ cuiMain::cuiMain(KlonraContext& context, const std::string& baseName, int imageS
         context_.cellHost = this;
     if (context_.valueHost == nullptr)
         context_.valueHost = this;
-    TextTable().OpenFile(platform::ProgramFolder() + "/" + baseName + ".OVL");
+    context_.Texts().OpenFile(platform::ProgramFolder() + "/" + baseName + ".OVL");
     // The display character reads its segments here: the first lookup of the text table, so a
     // missing or broken table ends the start at once.
     ResetProgramSegchar();
     ProgramSegchar();
-    folder_ = platform::PathFromQString(QDir::currentPath());
-    working_.Resize(imageSize_);
-    initial_.Assign(working_);
+    document_.SetFolder(platform::PathFromQString(QDir::currentPath()));
     heartbeat_.SetCallback([this](void*, cmcTask*) { OnTick(); }, this);
-    if (cmcEvMan* bus = EventBus())
+    if (cmcEvMan* bus = context_.Bus())
         bus->AddListener(&cuiMain::OnMainEvent, this);
-    if (Globals().cellHost == nullptr)
-        Globals().cellHost = this;
-    if (Globals().valueHost == nullptr)
-        Globals().valueHost = this;
     cuiMain::InitModel();
     cloneMan_ = std::make_unique<indCloneMan>();
     cloneMan_->SetInfoAnswerHandler([this](void*, dst_CDrv_Result* result) { OnInfoAnswer(result); }, this);
@@ -109,12 +100,8 @@ cuiMain::~cuiMain()
         context_.cellHost = nullptr;
     if (context_.valueHost == this)
         context_.valueHost = nullptr;
-    if (Globals().cellHost == this)
-        Globals().cellHost = nullptr;
-    if (Globals().valueHost == this)
-        Globals().valueHost = nullptr;
     heartbeat_.Stop();
-    if (cmcEvMan* bus = EventBus())
+    if (cmcEvMan* bus = context_.Bus())
         bus->RemoveListener(&cuiMain::OnMainEvent, this);
     if (about_ != nullptr)
         delete about_.data();
@@ -131,7 +118,7 @@ cuiMain::~cuiMain()
 
 int cuiMain::ModelType() const
 {
-    return Globals().environ != nullptr ? Globals().environ->ModelType : 0;
+    return context_.settings != nullptr ? context_.settings->ModelType : 0;
 }
 
 void cuiMain::InitModel()
@@ -144,11 +131,11 @@ void cuiMain::InitModel()
 
 void cuiMain::BuildWindow(QMainWindow* form, const QList<QIcon>& treeImages, const QList<QIcon>& barImages)
 {
-    indEnviron& settings = Environ();
+    indEnviron& settings = context_.Settings();
     if (settings.ModelType != 0 && settings.ModelType != 1)
         settings.ModelType = 0;
     LoadInitialImage(settings.ModelType);
-    SetWorkingImage(initial_);
+    SetWorkingImage(InitialImage());
     MarkSaved();
     CloseSheet();
 
@@ -157,12 +144,12 @@ void cuiMain::BuildWindow(QMainWindow* form, const QList<QIcon>& treeImages, con
     treeImages_ = treeImages;
     barImages_ = barImages;
 
-    menu_ = std::make_unique<cuiMenu>(form, form->menuBar(), TextTable(), "GI_Menu_Main");
+    menu_ = std::make_unique<cuiMenu>(form, form->menuBar(), context_.Texts(), "GI_Menu_Main");
     menu_->Build();
-    toolBar_ = std::make_unique<cuiToolBar>(form, TextTable(), "GI_ToolBar_Main", barImages_);
+    toolBar_ = std::make_unique<cuiToolBar>(form, context_.Texts(), "GI_ToolBar_Main", barImages_);
     toolBar_->Build();
     toolBar_->SetVisible(settings.Toolbar == 1);
-    if (cmcEvMan* bus = EventBus())
+    if (cmcEvMan* bus = context_.Bus())
         bus->Send(EvRefreshMenusAndBar, 0, 0);
 
     splitter_ = new QSplitter(Qt::Horizontal, form);
@@ -191,7 +178,7 @@ void cuiMain::BuildWindow(QMainWindow* form, const QList<QIcon>& treeImages, con
     statusBar_->setVisible(true);
     OnStatusBarResize();
 
-    if (imageSize_ < kSelfCheckMinimum)
+    if (ImageSize() < kSelfCheckMinimum)
         platform::Fatal("Self Check Error.\nEEPROM Map is too large.");
     heartbeat_.SetInterval(50);
     form->show();
@@ -202,12 +189,12 @@ void cuiMain::BuildTree()
     tree_.reset();
     if (treePanel_ == nullptr)
         return;
-    tree_ = std::make_unique<iuiTree>(treePanel_, TextTable(), "GI_Tree_Main", treeImages_);
+    tree_ = std::make_unique<iuiTree>(treePanel_, context_.Texts(), "GI_Tree_Main", treeImages_);
     tree_->SetVisible(false);
     tree_->Build();
     tree_->onExpandCollapse = [this] { CheckWarnings(); };
     tree_->onParentClosing = [this] { tree_.reset(); };
-    tree_->SetChangeDelay(LeadingDecimal(TextTable().GetText("GI_Sys_TreeChangeDelay")));
+    tree_->SetChangeDelay(LeadingDecimal(context_.Texts().GetText("GI_Sys_TreeChangeDelay")));
     tree_->onChange = [this] {
         cmcCellObj* cell = tree_ != nullptr ? tree_->SelectedCell() : nullptr;
         if (cell == nullptr)
@@ -219,7 +206,7 @@ void cuiMain::BuildTree()
     CheckWarnings();
     CloseSheet();
     tree_->SetVisible(true);
-    if (cmcEvMan* bus = EventBus())
+    if (cmcEvMan* bus = context_.Bus())
         bus->Send(EvImageReplaced, 0, 0);
     tree_->SelectFirst();
 }
@@ -244,7 +231,7 @@ void cuiMain::ShowAboutBox()
 {
     if (about_ != nullptr)
         return;
-    about_ = new cuiAboutBox(form_, TextTable(), [this](int key) { OnAboutKeyPress(key); });
+    about_ = new cuiAboutBox(form_, context_.Texts(), [this](int key) { OnAboutKeyPress(key); });
 }
 
 cuiAboutBox* cuiMain::AboutBox() const
@@ -254,32 +241,17 @@ cuiAboutBox* cuiMain::AboutBox() const
 
 // ---- Images ---------------------------------------------------------------------------------
 
-void cuiMain::SetWorkingImage(const cmcEeprom& image)
+ImageVerdict cuiMain::CheckImage(const cmcEeprom& image, bool checkSignature)
 {
-    if (image.Size() != working_.Size())
-        platform::Fatal("Out of EEPROM image size.");
-    working_.WriteBlock(0, image.Data(), image.Size());
+    const ImageVerdict verdict = document_.CheckImage(image, checkSignature && skipSignature == 0);
+    if (verdict == ImageVerdict::kAccepted)
+        skipSignature = 0;
+    return verdict;
 }
 
-int cuiMain::CheckImage(const cmcEeprom& image, bool checkSignature)
+ImageVerdict cuiMain::CheckNewerImage(const cmcEeprom&)
 {
-    if (image.Size() < 265 || image.GetByte(0) != 0x26 || image.GetByte(1) != 0x22 || image.GetByte(2) != 0x01 ||
-        image.GetByte(264) != 0x02)
-        return 1;
-    if (checkSignature && skipSignature == 0) {
-        const std::string signature = MakerSignature();
-        for (std::size_t i = 0; i < signature.size(); ++i) {
-            if (image.GetByte(256 + static_cast<int>(i)) != static_cast<std::uint8_t>(signature[i]))
-                return 1;
-        }
-    }
-    skipSignature = 0;
-    return 0;
-}
-
-int cuiMain::CheckNewerImage(const cmcEeprom&)
-{
-    return 0;
+    return ImageVerdict::kAccepted;
 }
 
 void cuiMain::ImageLoaded(cmcEeprom&) {}
@@ -291,22 +263,9 @@ std::vector<cmcRange> cuiMain::CloneRanges(int)
     return {{0, 7679}, {1, 0}};
 }
 
-std::string cuiMain::InitialImagePath(int modelType) const
-{
-    return platform::ProgramFolder() + "/" + TextTable().GetLine("GI_App_InitialFile", modelType);
-}
-
 void cuiMain::LoadInitialImage(int modelType)
 {
-    const std::string path = InitialImagePath(modelType);
-    cmcQclFile file;
-    file.SetImage(&initial_);
-    file.SetModelCode(modelCode_);
-    file.SetExtraCode(extraCode_);
-    file.SetMapRevCheck(&cuiMain::AcceptMapRevision, nullptr);
-    const std::vector<cmcRange> ranges = CloneRanges(3);
-    if (file.Read(path, ranges) != cmcQclFile::kOk)
-        platform::Fatal("Cannot open '" + path + "'.");
+    document_.LoadInitialImage(modelType);
 }
 
 // ---- Warnings -------------------------------------------------------------------------------
@@ -324,7 +283,7 @@ void cuiMain::CheckWarnings(int* errors, int* warnings)
     cmcCellObj cell;
     bool lastHasText = false;
     for (int n = 0;; ++n) {
-        const std::string line = TextTable().GetLine("GI_WarningCheckList", n);
+        const std::string line = context_.Texts().GetLine("GI_WarningCheckList", n);
         if (!line.empty() && line[0] == '#')
             break;
         cell.Parse(line, nullptr, nullptr, false);
@@ -388,11 +347,11 @@ cuiSheet* cuiMain::CreateSheet(QWidget* parent, const std::string& sheetName)
     auto images = std::make_shared<platform::QtImageList>(treeImages_);
     cuiSheet* sheet = nullptr;
     if (parsed.kind == "St_ChBank")
-        sheet = new iuiSh_ChBank(parent, nullptr, 0, 0, TextTable(), parsed.name, std::move(images));
+        sheet = new iuiSh_ChBank(parent, nullptr, 0, 0, context_.Texts(), parsed.name, std::move(images));
     else if (parsed.kind == "St_Common")
-        sheet = new iuiSh_Common(parent, nullptr, 0, 0, TextTable(), parsed.name, std::move(images));
+        sheet = new iuiSh_Common(parent, nullptr, 0, 0, context_.Texts(), parsed.name, std::move(images));
     else
-        sheet = new cuiSheet(parent, nullptr, 0, 0, TextTable(), parsed.name, std::move(images));
+        sheet = new cuiSheet(parent, nullptr, 0, 0, context_.Texts(), parsed.name, std::move(images));
     sheet->SetSheetName(sheetName);
     sheet->SetArguments(parsed.arguments);
     return sheet;
@@ -435,52 +394,27 @@ void cuiMain::CloseSheet()
 
 // ---- Document state -------------------------------------------------------------------------
 
-std::string cuiMain::FilePath() const
-{
-    if (!fileName_.empty())
-        return fileName_;
-    return folder_ + (folder_.empty() || folder_.back() != '/' ? "/" : "") + "Untitled";
-}
-
-void cuiMain::SetFileName(const std::string& path)
-{
-    fileName_ = path;
-    UpdateTitle();
-}
-
-void cuiMain::MarkSaved()
-{
-    saved_.Assign(working_);
-    modified_ = false;
-    UpdateTitle();
-}
-
-void cuiMain::MarkModified()
-{
-    modified_ = true;
-    UpdateTitle();
-}
-
-bool cuiMain::IsModified()
-{
-    if (!modified_ && cmcEeprom::Differs(working_, saved_))
-        modified_ = true;
-    return modified_;
-}
-
 void cuiMain::UpdateTitle()
 {
     const std::string path = FilePath();
     const std::size_t slash = path.rfind('/');
     const QString title = platform::PathToQString(slash == std::string::npos ? path : path.substr(slash + 1)) +
-                          platform::ToQString(" - " + TextTable().GetText("GI_Sys_AppTitle"));
+                          platform::ToQString(" - " + context_.Texts().GetText("GI_Sys_AppTitle"));
     if (form_ != nullptr)
         form_->setWindowTitle(title);
 }
 
+void cuiMain::ShowBusy(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    else
+        QApplication::restoreOverrideCursor();
+}
+
 void cuiMain::ToggleToolBar()
 {
-    indEnviron& settings = Environ();
+    indEnviron& settings = context_.Settings();
     settings.Toolbar = settings.Toolbar == 1 ? 0 : 1;
     if (toolBar_ != nullptr)
         toolBar_->SetVisible(settings.Toolbar == 1);
@@ -509,7 +443,8 @@ int cuiMain::EditMenuItemCount() const
 
 ImageSpan cuiMain::ModelInitialImage()
 {
-    return ImageSpan(initial_.Data(), static_cast<std::size_t>(initial_.Size()));
+    cmcEeprom& initial = InitialImage();
+    return ImageSpan(initial.Data(), static_cast<std::size_t>(initial.Size()));
 }
 
 void cuiMain::OpenComPortDialog()
@@ -519,30 +454,30 @@ void cuiMain::OpenComPortDialog()
 
 void cuiMain::OpenHelpFile(const std::string& path)
 {
-    platform::OpenDocument(path);
+    context_.services.OpenDocument(path);
 }
 
 cmcGTex& cuiMain::Texts()
 {
-    return TextTable();
+    return context_.Texts();
 }
 
 void cuiMain::OpenPopupList(const cmcCellCapsule& capsule, std::string_view listName, int listCellId, int initialIndex)
 {
     // The window goes by itself once a choice is made or it is left.
-    new cuiFlector(capsule, listCellId, initialIndex, TextTable(), std::string(listName));
+    new cuiFlector(capsule, listCellId, initialIndex, context_.Texts(), std::string(listName));
 }
 
 void cuiMain::OpenBitFieldEditor(const cmcCellCapsule& capsule, int pattern, int first, int last, int mode)
 {
     // The cell's dialog mode is the labels' mode; set bits show as drawn check marks.
     constexpr std::uint8_t kCheckMarks = 1;
-    cuiFBitsR::Open(capsule, TextTable(), pattern, first, last, static_cast<std::uint8_t>(mode), kCheckMarks);
+    cuiFBitsR::Open(capsule, context_.Texts(), pattern, first, last, static_cast<std::uint8_t>(mode), kCheckMarks);
 }
 
 void cuiMain::PostEvent(int type)
 {
-    if (cmcEvMan* bus = EventBus())
+    if (cmcEvMan* bus = context_.Bus())
         bus->Post(static_cast<std::uint8_t>(type), 0, 0);
 }
 
@@ -550,8 +485,8 @@ void cuiMain::ChangeModel(int, bool) {}
 
 void cuiMain::ChannelCommand(int command, cmcCellCapsule& capsule, datCh& record, int low, int high, int bank)
 {
-    ChannelCommands commands(ImageSpan(working_.Data(), static_cast<std::size_t>(working_.Size())),
-                             ImageSpan(initial_.Data(), static_cast<std::size_t>(initial_.Size())), clipboard_);
+    ChannelCommands commands(context_, ImageSpan(working_.Data(), static_cast<std::size_t>(working_.Size())),
+                             ModelInitialImage(), clipboard_);
     commands.Run(command, capsule, record, low, high, bank);
 }
 
@@ -578,7 +513,7 @@ void cuiMain::OnTick()
 void cuiMain::OnMainEvent(void* data, const cmcEvent& event)
 {
     auto* self = static_cast<cuiMain*>(data);
-    cmcEvMan* bus = EventBus();
+    cmcEvMan* bus = self->context_.Bus();
     switch (event.type) {
     case EvRefreshMenusAndBar:
         if (bus != nullptr) {
@@ -605,14 +540,14 @@ void cuiMain::OnMainEvent(void* data, const cmcEvent& event)
     case EvInsertChannel:
     case EvDeleteChannel: {
         const ImageSpan working(self->working_.Data(), static_cast<std::size_t>(self->working_.Size()));
-        const ImageSpan initial(self->initial_.Data(), static_cast<std::size_t>(self->initial_.Size()));
+        const ImageSpan initial = self->ModelInitialImage();
         const int kind = self->ModelType() == 1 ? datCh::kKindMchPmr : datCh::kKindMchLmr;
         const int bank = static_cast<int>(event.pointer);
         const int channel = static_cast<int>(event.integer);
         if (event.type == EvInsertChannel)
-            ChannelCommands::InsertChannel(working, initial, kind, bank, channel);
+            ChannelCommands::InsertChannel(bus, working, initial, kind, bank, channel);
         else
-            ChannelCommands::DeleteChannel(working, initial, kind, bank, channel);
+            ChannelCommands::DeleteChannel(bus, working, initial, kind, bank, channel);
         break;
     }
     default:
@@ -633,9 +568,9 @@ bool cuiMain::OnCloseQuery()
         return true;
     if (!form_->isEnabled())
         return false;
-    if (ConfirmSaveChanges(false) == 2)
+    if (ConfirmSaveChanges(false) == platform::IDCANCEL)
         return false;
-    indEnviron& settings = Environ();
+    indEnviron& settings = context_.Settings();
     // The frame's position with the client size: what the form is moved and sized to at start.
     const bool normal = (form_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) == 0;
     // normalGeometry() is the client area: moved by the frame's offset, as the form's start

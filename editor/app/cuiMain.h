@@ -9,6 +9,10 @@
 #include "core/datClipCh.h"
 #include "core/dst_CDrv_Result.h"
 #include "editor/cells/indCellHost.h"
+#include "editor/clone/ImageVerdict.h"
+#include "editor/document/DocumentModel.h"
+#include "editor/document/DocumentView.h"
+#include "editor/document/KlonraDocument.h"
 #include "editor/values/ValueEditorHost.h"
 
 #include <QIcon>
@@ -40,12 +44,18 @@ class cuiTree;
 class indCloneMan;
 struct KlonraContext;
 
-// The application object of Klonra: it owns the document (the working memory image and its
-// file), builds the main window into the main form from the text table, keeps one sheet open
-// on the right-hand panel, runs the 50 ms heartbeat and answers the window-level events of
-// the bus. The model's main object derives from it and fills in the model's decisions through
-// the virtual operations. GUI thread only.
-class cuiMain : public cmcWorkspace, public indCellHost, public ValueEditorHost {
+// The application object of Klonra: it holds the document (KlonraDocument: the working memory
+// image, its file and the file commands, to which its document operations forward), builds the
+// main window into the main form from the text table, keeps one sheet open on the right-hand
+// panel, prints, runs the 50 ms heartbeat and answers the window-level events of the bus. The
+// model's main object derives from it and fills in the model's decisions through the virtual
+// operations, which the document asks for as its model; the window is the document's view.
+// GUI thread only.
+class cuiMain : public cmcWorkspace,
+                public indCellHost,
+                public ValueEditorHost,
+                public DocumentModel,
+                public DocumentView {
 public:
     // A remembered sheet position: where the cursor and the scroll position were.
     struct SheetPosition {
@@ -69,11 +79,12 @@ public:
     virtual void InitModel();
     virtual void BuildWindow(QMainWindow* form, const QList<QIcon>& treeImages, const QList<QIcon>& barImages);
     virtual void BuildTree();
-    // 0 accepts, 1 rejects an offered image (clone read, file open, clone write).
-    int CheckImage(const cmcEeprom& image, bool checkSignature);
-    virtual int CheckNewerImage(const cmcEeprom& image);
-    virtual void ImageLoaded(cmcEeprom& image);
-    virtual void PrepareImage(cmcEeprom& image);
+    // The document's image checks of an offered image (clone read, file open, clone write);
+    // skipSignature lets one accepted image through without the signature.
+    ImageVerdict CheckImage(const cmcEeprom& image, bool checkSignature);
+    ImageVerdict CheckNewerImage(const cmcEeprom& image) override;
+    void ImageLoaded(cmcEeprom& image) override;
+    void PrepareImage(cmcEeprom& image) override;
     virtual void NormalizeImage(cmcEeprom& image);
     virtual void CheckWarnings(int* errors = nullptr, int* warnings = nullptr);
     cuiSheet* CreateSheet(QWidget* parent, const std::string& sheetName);
@@ -91,27 +102,26 @@ public:
     cuiSheet* CurrentSheet() const { return sheet_; }
     const std::deque<SheetPosition>& SheetPositions() const { return positions_; }
 
-    // ---- Document state -----------------------------------------------------------------------
-    // The file name, or when untitled the document folder followed by "/Untitled".
-    std::string FilePath() const override;
-    void SetFileName(const std::string& path);
-    bool IsUntitled() const override { return fileName_.empty(); }
-    void MarkSaved();
-    void MarkModified();
-    // The modified flag, set first when the working image differs from the saved one.
-    bool IsModified() override;
+    // ---- Document state (the document's) ------------------------------------------------------
+    KlonraDocument& Document() { return document_; }
+    std::string FilePath() const override { return document_.FilePath(); }
+    void SetFileName(const std::string& path) { document_.SetFileName(path); }
+    bool IsUntitled() const override { return document_.IsUntitled(); }
+    void MarkSaved() { document_.MarkSaved(); }
+    void MarkModified() { document_.MarkModified(); }
+    bool IsModified() override { return document_.IsModified(); }
+    const std::string& Folder() const override { return document_.Folder(); }
+    // The form's title: the file's name and the program's title.
     void UpdateTitle();
     void ToggleToolBar() override;
-    const std::string& Folder() const override { return folder_; }
 
-    // ---- File commands ------------------------------------------------------------------------
-    // 6 (Yes, or nothing to ask), 7 (No) or 2 (Cancel).
-    int ConfirmSaveChanges(bool another);
-    int NewFile() override;
-    int OpenFile() override;
-    int LoadFile(std::string path) override;
-    int SaveFileAs() override;
-    int SaveFile(std::string path) override;
+    // ---- File commands (the document's) -------------------------------------------------------
+    platform::MessageBoxAnswer ConfirmSaveChanges(bool another) { return document_.ConfirmSaveChanges(another); }
+    int NewFile() override { return document_.NewFile(); }
+    int OpenFile() override { return document_.OpenFile(); }
+    int LoadFile(std::string path) override { return document_.LoadFile(path); }
+    int SaveFileAs() override { return document_.SaveFileAs(); }
+    int SaveFile(std::string path) override { return document_.SaveFile(path); }
 
     // ---- Warnings, tree -----------------------------------------------------------------------
     // (Re)starts the 250 ms deferred warning check.
@@ -181,15 +191,15 @@ public:
     // One heartbeat (also called by tests).
     void OnTick();
 
-    // ---- Images -------------------------------------------------------------------------------
-    cmcEeprom& WorkingEeprom() { return working_; }
-    cmcEeprom& InitialImage() { return initial_; }
-    const cmcEeprom& SavedImage() const { return saved_; }
-    int ImageSize() const { return imageSize_; }
-    int ModelCode() const { return modelCode_; }
-    int ExtraCode() const { return extraCode_; }
+    // ---- Images (the document's) --------------------------------------------------------------
+    cmcEeprom& WorkingEeprom() { return document_.Working(); }
+    cmcEeprom& InitialImage() { return document_.Initial(); }
+    const cmcEeprom& SavedImage() const { return document_.Saved(); }
+    int ImageSize() const { return document_.ImageSize(); }
+    int ModelCode() const override { return modelCode_; }
+    int ExtraCode() const override { return extraCode_; }
     // The model's 8-byte maker signature at image bytes 256-263.
-    virtual std::string MakerSignature() const { return {}; }
+    std::string MakerSignature() const override { return {}; }
     bool makerMode = false;
     std::uint8_t skipSignature = 0;
     datClipCh& Clipboard() { return clipboard_; }
@@ -202,10 +212,10 @@ public:
     void PostEvent(int type) override;
 
     // cmcWorkspace.
-    std::uint8_t* WorkingImage() override { return working_.Data(); }
+    std::uint8_t* WorkingImage() override { return document_.Working().Data(); }
     int ModelType() const override;
 
-    // The status text and colours (event 4).
+    // The status text and colours (EvStatusMessage).
     const std::string& StatusText() const { return statusText_; }
 
 protected:
@@ -219,18 +229,21 @@ protected:
     bool CloneWriteDataCheck();
     // A box with a multi-line entry of the text table, captioned with the program's title.
     int ShowTextBox(const std::string& key, unsigned int style);
-    // The path of the initial image of a model type.
-    std::string InitialImagePath(int modelType) const;
     // Replaces the working image with another of the same size; its storage never moves, as
     // the record code holds on to it.
-    void SetWorkingImage(const cmcEeprom& image);
+    void SetWorkingImage(const cmcEeprom& image) { document_.SetWorkingImage(image); }
+    // DocumentView.
+    void TitleChanged() override { UpdateTitle(); }
+    void ShowBusy(bool busy) override;
     // One sheet of a print-all job; ends the job after the last node of the tree.
     void PrintAllStep();
     // Ends printing: the form is enabled and focused again, the progress window goes.
     void EndPrinting();
 
     KlonraContext& context_;
-    int imageSize_;
+    KlonraDocument document_;
+    // The working image under the name the clone commands use: the document's storage.
+    cmcEeprom& working_;
     int modelCode_ = 0;
     int extraCode_ = 0;
     QPointer<QMainWindow> form_;
@@ -251,9 +264,6 @@ protected:
     std::unique_ptr<cuiToolBar> toolBar_;
     QPointer<cuiSheet> sheet_; // a child of the sheet panel
     std::deque<SheetPosition> positions_;
-    std::string folder_;
-    std::string fileName_;
-    bool modified_ = false;
     std::optional<cmcTick> deferredCheck_;
     datClipCh clipboard_;
     std::vector<std::uint8_t> lastInformation_; // data of the last clone information answer
@@ -272,9 +282,6 @@ protected:
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> printPainter_;
     QPointer<cuiPrintProgress> printProgress_;
-    cmcEeprom working_;
-    cmcEeprom initial_;
-    cmcEeprom saved_;
     cmcTask heartbeat_;
     cmcFCache layoutCache_;
 };

@@ -70,9 +70,9 @@ void cuiMain::OnReadAnswer(dst_CDrv_Result* result)
 {
     if (result->result != dst_CDrv_Result::kOk)
         return;
-    if (CheckImage(result->image, true) != 0)
+    if (CheckImage(result->image, true) != ImageVerdict::kAccepted)
         result->result = dst_CDrv_Result::kImageRefused;
-    else if (CheckNewerImage(result->image) != 0)
+    else if (CheckNewerImage(result->image) != ImageVerdict::kAccepted)
         result->result = dst_CDrv_Result::kImageNewer;
 }
 

@@ -4,16 +4,13 @@
 #include "editor/app/cuiMain.h"
 
 #include "core/cmcCellObj.h"
-#include "core/cmcContext.h"
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
-#include "editor/app/KlonraGlobals.h"
 #include "editor/app/PrintLayout.h"
 #include "editor/app/cuiPrintProgress.h"
 #include "editor/app/cuiTree.h"
 #include "editor/sheets/cuiSheet.h"
-#include "platform/MessageBoxService.h"
-#include "platform/PrinterDialogService.h"
+#include "editor/document/KlonraContext.h"
 #include "platform/widgets/QtPaintCanvas.h"
 
 #include <QApplication>
@@ -84,19 +81,16 @@ cuiPrintProgress* cuiMain::PrintProgress() const
 
 void cuiMain::PrintSheets(bool all)
 {
-    if (cmcEvMan* bus = EventBus())
+    if (cmcEvMan* bus = context_.Bus())
         bus->Send(EvEndEditing, 0, 0);
     if (sheet_ == nullptr || printAll_)
         return;
-    cmcGTex& table = TextTable();
-    platform::PrinterDialogService& printers = platform::PrinterDialogs();
-    if (!printers.HasPrinter()) {
-        ShowTextBox("GI_Sys_Printer_NoPrinter", platform::MB_OK | platform::MB_ICONERROR);
+    cmcGTex& table = context_.Texts();
+    if (!document_.CheckPrinter())
         return;
-    }
     if (printer_ == nullptr)
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    if (!printers.SetUp(*printer_, form_))
+    if (!document_.SetUpPrinter(*printer_, form_))
         return;
 
     if (form_ != nullptr)
@@ -181,7 +175,7 @@ int cuiMain::PrintSheetOn(QPainter& painter, const std::string& sheetName, const
                           const std::function<void()>& newPage)
 {
     QPaintDevice* device = painter.device();
-    cmcGTex& table = TextTable();
+    cmcGTex& table = context_.Texts();
     // The sheet lives on a hidden window of its own, never on screen.
     const std::unique_ptr<QWidget> host = std::make_unique<QWidget>(form_, Qt::Window);
     platform::Font sheetFont;

@@ -1,6 +1,5 @@
 #include "editor/app/indMain.h"
 
-#include "core/cmcContext.h"
 #include "core/cmcEvMan.h"
 #include "core/TextFormat.h"
 #include "core/TextRoutines.h"
@@ -8,11 +7,11 @@
 #include "core/BankTable.h"
 #include "core/ImageSpan.h"
 #include "editor/document/ImageTexts.h"
-#include "editor/app/KlonraGlobals.h"
 #include "editor/app/cuiStatusPanel.h"
 #include "editor/app/cuiTree.h"
 #include "editor/clone/ChannelGrid.h"
 #include "editor/clone/ImagePreparation.h"
+#include "editor/document/KlonraContext.h"
 #include "editor/document/indEnviron.h"
 #include "platform/Fatal.h"
 #include "platform/MessageBoxService.h"
@@ -50,13 +49,13 @@ std::string CreditText()
 indMain::indMain(KlonraContext& context) : cuiMain(context, "Klonra", kImageSize)
 {
     indMain::InitModel();
-    if (cmcEvMan* bus = EventBus())
+    if (cmcEvMan* bus = context_.Bus())
         bus->AddListener(&indMain::OnEvent, this);
 }
 
 indMain::~indMain()
 {
-    if (cmcEvMan* bus = EventBus())
+    if (cmcEvMan* bus = context_.Bus())
         bus->RemoveListener(&indMain::OnEvent, this);
 }
 
@@ -75,7 +74,7 @@ void indMain::BuildWindow(QMainWindow* form, const QList<QIcon>& treeImages, con
     if (!LoadProgramBlocks(platform::ProgramFolder()))
         platform::Fatal(blocks_.ErrorText());
     cuiMain::BuildWindow(form, treeImages, barImages);
-    if (HasMakerSwitch(QCoreApplication::arguments(), Environ().MakerWord))
+    if (HasMakerSwitch(QCoreApplication::arguments(), context_.Settings().MakerWord))
         openMakerMode();
 }
 
@@ -97,8 +96,8 @@ void indMain::openMakerMode()
 {
     if (makerMode)
         return;
-    cmcGTex& table = TextTable();
-    if (platform::MessageBoxes().Show(table.GetBlock("GI_Mess_Maker_Caution"), table.GetLine("GI_Sys_AppTitle", 0),
+    cmcGTex& table = context_.Texts();
+    if (context_.services.Boxes().Show(table.GetBlock("GI_Mess_Maker_Caution"), table.GetLine("GI_Sys_AppTitle", 0),
                                       platform::MB_OKCANCEL | platform::MB_ICONWARNING) != platform::IDOK)
         return;
     makerMode = true;
@@ -145,7 +144,7 @@ void indMain::DrawStatusPanel(QWidget* panel, QPainter& painter, const QRect& re
 void indMain::OnAboutKeyPress(int key)
 {
     const char typed = static_cast<char>(QChar(static_cast<char16_t>(key)).toLower().unicode());
-    const std::string& word = Environ().MakerWord;
+    const std::string& word = context_.Settings().MakerWord;
     typedKeys_.push_back(typed);
     if (typedKeys_.size() > word.size())
         typedKeys_.erase(0, typedKeys_.size() - word.size());
@@ -159,7 +158,8 @@ void indMain::OnAboutKeyPress(int key)
     const std::string credit = CreditWord();
     if (typedCredit_.size() >= credit.size() && typedCredit_.compare(typedCredit_.size() - credit.size(), credit.size(), credit) == 0) {
         typedCredit_.clear();
-        platform::MessageBoxes().Show(CreditText(), platform::ProgramFileName(), platform::MB_OK | platform::MB_ICONINFORMATION);
+        context_.services.Boxes().Show(CreditText(), platform::ProgramFileName(),
+                                       platform::MB_OK | platform::MB_ICONINFORMATION);
     }
 }
 
@@ -169,15 +169,15 @@ void indMain::BuildTree()
     if (tree_ == nullptr || tree_->TopLevelCount() == 0)
         return;
     QTreeWidgetItem* root = tree_->TopLevel(0);
-    const std::string model = TextTable().GetLine("GI_AppInd_Model", ModelType());
+    const std::string model = context_.Texts().GetLine("GI_AppInd_Model", ModelType());
     // The root's text names where the model goes ("%s").
     root->setText(0, platform::ToQString(FormatText(platform::FromQString(root->text(0)), {model})));
 }
 
-int indMain::CheckNewerImage(const cmcEeprom& image)
+ImageVerdict indMain::CheckNewerImage(const cmcEeprom& image)
 {
-    const int lockout = LeadingDecimal(TextTable().GetLine("GI_Sys_LockoutNewerData", 0));
-    return lockout != 0 && image.GetByte(5941) > 6 ? 1 : 0;
+    const int lockout = LeadingDecimal(context_.Texts().GetLine("GI_Sys_LockoutNewerData", 0));
+    return lockout != 0 && image.GetByte(5941) > 6 ? ImageVerdict::kRefused : ImageVerdict::kAccepted;
 }
 
 std::vector<cmcRange> indMain::CloneRanges(int kind)
@@ -201,32 +201,32 @@ void indMain::ImageLoaded(cmcEeprom& image)
     // The image says which model type it is for: the program follows without asking.
     ChangeModel(GetImageBit(ImageSpan(image.Data(), static_cast<std::size_t>(image.Size())), 337, 4) ? 1 : 0, false);
     PrepareImage(image);
-    if (cmcEvMan* bus = EventBus())
+    if (cmcEvMan* bus = context_.Bus())
         bus->Send(EvImageReplaced, 0, 0);
 }
 
 void indMain::PrepareImage(cmcEeprom& image)
 {
-    ::PrepareImage(image, initial_, ModelType());
+    ::PrepareImage(image, InitialImage(), ModelType());
 }
 
 void indMain::NormalizeImage(cmcEeprom& image)
 {
     if (GridCheckSkipped(makerMode, image, lastInformation_))
         return;
-    NormalizeChannelGrid(image, initial_, ModelType());
+    NormalizeChannelGrid(image, InitialImage(), ModelType());
 }
 
 void indMain::ChangeModel(int modelType, bool ask)
 {
-    indEnviron& settings = Environ();
+    indEnviron& settings = context_.Settings();
     if (modelType == settings.ModelType)
         return;
     if (ask) {
-        cmcGTex& table = TextTable();
-        const int answer = platform::MessageBoxes().Show(table.GetBlock("GI_AppMess_ChangeModel"),
-                                                         table.GetLine("GI_Sys_AppTitle", 0),
-                                                         platform::MB_OKCANCEL | platform::MB_ICONWARNING);
+        cmcGTex& table = context_.Texts();
+        const int answer = context_.services.Boxes().Show(table.GetBlock("GI_AppMess_ChangeModel"),
+                                                          table.GetLine("GI_Sys_AppTitle", 0),
+                                                          platform::MB_OKCANCEL | platform::MB_ICONWARNING);
         if (answer != platform::IDOK)
             return;
     }
@@ -234,7 +234,7 @@ void indMain::ChangeModel(int modelType, bool ask)
     LoadInitialImage(modelType);
     if (ask) {
         // The new model type's own image as an untitled document.
-        SetWorkingImage(initial_);
+        SetWorkingImage(InitialImage());
         MarkSaved();
         SetFileName({});
     }
@@ -244,7 +244,7 @@ void indMain::ChangeModel(int modelType, bool ask)
 void indMain::CheckWarnings(int* errors, int* warnings)
 {
     cuiMain::CheckWarnings(errors, warnings);
-    if (cmcEvMan* bus = EventBus()) {
+    if (cmcEvMan* bus = context_.Bus()) {
         bus->Post(EvRebuildBankNodes, 0, 0);
         bus->Post(EvRefreshBankTitle, 0, 0);
     }
@@ -267,15 +267,16 @@ void indMain::RebuildTreeForImage()
     RemoveFlaggedNodes(ModelType() == 1 ? 1 : 2);
 
     // The memory-channel branch: the bank operation node and one node per bank.
-    cmcGTex& table = TextTable();
+    cmcGTex& table = context_.Texts();
     if (QTreeWidgetItem* top = tree_->FindNode("GI_Sheet_Memory_CH_Top")) {
         tree_->ClearChildren(top);
         tree_->AddNode(top, table.GetLine("GI_Tree_Branch_Mch_BankOperation", 0));
         const std::string bankLine = table.GetLine("GI_Tree_Branch_Mch_Bank", 0);
-        const ImageSpan image(working_.Data(), static_cast<std::size_t>(working_.Size()));
+        cmcEeprom& working = WorkingEeprom();
+        const ImageSpan image(working.Data(), static_cast<std::size_t>(working.Size()));
         for (int bank = 0; bank < kBankCount; ++bank) {
             tree_->AddNode(top, FormatText(bankLine, {std::string(ModelType() == 1 ? "Pmr" : "Lmr"), std::int64_t{bank}}));
-            if (cmcEvMan* bus = EventBus())
+            if (cmcEvMan* bus = context_.Bus())
                 bus->PostText(EvBankNodeText, 0, bank, BankLabel(image, bank));
         }
     }
@@ -285,6 +286,6 @@ void indMain::RebuildTreeForImage()
         if (QTreeWidgetItem* next = tree_->View()->itemBelow(tree_->View()->currentItem()))
             tree_->View()->setCurrentItem(next);
     }
-    if (cmcEvMan* bus = EventBus())
+    if (cmcEvMan* bus = context_.Bus())
         bus->Send(EvRefreshBankTitle, 0, 0);
 }

@@ -23,9 +23,10 @@ public:
     // Then the command line's maker switch.
     void BuildWindow(QMainWindow* form, const QList<QIcon>& treeImages, const QList<QIcon>& barImages) override;
     void BuildTree() override;
-    int CheckNewerImage(const cmcEeprom& image) override;
+    // Refused when the text table locks out images of a newer layout (byte 5941 above 6).
+    ImageVerdict CheckNewerImage(const cmcEeprom& image) override;
     // The image's model type (byte 337 bit 4) becomes the program's, then the image is
-    // prepared and event 25 sent.
+    // prepared and EvImageReplaced sent.
     void ImageLoaded(cmcEeprom& image) override;
     // The image in the form the radio expects, before every save and write and after a load.
     void PrepareImage(cmcEeprom& image) override;
@@ -77,7 +78,7 @@ private:
     void EndCloneWrite();
 
     static void OnEvent(void* data, const cmcEvent& event);
-    // Event 25: the tree's nodes for the new image (flagged nodes, the bank branch).
+    // EvImageReplaced: the tree's nodes for the new image (flagged nodes, the bank branch).
     void RebuildTreeForImage();
 
     int lastCloneAddress_ = 0;

@@ -4,12 +4,12 @@
 #include "core/CellIdNames.h"
 #include "core/ColorFontText.h"
 #include "core/cmcCellCapsule.h"
-#include "core/cmcContext.h"
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
 #include "core/datCh.h"
 #include "core/datClipCh.h"
 #include "editor/channels/RecordShift.h"
+#include "editor/document/KlonraContext.h"
 #include "platform/MessageBoxService.h"
 
 #include <algorithm>
@@ -55,41 +55,41 @@ void JumpTo(cmcCellCapsule& capsule, int index)
     capsule.request.index = index;
 }
 
-void Send(int type, std::intptr_t pointer = 0, std::intptr_t integer = 0)
+void Send(cmcEvMan* bus, int type, std::intptr_t pointer = 0, std::intptr_t integer = 0)
 {
-    if (cmcEvMan* bus = EventBus())
+    if (bus != nullptr)
         bus->Send(static_cast<std::uint8_t>(type), pointer, integer);
 }
 
-void Post(int type, std::intptr_t integer = 0)
+void Post(cmcEvMan* bus, int type, std::intptr_t integer = 0)
 {
-    if (cmcEvMan* bus = EventBus())
+    if (bus != nullptr)
         bus->Post(static_cast<std::uint8_t>(type), 0, integer);
 }
 
-void Status(const char* key, bool post = false)
+void Status(const KlonraContext& context, const char* key, bool post = false)
 {
-    cmcEvMan* bus = EventBus();
+    cmcEvMan* bus = context.Bus();
     if (bus == nullptr)
         return;
-    const std::string text = TextTable().GetLine(key, 0);
+    const std::string text = context.Texts().GetLine(key, 0);
     if (post)
         bus->PostText(EvStatusMessage, clWindowText, clBtnFace, text);
     else
         bus->SendText(EvStatusMessage, clWindowText, clBtnFace, text);
 }
 
-bool Confirm(const char* key)
+bool Confirm(const KlonraContext& context, const char* key)
 {
-    cmcGTex& table = TextTable();
-    return platform::MessageBoxes().Show(table.GetBlock(key), table.GetLine("GI_Sys_AppTitle", 0),
+    cmcGTex& table = context.Texts();
+    return context.services.Boxes().Show(table.GetBlock(key), table.GetLine("GI_Sys_AppTitle", 0),
                                          platform::MB_OKCANCEL | platform::MB_ICONWARNING) == platform::IDOK;
 }
 
-void ErrorBox(const char* key)
+void ErrorBox(const KlonraContext& context, const char* key)
 {
-    cmcGTex& table = TextTable();
-    platform::MessageBoxes().Show(table.GetLine(key, 0), table.GetLine("GI_Sys_AppTitle", 0),
+    cmcGTex& table = context.Texts();
+    context.services.Boxes().Show(table.GetLine(key, 0), table.GetLine("GI_Sys_AppTitle", 0),
                                   platform::MB_OK | platform::MB_ICONERROR);
 }
 
@@ -103,8 +103,8 @@ int TotalChannels(ImageSpan image)
 
 } // namespace
 
-ChannelCommands::ChannelCommands(ImageSpan image, ImageSpan initial, datClipCh& clipboard)
-    : image_(image), initial_(initial), clipboard_(clipboard)
+ChannelCommands::ChannelCommands(const KlonraContext& context, ImageSpan image, ImageSpan initial, datClipCh& clipboard)
+    : context_(context), image_(image), initial_(initial), clipboard_(clipboard)
 {
 }
 
@@ -153,7 +153,7 @@ void ChannelCommands::Copy(cmcCellCapsule& capsule, const datCh& record, int low
         return;
     clipboard_.Copy(image_, record.kind, range.first, range.Count());
     NewSelection(capsule, range);
-    Status("GI_AppMess_S_Copy");
+    Status(context_, "GI_AppMess_S_Copy");
 }
 
 void ChannelCommands::Paste(cmcCellCapsule& capsule, const datCh& record, int low, int high)
@@ -163,15 +163,15 @@ void ChannelCommands::Paste(cmcCellCapsule& capsule, const datCh& record, int lo
     if (at < low || at > high || !clipboard_.IsKind(kind))
         return;
     const Range range{at, at + std::min(clipboard_.Count(), high - at + 1) - 1};
-    if (!RecordShift::AllEmpty(image_, kind, range.first, range.last) && !Confirm("GI_AppMess_Conv_Overwrite"))
+    if (!RecordShift::AllEmpty(image_, kind, range.first, range.last) && !Confirm(context_, "GI_AppMess_Conv_Overwrite"))
         return;
     clipboard_.PasteKeepFlags(image_, kind, at, range.Count());
     if (range.Count() == 1)
-        Post(EvRedrawIndex, at);
+        Post(context_.Bus(), EvRedrawIndex, at);
     else
-        Post(EvRedrawAll);
+        Post(context_.Bus(), EvRedrawAll);
     NewSelection(capsule, range);
-    Status("GI_AppMess_S_Paste");
+    Status(context_, "GI_AppMess_S_Paste");
 }
 
 void ChannelCommands::Carry(cmcCellCapsule& capsule, const datCh& record, int low, int high, int step)
@@ -199,14 +199,14 @@ void ChannelCommands::Clear(cmcCellCapsule& capsule, const datCh& record, int lo
     if (!KindIsEditable(kind))
         return;
     const Range range = Cut(CommandRange(capsule, record), low, high);
-    if (range.Empty() || !Confirm("GI_AppMess_Conv_Clear"))
+    if (range.Empty() || !Confirm(context_, "GI_AppMess_Conv_Clear"))
         return;
     int changes = 0;
     for (int i = range.first; i <= range.last; ++i)
         RecordShift::CopyKeepingAttributes(image_, initial_, kind, i, changes);
     for (int i = range.first; i <= range.last; ++i)
-        Post(EvRedrawIndex, i);
-    Status("GI_AppMess_S_Clear");
+        Post(context_.Bus(), EvRedrawIndex, i);
+    Status(context_, "GI_AppMess_S_Clear");
 }
 
 void ChannelCommands::Delete(cmcCellCapsule& capsule, const datCh& record, int low, int high, int bank)
@@ -218,7 +218,7 @@ void ChannelCommands::Delete(cmcCellCapsule& capsule, const datCh& record, int l
     const Range range = Cut(CommandRange(capsule, record), low, high);
     if (range.Empty())
         return;
-    if (!RecordShift::AllEmpty(image_, kind, range.first, range.last) && !Confirm("GI_AppMess_Conv_Delete"))
+    if (!RecordShift::AllEmpty(image_, kind, range.first, range.last) && !Confirm(context_, "GI_AppMess_Conv_Delete"))
         return;
     datCh probe(image_);
     bool named = false;
@@ -229,7 +229,7 @@ void ChannelCommands::Delete(cmcCellCapsule& capsule, const datCh& record, int l
         marked = marked || (probe.attr & datCh::kAttrByte328) != 0;
     }
     if (named) {
-        ErrorBox("GI_AppMess_ChErr_DelPrio");
+        ErrorBox(context_, "GI_AppMess_ChErr_DelPrio");
     } else {
         if (marked) {
             // The channel the byte-328 mark names goes: the mark is switched off.
@@ -239,15 +239,15 @@ void ChannelCommands::Delete(cmcCellCapsule& capsule, const datCh& record, int l
         }
         for (int n = 0; n < range.Count(); ++n) {
             if (IsChannelKind(kind))
-                Send(EvDeleteChannel, bank, range.first);
+                Send(context_.Bus(), EvDeleteChannel, bank, range.first);
             else
                 ShiftRecords(kind, range.first, high, false);
         }
     }
     capsule.selection.blockSelected = static_cast<std::uint8_t>(capsule.selection.blockSelected & ~2);
     JumpTo(capsule, range.first);
-    Post(EvRedrawAll);
-    Status("GI_AppMess_S_Delete", true);
+    Post(context_.Bus(), EvRedrawAll);
+    Status(context_, "GI_AppMess_S_Delete", true);
 }
 
 void ChannelCommands::Insert(cmcCellCapsule& capsule, const datCh& record, int low, int high, int bank)
@@ -264,16 +264,16 @@ void ChannelCommands::Insert(cmcCellCapsule& capsule, const datCh& record, int l
         if (!channels) {
             ShiftRecords(kind, range.first, high, true);
         } else if (TotalChannels(image_) < kChannelCount) {
-            Send(EvInsertChannel, bank, range.first);
+            Send(context_.Bus(), EvInsertChannel, bank, range.first);
         } else {
-            ErrorBox("GI_AppMess_ChErr_Overflow");
+            ErrorBox(context_, "GI_AppMess_ChErr_Overflow");
             break;
         }
     }
     if (!channels)
-        Post(EvRedrawAll); // no bank sheet rows to add
+        Post(context_.Bus(), EvRedrawAll); // no bank sheet rows to add
     NewSelection(capsule, range);
-    Status("GI_AppMess_S_Insert");
+    Status(context_, "GI_AppMess_S_Insert");
 }
 
 void ChannelCommands::ShiftRecords(int kind, int index, int high, bool insert)
@@ -285,7 +285,7 @@ void ChannelCommands::ShiftRecords(int kind, int index, int high, bool insert)
         RecordShift::ShiftUp(image_, initial_, kind, index, high + 1, changes);
 }
 
-bool ChannelCommands::InsertChannel(ImageSpan image, ImageSpan initial, int kind, int bank, int channel)
+bool ChannelCommands::InsertChannel(cmcEvMan* bus, ImageSpan image, ImageSpan initial, int kind, int bank, int channel)
 {
     if (!IsChannelKind(kind) || !IsBankIndex(bank))
         return false;
@@ -297,12 +297,12 @@ bool ChannelCommands::InsertChannel(ImageSpan image, ImageSpan initial, int kind
     int changes = 0;
     RecordShift::ShiftDown(image, initial, kind, channel, kChannelCount, changes);
     SetBankChCount(image, bank, static_cast<std::uint16_t>(count + 1));
-    Send(EvAddBankRow);
-    Send(EvRefreshBankTitle);
+    Send(bus, EvAddBankRow);
+    Send(bus, EvRefreshBankTitle);
     return true;
 }
 
-bool ChannelCommands::DeleteChannel(ImageSpan image, ImageSpan initial, int kind, int bank, int channel)
+bool ChannelCommands::DeleteChannel(cmcEvMan* bus, ImageSpan image, ImageSpan initial, int kind, int bank, int channel)
 {
     if (!IsChannelKind(kind) || !IsBankIndex(bank))
         return false;
@@ -313,8 +313,8 @@ bool ChannelCommands::DeleteChannel(ImageSpan image, ImageSpan initial, int kind
     int changes = 0;
     RecordShift::ShiftUp(image, initial, kind, channel, kChannelCount, changes);
     SetBankChCount(image, bank, static_cast<std::uint16_t>(count - 1));
-    Send(EvRemoveBankRow);
-    Send(EvRefreshBankTitle);
-    Send(EvRedrawIndexAtLeast, 0, channel);
+    Send(bus, EvRemoveBankRow);
+    Send(bus, EvRefreshBankTitle);
+    Send(bus, EvRedrawIndexAtLeast, 0, channel);
     return true;
 }

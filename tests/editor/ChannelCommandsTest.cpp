@@ -11,6 +11,7 @@
 #include "core/cmcGTex.h"
 #include "core/datCh.h"
 #include "core/datClipCh.h"
+#include "editor/document/KlonraContext.h"
 #include "tests/support/FakePlatformTest.h"
 #include "tests/support/FakeWorkspace.h"
 
@@ -46,6 +47,9 @@ protected:
         table_.OpenFile(std::string(KLONRA_EDITOR_DATA) + "/Klonra.OVL");
         CoreContext().textTable = &table_;
         CoreContext().eventBus = &bus_;
+        context_.texts = &table_;
+        context_.bus = &bus_;
+        context_.services = fakes_.Services();
         bus_.AddListener(&ChannelCommandsTest::OnEvent, this);
         // Bank 0: channels 0..9, bank 1: 10..19, all in use. Channels in use are told by
         // their receive frequency, empty ones by their names: "W" and the place in the
@@ -76,9 +80,9 @@ protected:
         const int bank = static_cast<int>(event.pointer);
         const int channel = static_cast<int>(event.integer);
         if (event.type == EvInsertChannel)
-            ChannelCommands::InsertChannel(self->Image(), self->Initial(), kMch, bank, channel);
+            ChannelCommands::InsertChannel(&self->bus_, self->Image(), self->Initial(), kMch, bank, channel);
         if (event.type == EvDeleteChannel)
-            ChannelCommands::DeleteChannel(self->Image(), self->Initial(), kMch, bank, channel);
+            ChannelCommands::DeleteChannel(&self->bus_, self->Image(), self->Initial(), kMch, bank, channel);
     }
 
     static void Fill(ImageSpan image, int i, char letter, bool inUse)
@@ -154,7 +158,7 @@ protected:
             capsule.selection.lowIndex = first;
             capsule.selection.highIndex = last;
         }
-        ChannelCommands(Image(), Initial(), clipboard_).Run(command, capsule, record, low, high, bank);
+        ChannelCommands(context_, Image(), Initial(), clipboard_).Run(command, capsule, record, low, high, bank);
         fakes_.timers.FireAll(); // the posted events
         return capsule;
     }
@@ -188,6 +192,7 @@ protected:
 
     cmcGTex table_;
     cmcEvMan bus_;
+    KlonraContext context_;
     testsupport::FakeWorkspace workspace_;
     std::array<std::uint8_t, cmcWorkspace::kImageSize> initial_{};
     datClipCh clipboard_;
@@ -468,8 +473,8 @@ TEST_F(ChannelCommandsTest, HandlersRefuseWhatWouldLoseAChannel)
         Banks(c.banks);
         const std::vector<int> counts = Counts();
         seen_.clear();
-        const bool done = c.insert ? ChannelCommands::InsertChannel(Image(), Initial(), kMch, c.bank, c.channel)
-                                   : ChannelCommands::DeleteChannel(Image(), Initial(), kMch, c.bank, c.channel);
+        const bool done = c.insert ? ChannelCommands::InsertChannel(&bus_, Image(), Initial(), kMch, c.bank, c.channel)
+                                   : ChannelCommands::DeleteChannel(&bus_, Image(), Initial(), kMch, c.bank, c.channel);
         EXPECT_FALSE(done);
         EXPECT_EQ(Channels(0, 20), Numbers({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, -2020}));
         EXPECT_EQ(Counts(), counts);

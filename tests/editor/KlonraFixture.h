@@ -73,12 +73,16 @@ protected:
         context_.services = fakes_.Services();
         main_ = MakeMain();
         Globals().main = main_.get();
+        Globals().cellHost = main_.get();
+        Globals().valueHost = main_.get();
         CoreContext().workspace = main_.get();
     }
     void TearDown() override
     {
         form_.reset();
         CoreContext().workspace = nullptr;
+        Globals().valueHost = nullptr;
+        Globals().cellHost = nullptr;
         Globals().main = nullptr;
         main_.reset();
         context_ = {};

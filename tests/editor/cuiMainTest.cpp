@@ -41,14 +41,14 @@ TEST_F(KlonraTest, CheckImage)
         int address;
         std::uint8_t value;
         bool checkSignature;
-        int expected;
+        ImageVerdict expected;
     } cases[] = {
-        {"valid", 0, 0x26, true, 0},
-        {"byte 264 is 3", 264, 0x03, true, 1},
-        {"model byte 1", 1, 0x23, false, 1},
-        {"byte 2", 2, 0x02, false, 1},
-        {"signature differs, checked", 263, '1', true, 1},
-        {"signature differs, not checked", 263, '1', false, 0},
+        {"valid", 0, 0x26, true, ImageVerdict::kAccepted},
+        {"byte 264 is 3", 264, 0x03, true, ImageVerdict::kRefused},
+        {"model byte 1", 1, 0x23, false, ImageVerdict::kRefused},
+        {"byte 2", 2, 0x02, false, ImageVerdict::kRefused},
+        {"signature differs, checked", 263, '1', true, ImageVerdict::kRefused},
+        {"signature differs, not checked", 263, '1', false, ImageVerdict::kAccepted},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,14 +61,14 @@ TEST_F(KlonraTest, CheckImage)
     cmcEeprom unsigned_(good);
     unsigned_.SetByte(256, 'X');
     main_->skipSignature = 1;
-    EXPECT_EQ(main_->CheckImage(good.GetByte(264) == 2 ? unsigned_ : good, true), 0);
+    EXPECT_EQ(main_->CheckImage(good.GetByte(264) == 2 ? unsigned_ : good, true), ImageVerdict::kAccepted);
     EXPECT_EQ(main_->skipSignature, 0);
-    EXPECT_EQ(main_->CheckImage(unsigned_, true), 1);
+    EXPECT_EQ(main_->CheckImage(unsigned_, true), ImageVerdict::kRefused);
     // A rejection leaves the flag as it was.
     main_->skipSignature = 1;
     cmcEeprom wrong(good);
     wrong.SetByte(264, 3);
-    EXPECT_EQ(main_->CheckImage(wrong, true), 1);
+    EXPECT_EQ(main_->CheckImage(wrong, true), ImageVerdict::kRefused);
     EXPECT_EQ(main_->skipSignature, 1);
 }
 
@@ -140,7 +140,7 @@ TEST_F(KlonraTest, MenuAndToolBarFollowTheirCells)
     EXPECT_EQ(pressed, (std::vector<bool>{false, false, true, false}));
 }
 
-// Event 4 paints the status panel with its colours and text.
+// EvStatusMessage paints the status panel with its colours and text.
 TEST_F(KlonraTest, StatusMessagesPaintTheStatusPanel)
 {
     BuildForm();
@@ -343,6 +343,7 @@ TEST_F(KlonraTest, ANormalCloseWritesTheSettings)
     EXPECT_TRUE(form_->close());
     form_.reset();
     environ_.reset();
+    context_.settings = nullptr;
     Globals().environ = nullptr;
     std::ifstream in(folder_ + "/config/Ovek/Klonra.conf", std::ios::binary);
     std::ostringstream text;
@@ -366,6 +367,7 @@ TEST_F(KlonraTest, AMissingInitialImageEndsTheProgram)
             cmcGTex table;
             table.OpenLines(lines);
             CoreContext().textTable = &table;
+            context_.texts = &table;
             main_->LoadInitialImage(0);
         },
         "Cannot open '.*/Missing.kcl'\\.");
