@@ -244,21 +244,21 @@ cuiAboutBox* cuiMain::AboutBox() const
 ImageVerdict cuiMain::CheckImage(const cmcEeprom& image, bool checkSignature)
 {
     const ImageVerdict verdict = document_.CheckImage(image, checkSignature && skipSignature == 0);
-    if (verdict == ImageVerdict::kAccepted)
+    if (verdict == ImageVerdict::Accepted)
         skipSignature = 0;
     return verdict;
 }
 
 ImageVerdict cuiMain::CheckNewerImage(const cmcEeprom&)
 {
-    return ImageVerdict::kAccepted;
+    return ImageVerdict::Accepted;
 }
 
 void cuiMain::ImageLoaded(cmcEeprom&) {}
 void cuiMain::PrepareImage(cmcEeprom&) {}
 void cuiMain::NormalizeImage(cmcEeprom&) {}
 
-std::vector<cmcRange> cuiMain::CloneRanges(int)
+std::vector<cmcRange> cuiMain::CloneRanges(CloneRangeKind)
 {
     return {{0, 7679}, {1, 0}};
 }

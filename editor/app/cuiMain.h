@@ -9,6 +9,7 @@
 #include "core/datClipCh.h"
 #include "core/dst_CDrv_Result.h"
 #include "editor/cells/indCellHost.h"
+#include "editor/clone/CloneRangeKind.h"
 #include "editor/clone/ImageVerdict.h"
 #include "editor/document/DocumentModel.h"
 #include "editor/document/DocumentView.h"
@@ -25,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QMainWindow>
@@ -90,7 +92,7 @@ public:
     cuiSheet* CreateSheet(QWidget* parent, const std::string& sheetName);
     virtual void LoadInitialImage(int modelType);
     // The address ranges of an operation kind; every list ends with {1, 0}.
-    virtual std::vector<cmcRange> CloneRanges(int kind);
+    virtual std::vector<cmcRange> CloneRanges(CloneRangeKind kind);
     virtual void OnAboutKeyPress(int key);
     virtual void OnStatusBarResize();
     // Draws the status bar's panel (the base draws the status text on its background).
@@ -119,9 +121,9 @@ public:
     platform::MessageBoxAnswer ConfirmSaveChanges(bool another) { return document_.ConfirmSaveChanges(another); }
     int NewFile() override { return document_.NewFile(); }
     int OpenFile() override { return document_.OpenFile(); }
-    int LoadFile(std::string path) override { return document_.LoadFile(path); }
+    int LoadFile(std::string path) override { return document_.LoadFile(std::move(path)); }
     int SaveFileAs() override { return document_.SaveFileAs(); }
-    int SaveFile(std::string path) override { return document_.SaveFile(path); }
+    int SaveFile(std::string path) override { return document_.SaveFile(std::move(path)); }
 
     // ---- Warnings, tree -----------------------------------------------------------------------
     // (Re)starts the 250 ms deferred warning check.

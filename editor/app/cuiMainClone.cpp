@@ -70,9 +70,9 @@ void cuiMain::OnReadAnswer(dst_CDrv_Result* result)
 {
     if (result->result != dst_CDrv_Result::kOk)
         return;
-    if (CheckImage(result->image, true) != ImageVerdict::kAccepted)
+    if (CheckImage(result->image, true) != ImageVerdict::Accepted)
         result->result = dst_CDrv_Result::kImageRefused;
-    else if (CheckNewerImage(result->image) != ImageVerdict::kAccepted)
+    else if (CheckNewerImage(result->image) != ImageVerdict::Accepted)
         result->result = dst_CDrv_Result::kImageNewer;
 }
 
@@ -93,7 +93,7 @@ void cuiMain::OnCloneInfoForRead(dst_CDrv_Result* result)
 {
     if (result->result != dst_CDrv_Result::kOk || cloneMan_->IsBusy())
         return;
-    cloneRanges_ = CloneRanges(1);
+    cloneRanges_ = CloneRanges(CloneRangeKind::Read);
     cloneMan_->SetImageSize(working_.Size());
     cloneMan_->StartRead(cloneRanges_, [this](void*, dst_CDrv_Result* done) { OnCloneReadDone(done); }, this);
 }
@@ -128,7 +128,7 @@ void cuiMain::ContinueCloneWrite(dst_CDrv_Result* result)
         return;
     cloneMan_->SetImageSize(working_.Size());
     PrepareImage(working_);
-    cloneRanges_ = CloneRanges(makerMode ? 1 : 0);
+    cloneRanges_ = CloneRanges(makerMode ? CloneRangeKind::Read : CloneRangeKind::DirectWrite);
     cloneMan_->StartWrite(working_, cloneRanges_, [this](void*, dst_CDrv_Result* done) { OnCloneWriteDone(done); },
                           this);
 }

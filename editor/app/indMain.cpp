@@ -177,19 +177,19 @@ void indMain::BuildTree()
 ImageVerdict indMain::CheckNewerImage(const cmcEeprom& image)
 {
     const int lockout = LeadingDecimal(context_.Texts().GetLine("GI_Sys_LockoutNewerData", 0));
-    return lockout != 0 && image.GetByte(5941) > 6 ? ImageVerdict::kRefused : ImageVerdict::kAccepted;
+    return lockout != 0 && image.GetByte(5941) > 6 ? ImageVerdict::Refused : ImageVerdict::Accepted;
 }
 
-std::vector<cmcRange> indMain::CloneRanges(int kind)
+std::vector<cmcRange> indMain::CloneRanges(CloneRangeKind kind)
 {
     switch (kind) {
-    case 0:
+    case CloneRangeKind::DirectWrite:
         return {{256, 7679}, {1, 0}};
-    case 4:
+    case CloneRangeKind::MergedWrite:
         return {{256, 7679}, {96, 127}, {0, 15}, {1, 0}};
-    case 5:
+    case CloneRangeKind::PreWrite:
         return {{336, 351}, {1, 0}};
-    case 6:
+    case CloneRangeKind::SplitWrite:
         return {{256, 335}, {352, 7679}, {336, 351}, {1, 0}};
     default:
         return {{0, 7679}, {1, 0}};

@@ -36,7 +36,7 @@ public:
     // Changes the model type: with ask, after the question, and the new type's initial image
     // becomes an untitled document; without, only the initial image and the tree follow.
     void ChangeModel(int modelType, bool ask) override;
-    std::vector<cmcRange> CloneRanges(int kind) override;
+    std::vector<cmcRange> CloneRanges(CloneRangeKind kind) override;
     std::string MakerSignature() const override { return "OvekZ640"; }
 
     // The clone write in its phases: two information exchanges around the confirmation, then

@@ -82,7 +82,7 @@ void indMain::ContinueCloneWrite(dst_CDrv_Result* result)
 
 void indMain::StartMergeRead()
 {
-    cloneRanges_ = CloneRanges(1);
+    cloneRanges_ = CloneRanges(CloneRangeKind::Read);
     // The radio's image carries no maker signature yet.
     skipSignature = 1;
     cloneMan_->SetImageSize(working_.Size());
@@ -99,7 +99,7 @@ void indMain::StartPreWrite()
     cmcEeprom marked;
     marked.Assign(working_);
     marked.SetByte(kPreWriteMarkByte, static_cast<std::uint8_t>(marked.GetByte(kPreWriteMarkByte) | kPreWriteMark));
-    cloneRanges_ = CloneRanges(5);
+    cloneRanges_ = CloneRanges(CloneRangeKind::PreWrite);
     cloneMan_->SetImageSize(marked.Size());
     // The radio takes the marked bytes and restarts: it sends no status for this write.
     cloneMan_->StartWrite(marked, cloneRanges_, [this](void*, dst_CDrv_Result* done) { OnPreWriteDone(done); }, this,
@@ -109,7 +109,9 @@ void indMain::StartPreWrite()
 void indMain::StartFinalWrite(cmcEeprom& copy)
 {
     cloneMan_->SetImageSize(copy.Size());
-    cloneRanges_ = CloneRanges(mergedWrite_ ? 4 : makerMode ? 1 : 0);
+    cloneRanges_ = CloneRanges(mergedWrite_ ? CloneRangeKind::MergedWrite
+                               : makerMode  ? CloneRangeKind::Read
+                                            : CloneRangeKind::DirectWrite);
     NormalizeImage(copy);
     PrepareImage(copy);
     const bool blocks = InformationByte(34) == kRevisionWithBlocks;

@@ -1,7 +1,8 @@
 #pragma once
 
-// What the image checks say of an image offered by a file or by the radio.
+// What a check of an image offered to the document (a clone read, a clone file, a clone
+// write's image) decided.
 enum class ImageVerdict {
-    kAccepted,
-    kRefused,
+    Accepted,
+    Refused,
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/cmcRange.h"
+#include "editor/clone/CloneRangeKind.h"
 #include "editor/clone/ImageVerdict.h"
 
 #include <string>
@@ -25,5 +26,5 @@ public:
     // The image in the form the radio expects, before it is saved.
     virtual void PrepareImage(cmcEeprom& image) = 0;
     // The address ranges of an operation kind; every list ends with {1, 0}.
-    virtual std::vector<cmcRange> CloneRanges(int kind) = 0;
+    virtual std::vector<cmcRange> CloneRanges(CloneRangeKind kind) = 0;
 };

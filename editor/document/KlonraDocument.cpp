@@ -18,9 +18,6 @@
 
 namespace {
 
-// The clone-range kinds of a file: what a read must find, what a save writes.
-constexpr int kFileReadRanges = 3;
-constexpr int kFileWriteRanges = 2;
 constexpr int kMapRevision = 2;
 constexpr int kSignatureAddress = 256;
 
@@ -72,15 +69,15 @@ ImageVerdict KlonraDocument::CheckImage(const cmcEeprom& image, bool checkSignat
 {
     if (image.Size() < 265 || image.GetByte(0) != 0x26 || image.GetByte(1) != 0x22 || image.GetByte(2) != 0x01 ||
         image.GetByte(264) != 0x02)
-        return ImageVerdict::kRefused;
+        return ImageVerdict::Refused;
     if (checkSignature) {
         const std::string signature = model_.MakerSignature();
         for (std::size_t i = 0; i < signature.size(); ++i) {
             if (image.GetByte(kSignatureAddress + static_cast<int>(i)) != static_cast<std::uint8_t>(signature[i]))
-                return ImageVerdict::kRefused;
+                return ImageVerdict::Refused;
         }
     }
-    return ImageVerdict::kAccepted;
+    return ImageVerdict::Accepted;
 }
 
 std::string KlonraDocument::InitialImagePath(int modelType) const
@@ -96,7 +93,7 @@ void KlonraDocument::LoadInitialImage(int modelType)
     file.SetModelCode(model_.ModelCode());
     file.SetExtraCode(model_.ExtraCode());
     file.SetMapRevCheck(&KlonraDocument::AcceptMapRevision, nullptr);
-    const std::vector<cmcRange> ranges = model_.CloneRanges(kFileReadRanges);
+    const std::vector<cmcRange> ranges = model_.CloneRanges(CloneRangeKind::FileLoad);
     if (file.Read(path, ranges) != cmcQclFile::kOk)
         platform::Fatal("Cannot open '" + path + "'.");
 }
@@ -206,7 +203,7 @@ int KlonraDocument::OpenFile()
     return LoadFile(*path);
 }
 
-int KlonraDocument::LoadFile(const std::string& path)
+int KlonraDocument::LoadFile(std::string path)
 {
     EndEditing();
     // Linux file names differ by case: the same file is the same path exactly.
@@ -222,15 +219,15 @@ int KlonraDocument::LoadFile(const std::string& path)
     file.SetMapRevCheck(&KlonraDocument::AcceptMapRevision, nullptr);
     if (const int result = file.Read(path); result != cmcQclFile::kOk)
         return result;
-    if (CheckImage(image, false) != ImageVerdict::kAccepted) {
+    if (CheckImage(image, false) != ImageVerdict::Accepted) {
         cmcQclFile::ShowResult(cmcQclFile::kData);
         return cmcQclFile::kData;
     }
-    if (model_.CheckNewerImage(image) != ImageVerdict::kAccepted) {
+    if (model_.CheckNewerImage(image) != ImageVerdict::Accepted) {
         cmcQclFile::ShowResult(cmcQclFile::kNewer);
         return cmcQclFile::kNewer;
     }
-    if (const int coverage = file.CheckCoverage(model_.CloneRanges(kFileReadRanges)); coverage != cmcQclFile::kOk) {
+    if (const int coverage = file.CheckCoverage(model_.CloneRanges(CloneRangeKind::FileLoad)); coverage != cmcQclFile::kOk) {
         cmcQclFile::ShowResult(coverage);
         return coverage;
     }
@@ -263,7 +260,7 @@ int KlonraDocument::SaveFileAs()
     return SaveFile(*path);
 }
 
-int KlonraDocument::SaveFile(const std::string& path)
+int KlonraDocument::SaveFile(std::string path)
 {
     EndEditing();
     model_.PrepareImage(working_);
@@ -274,7 +271,7 @@ int KlonraDocument::SaveFile(const std::string& path)
     file.SetMapRev(kMapRevision);
     const Busy busy(view_);
     file.SetComment(CloneComment(working_));
-    if (file.Write(path, model_.CloneRanges(kFileWriteRanges)) != cmcQclFile::kOk)
+    if (file.Write(path, model_.CloneRanges(CloneRangeKind::FileSave)) != cmcQclFile::kOk)
         return 1;
     folder_ = FolderPart(path);
     SetFileName(path);

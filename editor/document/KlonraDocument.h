@@ -65,13 +65,14 @@ public:
     int OpenFile();
     // 0 when the file became the document; 1 when the save-changes question was cancelled;
     // else the cmcQclFile::Result that refused the file, whose box has been shown. A refused
-    // file changes nothing.
-    int LoadFile(const std::string& path);
+    // file changes nothing. The path is a copy: a save before the load may change the list
+    // it was taken from.
+    int LoadFile(std::string path);
     // The save dialog, then SaveFile; 1 when the dialog was cancelled.
     int SaveFileAs();
     // The prepared working image into the file; 0 when saved, 1 when not (the box has said
     // why, and the document stays as it was).
-    int SaveFile(const std::string& path);
+    int SaveFile(std::string path);
 
     // ---- Print questions ----------------------------------------------------------------------
     // Whether there is something to print on; when not, the box that says so has been shown.

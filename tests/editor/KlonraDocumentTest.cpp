@@ -47,9 +47,9 @@ public:
     ImageVerdict CheckNewerImage(const cmcEeprom&) override { return newer; }
     void ImageLoaded(cmcEeprom&) override { ++loaded; }
     void PrepareImage(cmcEeprom& image) override { image.SetByte(kPreparedByte, kPrepared); }
-    std::vector<cmcRange> CloneRanges(int) override { return {{0, kLastAddress}, {1, 0}}; }
+    std::vector<cmcRange> CloneRanges(CloneRangeKind) override { return {{0, kLastAddress}, {1, 0}}; }
 
-    ImageVerdict newer = ImageVerdict::kAccepted;
+    ImageVerdict newer = ImageVerdict::Accepted;
     int loaded = 0;
 };
 
@@ -119,7 +119,7 @@ protected:
         file.SetImage(&image);
         file.SetModelCode(model_.ModelCode());
         file.SetMapRev(2);
-        ASSERT_EQ(file.Write(Path(name), model_.CloneRanges(0)), cmcQclFile::kOk);
+        ASSERT_EQ(file.Write(Path(name), model_.CloneRanges(CloneRangeKind::FileSave)), cmcQclFile::kOk);
     }
 
     std::string folder_;
@@ -238,10 +238,10 @@ TEST_F(KlonraDocumentTest, ARefusedFileChangesNothing)
         int expected;
         const char* message; // part of the box, empty for none
     } cases[] = {
-        {"byte 264 wrong", 264, 0x03, ImageVerdict::kAccepted, {}, cmcQclFile::kData, "does not belong"},
-        {"identity byte wrong", 2, 0x02, ImageVerdict::kAccepted, {}, cmcQclFile::kData, "does not belong"},
-        {"from a newer program", kChangedByte, 1, ImageVerdict::kRefused, {}, cmcQclFile::kNewer, "newer"},
-        {"not a clone file", 0, 0x26, ImageVerdict::kAccepted, "hello\r\n", cmcQclFile::kFormat, "damaged"},
+        {"byte 264 wrong", 264, 0x03, ImageVerdict::Accepted, {}, cmcQclFile::kData, "does not belong"},
+        {"identity byte wrong", 2, 0x02, ImageVerdict::Accepted, {}, cmcQclFile::kData, "does not belong"},
+        {"from a newer program", kChangedByte, 1, ImageVerdict::Refused, {}, cmcQclFile::kNewer, "newer"},
+        {"not a clone file", 0, 0x26, ImageVerdict::Accepted, "hello\r\n", cmcQclFile::kFormat, "damaged"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -43,12 +43,12 @@ TEST_F(KlonraTest, CheckImage)
         bool checkSignature;
         ImageVerdict expected;
     } cases[] = {
-        {"valid", 0, 0x26, true, ImageVerdict::kAccepted},
-        {"byte 264 is 3", 264, 0x03, true, ImageVerdict::kRefused},
-        {"model byte 1", 1, 0x23, false, ImageVerdict::kRefused},
-        {"byte 2", 2, 0x02, false, ImageVerdict::kRefused},
-        {"signature differs, checked", 263, '1', true, ImageVerdict::kRefused},
-        {"signature differs, not checked", 263, '1', false, ImageVerdict::kAccepted},
+        {"valid", 0, 0x26, true, ImageVerdict::Accepted},
+        {"byte 264 is 3", 264, 0x03, true, ImageVerdict::Refused},
+        {"model byte 1", 1, 0x23, false, ImageVerdict::Refused},
+        {"byte 2", 2, 0x02, false, ImageVerdict::Refused},
+        {"signature differs, checked", 263, '1', true, ImageVerdict::Refused},
+        {"signature differs, not checked", 263, '1', false, ImageVerdict::Accepted},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,14 +61,14 @@ TEST_F(KlonraTest, CheckImage)
     cmcEeprom unsigned_(good);
     unsigned_.SetByte(256, 'X');
     main_->skipSignature = 1;
-    EXPECT_EQ(main_->CheckImage(good.GetByte(264) == 2 ? unsigned_ : good, true), ImageVerdict::kAccepted);
+    EXPECT_EQ(main_->CheckImage(good.GetByte(264) == 2 ? unsigned_ : good, true), ImageVerdict::Accepted);
     EXPECT_EQ(main_->skipSignature, 0);
-    EXPECT_EQ(main_->CheckImage(unsigned_, true), ImageVerdict::kRefused);
+    EXPECT_EQ(main_->CheckImage(unsigned_, true), ImageVerdict::Refused);
     // A rejection leaves the flag as it was.
     main_->skipSignature = 1;
     cmcEeprom wrong(good);
     wrong.SetByte(264, 3);
-    EXPECT_EQ(main_->CheckImage(wrong, true), ImageVerdict::kRefused);
+    EXPECT_EQ(main_->CheckImage(wrong, true), ImageVerdict::Refused);
     EXPECT_EQ(main_->skipSignature, 1);
 }
 
