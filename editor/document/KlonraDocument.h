@@ -59,14 +59,14 @@ public:
     // IDYES (saved, or nothing to ask), IDNO or IDCANCEL (also when the save failed). another:
     // the file about to be opened is the one open, so a Yes saves under another name.
     platform::MessageBoxAnswer ConfirmSaveChanges(bool another);
-    // The initial image as an untitled document; 1, as every caller takes it as done.
+    // The initial image as an untitled document. Always 1, done or cancelled: no caller looks.
     int NewFile();
     // The open dialog, then LoadFile; 1 when the dialog was cancelled.
     int OpenFile();
-    // 0 when the file became the document; 1 when the save-changes question was cancelled;
-    // else the cmcQclFile::Result that refused the file, whose box has been shown. A refused
-    // file changes nothing. The path is a copy: a save before the load may change the list
-    // it was taken from.
+    // 0 when the file became the document; 1 when the save-changes question was cancelled
+    // (as for cmcQclFile::kFileOpen); else the cmcQclFile::Result that refused the file, whose
+    // box has been shown. A refused file changes nothing. The path is a copy: a save before
+    // the load may change the list it was taken from.
     int LoadFile(std::string path);
     // The save dialog, then SaveFile; 1 when the dialog was cancelled.
     int SaveFileAs();
