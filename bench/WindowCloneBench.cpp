@@ -70,7 +70,7 @@ Times DriverRead(indMain& main, StallMeter& meter)
     Times t;
     indCloneMan& manager = main.CloneMan();
     cmcCloneDrv& driver = manager.Driver();
-    const std::vector<cmcRange> ranges = main.CloneRanges(1);
+    const std::vector<cmcRange> ranges = main.CloneRanges(CloneRangeKind::Read);
     driver.SetIds(indMain::kModelCode, 0);
     driver.SetImageSize(indMain::kImageSize);
     bool done = false;

@@ -21,6 +21,7 @@
 #include "editor/app/iuiTree.h"
 #include "editor/cells/indActiveCell.h"
 #include "editor/channels/ChannelCommands.h"
+#include "editor/clone/CloneCommands.h"
 #include "editor/clone/indCloneMan.h"
 #include "editor/segments/Segchar.h"
 #include "editor/sheets/SheetName.h"
@@ -96,9 +97,7 @@ cuiMain::cuiMain(KlonraContext& context, const std::string& baseName, int imageS
     if (Globals().valueHost == nullptr)
         Globals().valueHost = this;
     cuiMain::InitModel();
-    cloneMan_ = std::make_unique<indCloneMan>();
-    cloneMan_->SetInfoAnswerHandler([this](void*, dst_CDrv_Result* result) { OnInfoAnswer(result); }, this);
-    cloneMan_->SetReadAnswerHandler([this](void*, dst_CDrv_Result* result) { OnReadAnswer(result); }, this);
+    SetUpCloning();
 }
 
 cuiMain::~cuiMain()
@@ -286,7 +285,7 @@ void cuiMain::ImageLoaded(cmcEeprom&) {}
 void cuiMain::PrepareImage(cmcEeprom&) {}
 void cuiMain::NormalizeImage(cmcEeprom&) {}
 
-std::vector<cmcRange> cuiMain::CloneRanges(int)
+std::vector<cmcRange> cuiMain::CloneRanges(CloneRangeKind)
 {
     return {{0, 7679}, {1, 0}};
 }
@@ -304,7 +303,7 @@ void cuiMain::LoadInitialImage(int modelType)
     file.SetModelCode(modelCode_);
     file.SetExtraCode(extraCode_);
     file.SetMapRevCheck(&cuiMain::AcceptMapRevision, nullptr);
-    const std::vector<cmcRange> ranges = CloneRanges(3);
+    const std::vector<cmcRange> ranges = CloneRanges(CloneRangeKind::FileLoad);
     if (file.Read(path, ranges) != cmcQclFile::kOk)
         platform::Fatal("Cannot open '" + path + "'.");
 }

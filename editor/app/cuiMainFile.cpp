@@ -115,7 +115,7 @@ int cuiMain::LoadFile(std::string path)
         cmcQclFile::ShowResult(cmcQclFile::kNewer);
         return cmcQclFile::kNewer;
     }
-    const std::vector<cmcRange> ranges = CloneRanges(3);
+    const std::vector<cmcRange> ranges = CloneRanges(CloneRangeKind::FileLoad);
     if (const int coverage = file.CheckCoverage(ranges); coverage != cmcQclFile::kOk) {
         cmcQclFile::ShowResult(coverage);
         return coverage;
@@ -160,7 +160,7 @@ int cuiMain::SaveFile(std::string path)
     file.SetMapRev(2);
     WaitCursor wait;
     file.SetComment(CloneComment(working_));
-    const std::vector<cmcRange> ranges = CloneRanges(2);
+    const std::vector<cmcRange> ranges = CloneRanges(CloneRangeKind::FileSave);
     if (file.Write(path, ranges) != cmcQclFile::kOk)
         return 1;
     folder_ = FolderPart(path);

@@ -180,16 +180,16 @@ int indMain::CheckNewerImage(const cmcEeprom& image)
     return lockout != 0 && image.GetByte(5941) > 6 ? 1 : 0;
 }
 
-std::vector<cmcRange> indMain::CloneRanges(int kind)
+std::vector<cmcRange> indMain::CloneRanges(CloneRangeKind kind)
 {
     switch (kind) {
-    case 0:
+    case CloneRangeKind::DirectWrite:
         return {{256, 7679}, {1, 0}};
-    case 4:
+    case CloneRangeKind::MergedWrite:
         return {{256, 7679}, {96, 127}, {0, 15}, {1, 0}};
-    case 5:
+    case CloneRangeKind::PreWrite:
         return {{336, 351}, {1, 0}};
-    case 6:
+    case CloneRangeKind::SplitWrite:
         return {{256, 335}, {352, 7679}, {336, 351}, {1, 0}};
     default:
         return {{0, 7679}, {1, 0}};
@@ -212,7 +212,7 @@ void indMain::PrepareImage(cmcEeprom& image)
 
 void indMain::NormalizeImage(cmcEeprom& image)
 {
-    if (GridCheckSkipped(makerMode, image, lastInformation_))
+    if (GridCheckSkipped(makerMode, image, LastInformation()))
         return;
     NormalizeChannelGrid(image, initial_, ModelType());
 }

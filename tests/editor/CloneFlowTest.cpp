@@ -82,7 +82,7 @@ protected:
         file.SetModelCode(indMain::kModelCode);
         file.SetExtraCode(0);
         file.SetMapRevCheck(&cuiMain::AcceptMapRevision, nullptr);
-        const std::vector<cmcRange> ranges = main_->CloneRanges(3);
+        const std::vector<cmcRange> ranges = main_->CloneRanges(CloneRangeKind::FileLoad);
         EXPECT_EQ(file.Read(platform::ProgramFolder() + (modelType == 1 ? "/Z640Pmr.kcl" : "/Z640Lmr.kcl"), ranges),
                   cmcQclFile::kOk);
         const int kind = modelType == 1 ? datCh::kKindMchPmr : datCh::kKindMchLmr;

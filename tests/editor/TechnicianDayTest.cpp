@@ -87,7 +87,7 @@ protected:
         file.SetModelCode(indMain::kModelCode);
         file.SetExtraCode(0);
         file.SetMapRevCheck(&cuiMain::AcceptMapRevision, nullptr);
-        ASSERT_EQ(file.Read(platform::ProgramFolder() + "/Z640Lmr.kcl", main_->CloneRanges(3)), cmcQclFile::kOk);
+        ASSERT_EQ(file.Read(platform::ProgramFolder() + "/Z640Lmr.kcl", main_->CloneRanges(CloneRangeKind::FileLoad)), cmcQclFile::kOk);
         for (const auto& [index, hertz] : {std::pair{0, 146520000}, std::pair{1, 446006250}}) {
             datCh channel = Channel(image.Data(), index);
             channel.SetInUse(true);

@@ -52,7 +52,7 @@ protected:
         file.SetModelCode(indMain::kModelCode);
         file.SetExtraCode(indMain::kExtraCode);
         file.SetMapRevCheck(&cuiMain::AcceptMapRevision, nullptr);
-        EXPECT_EQ(file.Read(path, main_->CloneRanges(3)), cmcQclFile::kOk);
+        EXPECT_EQ(file.Read(path, main_->CloneRanges(CloneRangeKind::FileLoad)), cmcQclFile::kOk);
         return image;
     }
     std::string Title() const { return form_->windowTitle().toStdString(); }
