@@ -38,7 +38,6 @@ public:
     std::vector<cmcRange> CloneRanges(CloneRangeKind kind) override;
     std::string MakerSignature() const override { return "OvekZ640"; }
 
-
     // Maker mode, after its caution box; it lasts until the program ends.
     void openMakerMode();
     // Whether the command line (the program's path first) holds the maker switch.
@@ -63,7 +62,6 @@ protected:
     const ProgramBlocks* PhasedWriteBlocks() const override { return &blocks_; }
 
 private:
-
     static void OnEvent(void* data, const cmcEvent& event);
     // Event 25: the tree's nodes for the new image (flagged nodes, the bank branch).
     void RebuildTreeForImage();
