@@ -168,7 +168,8 @@ bool CloneCommands::StartPreWrite()
     ranges_ = host_.RangesFor(CloneWritePlan::Ranges(CloneWritePhase::PreWrite, host_.InMakerMode()));
     link_.SetImageSize(marked.Size());
     // The radio takes the marked bytes and restarts: it sends no status for this write.
-    return link_.StartWrite(marked, ranges_, [this](void*, dst_CDrv_Result* done) { OnPreWriteDone(done); }, this, true);
+    return link_.StartWrite(marked, ranges_, [this](void*, dst_CDrv_Result* done) { OnPreWriteDone(done); }, this,
+                            true);
 }
 
 bool CloneCommands::StartMergeRead()
