@@ -18,6 +18,7 @@
 #include "editor/app/iuiTree.h"
 #include "editor/cells/indActiveCell.h"
 #include "editor/channels/ChannelCommands.h"
+#include "editor/clone/CloneCommands.h"
 #include "editor/clone/indCloneMan.h"
 #include "editor/segments/Segchar.h"
 #include "editor/sheets/SheetName.h"
@@ -87,9 +88,7 @@ cuiMain::cuiMain(KlonraContext& context, const std::string& baseName, int imageS
     if (cmcEvMan* bus = context_.Bus())
         bus->AddListener(&cuiMain::OnMainEvent, this);
     cuiMain::InitModel();
-    cloneMan_ = std::make_unique<indCloneMan>();
-    cloneMan_->SetInfoAnswerHandler([this](void*, dst_CDrv_Result* result) { OnInfoAnswer(result); }, this);
-    cloneMan_->SetReadAnswerHandler([this](void*, dst_CDrv_Result* result) { OnReadAnswer(result); }, this);
+    SetUpCloning();
 }
 
 cuiMain::~cuiMain()

@@ -9,6 +9,7 @@
 #include "core/datClipCh.h"
 #include "core/dst_CDrv_Result.h"
 #include "editor/cells/indCellHost.h"
+#include "editor/clone/CloneCommandsHost.h"
 #include "editor/clone/CloneRangeKind.h"
 #include "editor/clone/ImageVerdict.h"
 #include "editor/document/DocumentModel.h"
@@ -43,21 +44,23 @@ class QPainter;
 class QPrinter;
 class cuiToolBar;
 class cuiTree;
+class CloneCommands;
 class indCloneMan;
 struct KlonraContext;
 
 // The application object of Klonra: it holds the document (KlonraDocument: the working memory
-// image, its file and the file commands, to which its document operations forward), builds the
-// main window into the main form from the text table, keeps one sheet open on the right-hand
-// panel, prints, runs the 50 ms heartbeat and answers the window-level events of the bus. The
-// model's main object derives from it and fills in the model's decisions through the virtual
-// operations, which the document asks for as its model; the window is the document's view.
-// GUI thread only.
+// image, its file and the file commands, to which its document operations forward) and the
+// clone commands (CloneCommands, whose host it is), builds the main window into the main form
+// from the text table, keeps one sheet open on the right-hand panel, prints, runs the 50 ms
+// heartbeat and answers the window-level events of the bus. The model's main object derives
+// from it and fills in the model's decisions through the virtual operations, which the
+// document asks for as its model; the window is the document's view. GUI thread only.
 class cuiMain : public cmcWorkspace,
                 public indCellHost,
                 public ValueEditorHost,
                 public DocumentModel,
-                public DocumentView {
+                public DocumentView,
+                private CloneCommandsHost {
 public:
     // A remembered sheet position: where the cursor and the scroll position were.
     struct SheetPosition {
@@ -155,11 +158,12 @@ public:
     void ChannelCommand(int command, cmcCellCapsule& capsule, datCh& record, int low, int high, int bank) override;
     bool ClipboardHolds(int kind) const override { return clipboard_.IsKind(kind); }
     ImageSpan ModelInitialImage() override;
-    const std::vector<std::uint8_t>& LastInformation() const override { return lastInformation_; }
+    const std::vector<std::uint8_t>& LastInformation() const override;
 
     // ---- Cloning ------------------------------------------------------------------------------
+    // The clone commands run on the clone manager; these forward to them.
     // Every later step of a clone write, on the result of the step before.
-    virtual void ContinueCloneWrite(dst_CDrv_Result* result);
+    void ContinueCloneWrite(dst_CDrv_Result* result);
     // The clone manager's judges of every information answer and every received image; they
     // may set another result code.
     void OnInfoAnswer(dst_CDrv_Result* result);
@@ -167,10 +171,11 @@ public:
     // Clone files of this program carry map revision 2.
     static bool AcceptMapRevision(void* data, int revision);
     indCloneMan& CloneMan() { return *cloneMan_; }
+    CloneCommands& Cloning() { return *clone_; }
     // Byte n of the last information answer's data; 0 before one came.
     int InformationByte(int n) const;
     // Value 2 of the last information answer.
-    int InformationValue2() const { return infoValue2_; }
+    int InformationValue2() const;
 
     // ---- Printing -----------------------------------------------------------------------------
     // Prints the sheet of that name into the printer's open document; the number of pages.
@@ -222,13 +227,11 @@ public:
 
 protected:
     static void OnMainEvent(void* data, const cmcEvent& event);
-    void OnCloneInfoForRead(dst_CDrv_Result* result);
-    void OnCloneReadDone(dst_CDrv_Result* result);
-    void OnCloneWriteDone(dst_CDrv_Result* result);
-    void OnCloneInfoDone(dst_CDrv_Result* result);
-    // Before every step of a clone write: no cell in error, and a channel in use once the
-    // image is normalised. Shows why when it fails.
-    bool CloneWriteDataCheck();
+    // The clone manager and the clone commands, which answer to this object.
+    void SetUpCloning();
+    // CloneCommandsHost: the model's program blocks when its write goes in phases; none in the
+    // base form, which writes at once.
+    const ProgramBlocks* PhasedWriteBlocks() const override { return nullptr; }
     // A box with a multi-line entry of the text table, captioned with the program's title.
     int ShowTextBox(const std::string& key, unsigned int style);
     // Replaces the working image with another of the same size; its storage never moves, as
@@ -268,11 +271,8 @@ protected:
     std::deque<SheetPosition> positions_;
     std::optional<cmcTick> deferredCheck_;
     datClipCh clipboard_;
-    std::vector<std::uint8_t> lastInformation_; // data of the last clone information answer
-    int infoValue1_ = 0;                          // its two values
-    int infoValue2_ = 0;
-    std::vector<cmcRange> cloneRanges_;           // of the running clone operation
     std::unique_ptr<indCloneMan> cloneMan_;
+    std::unique_ptr<CloneCommands> clone_;
     QPointer<cuiAboutBox> about_;
     // Printing: the printer lives from the first print command on, so its set-up is kept;
     // the painter is the open document.
@@ -286,4 +286,21 @@ protected:
     QPointer<cuiPrintProgress> printProgress_;
     cmcTask heartbeat_;
     cmcFCache layoutCache_;
+
+private:
+    // CloneCommandsHost, in cuiMainClone.cpp.
+    cmcEeprom& CloneWorkingImage() override { return working_; }
+    bool KeepChangesBeforeRead() override;
+    void TakeReadImage(const cmcEeprom& image) override;
+    int CloneModelCode() const override { return modelCode_; }
+    int CloneModelType() const override { return ModelType(); }
+    bool InMakerMode() const override { return makerMode; }
+    std::vector<cmcRange> RangesFor(CloneRangeKind kind) override { return CloneRanges(kind); }
+    ImageVerdict JudgeOfferedImage(const cmcEeprom& image, bool checkSignature) override;
+    ImageVerdict JudgeNewerImage(const cmcEeprom& image) override;
+    void NormalizeForWrite(cmcEeprom& image) override { NormalizeImage(image); }
+    void PrepareForWrite(cmcEeprom& image) override { PrepareImage(image); }
+    int CountCellErrors() override;
+    void CloseSheetAfterWrite() override { CloseSheet(); }
+    void ShowRadioInformation() override;
 };

@@ -212,7 +212,7 @@ void indMain::PrepareImage(cmcEeprom& image)
 
 void indMain::NormalizeImage(cmcEeprom& image)
 {
-    if (GridCheckSkipped(makerMode, image, lastInformation_))
+    if (GridCheckSkipped(makerMode, image, LastInformation()))
         return;
     NormalizeChannelGrid(image, InitialImage(), ModelType());
 }

@@ -39,12 +39,6 @@ public:
     std::vector<cmcRange> CloneRanges(CloneRangeKind kind) override;
     std::string MakerSignature() const override { return "OvekZ640"; }
 
-    // The clone write in its phases: two information exchanges around the confirmation, then
-    // either one write, or (for a radio that does not yet carry this program's layout) a
-    // pre-write, a read-back and a write merged with what was read back.
-    void StartCloneWrite() override;
-    void ContinueCloneWrite(dst_CDrv_Result* result) override;
-
     // Maker mode, after its caution box; it lasts until the program ends.
     void openMakerMode();
     // Whether the command line (the program's path first) holds the maker switch.
@@ -61,22 +55,14 @@ public:
     // built); false, with the blocks unloaded, when they cannot be read.
     bool LoadProgramBlocks(const std::string& folder);
 
-private:
-    void OnPreWriteDone(dst_CDrv_Result* result);
-    void OnMergeReadDone(dst_CDrv_Result* result);
-    // Whether the radio of the last information answer takes the pre-write first.
-    bool NeedsPreWrite() const;
-    void StartPreWrite();
-    void StartMergeRead();
-    void StartFinalWrite(cmcEeprom& copy);
-    // The program blocks of the model type, for a radio of revision 1.0.
-    bool WriteProgramBlocks(cmcEeprom& image);
-    // Whether the radio of the last information answer would get a placeholder block file; the
-    // box that says so is shown.
-    bool RefusePlaceholderBlocks();
-    // The write chain ended early: nothing of it may carry over to the next operation.
-    void EndCloneWrite();
+protected:
+    // The clone write goes in phases (CloneWritePlan): two information exchanges around the
+    // confirmation, then either one write, or (for a radio that does not yet carry this
+    // program's layout) a pre-write, a read-back and a write merged with what was read back;
+    // a radio of revision 1.0 gets these program blocks.
+    const ProgramBlocks* PhasedWriteBlocks() const override { return &blocks_; }
 
+private:
     static void OnEvent(void* data, const cmcEvent& event);
     // EvImageReplaced: the tree's nodes for the new image (flagged nodes, the bank branch).
     void RebuildTreeForImage();
@@ -86,10 +72,5 @@ private:
     QPointer<cuiStatusPanel> makerPanel_;
     std::string typedKeys_;   // the last characters typed in the About box
     std::string typedCredit_;
-    // Write phases.
-    bool secondExchangeDone_ = false;
-    bool mergedWrite_ = false;
-    bool readBackPending_ = false;
-    cmcEeprom readBack_; // the image the read-back brought
     ProgramBlocks blocks_;
 };

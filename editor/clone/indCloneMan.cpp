@@ -1,12 +1,11 @@
 #include "editor/clone/indCloneMan.h"
 
 #include "core/TextFormat.h"
-#include "core/cmcContext.h"
 #include "core/cmcGTex.h"
-#include "editor/app/KlonraGlobals.h"
-#include "editor/document/indEnviron.h"
 #include "editor/clone/CloneErrorText.h"
 #include "editor/clone/cuiCloneProgress.h"
+#include "editor/document/KlonraContext.h"
+#include "editor/document/indEnviron.h"
 #include "platform/MessageBoxService.h"
 
 #include <QWidget>
@@ -45,7 +44,7 @@ int RangeBytes(cmcRangeList ranges)
 
 } // namespace
 
-indCloneMan::indCloneMan() : driver_(std::make_unique<cmcCloneDrv>())
+indCloneMan::indCloneMan(KlonraContext& context) : context_(context), driver_(std::make_unique<cmcCloneDrv>())
 {
     progressTask_.SetCallback([this](void*, cmcTask*) { OnProgressTick(); }, nullptr);
 }
@@ -88,7 +87,7 @@ void indCloneMan::SetupLink(bool highSpeed)
         script += "FE";
     script += FormatText(" EEEF E8 %04X%04X 01 %02X%02X FD", {model_, 0, link.speedDigit, kSpeedDigitLow});
     driver_->SetWakeUpScript(std::move(script));
-    driver_->SetPort(Environ().ComPort, link.transfer);
+    driver_->SetPort(context_.Settings().ComPort, link.transfer);
     driver_->SetCommandPreamble(link.commandPreamble);
     driver_->SetDataPreamble(link.dataPreamble);
     driver_->SetEchoCheck(false);
@@ -133,7 +132,7 @@ bool indCloneMan::StartTransfer(Mode mode, cmcRangeList ranges)
         return false;
     total_ = RangeBytes(ranges);
     mode_ = mode;
-    SetupLink(Environ().ComSpeedHigh != 0);
+    SetupLink(context_.Settings().ComSpeedHigh != 0);
     return true;
 }
 
@@ -230,9 +229,9 @@ void indCloneMan::OnDriverDone(dst_CDrv_Result* result)
 
 void indCloneMan::ShowCloneError(int code, const std::string& portError)
 {
-    cmcGTex& table = TextTable();
-    const std::string text = CloneErrorText(table, code, Environ().ComPort, portError);
+    cmcGTex& table = context_.Texts();
+    const std::string text = CloneErrorText(table, code, context_.Settings().ComPort, portError);
     if (text.empty())
         return;
-    platform::MessageBoxes().Show(text, table.GetLine("GI_Sys_AppTitle", 0), platform::MB_OK | platform::MB_ICONERROR);
+    context_.services.Boxes().Show(text, table.GetLine("GI_Sys_AppTitle", 0), platform::MB_OK | platform::MB_ICONERROR);
 }

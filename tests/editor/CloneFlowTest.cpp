@@ -10,6 +10,7 @@
 #include "editor/app/cuiStatusPanel.h"
 #include "editor/app/cuiToolBar.h"
 #include "core/cmcCellObj.h"
+#include "editor/clone/CloneCommands.h"
 #include "editor/clone/ProgramBlocks.h"
 #include "editor/clone/indCloneMan.h"
 #include "tests/editor/KlonraFixture.h"
@@ -441,6 +442,7 @@ TEST_P(CloneWritePhasesTest, PreWriteReadBackAndMergedWriteOnlyWhereNeeded)
         EXPECT_EQ(stats.writeSpans, (std::vector<Span>{{256, kCloneEnd}}));
     }
     EXPECT_EQ(main_->skipSignature, 0);
+    EXPECT_EQ(main_->Cloning().WritePhase(), CloneWritePhase::Idle) << "the read-back's skipped signature test";
 }
 
 INSTANTIATE_TEST_SUITE_P(Radios, CloneWritePhasesTest,
@@ -518,6 +520,7 @@ TEST_F(CloneFlowTest, AFailedReadBackLeavesNoSignatureTestSkipped)
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1].substr(0, shown[1].find('\n')), HeadLine(dst_CDrv_Result::kBadFrame));
     EXPECT_EQ(main_->skipSignature, 0);
+    EXPECT_EQ(main_->Cloning().WritePhase(), CloneWritePhase::Idle) << "the read-back's skipped signature test";
     EXPECT_EQ(radio_->Stats().writesEnded, 1) << "the pre-write alone";
 }
 

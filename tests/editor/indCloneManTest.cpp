@@ -2,10 +2,9 @@
 // device where the bytes on the wire matter.
 #include "editor/clone/indCloneMan.h"
 
-#include "core/cmcContext.h"
 #include "core/cmcEeprom.h"
 #include "core/cmcGTex.h"
-#include "editor/app/KlonraGlobals.h"
+#include "editor/document/KlonraContext.h"
 #include "editor/document/indEnviron.h"
 #include "editor/clone/CloneErrorText.h"
 #include "editor/clone/cuiCloneProgress.h"
@@ -58,9 +57,10 @@ protected:
         environ_ = std::make_unique<indEnviron>("Klonra clone manager test", "Software\\Ovek\\KlonraTest", 1024, 768);
         environ_->ComPort = 1;
         environ_->ComSpeedHigh = 0;
-        Globals().environ = environ_.get();
         table_.OpenFile(platform::ProgramFolder() + "/Klonra.OVL");
-        CoreContext().textTable = &table_;
+        context_.texts = &table_;
+        context_.settings = environ_.get();
+        context_.services = fakes_.Services();
         if (!fakeSerial_) {
             std::string error;
             ASSERT_TRUE(radio_.Start(&error)) << error;
@@ -68,7 +68,7 @@ protected:
         }
         form_.resize(640, 480);
         form_.show();
-        man_ = std::make_unique<indCloneMan>();
+        man_ = std::make_unique<indCloneMan>(context_);
         man_->SetMainForm(&form_);
         man_->SetIds(0x2622, 0);
         man_->SetImageSize(8192);
@@ -76,8 +76,6 @@ protected:
     void TearDown() override
     {
         man_.reset();
-        CoreContext().textTable = nullptr;
-        Globals().environ = nullptr;
         environ_.reset();
         if (!fakeSerial_)
             ::unsetenv("KLONRA_COM1");
@@ -116,6 +114,7 @@ protected:
     QTemporaryDir dir_;
     std::unique_ptr<indEnviron> environ_;
     cmcGTex table_;
+    KlonraContext context_;
     sim::SimRadio radio_;
     QWidget form_;
     std::unique_ptr<indCloneMan> man_;
@@ -240,7 +239,7 @@ TEST_F(CloneManWireTest, TheLinkOnTheWire)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        man_ = std::make_unique<indCloneMan>();
+        man_ = std::make_unique<indCloneMan>(context_);
         man_->SetMainForm(&form_);
         man_->SetIds(0x2622, 0);
         man_->SetImageSize(8192);

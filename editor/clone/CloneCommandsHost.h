@@ -1,0 +1,49 @@
+#pragma once
+#include "core/cmcRange.h"
+#include "editor/clone/CloneRangeKind.h"
+#include "editor/clone/ImageVerdict.h"
+
+#include <vector>
+
+class cmcEeprom;
+class ProgramBlocks;
+
+// What the clone commands need of the document, the model and the window they serve.
+class CloneCommandsHost {
+public:
+    virtual ~CloneCommandsHost() = default;
+
+    // ---- The document -------------------------------------------------------------------------
+    // The working image, which a write sends (a copy of it, or itself when the model writes at
+    // once). Its storage never moves.
+    virtual cmcEeprom& CloneWorkingImage() = 0;
+    // The save-changes question before a read replaces the document; false when cancelled.
+    virtual bool KeepChangesBeforeRead() = 0;
+    // A read's image becomes the document: loaded by the model's rules, modified, untitled; the
+    // sheet on it closes (the heartbeat opens it again).
+    virtual void TakeReadImage(const cmcEeprom& image) = 0;
+
+    // ---- The model ----------------------------------------------------------------------------
+    virtual int CloneModelCode() const = 0;
+    // 0 LMR, 1 PMR.
+    virtual int CloneModelType() const = 0;
+    virtual bool InMakerMode() const = 0;
+    // Every list ends with {1, 0}.
+    virtual std::vector<cmcRange> RangesFor(CloneRangeKind kind) = 0;
+    // The offered-image check (with or without the maker signature) and the newer-image check.
+    virtual ImageVerdict JudgeOfferedImage(const cmcEeprom& image, bool checkSignature) = 0;
+    virtual ImageVerdict JudgeNewerImage(const cmcEeprom& image) = 0;
+    virtual void NormalizeForWrite(cmcEeprom& image) = 0;
+    virtual void PrepareForWrite(cmcEeprom& image) = 0;
+    // The warning check's count of cells in error.
+    virtual int CountCellErrors() = 0;
+    // The program blocks of a model whose write goes in phases; null when it writes at once
+    // after the first exchange.
+    virtual const ProgramBlocks* PhasedWriteBlocks() const = 0;
+
+    // ---- The window ---------------------------------------------------------------------------
+    // The sheet closes after a write (the heartbeat opens it again).
+    virtual void CloseSheetAfterWrite() = 0;
+    // The information sheet on the last answer.
+    virtual void ShowRadioInformation() = 0;
+};
