@@ -1,10 +1,10 @@
 #include "editor/app/TForm1.h"
 
 #include "core/cmcCellObj.h"
-#include "core/cmcContext.h"
 #include "core/cmcGTex.h"
 #include "editor/app/WindowBounds.h"
 #include "editor/app/cuiMain.h"
+#include "editor/document/KlonraContext.h"
 #include "editor/document/indEnviron.h"
 #include "platform/widgets/QtFont.h"
 #include "platform/QtText.h"
@@ -51,11 +51,12 @@ const char* const TForm1::kBarImageNames[13] = {
 
 TForm1::TForm1(cuiMain& main, indEnviron& settings) : main_(main)
 {
-    const QString caption = platform::ToQString(TextTable().GetText("GI_Sys_AppTitle"));
+    cmcGTex& table = main_.Context().Texts();
+    const QString caption = platform::ToQString(table.GetText("GI_Sys_AppTitle"));
     setWindowTitle(caption);
 
     cmcCellObj basic;
-    basic.Parse(TextTable().GetLine("GI_Form_Main_BasicCell", 0), nullptr, nullptr, false);
+    basic.Parse(table.GetLine("GI_Form_Main_BasicCell", 0), nullptr, nullptr, false);
     if (basic.font)
         setFont(platform::ToQFont(*basic.font));
 

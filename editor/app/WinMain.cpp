@@ -1,16 +1,16 @@
 #include "editor/app/WinMain.h"
-#include "editor/document/KlonraContext.h"
-#include "platform/widgets/ServicesScope.h"
 
 #include "core/cmcContext.h"
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
 #include "editor/app/KlonraGlobals.h"
 #include "editor/app/TForm1.h"
-#include "editor/document/indEnviron.h"
 #include "editor/app/indMain.h"
+#include "editor/document/KlonraContext.h"
+#include "editor/document/indEnviron.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ProgramPath.h"
+#include "platform/widgets/ServicesScope.h"
 #include "platform/widgets/WidgetServices.h"
 
 #include <QApplication>
@@ -31,8 +31,8 @@ public:
         try {
             return QApplication::notify(receiver, event);
         } catch (const std::exception& error) {
-            platform::MessageBoxes().Show(error.what(), platform::ProgramFileName(),
-                                          platform::MB_OK | platform::MB_ICONERROR);
+            platform::InstalledServices().Boxes().Show(error.what(), platform::ProgramFileName(),
+                                                       platform::MB_OK | platform::MB_ICONERROR);
         }
         return false;
     }
@@ -87,7 +87,7 @@ int WinMain(int argc, char** argv)
                 exitCode = 0;
                 QApplication::exec();
             } catch (const std::exception& error) {
-                platform::MessageBoxes().Show(error.what(), platform::ProgramFileName(),
+                context.services.Boxes().Show(error.what(), platform::ProgramFileName(),
                                               platform::MB_OK | platform::MB_ICONERROR);
             }
         }

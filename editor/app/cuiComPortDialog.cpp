@@ -1,9 +1,8 @@
 #include "editor/app/cuiComPortDialog.h"
 
 #include "core/TextRoutines.h"
-#include "core/cmcContext.h"
 #include "core/cmcGTex.h"
-#include "editor/app/KlonraGlobals.h"
+#include "editor/document/KlonraContext.h"
 #include "editor/document/indEnviron.h"
 #include "platform/MessageBoxService.h"
 #include "platform/QtText.h"
@@ -38,9 +37,9 @@ std::optional<int> cuiComPortDialog::PortOf(const std::string& text)
     return number;
 }
 
-cuiComPortDialog::cuiComPortDialog(QWidget* owner, int comPort) : QDialog(owner)
+cuiComPortDialog::cuiComPortDialog(QWidget* owner, cmcGTex& table, platform::MessageBoxService& boxes, int comPort)
+    : QDialog(owner), table_(table), boxes_(boxes)
 {
-    cmcGTex& table = TextTable();
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(platform::ToQString(table.GetLine("GI_AppInd_Opt_ComSel_Caption", 0)));
     const QFontMetrics metrics(font());
@@ -77,9 +76,8 @@ void cuiComPortDialog::OnOk()
 {
     const std::optional<int> port = PortOf(platform::FromQString(edit_->text()));
     if (!port) {
-        cmcGTex& table = TextTable();
-        platform::MessageBoxes().Show(table.GetBlock("GI_AppInd_Opt_ComSel_OutofRange"),
-                                      table.GetLine("GI_Sys_AppTitle", 0), platform::MB_OK | platform::MB_ICONERROR);
+        boxes_.Show(table_.GetBlock("GI_AppInd_Opt_ComSel_OutofRange"), table_.GetLine("GI_Sys_AppTitle", 0),
+                    platform::MB_OK | platform::MB_ICONERROR);
         edit_->setFocus();
         return;
     }
@@ -87,12 +85,12 @@ void cuiComPortDialog::OnOk()
     accept();
 }
 
-void cuiComPortDialog::Open(QWidget* owner)
+void cuiComPortDialog::Open(QWidget* owner, const KlonraContext& context)
 {
-    indEnviron& settings = Environ();
-    cuiComPortDialog dialog(owner, settings.ComPort);
+    indEnviron& settings = context.Settings();
+    cuiComPortDialog dialog(owner, context.Texts(), context.services.Boxes(), settings.ComPort);
     if (owner != nullptr)
         dialog.move(owner->geometry().center() - dialog.rect().center());
-    if (platform::Dialogs().Run(dialog) == QDialog::Accepted)
+    if (context.services.Dialogs().Run(dialog) == QDialog::Accepted)
         settings.ComPort = dialog.Port();
 }

@@ -7,18 +7,24 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class cmcGTex;
+struct KlonraContext;
+namespace platform {
+class MessageBoxService;
+}
 
 // The COM port dialog: the user types any port number (USB cable adapters appear above
 // COM 4). OK stores a number of 1 to 256 in the ComPort setting; anything else is refused
 // with a message and the dialog stays open.
 class cuiComPortDialog final : public QDialog {
 public:
-    // Built in code from the text table, showing the current port number.
-    cuiComPortDialog(QWidget* owner, int comPort);
+    // Built in code from the text table, showing the current port number; a refused number is
+    // told in a box of the service.
+    cuiComPortDialog(QWidget* owner, cmcGTex& table, platform::MessageBoxService& boxes, int comPort);
 
-    // Opens the dialog over the owner (modal, through the platform's dialog runner); the
-    // ComPort setting is changed only by OK with a good number.
-    static void Open(QWidget* owner);
+    // Opens the dialog over the owner (modal, through the context's dialog runner); the
+    // context's ComPort setting is changed only by OK with a good number.
+    static void Open(QWidget* owner, const KlonraContext& context);
 
     // The port number of a typed text: blanks trimmed, decimal; a text that is not a number
     // counts as 0. None when it lies outside 1..256.
@@ -33,6 +39,8 @@ public:
 private:
     void OnOk();
 
+    cmcGTex& table_;
+    platform::MessageBoxService& boxes_;
     QLabel* label_ = nullptr;
     QLineEdit* edit_ = nullptr;
     QPushButton* ok_ = nullptr;

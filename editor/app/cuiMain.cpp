@@ -143,9 +143,9 @@ void cuiMain::BuildWindow(QMainWindow* form, const QList<QIcon>& treeImages, con
     treeImages_ = treeImages;
     barImages_ = barImages;
 
-    menu_ = std::make_unique<cuiMenu>(form, form->menuBar(), context_.Texts(), "GI_Menu_Main");
+    menu_ = std::make_unique<cuiMenu>(form, form->menuBar(), context_, "GI_Menu_Main");
     menu_->Build();
-    toolBar_ = std::make_unique<cuiToolBar>(form, context_.Texts(), "GI_ToolBar_Main", barImages_);
+    toolBar_ = std::make_unique<cuiToolBar>(form, context_, "GI_ToolBar_Main", barImages_);
     toolBar_->Build();
     toolBar_->SetVisible(settings.Toolbar == 1);
     if (cmcEvMan* bus = context_.Bus())
@@ -188,7 +188,7 @@ void cuiMain::BuildTree()
     tree_.reset();
     if (treePanel_ == nullptr)
         return;
-    tree_ = std::make_unique<iuiTree>(treePanel_, context_.Texts(), "GI_Tree_Main", treeImages_);
+    tree_ = std::make_unique<iuiTree>(treePanel_, context_, "GI_Tree_Main", treeImages_);
     tree_->SetVisible(false);
     tree_->Build();
     tree_->onExpandCollapse = [this] { CheckWarnings(); };
@@ -448,7 +448,7 @@ ImageSpan cuiMain::ModelInitialImage()
 
 void cuiMain::OpenComPortDialog()
 {
-    cuiComPortDialog::Open(form_);
+    cuiComPortDialog::Open(form_, context_);
 }
 
 void cuiMain::OpenHelpFile(const std::string& path)

@@ -1,10 +1,10 @@
 #include "editor/app/cuiMenu.h"
 
-#include "core/cmcContext.h"
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
 #include "editor/app/BodyTree.h"
 #include "editor/cells/indActiveCell.h"
+#include "editor/document/KlonraContext.h"
 #include "platform/QtText.h"
 
 #include <QAction>
@@ -44,18 +44,18 @@ bool cuiMenu::IsAlive(const cuiMenu* menu)
     return menu != nullptr && LiveMenus().count(menu) != 0;
 }
 
-cuiMenu::cuiMenu(QWidget* owner, QWidget* root, cmcGTex& table, std::string name, ClickHandler click)
-    : owner_(owner), root_(root), table_(table), name_(std::move(name)), click_(std::move(click))
+cuiMenu::cuiMenu(QWidget* owner, QWidget* root, KlonraContext& context, std::string name, ClickHandler click)
+    : owner_(owner), root_(root), context_(context), name_(std::move(name)), click_(std::move(click))
 {
     LiveMenus().insert(this);
-    if (cmcEvMan* bus = EventBus())
+    if (cmcEvMan* bus = context_.Bus())
         bus->AddListener(&cuiMenu::OnEvent, this);
 }
 
 cuiMenu::~cuiMenu()
 {
     LiveMenus().erase(this);
-    if (cmcEvMan* bus = EventBus())
+    if (cmcEvMan* bus = context_.Bus())
         bus->RemoveListener(&cuiMenu::OnEvent, this);
     // Items may outlive this object in their widgets: none may point at a freed cell.
     if (root_ != nullptr)
@@ -70,8 +70,9 @@ void cuiMenu::Build()
         root_->removeAction(item);
         DeleteItem(item);
     }
-    baseCell_.Parse(table_.GetLine(name_ + "_BasicCell", 0), nullptr, nullptr, false);
-    AddItems(root_, BuildBodyTree(ReadBodyLines(table_, name_ + "_Body")), *this);
+    cmcGTex& table = context_.Texts();
+    baseCell_.Parse(table.GetLine(name_ + "_BasicCell", 0), nullptr, nullptr, false);
+    AddItems(root_, BuildBodyTree(ReadBodyLines(table, name_ + "_Body")), *this);
 }
 
 void cuiMenu::AddItems(QWidget* parent, const std::vector<BodyNode>& nodes, cuiMenu& host)
@@ -153,9 +154,9 @@ void cuiMenu::DefaultClick(QAction* item)
     if (cell == nullptr)
         return;
     indActiveCell::ExecuteCell(*cell, cmcCellCapsule::kExecute, owner_);
-    // A command may change what the tool bar shows too: both are refreshed (event 2 sends 9
-    // and 20).
-    if (cmcEvMan* bus = EventBus())
+    // A command may change what the tool bar shows too: both are refreshed
+    // (EvRefreshMenusAndBar brings EvRefreshMenuItems and EvRefreshToolBar).
+    if (cmcEvMan* bus = context_.Bus())
         bus->Send(EvRefreshMenusAndBar, 0, 0);
     else
         Refresh();
@@ -195,7 +196,7 @@ void cuiMenu::RefreshItem(QAction* item)
         lastOwnerAsked_ = asked;
         // No answer means no context: the last one is never kept.
         contextCell_.reset();
-        if (cmcEvMan* bus = EventBus()) {
+        if (cmcEvMan* bus = context_.Bus()) {
             for (const cmcEvAns& answer : bus->Ask(EvAskCurrentCell, reinterpret_cast<std::intptr_t>(asked), 0)) {
                 if (const auto* answered = std::any_cast<cmcCellObj>(&answer.object)) {
                     contextCell_ = *answered;
@@ -291,7 +292,7 @@ void cuiMenu::OnEvent(void* data, const cmcEvent& event)
             item->setMenu(menu);
         }
         const std::string entry(event.Text());
-        self->AddItems(item->menu(), BuildBodyTree(ReadBodyLines(self->table_, entry + "_Body")), *host);
+        self->AddItems(item->menu(), BuildBodyTree(ReadBodyLines(self->context_.Texts(), entry + "_Body")), *host);
         break;
     }
     default:

@@ -15,21 +15,23 @@
 class QAction;
 class QMenu;
 class QWidget;
-class cmcGTex;
 struct BodyNode;
+struct KlonraContext;
 
 // A menu built from a text-table entry whose items carry cells: a click runs the item's cell
 // with the execute key, a refresh evaluates every item's cell and copies its flags onto the
 // item (Flag0 checked, Flag1 hidden, Flag2 disabled, Flag3 caption from the display text).
-// The root is a menu bar or a pop-up menu. Sub-menus can be replaced at run time (events 10
-// and 11), with the items of another menu object serving their clicks.
+// The root is a menu bar or a pop-up menu. Sub-menus can be replaced at run time
+// (EvClearSubmenu, EvRebuildSubmenu), with the items of another menu object serving their
+// clicks.
 class cuiMenu {
 public:
     // Runs the clicked item; the default runs its cell with the execute key.
     using ClickHandler = std::function<void(cuiMenu& menu, QAction* item)>;
 
-    // root: a QMenuBar or a QMenu, which holds the items (not owned).
-    cuiMenu(QWidget* owner, QWidget* root, cmcGTex& table, std::string name, ClickHandler click = {});
+    // root: a QMenuBar or a QMenu, which holds the items (not owned). The entry is read from
+    // the context's text table; the menu listens on its bus.
+    cuiMenu(QWidget* owner, QWidget* root, KlonraContext& context, std::string name, ClickHandler click = {});
     ~cuiMenu();
     cuiMenu(const cuiMenu&) = delete;
     cuiMenu& operator=(const cuiMenu&) = delete;
@@ -67,7 +69,7 @@ private:
 
     QPointer<QWidget> owner_;
     QPointer<QWidget> root_;
-    cmcGTex& table_;
+    KlonraContext& context_;
     std::string name_;
     ClickHandler click_;
     cmcCellObj baseCell_;

@@ -1,11 +1,11 @@
 #include "editor/app/cuiToolBar.h"
 
 #include "core/cmcCellCapsule.h"
-#include "core/cmcContext.h"
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
 #include "editor/app/BodyTree.h"
 #include "editor/cells/indActiveCell.h"
+#include "editor/document/KlonraContext.h"
 #include "platform/QtText.h"
 
 #include <QAction>
@@ -13,16 +13,16 @@
 #include <QToolBar>
 #include <QWidget>
 
-cuiToolBar::cuiToolBar(QWidget* owner, cmcGTex& table, std::string name, QList<QIcon> images)
-    : owner_(owner), table_(table), name_(std::move(name)), images_(std::move(images))
+cuiToolBar::cuiToolBar(QWidget* owner, KlonraContext& context, std::string name, QList<QIcon> images)
+    : owner_(owner), context_(context), name_(std::move(name)), images_(std::move(images))
 {
-    if (cmcEvMan* bus = EventBus())
+    if (cmcEvMan* bus = context_.Bus())
         bus->AddListener(&cuiToolBar::OnEvent, this);
 }
 
 cuiToolBar::~cuiToolBar()
 {
-    if (cmcEvMan* bus = EventBus())
+    if (cmcEvMan* bus = context_.Bus())
         bus->RemoveListener(&cuiToolBar::OnEvent, this);
     for (const QPointer<QToolBar>& row : rows_)
         delete row.data();
@@ -52,9 +52,10 @@ void cuiToolBar::Build()
     rows_.clear();
     buttons_.clear();
     cells_.clear();
-    baseCell_.Parse(table_.GetLine(name_ + "_BasicCell", 0), nullptr, nullptr, false);
+    cmcGTex& table = context_.Texts();
+    baseCell_.Parse(table.GetLine(name_ + "_BasicCell", 0), nullptr, nullptr, false);
     QToolBar* row = NewRow();
-    for (const std::string& line : ReadBodyLines(table_, name_ + "_Body")) {
+    for (const std::string& line : ReadBodyLines(table, name_ + "_Body")) {
         auto cell = std::make_unique<cmcCellObj>();
         cell->Parse(line, nullptr, &baseCell_, false);
         const std::string& text = cell->GetDispText();
@@ -86,7 +87,7 @@ void cuiToolBar::Click(const Button& button)
         return;
     indActiveCell::ExecuteCell(*button.cell, cmcCellCapsule::kExecute, owner_);
     // The menu shows what the command changed too.
-    if (cmcEvMan* bus = EventBus())
+    if (cmcEvMan* bus = context_.Bus())
         bus->Send(EvRefreshMenusAndBar, 0, 0);
 }
 

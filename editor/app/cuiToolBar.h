@@ -14,14 +14,16 @@
 #include <QAction>
 #include <QToolBar>
 class QWidget;
-class cmcGTex;
+struct KlonraContext;
 
 // The main window's tool bar, built from a text-table entry: one button per body line, each
 // carrying a cell; "-" gives an 8-pixel gap and "/" a line break. A click runs the button's
-// cell with the execute key; event 20 refreshes the buttons (Flag0 pressed, Flag2 disabled).
+// cell with the execute key; EvRefreshToolBar refreshes the buttons (Flag0 pressed, Flag2
+// disabled).
 class cuiToolBar {
 public:
-    cuiToolBar(QWidget* owner, cmcGTex& table, std::string name, QList<QIcon> images);
+    // The entry is read from the context's text table; the bar listens on its bus.
+    cuiToolBar(QWidget* owner, KlonraContext& context, std::string name, QList<QIcon> images);
     ~cuiToolBar();
     cuiToolBar(const cuiToolBar&) = delete;
     cuiToolBar& operator=(const cuiToolBar&) = delete;
@@ -46,7 +48,7 @@ private:
     void Click(const Button& button);
 
     QPointer<QWidget> owner_;
-    cmcGTex& table_;
+    KlonraContext& context_;
     std::string name_;
     QList<QIcon> images_;
     cmcCellObj baseCell_;

@@ -1,9 +1,9 @@
 #include "editor/app/cuiTree.h"
 
-#include "core/cmcContext.h"
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
 #include "editor/app/BodyTree.h"
+#include "editor/document/KlonraContext.h"
 #include "platform/widgets/QtFont.h"
 #include "platform/QtText.h"
 
@@ -26,8 +26,8 @@ constexpr int kWarningImage = 8;
 
 } // namespace
 
-cuiTree::cuiTree(QWidget* parent, cmcGTex& table, std::string name, QList<QIcon> images)
-    : parent_(parent), table_(table), name_(std::move(name)), images_(std::move(images))
+cuiTree::cuiTree(QWidget* parent, KlonraContext& context, std::string name, QList<QIcon> images)
+    : parent_(parent), context_(context), name_(std::move(name)), images_(std::move(images))
 {
     view_ = new QTreeWidget(parent);
     view_->setHeaderHidden(true);
@@ -41,7 +41,7 @@ cuiTree::cuiTree(QWidget* parent, cmcGTex& table, std::string name, QList<QIcon>
         }
         parent->layout()->addWidget(view_);
     }
-    changeTimer_ = platform::Timers().Create();
+    changeTimer_ = context_.services.Timers().Create();
     changeTimer_->SetHandler([this] {
         changeTimer_->Stop(); // once per change
         if (view_ != nullptr && onChange)
@@ -54,13 +54,13 @@ cuiTree::cuiTree(QWidget* parent, cmcGTex& table, std::string name, QList<QIcon>
     };
     QObject::connect(view_, &QTreeWidget::itemExpanded, view_, expandCollapse);
     QObject::connect(view_, &QTreeWidget::itemCollapsed, view_, expandCollapse);
-    if (cmcEvMan* bus = EventBus())
+    if (cmcEvMan* bus = context_.Bus())
         bus->AddListener(&cuiTree::OnEvent, this);
 }
 
 cuiTree::~cuiTree()
 {
-    if (cmcEvMan* bus = EventBus())
+    if (cmcEvMan* bus = context_.Bus())
         bus->RemoveListener(&cuiTree::OnEvent, this);
     delete view_.data();
 }
@@ -82,13 +82,14 @@ void cuiTree::OnEvent(void* data, const cmcEvent& event)
 
 void cuiTree::Build()
 {
-    baseCell_.Parse(table_.GetLine(name_ + "_BasicCell", 0), nullptr, nullptr, false);
+    cmcGTex& table = context_.Texts();
+    baseCell_.Parse(table.GetLine(name_ + "_BasicCell", 0), nullptr, nullptr, false);
     if (baseCell_.font)
         view_->setFont(platform::ToQFont(*baseCell_.font));
     QPalette palette = view_->palette();
     palette.setColor(QPalette::Base, platform::ToQColor(baseCell_.color, palette));
     view_->setPalette(palette);
-    AddLevel(nullptr, BuildBodyTree(ReadBodyLines(table_, name_ + "_Body")));
+    AddLevel(nullptr, BuildBodyTree(ReadBodyLines(table, name_ + "_Body")));
     if (view_->topLevelItemCount() > 0)
         view_->topLevelItem(0)->setExpanded(true);
 }

@@ -15,7 +15,7 @@
 #include <QTreeWidget>
 class QTreeWidgetItem;
 class QWidget;
-class cmcGTex;
+struct KlonraContext;
 
 // The navigation tree: a read-only tree view built from a text-table entry whose nodes carry
 // cells. A node's cell text names the sheet it opens, its display text is the caption, its
@@ -26,8 +26,10 @@ public:
     static constexpr int kErrorOverlay = 0;
     static constexpr int kWarningOverlay = 1;
 
-    // Creates the view on the parent (filling it), read-only, with the image list.
-    cuiTree(QWidget* parent, cmcGTex& table, std::string name, QList<QIcon> images);
+    // Creates the view on the parent (filling it), read-only, with the image list. The entry
+    // is read from the context's text table; the tree listens on its bus and waits on its
+    // timers.
+    cuiTree(QWidget* parent, KlonraContext& context, std::string name, QList<QIcon> images);
     virtual ~cuiTree();
     cuiTree(const cuiTree&) = delete;
     cuiTree& operator=(const cuiTree&) = delete;
@@ -65,8 +67,8 @@ public:
     bool ChangePending() const { return changeTimer_->IsActive(); }
     std::function<void()> onChange;
     std::function<void()> onExpandCollapse;
-    // The parent control is going (event 1): the owner lets go of the tree. Called after the
-    // event's delivery, never inside it.
+    // The parent control is going (EvSheetClosing): the owner lets go of the tree. Called
+    // after the event's delivery, never inside it.
     std::function<void()> onParentClosing;
 
 protected:
@@ -75,7 +77,7 @@ protected:
     void AddLevel(QTreeWidgetItem* parent, const std::vector<struct BodyNode>& nodes);
 
     QPointer<QWidget> parent_;
-    cmcGTex& table_;
+    KlonraContext& context_;
     std::string name_;
     QList<QIcon> images_;
     QPointer<QTreeWidget> view_; // a child of the parent, which may go first

@@ -2,8 +2,9 @@
 
 #include "core/BankTable.h"
 #include "core/TextRoutines.h"
-#include "core/cmcContext.h"
 #include "core/cmcEvMan.h"
+#include "core/cmcWorkspace.h"
+#include "editor/document/KlonraContext.h"
 #include "editor/sheets/SheetName.h"
 #include "platform/QtText.h"
 
@@ -28,16 +29,16 @@ int NumberOf(const std::string& text)
 
 } // namespace
 
-iuiTree::iuiTree(QWidget* parent, cmcGTex& table, std::string name, QList<QIcon> images)
-    : cuiTree(parent, table, std::move(name), std::move(images))
+iuiTree::iuiTree(QWidget* parent, KlonraContext& context, std::string name, QList<QIcon> images)
+    : cuiTree(parent, context, std::move(name), std::move(images))
 {
-    if (cmcEvMan* bus = EventBus())
+    if (cmcEvMan* bus = context_.Bus())
         bus->AddListener(&iuiTree::OnEvent, this);
 }
 
 iuiTree::~iuiTree()
 {
-    if (cmcEvMan* bus = EventBus())
+    if (cmcEvMan* bus = context_.Bus())
         bus->RemoveListener(&iuiTree::OnEvent, this);
 }
 
@@ -69,11 +70,13 @@ std::vector<QTreeWidgetItem*> iuiTree::FirstSubtree() const
 
 void iuiTree::UpdateBankImages()
 {
+    const ImageSpan working(context_.Workspace().WorkingImage(), cmcWorkspace::kImageSize);
     for (QTreeWidgetItem* node : FirstSubtree()) {
         const int bank = BankOfNode(node);
         if (!IsBankIndex(bank))
             continue;
-        const int image = kBankImage + 2 * (GetBankFlag(bank) ? 1 : 0) + (BankChannelCount(bank) > 0 ? 1 : 0);
+        const int image =
+            kBankImage + 2 * (GetBankFlagIn(working, bank) ? 1 : 0) + (BankChannelCountOf(working, bank) > 0 ? 1 : 0);
         if (ImageOf(node) != image)
             SetImage(node, image);
     }

@@ -2,10 +2,11 @@
 #include "editor/app/cuiTree.h"
 
 // The navigation tree of the radio model: the bank nodes show each bank's state in their image
-// (event 32) and its name in their caption (event 33).
+// (EvRebuildBankNodes) and its name in their caption (EvBankNodeText), from the context's
+// working image.
 class iuiTree final : public cuiTree {
 public:
-    iuiTree(QWidget* parent, cmcGTex& table, std::string name, QList<QIcon> images);
+    iuiTree(QWidget* parent, KlonraContext& context, std::string name, QList<QIcon> images);
     ~iuiTree() override;
 
     // The bank a node's cell names: its sheet is of kind "St_ChBank" and its arguments start
@@ -15,9 +16,9 @@ public:
 
 private:
     static void OnEvent(void* data, const cmcEvent& event);
-    // Event 32: images 4 to 7 from each bank's flag and channel count.
+    // EvRebuildBankNodes: images 4 to 7 from each bank's flag and channel count.
     void UpdateBankImages();
-    // Event 33: the caption of the bank's node.
+    // EvBankNodeText: the caption of the bank's node.
     void SetBankCaption(int bank, const std::string& text);
     // The first top-level node and everything below it.
     std::vector<QTreeWidgetItem*> FirstSubtree() const;

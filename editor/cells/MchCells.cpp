@@ -380,15 +380,15 @@ bool MchCells::Run(cmcCellCapsule& capsule, datCh& record, const BankInfo& bank,
         capsule.outputText = "Non";
         return true;
     case CL_Bank_UsedQty: {
-        const int used = IsBankMode(WorkingImage()) ? CountValidChannels(4 * index, 4 * index + 3) : -1;
+        const int used = IsBankMode(WorkingImage()) ? CountValidChannels(Workspace(), 4 * index, 4 * index + 3) : -1;
         capsule.outputText = used >= 0 ? std::to_string(used) : "---";
         return true;
     }
     case CL_Bank_UsedTotal:
-        capsule.outputText = std::to_string(CountValidChannels(0, kChannelCount - 1));
+        capsule.outputText = std::to_string(CountValidChannels(Workspace(), 0, kChannelCount - 1));
         return true;
     case CL_Bank_UsedLeft:
-        capsule.outputText = std::to_string(kChannelCount - CountValidChannels(0, kChannelCount - 1));
+        capsule.outputText = std::to_string(kChannelCount - CountValidChannels(Workspace(), 0, kChannelCount - 1));
         return true;
     case CL_Mch_BankText:
         BankText(capsule, record, index, outcome);

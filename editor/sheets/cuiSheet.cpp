@@ -1356,7 +1356,9 @@ void cuiSheet::UpdateContextMenu(int col, int row, bool force)
     Send(EvClearSubmenu, 0, kEditMenuCellId);
     lastMenuName_ = name;
     if (!name.empty()) {
-        contextMenu_ = std::make_unique<cuiMenu>(grid_, popupMenu_, table_, name, [this](cuiMenu&, QAction* item) {
+        menuContext_.texts = &table_;
+        menuContext_.bus = EventBus();
+        contextMenu_ = std::make_unique<cuiMenu>(grid_, popupMenu_, menuContext_, name, [this](cuiMenu&, QAction* item) {
             // The item's tag holds its cell, also for the items the main menu mirrors.
             const auto* tagged = item != nullptr ? reinterpret_cast<const cmcCellObj*>(item->data().value<quintptr>()) : nullptr;
             if (tagged == nullptr)

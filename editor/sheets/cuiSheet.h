@@ -3,6 +3,7 @@
 #include "core/cmcCellObj.h"
 #include "core/cmcEvent.h"
 #include "editor/cells/indActiveCell.h"
+#include "editor/document/KlonraContext.h"
 #include "editor/sheets/clsSheeRowAtr.h"
 #include "editor/sheets/clsSheetCellId.h"
 #include "platform/Font.h"
@@ -322,6 +323,7 @@ private:
     bool editorOpen_ = false;
     bool committing_ = false;
     QPointer<QMenu> popupMenu_;
+    KlonraContext menuContext_; // the context menu's texts and bus; outlives the menu
     std::unique_ptr<cuiMenu> contextMenu_;
     const cmcCellObj* lastMenuCell_ = nullptr; // compared only, never read
     std::string lastMenuName_;

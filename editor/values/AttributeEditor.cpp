@@ -3,6 +3,7 @@
 #include "core/CellIdNames.h"
 #include "core/cmcCellCapsule.h"
 #include "core/cmcCellObj.h"
+#include "core/cmcEvent.h"
 #include "core/datCh.h"
 #include "editor/values/EditorProtocol.h"
 #include "editor/values/ValueEditorHost.h"
@@ -12,8 +13,6 @@
 namespace {
 
 constexpr std::string_view kList = "GI_Sheet_Sel_Mch_Atr";
-constexpr int kEventAttributes = 32;
-constexpr int kEventBanks = 29;
 
 } // namespace
 
@@ -31,8 +30,8 @@ EditResult AttributeEditor::Edit(ValueEditorHost& host, cmcCellCapsule& capsule,
             default: a ^= datCh::kAttrBankFlag; break;
             }
             attributes = static_cast<std::uint8_t>(a);
-            host.PostEvent(kEventAttributes);
-            host.PostEvent(kEventBanks);
+            host.PostEvent(EvRebuildBankNodes);
+            host.PostEvent(EvRefreshBankTitle);
             result.changed = true;
         }
     } else if (EditorProtocol::ActingKey(capsule) == EditorProtocol::kEnter) {

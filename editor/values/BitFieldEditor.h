@@ -12,7 +12,7 @@ class ValueEditorHost;
 // ever changed.
 class BitFieldEditor {
 public:
-    // The bit-field dialog hands its pattern back as input kind 2 (decimal input text). A
+    // The bit-field dialog hands its pattern back as picked input (decimal input text). A
     // digit key toggles its digit when it is one of first..last ('0' stands for digit 10,
     // else digit 0); Space sets all digits when none is set, else clears them; Backspace
     // inverts them; Enter opens the bit-field dialog with the pattern (digit first in bit 25).

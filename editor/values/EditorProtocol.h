@@ -7,13 +7,12 @@
 class cmcCellCapsule;
 class cmcCellObj;
 
-// The way every value editor reads its capsule, in this order:
-// 1. a pop-up choice: input kind 2 with a parent capsule (the capsule's context) that holds
-//    the chosen item's cell;
-// 2. typed text: input kind 1, the text committed from the in-place editor;
-// 3. otherwise the value is shown, and when the capsule has a grid its key acts.
-// Input kind 2 without a parent cell is no pop-up choice; only the editors that open a
-// dialog take it, as the value the dialog hands back in the input text.
+// The way every value editor reads its capsule, in this order: a pop-up choice first
+// (PopupChoice: picked input with a parent capsule, the capsule's context, that holds the
+// chosen item's cell), then typed text (HasTypedText: the text committed from the in-place
+// editor), else the value is shown, and when the capsule has a grid its key acts (ActingKey).
+// Picked input without a parent cell is no pop-up choice; only the editors that open a
+// dialog take it (HasReturnedValue), as the value the dialog hands back in the input text.
 class EditorProtocol {
 public:
     enum Key : int {
@@ -26,7 +25,7 @@ public:
     // The chosen item's cell, or none.
     static const cmcCellObj* PopupChoice(const cmcCellCapsule& capsule);
     static bool HasTypedText(const cmcCellCapsule& capsule);
-    // Input kind 2 handed back by a dialog (with or without a parent).
+    // Picked input handed back by a dialog (with or without a parent).
     static bool HasReturnedValue(const cmcCellCapsule& capsule);
 
     // The key that acts: 0 unless the capsule has a grid and carries neither typed text nor a

@@ -50,7 +50,7 @@ EditResult TimerEditor::Edit(cmcGTex& texts, cmcCellCapsule& capsule, int& value
         result.changed = true;
     }
     const std::string text = Text(value, d, zerosToCut);
-    if (capsule.eventCode == 0 && offAllowed && value == 0)
+    if (capsule.eventCode == cmcCellCapsule::kEvaluate && offAllowed && value == 0)
         EditorProtocol::Show(capsule, texts.GetText("GI_AppInd_TimerOff"));
     else
         EditorProtocol::Show(capsule, text);

@@ -1,10 +1,8 @@
 #include "editor/values/ValueHelpers.h"
 
-#include "core/BankTable.h"
-#include "core/cmcContext.h"
 #include "core/cmcGTex.h"
+#include "core/cmcWorkspace.h"
 #include "core/datCh.h"
-#include "platform/MessageBoxService.h"
 
 #include <charconv>
 #include <cmath>
@@ -45,18 +43,18 @@ bool ClampInt(int low, int high, int& value)
     return changed;
 }
 
-int ConfirmBox(cmcGTex& table, std::string_view key)
+platform::MessageBoxAnswer ConfirmBox(platform::MessageBoxService& boxes, cmcGTex& table, std::string_view key)
 {
-    return platform::MessageBoxes().Show(table.GetBlock(key), table.GetText("GI_Sys_AppTitle"),
-                                         platform::MB_OKCANCEL | platform::MB_ICONWARNING);
+    return static_cast<platform::MessageBoxAnswer>(boxes.Show(
+        table.GetBlock(key), table.GetText("GI_Sys_AppTitle"), platform::MB_OKCANCEL | platform::MB_ICONWARNING));
 }
 
-int CountValidChannels(int first, int last)
+int CountValidChannels(cmcWorkspace& workspace, int first, int last)
 {
     if (first < 0 || first > 127 || last < 0 || last > 127)
         return -1;
-    const int kind = Workspace().ModelType() == 1 ? datCh::kKindMchPmr : datCh::kKindMchLmr;
-    datCh record(WorkingImage());
+    const int kind = workspace.ModelType() == 1 ? datCh::kKindMchPmr : datCh::kKindMchLmr;
+    datCh record(ImageSpan(workspace.WorkingImage(), cmcWorkspace::kImageSize));
     int valid = 0;
     for (int channel = first; channel <= last; ++channel) {
         record.Load(kind, channel);

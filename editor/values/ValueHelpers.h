@@ -1,8 +1,11 @@
 #pragma once
+#include "platform/MessageBoxService.h"
+
 #include <string>
 #include <string_view>
 
 class cmcGTex;
+class cmcWorkspace;
 
 // Small parts the value editors share.
 
@@ -25,8 +28,8 @@ bool ClampInt(int low, int high, int& value);
 
 // Shows the text block of the key with the caption "GI_Sys_AppTitle", a warning icon and OK
 // and Cancel; returns the button (platform::IDOK or platform::IDCANCEL).
-int ConfirmBox(cmcGTex& table, std::string_view key);
+platform::MessageBoxAnswer ConfirmBox(platform::MessageBoxService& boxes, cmcGTex& table, std::string_view key);
 
 // The valid memory-channel records of the model's kind among channels first..last of the
-// working image; -1 unless both lie within 0..127.
-int CountValidChannels(int first, int last);
+// workspace's working image; -1 unless both lie within 0..127.
+int CountValidChannels(cmcWorkspace& workspace, int first, int last);

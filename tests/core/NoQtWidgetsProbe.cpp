@@ -1,2 +1,2 @@
-// Compiled by the test core_NoQtWidgets as a file of klonra_core is: the build must stop.
+// Compiled by the test core_NoQtWidgets as a file of each logic library is: the build must stop.
 #include <QtWidgets/QWidget>

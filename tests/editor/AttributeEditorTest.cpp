@@ -1,5 +1,6 @@
 #include "editor/values/AttributeEditor.h"
 
+#include "core/cmcEvent.h"
 #include "core/datCh.h"
 #include "tests/editor/ValueEditorFixture.h"
 
@@ -39,7 +40,8 @@ TEST_F(AttributeEditorTest, Choices)
         const EditResult result = AttributeEditor::Edit(host_, make_.Choice(c.cellId, c.index), attributes);
         EXPECT_EQ(result.changed, c.changed) << c.index;
         EXPECT_EQ(attributes, c.after) << c.index;
-        const std::vector<int> events = c.changed ? std::vector<int>{32, 29} : std::vector<int>{};
+        const std::vector<int> events =
+            c.changed ? std::vector<int>{EvRebuildBankNodes, EvRefreshBankTitle} : std::vector<int>{};
         EXPECT_EQ(host_.events, events) << c.index;
     }
 }

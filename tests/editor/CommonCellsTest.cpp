@@ -10,6 +10,7 @@
 #include "platform/widgets/QtPaintCanvas.h"
 #include "tests/editor/FakeCellHost.h"
 #include "tests/editor/ValueEditorFixture.h"
+#include "tests/support/FakePlatformTest.h"
 #include "tests/support/FakeWorkspace.h"
 
 #include <QImage>

@@ -99,7 +99,7 @@ TEST_F(ListEditorTest, APopupChoiceComesFirstAndOnlyFromTheListCellId)
     } cases[] = {
         {"choice of the list", &make_.Choice(Flex0, 5), true, 5},
         {"choice of another list cell", &make_.Choice(Flex1, 9), false, 0},
-        {"input kind 2 without a parent cell", &make_.Returned("5"), false, 0},
+        {"picked without a parent cell", &make_.Returned("5"), false, 0},
     };
     for (const Case& c : cases) {
         int value = 0;

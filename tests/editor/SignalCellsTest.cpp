@@ -12,6 +12,7 @@
 #include "tests/editor/FakeCellHost.h"
 #include "tests/editor/ModelImages.h"
 #include "tests/editor/ValueEditorFixture.h"
+#include "tests/support/FakePlatformTest.h"
 #include "tests/support/FakeWorkspace.h"
 
 #include <gtest/gtest.h>

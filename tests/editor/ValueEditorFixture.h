@@ -8,9 +8,7 @@
 #include "editor/values/EditResult.h"
 #include "editor/values/ValueEditorHost.h"
 #include "platform/ProgramPath.h"
-#include "tests/support/FakePlatformTest.h"
 
-#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -93,7 +91,7 @@ public:
         parents_.push_back(std::move(parent));
         return capsule;
     }
-    // A value handed back by a dialog: input kind 2 with no parent.
+    // A value handed back by a dialog: picked, with no parent.
     cmcCellCapsule& Returned(std::string text)
     {
         cmcCellCapsule& capsule = Fresh();
@@ -108,19 +106,21 @@ private:
     cmcCellCapsule& Fresh()
     {
         auto capsule = std::make_unique<cmcCellCapsule>();
-        capsule->grid = &grid_;
+        capsule->grid = grid_;
         capsule->cell = &cell;
         capsules_.push_back(std::move(capsule));
         return *capsules_.back();
     }
 
-    QWidget grid_;
+    // The editors only ask whether a capsule has a grid: any address says it has one.
+    char gridStandIn_ = 0;
+    const decltype(cmcCellCapsule::grid) grid_ = reinterpret_cast<decltype(cmcCellCapsule::grid)>(&gridStandIn_);
     std::vector<std::unique_ptr<cmcCellCapsule>> capsules_;
     std::vector<std::unique_ptr<cmcCellCapsule>> parents_;
     std::vector<std::unique_ptr<cmcCellObj>> items_;
 };
 
-class ValueEditorTest : public testsupport::FakePlatformTest {
+class ValueEditorTest : public testing::Test {
 protected:
     explicit ValueEditorTest(std::vector<std::string> lines) : host_(std::move(lines)) {}
 

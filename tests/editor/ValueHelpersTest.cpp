@@ -50,8 +50,9 @@ TEST_F(ValueHelpersTest, ConfirmBoxShowsTheBlockAsAWarningWithOkAndCancel)
     table.OpenLines({"#GI_Sys_AppTitle", "Klonra", "#GI_Mess_T", "Line one", "Line two", "#End_Of_Ovl"});
     fakes_.boxes.QueueAnswer(platform::IDOK);
     fakes_.boxes.QueueAnswer(platform::IDCANCEL);
-    EXPECT_EQ(ConfirmBox(table, "GI_Mess_T"), platform::IDOK);
-    EXPECT_EQ(ConfirmBox(table, "GI_Mess_T"), platform::IDCANCEL);
+    platform::MessageBoxService& boxes = fakes_.Services().Boxes();
+    EXPECT_EQ(ConfirmBox(boxes, table, "GI_Mess_T"), platform::IDOK);
+    EXPECT_EQ(ConfirmBox(boxes, table, "GI_Mess_T"), platform::IDCANCEL);
     ASSERT_EQ(fakes_.boxes.Shown().size(), 2u);
     EXPECT_EQ(fakes_.boxes.Shown()[0].text, "Line one\nLine two");
     EXPECT_EQ(fakes_.boxes.Shown()[0].caption, "Klonra");
@@ -64,7 +65,7 @@ TEST_F(ValueHelpersTest, CountValidChannelsOfTheModelsKind)
 {
     testsupport::FakeWorkspace workspace;
     workspace.modelType = 1;
-    datCh record(WorkingImage());
+    datCh record(ImageSpan(workspace.image));
     for (const int channel : {0, 5, 127}) {
         record.Load(datCh::kKindMchPmr, channel);
         record.rxFreq = 145500000;
@@ -75,7 +76,7 @@ TEST_F(ValueHelpersTest, CountValidChannelsOfTheModelsKind)
         int first, last, expected;
     } cases[] = {{0, 127, 3}, {1, 4, 0}, {5, 5, 1}, {5, 127, 2}, {-1, 5, -1}, {0, 128, -1}, {128, 0, -1}};
     for (const Case& c : cases)
-        EXPECT_EQ(CountValidChannels(c.first, c.last), c.expected) << c.first << ".." << c.last;
+        EXPECT_EQ(CountValidChannels(workspace, c.first, c.last), c.expected) << c.first << ".." << c.last;
 }
 
 } // namespace

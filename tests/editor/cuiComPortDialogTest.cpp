@@ -44,7 +44,7 @@ TEST_F(KlonraTest, TheComPortDialogStoresAGoodNumberOnly)
         testsupport::Screenshot(&dialog, "klonra-comport");
         return dialog.result();
     });
-    cuiComPortDialog::Open(form_.get());
+    cuiComPortDialog::Open(form_.get(), context_);
     EXPECT_EQ(environ_->ComPort, 17);
     ASSERT_EQ(boxes_.Shown().size(), 1u);
     EXPECT_EQ(boxes_.Shown()[0].text, "The COM port number must be from 1 to 256.");
@@ -56,7 +56,7 @@ TEST_F(KlonraTest, TheComPortDialogStoresAGoodNumberOnly)
         ports.CancelButton()->click();
         return dialog.result();
     });
-    cuiComPortDialog::Open(form_.get());
+    cuiComPortDialog::Open(form_.get(), context_);
     EXPECT_EQ(environ_->ComPort, 17) << "Cancel leaves the port";
 }
 

@@ -143,7 +143,7 @@ TEST_F(ChannelEventsTest, ShippedRowMenusOfferTheirCommands)
     for (const auto& [name, expected] : menus) {
         SCOPED_TRACE(name);
         QMenu root;
-        cuiMenu menu(&root, &root, table_, name);
+        cuiMenu menu(&root, &root, context_, name);
         menu.Build();
         std::vector<int> items;
         for (QAction* item : root.actions())

@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         KlonraTest::SetUp();
-        menu_ = std::make_unique<cuiMenu>(&window_, window_.menuBar(), table_, "Test_Menu");
+        menu_ = std::make_unique<cuiMenu>(&window_, window_.menuBar(), context_, "Test_Menu");
         menu_->Build();
     }
     void TearDown() override
@@ -98,17 +98,17 @@ TEST_F(cuiMenuTest, AClickRunsTheCellAndRefreshesMenuAndToolBar)
 
 TEST_F(cuiMenuTest, SubMenusAreReplacedByEvents)
 {
-    // Event 10 for a cell id no item carries changes nothing.
+    // EvClearSubmenu for a cell id no item carries changes nothing.
     bus_->Send(EvClearSubmenu, 0, CL_Help_About);
     EXPECT_EQ(Items(1).size(), 1);
     bus_->Send(EvClearSubmenu, 0, CL_Menu_Edit_Top);
     EXPECT_TRUE(Items(1).isEmpty());
 
-    // Event 11: the host's items under the item, served by the host's click, which finds the
-    // item's cell; a refresh asks the host's sheet for the context.
+    // EvRebuildSubmenu: the host's items under the item, served by the host's click, which
+    // finds the item's cell; a refresh asks the host's sheet for the context.
     QMenu popup;
     const cmcCellObj* clicked = nullptr;
-    auto host = std::make_unique<cuiMenu>(&window_, &popup, table_, "Test_Sub",
+    auto host = std::make_unique<cuiMenu>(&window_, &popup, context_, "Test_Sub",
                                           [&](cuiMenu&, QAction* item) { clicked = cuiMenu::CellOf(item); });
     bus_->SendText(EvRebuildSubmenu, reinterpret_cast<std::intptr_t>(host.get()), CL_Menu_Edit_Top, "Test_Sub");
     ASSERT_EQ(Items(1).size(), 2);

@@ -33,7 +33,7 @@ protected:
 TEST_F(cuiToolBarTest, ButtonsGapsAndLineBreaks)
 {
     QMainWindow window;
-    cuiToolBar bar(&window, table_, "Test_Bar", {});
+    cuiToolBar bar(&window, context_, "Test_Bar", {});
     bar.Build();
     ASSERT_EQ(bar.Buttons().size(), 6u);
     EXPECT_EQ(bar.Rows().size(), 2u) << "\"/\" starts a new row";
@@ -43,7 +43,7 @@ TEST_F(cuiToolBarTest, ButtonsGapsAndLineBreaks)
     EXPECT_EQ(bar.Rows()[0]->actions().size(), 3);
     EXPECT_EQ(bar.Rows()[1]->actions().size(), 2);
 
-    cuiToolBar empty(&window, table_, "Empty_Bar", {});
+    cuiToolBar empty(&window, context_, "Empty_Bar", {});
     empty.Build();
     EXPECT_TRUE(empty.Buttons().empty());
 }
@@ -51,7 +51,7 @@ TEST_F(cuiToolBarTest, ButtonsGapsAndLineBreaks)
 TEST_F(cuiToolBarTest, RefreshPressesAndDisables)
 {
     QMainWindow window;
-    cuiToolBar bar(&window, table_, "Test_Bar", {});
+    cuiToolBar bar(&window, context_, "Test_Bar", {});
     bar.Build();
     environ_->ComPort = 2;
     bus_->Send(EvRefreshToolBar, 0, 0);
@@ -75,7 +75,7 @@ TEST_F(cuiToolBarTest, RefreshPressesAndDisables)
 TEST_F(cuiToolBarTest, AClickRunsTheCell)
 {
     BuildForm();
-    cuiToolBar bar(form_.get(), table_, "Test_Bar", {});
+    cuiToolBar bar(form_.get(), context_, "Test_Bar", {});
     bar.Build();
     bar.Buttons()[2].action->trigger();
     EXPECT_EQ(environ_->ComPort, 2);

@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         KlonraTest::SetUp();
-        tree_ = std::make_unique<iuiTree>(&panel_, table_, "Test_Tree", QList<QIcon>());
+        tree_ = std::make_unique<iuiTree>(&panel_, context_, "Test_Tree", QList<QIcon>());
         tree_->Build();
     }
     void TearDown() override
