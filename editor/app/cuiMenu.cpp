@@ -152,7 +152,7 @@ void cuiMenu::DefaultClick(QAction* item)
     cmcCellObj* cell = CellOf(item);
     if (cell == nullptr)
         return;
-    indActiveCell::ExecuteCell(*cell, cmcCellCapsule::kExecute, owner_);
+    indActiveCell::ExecuteCell(indActiveCell::ContextOf(nullptr), *cell, cmcCellCapsule::kExecute, owner_);
     // A command may change what the tool bar shows too: both are refreshed (event 2 sends 9
     // and 20).
     if (cmcEvMan* bus = EventBus())

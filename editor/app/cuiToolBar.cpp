@@ -84,7 +84,7 @@ void cuiToolBar::Click(const Button& button)
 {
     if (button.cell == nullptr)
         return;
-    indActiveCell::ExecuteCell(*button.cell, cmcCellCapsule::kExecute, owner_);
+    indActiveCell::ExecuteCell(indActiveCell::ContextOf(nullptr), *button.cell, cmcCellCapsule::kExecute, owner_);
     // The menu shows what the command changed too.
     if (cmcEvMan* bus = EventBus())
         bus->Send(EvRefreshMenusAndBar, 0, 0);
@@ -101,7 +101,7 @@ void cuiToolBar::Refresh()
         }
         // Each evaluation starts from the parsed flags: a flag set once does not stick.
         button.cell->cellFlags = button.parsedFlags;
-        indActiveCell::EvaluateCell(*button.cell, owner_);
+        indActiveCell::EvaluateCell(indActiveCell::ContextOf(nullptr), *button.cell, owner_);
         const bool pressed = button.cell->HasCellFlag(cmcCellObj::kFlag0);
         button.action->setCheckable(pressed);
         button.action->setChecked(pressed);

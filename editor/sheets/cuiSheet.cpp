@@ -216,7 +216,7 @@ void cuiSheet::Build()
     if (grid_ != nullptr)
         return;
     if (behaviour_ == nullptr)
-        SetBehaviour(&indActiveCell::cellBehaviour, &activeCell_);
+        SetBehaviour(&indActiveCell::cellBehaviour, nullptr);
     building_ = 1;
     for (const std::string& group : Groups(table_.GetLine(layoutName_ + "_Style", 0)))
         StyleItem(group);
