@@ -14,14 +14,14 @@ public:
     // A display text of fieldLength bytes at field (in the image). userGlyphs: the image's
     // user glyph table (segtext::UserGlyphTable), or none. zeroTerminated: a 0 byte ends the
     // text and pads the field, else blanks pad it.
-    //   input kind 1 or 2: the typed form is stored;
+    //   typed or picked input (InputKind): the typed form is stored;
     //   Enter or Backspace: the editor opens with the text, all of it selected;
     //   a character 32..126: the editor opens with that character, the caret behind it.
     static bool DisplayText(ValueEditorHost& host, cmcCellCapsule& capsule, std::uint8_t* field, int fieldLength,
                             const std::uint8_t* userGlyphs, bool zeroTerminated, bool& handled);
     // A user character: the 2 bytes of its glyph at glyph, in the order of the image's user
     // glyph table (for user character i: segtext::UserGlyphTable(image) + 2 * i).
-    //   input kind 2: a decimal glyph pattern is stored;
+    //   picked input: a decimal glyph pattern is stored;
     //   Enter: the segment character editor opens on the glyph.
     static bool UserCharacter(ValueEditorHost& host, cmcCellCapsule& capsule, std::uint8_t* glyph, bool& handled);
 };

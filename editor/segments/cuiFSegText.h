@@ -26,9 +26,9 @@ class WindowActivation;
 // The pop-up editor of a display text, opened at its cell: the text in its typed form in a
 // memo, a preview of it in segment glyphs, and a sheet of the characters to pick from. OK,
 // Enter, and another window of the program becoming active apply: the opening cell is run
-// again with input kind 2 and the typed text, once. Cancel and Escape leave the cell as it
-// was, and so does the closing of the sheet that holds the cell; a file, clone or print action
-// (EvEndEditing) applies first. The object deletes itself with its window.
+// again with the typed text as picked input (InputKind::kPicked), once. Cancel and Escape
+// leave the cell as it was, and so does the closing of the sheet that holds the cell; a file,
+// clone or print action (EvEndEditing) applies first. The object deletes itself with its window.
 class cuiFSegText final : public QObject {
 public:
     using Behaviour = cmcCellBehaviour;

@@ -24,24 +24,25 @@ public:
 
     // Opens the pop-up selection list "listName" over the capsule's cell, with the item of
     // listCellId and initialIndex current. The choice comes back later as a run of the
-    // opening capsule with input kind 2 whose parent holds the chosen item.
+    // opening capsule with picked input (InputKind::kPicked) whose parent holds the chosen
+    // item.
     virtual void OpenPopupList(const cmcCellCapsule& capsule, std::string_view listName, int listCellId,
                                int initialIndex) = 0;
 
     // Opens the bit-field dialog over the capsule's cell for the digits first..last; the
     // pattern holds digit first in bit 25, the next digit in bit 24, and so on. The edited
-    // pattern comes back later as input kind 2 with the pattern in decimal as input text.
+    // pattern comes back later in decimal as picked input (InputKind::kPicked).
     virtual void OpenBitFieldEditor(const cmcCellCapsule& capsule, int pattern, int first, int last, int mode) = 0;
 
     // Opens the display-text editor over the capsule's cell on text, all of it selected or the
     // caret behind it, for a field of fieldLength bytes whose user characters are drawn from
-    // userGlyphs (or blank without). The edited text comes back later as input kind 2 with
-    // its typed form as input text.
+    // userGlyphs (or blank without). The edited text comes back later in its typed form as
+    // picked input.
     virtual void OpenDisplayTextEditor(const cmcCellCapsule& capsule, std::span<const std::uint8_t> text,
                                        bool selectAll, int fieldLength, const std::uint8_t* userGlyphs) = 0;
 
     // Opens the character editor over the capsule's cell on the glyph. The edited glyph comes
-    // back later as input kind 2 with its pattern in decimal as input text.
+    // back later as its pattern in decimal, as picked input.
     virtual void OpenCharacterEditor(const cmcCellCapsule& capsule, std::uint16_t glyph) = 0;
 
     // Posts an event without arguments on the event bus.
