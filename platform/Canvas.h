@@ -2,6 +2,7 @@
 #include "platform/Font.h"
 
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 
 #include <string_view>
@@ -36,6 +37,15 @@ public:
     virtual void Line(int x1, int y1, int x2, int y2, TColor color, int width) = 0;
     // A closed polygon filled with fill and outlined with pen (penWidth 0: no outline).
     virtual void Polygon(const std::vector<QPoint>& points, TColor fill, TColor pen, int penWidth) = 0;
+    // The font's height above its baseline.
+    virtual int TextAscent() const = 0;
+    // Device pixels to a pixel of the surface (2 on a screen of twice the resolution).
+    virtual double PixelRatio() const = 0;
+    // The surface's vertical resolution in dots per inch (a printer's exceeds a screen's).
+    virtual int LogicalDpiY() const = 0;
+    // Polygons filled and outlined one device pixel wide, in the colour text is written in,
+    // drawn only within clip.
+    virtual void FillPolygons(const std::vector<std::vector<QPointF>>& polygons, const QRect& clip) = 0;
     // The painter behind the canvas, for cells that draw themselves through the capsule.
     virtual QPainter* Painter() = 0;
 };

@@ -200,7 +200,7 @@ void cuiMain::BuildTree()
             return;
         if (sheet_ != nullptr && sheet_->SheetName() == cell->text)
             return;
-        indActiveCell::ExecuteCell(*cell, cmcCellCapsule::kExecute, form_);
+        indActiveCell::ExecuteCell(context_, *cell, cmcCellCapsule::kExecute, form_);
     };
     CheckWarnings();
     CloseSheet();
@@ -289,7 +289,7 @@ void cuiMain::CheckWarnings(int* errors, int* warnings)
         cmcCellCapsule capsule;
         capsule.owner = form_;
         capsule.cell = &cell;
-        indActiveCell::cellBehaviour(nullptr, capsule, 0);
+        indActiveCell::cellBehaviour(&context_, capsule, 0);
         if ((capsule.flags & cmcCellCapsule::kError) != 0) {
             errorList.push_back(cell.text);
             if (errors != nullptr)
@@ -496,7 +496,7 @@ void cuiMain::OnTick()
     if (sheet_ == nullptr && form_ != nullptr && form_->isVisible()) {
         if (tree_ != nullptr) {
             if (cmcCellObj* cell = tree_->SelectedCell())
-                indActiveCell::ExecuteCell(*cell, cmcCellCapsule::kExecute, form_);
+                indActiveCell::ExecuteCell(context_, *cell, cmcCellCapsule::kExecute, form_);
         } else if (!positions_.empty()) {
             OpenSheetByName(positions_.front().sheetName);
         }

@@ -216,6 +216,10 @@ public:
     void OpenPopupList(const cmcCellCapsule& capsule, std::string_view listName, int listCellId,
                        int initialIndex) override;
     void OpenBitFieldEditor(const cmcCellCapsule& capsule, int pattern, int first, int last, int mode) override;
+    const Segchar& DisplayCharacter() override;
+    void OpenDisplayTextEditor(const cmcCellCapsule& capsule, std::span<const std::uint8_t> text, bool selectAll,
+                               int fieldLength, const std::uint8_t* userGlyphs) override;
+    void OpenCharacterEditor(const cmcCellCapsule& capsule, std::uint16_t glyph) override;
     void PostEvent(int type) override;
 
     // cmcWorkspace.

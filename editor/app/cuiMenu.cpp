@@ -153,7 +153,7 @@ void cuiMenu::DefaultClick(QAction* item)
     cmcCellObj* cell = CellOf(item);
     if (cell == nullptr)
         return;
-    indActiveCell::ExecuteCell(*cell, cmcCellCapsule::kExecute, owner_);
+    indActiveCell::ExecuteCell(context_, *cell, cmcCellCapsule::kExecute, owner_);
     // A command may change what the tool bar shows too: both are refreshed
     // (EvRefreshMenusAndBar brings EvRefreshMenuItems and EvRefreshToolBar).
     if (cmcEvMan* bus = context_.Bus())
@@ -218,7 +218,7 @@ void cuiMenu::RefreshItem(QAction* item)
     cell->cellFlags = static_cast<std::uint8_t>(cell->cellFlags & ~(cmcCellObj::kFlag0 | cmcCellObj::kFlag1 |
                                                                      cmcCellObj::kFlag2 | cmcCellObj::kFlag3));
     refreshCapsule_.eventCode = cmcCellCapsule::kEvaluate;
-    indActiveCell::cellBehaviour(nullptr, refreshCapsule_, 0);
+    indActiveCell::cellBehaviour(&context_, refreshCapsule_, 0);
     const bool checked = cell->HasCellFlag(cmcCellObj::kFlag0);
     if (checked)
         item->setCheckable(true);

@@ -85,7 +85,7 @@ void cuiToolBar::Click(const Button& button)
 {
     if (button.cell == nullptr)
         return;
-    indActiveCell::ExecuteCell(*button.cell, cmcCellCapsule::kExecute, owner_);
+    indActiveCell::ExecuteCell(context_, *button.cell, cmcCellCapsule::kExecute, owner_);
     // The menu shows what the command changed too.
     if (cmcEvMan* bus = context_.Bus())
         bus->Send(EvRefreshMenusAndBar, 0, 0);
@@ -102,7 +102,7 @@ void cuiToolBar::Refresh()
         }
         // Each evaluation starts from the parsed flags: a flag set once does not stick.
         button.cell->cellFlags = button.parsedFlags;
-        indActiveCell::EvaluateCell(*button.cell, owner_);
+        indActiveCell::EvaluateCell(context_, *button.cell, owner_);
         const bool pressed = button.cell->HasCellFlag(cmcCellObj::kFlag0);
         button.action->setCheckable(pressed);
         button.action->setChecked(pressed);

@@ -6,11 +6,10 @@
 #include "core/ImageSpan.h"
 #include "core/cmcCellCapsule.h"
 #include "core/cmcCellObj.h"
-#include "core/cmcContext.h"
 #include "core/cmcEvent.h"
 #include "core/cmcWorkspace.h"
-#include "editor/app/KlonraGlobals.h"
 #include "editor/cells/indActiveCell.h"
+#include "editor/document/KlonraContext.h"
 #include "editor/values/EditorProtocol.h"
 #include "editor/values/FixedPointEditor.h"
 #include "editor/values/HexStringEditor.h"
@@ -130,25 +129,25 @@ void Apply(const EditResult& result, MchCells::Outcome& outcome)
     outcome.answer = result.answer;
 }
 
-bool TableCell(cmcCellCapsule& capsule, MchCells::Outcome& outcome)
+bool TableCell(KlonraContext& context, cmcCellCapsule& capsule, MchCells::Outcome& outcome)
 {
-    const ImageSpan image = WorkingImage();
+    const ImageSpan image = indActiveCell::WorkingImage(context);
     const int cellId = capsule.cell->cellId;
     if (const ImageListCell* row = FindCellRow(kListCells, cellId)) {
-        const EditResult result = EditImageListCell(capsule, image, *row);
+        const EditResult result = EditImageListCell(context.ValueHost(), capsule, image, *row);
         if (result.changed) {
             // The scrambler type greys the cells after it; the external PTT choice greys others.
             if (cellId == CL_Comm_Scrm_Type)
                 outcome.mask |= indActiveCell::kRedrawAll;
             if (cellId == CL_Exp_Select_ExPttFtsw)
-                ValueHost().PostEvent(EvRedrawAll);
+                context.ValueHost().PostEvent(EvRedrawAll);
         }
         Apply(result, outcome);
         return true;
     }
     if (const TimerCell* row = FindCellRow(kTimerCells, cellId)) {
         std::uint8_t value = GetImageByte(image, row->at);
-        const EditResult result = TimerEditor::EditByte(ValueHost().Texts(), capsule, value, row->divisor, row->offAllowed);
+        const EditResult result = TimerEditor::EditByte(context.ValueHost().Texts(), capsule, value, row->divisor, row->offAllowed);
         if (result.changed)
             SetImageByte(image, row->at, value);
         Apply(result, outcome);
@@ -167,9 +166,9 @@ bool TableCell(cmcCellCapsule& capsule, MchCells::Outcome& outcome)
 
 // The 16 characters of a clone comment: edited on a copy, written back on every run so that
 // characters outside 32..126 read from a radio become blanks.
-void CloneComment(cmcCellCapsule& capsule, int at, MchCells::Outcome& outcome)
+void CloneComment(KlonraContext& context, cmcCellCapsule& capsule, int at, MchCells::Outcome& outcome)
 {
-    const ImageSpan image = WorkingImage();
+    const ImageSpan image = indActiveCell::WorkingImage(context);
     std::array<std::uint8_t, 16> field{};
     for (int k = 0; k < static_cast<int>(field.size()); ++k)
         field[static_cast<std::size_t>(k)] = GetImageByte(image, at + k);
@@ -180,9 +179,9 @@ void CloneComment(cmcCellCapsule& capsule, int at, MchCells::Outcome& outcome)
     }
 }
 
-void Password(cmcCellCapsule& capsule, int at, int digits, MchCells::Outcome& outcome)
+void Password(KlonraContext& context, cmcCellCapsule& capsule, int at, int digits, MchCells::Outcome& outcome)
 {
-    const ImageSpan image = WorkingImage();
+    const ImageSpan image = indActiveCell::WorkingImage(context);
     const int bytes = (digits + 1) / 2;
     (void)GetImageByte(image, at + bytes - 1); // the field lies within the image
     Apply(HexStringEditor::Edit(capsule, image.subspan(static_cast<std::size_t>(at), static_cast<std::size_t>(bytes)),
@@ -191,10 +190,10 @@ void Password(cmcCellCapsule& capsule, int at, int digits, MchCells::Outcome& ou
 }
 
 // The user CTCSS tone: a big-endian divider of the tone clock, shown in tenths of a hertz.
-void UserTone(cmcCellCapsule& capsule, MchCells::Outcome& outcome)
+void UserTone(KlonraContext& context, cmcCellCapsule& capsule, MchCells::Outcome& outcome)
 {
     constexpr int kAt = 634;
-    const ImageSpan image = WorkingImage();
+    const ImageSpan image = indActiveCell::WorkingImage(context);
     const int divider = std::max(GetImageWord(image, kAt), 1);
     int tenths = static_cast<int>(RoundHalfAway(10 * kToneClock / divider));
     FixedPointEditor::Format format;
@@ -209,9 +208,9 @@ void UserTone(cmcCellCapsule& capsule, MchCells::Outcome& outcome)
 }
 
 // A beep tone: a big-endian word of tenths of a hertz, shown and typed in hertz.
-void BeepFrequency(cmcCellCapsule& capsule, int at, MchCells::Outcome& outcome)
+void BeepFrequency(KlonraContext& context, cmcCellCapsule& capsule, int at, MchCells::Outcome& outcome)
 {
-    const ImageSpan image = WorkingImage();
+    const ImageSpan image = indActiveCell::WorkingImage(context);
     int hertz = GetImageWord(image, at) / 10;
     const EditResult result = IntegerEditor::Edit(capsule, hertz, 400, 3000);
     if (result.changed)
@@ -234,9 +233,9 @@ void SetLong(ImageSpan image, int at, std::int32_t value)
 }
 
 // A frequency of the radio's synthesiser: big-endian hertz, shown in MHz, 25 kHz steps.
-void SynthFrequency(cmcCellCapsule& capsule, int at, double lowMhz, MchCells::Outcome& outcome)
+void SynthFrequency(KlonraContext& context, cmcCellCapsule& capsule, int at, double lowMhz, MchCells::Outcome& outcome)
 {
-    const ImageSpan image = WorkingImage();
+    const ImageSpan image = indActiveCell::WorkingImage(context);
     int hertz = GetLong(image, at);
     FixedPointEditor::Format format;
     format.keptDecimals = 6;
@@ -250,12 +249,12 @@ void SynthFrequency(cmcCellCapsule& capsule, int at, double lowMhz, MchCells::Ou
     Apply(result, outcome);
 }
 
-void KeyCell(cmcCellCapsule& capsule, int at, std::string_view list, MchCells::Outcome& outcome)
+void KeyCell(KlonraContext& context, cmcCellCapsule& capsule, int at, std::string_view list, MchCells::Outcome& outcome)
 {
-    const ImageSpan image = WorkingImage();
+    const ImageSpan image = indActiveCell::WorkingImage(context);
     std::uint8_t function = GetImageByte(image, at);
     std::uint8_t option = GetImageByte(image, kOptionByte);
-    const EditResult result = KeyAssignmentEditor::Edit(ValueHost(), capsule, function, option, list);
+    const EditResult result = KeyAssignmentEditor::Edit(context.ValueHost(), capsule, function, option, list);
     if (result.changed) {
         SetImageByte(image, at, function);
         SetImageByte(image, kOptionByte, option);
@@ -264,11 +263,11 @@ void KeyCell(cmcCellCapsule& capsule, int at, std::string_view list, MchCells::O
 }
 
 // Dimmer by ignition: the value's bit 1 is byte 286 bit 4, its bit 0 byte 340 bit 7.
-void DimIgnition(cmcCellCapsule& capsule, MchCells::Outcome& outcome)
+void DimIgnition(KlonraContext& context, cmcCellCapsule& capsule, MchCells::Outcome& outcome)
 {
-    const ImageSpan image = WorkingImage();
+    const ImageSpan image = indActiveCell::WorkingImage(context);
     int value = (GetImageBit(image, 286, 4) ? 2 : 0) + (GetImageBit(image, 340, 7) ? 1 : 0);
-    const EditResult result = ListEditor::Edit(ValueHost(), capsule, value, "GI_Sheet_Sel_Exp_DimIgsw");
+    const EditResult result = ListEditor::Edit(context.ValueHost(), capsule, value, "GI_Sheet_Sel_Exp_DimIgsw");
     if (result.changed) {
         SetImageBit(image, 286, 4, (value & 2) != 0);
         SetImageBit(image, 340, 7, (value & 1) != 0);
@@ -278,48 +277,48 @@ void DimIgnition(cmcCellCapsule& capsule, MchCells::Outcome& outcome)
 
 } // namespace
 
-bool CommonCells::Run(cmcCellCapsule& capsule, MchCells::Outcome& outcome)
+bool CommonCells::Run(KlonraContext& context, cmcCellCapsule& capsule, MchCells::Outcome& outcome)
 {
     if (const IdleCell* row = FindCellRow(kIdleCells, capsule.cell->cellId))
-        MchCells::GreyWhenIdle(capsule, GetImageBit(WorkingImage(), row->at, row->bit) == row->idleWhenSet);
-    if (TableCell(capsule, outcome))
+        MchCells::GreyWhenIdle(capsule, GetImageBit(indActiveCell::WorkingImage(context), row->at, row->bit) == row->idleWhenSet);
+    if (TableCell(context, capsule, outcome))
         return true;
     switch (capsule.cell->cellId) {
     case CL_Comm_UserPassword:
-        Password(capsule, 304, 4, outcome);
+        Password(context, capsule, 304, 4, outcome);
         return true;
     case CL_Comm_DealerPasscode:
-        Password(capsule, 306, 6, outcome);
+        Password(context, capsule, 306, 6, outcome);
         return true;
     case CL_Comm_CloneComment1:
-        CloneComment(capsule, 448, outcome);
+        CloneComment(context, capsule, 448, outcome);
         return true;
     case CL_Comm_CloneComment2:
-        CloneComment(capsule, 464, outcome);
+        CloneComment(context, capsule, 464, outcome);
         return true;
     case CL_Exp_UserCtcss:
-        UserTone(capsule, outcome);
+        UserTone(context, capsule, outcome);
         return true;
     case CL_Exp_BeepFreq_Low:
-        BeepFrequency(capsule, 314, outcome);
+        BeepFrequency(context, capsule, 314, outcome);
         return true;
     case CL_Exp_BeepFreq_High:
-        BeepFrequency(capsule, 316, outcome);
+        BeepFrequency(context, capsule, 316, outcome);
         return true;
     case CL_Exp_EpttFtsw_C:
-        KeyCell(capsule, 382, KeyAssignmentEditor::ModelList(Workspace().ModelType()), outcome);
+        KeyCell(context, capsule, 382, KeyAssignmentEditor::ModelList(context.Workspace().ModelType()), outcome);
         return true;
     case CL_Exp_EpttFtsw_S:
-        KeyCell(capsule, 389, "GI_Sheet_Sel_KDisp_Key_SmTr", outcome);
+        KeyCell(context, capsule, 389, "GI_Sheet_Sel_KDisp_Key_SmTr", outcome);
         return true;
     case CL_Exp_DimIgsw:
-        DimIgnition(capsule, outcome);
+        DimIgnition(context, capsule, outcome);
         return true;
     case CL_Maker_IfFreq:
-        SynthFrequency(capsule, 16, -99.975, outcome);
+        SynthFrequency(context, capsule, 16, -99.975, outcome);
         return true;
     case CL_Maker_Pll_Reference:
-        SynthFrequency(capsule, 20, 0.0, outcome);
+        SynthFrequency(context, capsule, 20, 0.0, outcome);
         return true;
     default:
         return false;

@@ -4,7 +4,7 @@
 #include "core/cmcCellCapsule.h"
 #include "core/cmcCellObj.h"
 #include "core/datCh.h"
-#include "editor/app/KlonraGlobals.h"
+#include "editor/document/KlonraContext.h"
 #include "editor/cells/ImageListCell.h"
 #include "editor/cells/RecordListCell.h"
 #include "editor/values/AbcCodeEditor.h"
@@ -50,11 +50,11 @@ EditResult Code(cmcCellCapsule& capsule, datCh& record, std::uint8_t* marks)
 
 } // namespace
 
-bool FiveToneCells::Run(cmcCellCapsule& capsule, datCh& record, MchCells::Outcome& outcome)
+bool FiveToneCells::Run(KlonraContext& context, cmcCellCapsule& capsule, datCh& record, MchCells::Outcome& outcome)
 {
     const int cellId = capsule.cell->cellId;
     if (const RecordListCell* row = FindCellRow(kFiveToneLists, cellId)) {
-        outcome.answer = EditRecordListCell(capsule, record, *row).answer;
+        outcome.answer = EditRecordListCell(context.ValueHost(), capsule, record, *row).answer;
         return true;
     }
     const bool indexZero = capsule.cell->index == 0;
@@ -70,13 +70,13 @@ bool FiveToneCells::Run(cmcCellCapsule& capsule, datCh& record, MchCells::Outcom
         if (indexZero)
             capsule.outputText = kNoValue;
         else
-            Apply(AbcCodeEditor::Edit(ValueHost(), capsule, record.abc), record, outcome);
+            Apply(AbcCodeEditor::Edit(context.ValueHost(), capsule, record.abc), record, outcome);
         return true;
     case CL_5TTx_TxCode:
         Apply(Code(capsule, record, nullptr), record, outcome);
         return true;
     case CL_5TTx_InputDigit:
-        Apply(BitFieldEditor::Edit(ValueHost(), capsule, record.inputDigit, 1, 7, 0), record, outcome);
+        Apply(BitFieldEditor::Edit(context.ValueHost(), capsule, record.inputDigit, 1, 7, 0), record, outcome);
         return true;
     case CL_Select_TX_Code: {
         // Shown only: the code is edited on a copy that is never stored, and no editor opens.

@@ -3,6 +3,7 @@
 
 class cmcCellCapsule;
 class datCh;
+struct KlonraContext;
 
 // The cells of the 5-tone receive codes (record kind 7) and transmit codes (kind 8): the
 // codes, the Abc code, the input digits and the switches of the record the frame loaded.
@@ -10,5 +11,5 @@ class datCh;
 class FiveToneCells {
 public:
     // False when the cell id is none of these cells.
-    static bool Run(cmcCellCapsule& capsule, datCh& record, MchCells::Outcome& outcome);
+    static bool Run(KlonraContext& context, cmcCellCapsule& capsule, datCh& record, MchCells::Outcome& outcome);
 };

@@ -1,12 +1,11 @@
 #include "editor/cells/ImageListCell.h"
 
-#include "editor/app/KlonraGlobals.h"
 #include "editor/values/ListEditor.h"
 
-EditResult EditImageListCell(cmcCellCapsule& capsule, ImageSpan image, const ImageListCell& cell)
+EditResult EditImageListCell(ValueEditorHost& host, cmcCellCapsule& capsule, ImageSpan image, const ImageListCell& cell)
 {
     int value = GetImageByte(image, cell.address) >> cell.shift & cell.mask;
-    const EditResult result = ListEditor::Edit(ValueHost(), capsule, value, cell.list);
+    const EditResult result = ListEditor::Edit(host, capsule, value, cell.list);
     if (result.changed)
         SetImageBits(image, cell.address, static_cast<std::uint8_t>(cell.mask << cell.shift),
                      static_cast<std::uint8_t>((value & cell.mask) << cell.shift));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
+class ValueEditorHost;
 class cmcCellCapsule;
 
 // A cell that shows some bits of one image byte through one selection list: the bits of mask
@@ -18,7 +19,7 @@ struct ImageListCell {
 };
 
 // Runs the list editor on the cell's bits; a changed choice goes into those bits alone.
-EditResult EditImageListCell(cmcCellCapsule& capsule, ImageSpan image, const ImageListCell& cell);
+EditResult EditImageListCell(ValueEditorHost& host, cmcCellCapsule& capsule, ImageSpan image, const ImageListCell& cell);
 
 // The row of a cell table (rows with a cellId) for the cell id, or none.
 template <typename Row, std::size_t N>

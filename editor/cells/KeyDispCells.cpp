@@ -7,7 +7,8 @@
 #include "core/cmcCellCapsule.h"
 #include "core/cmcCellObj.h"
 #include "core/cmcContext.h"
-#include "editor/app/KlonraGlobals.h"
+#include "editor/cells/indActiveCell.h"
+#include "editor/document/KlonraContext.h"
 #include "editor/segments/SegText.h"
 #include "editor/segments/SegTextCells.h"
 #include "editor/values/BitEditor.h"
@@ -73,21 +74,21 @@ std::uint8_t& Byte(ImageSpan image, int address)
     return image[static_cast<std::size_t>(address)];
 }
 
-bool ListFieldCell(cmcCellCapsule& capsule, ImageSpan image, CellAnswer& answer)
+bool ListFieldCell(KlonraContext& context, cmcCellCapsule& capsule, ImageSpan image, CellAnswer& answer)
 {
     const ImageListCell* row = FindCellRow(kListCells, capsule.cell->cellId);
     if (row == nullptr)
         return false;
-    answer = EditImageListCell(capsule, image, *row).answer;
+    answer = EditImageListCell(context.ValueHost(), capsule, image, *row).answer;
     return true;
 }
 
 // The beep level: bits 0-3 plus 100 for bit 6, so the list's items are 0..15 and 100..115.
-void BeepLevel(cmcCellCapsule& capsule, ImageSpan image, CellAnswer& answer)
+void BeepLevel(KlonraContext& context, cmcCellCapsule& capsule, ImageSpan image, CellAnswer& answer)
 {
     std::uint8_t& byte = Byte(image, kBeepLevelByte);
     int value = (byte & 0x0F) + 100 * (byte >> 6 & 1);
-    const EditResult result = ListEditor::Edit(ValueHost(), capsule, value, "GI_Sheet_Sel_SetM_BeepLev");
+    const EditResult result = ListEditor::Edit(context.ValueHost(), capsule, value, "GI_Sheet_Sel_SetM_BeepLev");
     if (result.changed) {
         const int high = value / 100 % 2;
         const int low = value % 100 % 16;
@@ -98,26 +99,26 @@ void BeepLevel(cmcCellCapsule& capsule, ImageSpan image, CellAnswer& answer)
 
 } // namespace
 
-bool KeyDispCells::Run(cmcCellCapsule& capsule, CellAnswer& answer)
+bool KeyDispCells::Run(KlonraContext& context, cmcCellCapsule& capsule, CellAnswer& answer)
 {
-    const ImageSpan image = WorkingImage();
-    if (ListFieldCell(capsule, image, answer))
+    const ImageSpan image = indActiveCell::WorkingImage(context);
+    if (ListFieldCell(context, capsule, image, answer))
         return true;
     const int cellId = capsule.cell->cellId;
     if (const auto* key = FindCellRow(kOptionKeys, cellId)) {
-        answer = KeyAssignmentEditor::Edit(ValueHost(), capsule, Byte(image, key->address),
+        answer = KeyAssignmentEditor::Edit(context.ValueHost(), capsule, Byte(image, key->address),
                                            Byte(image, kKeyOptionByte),
-                                           KeyAssignmentEditor::ModelList(Workspace().ModelType()))
+                                           KeyAssignmentEditor::ModelList(context.Workspace().ModelType()))
                      .answer;
         return true;
     }
     if (const auto* item = FindCellRow(kUserSetCells, cellId)) {
-        answer = BitEditor::Edit(ValueHost(), capsule, image.subspan(kUserSetEnableByte), item->bitNumber).answer;
+        answer = BitEditor::Edit(context.ValueHost(), capsule, image.subspan(kUserSetEnableByte), item->bitNumber).answer;
         return true;
     }
     switch (cellId) {
     case CL_SetM_BeepLev:
-        BeepLevel(capsule, image, answer);
+        BeepLevel(context, capsule, image, answer);
         return true;
     case CL_SetM_SqlLev:
         answer = IntegerEditor::EditByte(capsule, Byte(image, 274), 0, 255).answer;
@@ -127,7 +128,7 @@ bool KeyDispCells::Run(cmcCellCapsule& capsule, CellAnswer& answer)
         return true;
     case CL_KDisp_OpeningText: {
         bool handled = false;
-        SegTextCells::DisplayText(capsule, &Byte(image, kOpeningTextAt), kOpeningTextLength,
+        SegTextCells::DisplayText(context.ValueHost(), capsule, &Byte(image, kOpeningTextAt), kOpeningTextLength,
                                   segtext::UserGlyphTable(image.data()), false, handled);
         if (handled)
             answer = CellAnswer::kPopupOpened;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 class cmcCellCapsule;
+struct KlonraContext;
 
 // The cells of the key-assignment and display sheet and of the set-mode sheet: single bytes
 // and bits of the working image, each through one value editor, with no record around them.
@@ -11,5 +12,5 @@ class KeyDispCells {
 public:
     // False when the cell id is none of these cells; answer takes the editor's answer for the
     // sheet.
-    static bool Run(cmcCellCapsule& capsule, CellAnswer& answer);
+    static bool Run(KlonraContext& context, cmcCellCapsule& capsule, CellAnswer& answer);
 };

@@ -10,8 +10,8 @@
 #include "core/cmcGTex.h"
 #include "core/datCh.h"
 #include "editor/document/ImageTexts.h"
-#include "editor/app/KlonraGlobals.h"
 #include "editor/cells/indActiveCell.h"
+#include "editor/document/KlonraContext.h"
 #include "editor/cells/indCellHost.h"
 #include "editor/channels/RecordShift.h"
 #include "editor/segments/SegText.h"
@@ -104,10 +104,10 @@ int ChannelKind()
     return DataKindOfCategory(CT_Mch);
 }
 
-void ErrorBox(const char* key)
+void ErrorBox(const KlonraContext& context, const char* key)
 {
-    cmcGTex& table = TextTable();
-    platform::MessageBoxes().Show(table.GetBlock(key), table.GetText("GI_Sys_AppTitle"),
+    cmcGTex& table = context.Texts();
+    context.services.Boxes().Show(table.GetBlock(key), table.GetText("GI_Sys_AppTitle"),
                                   platform::MB_OK | platform::MB_ICONERROR);
 }
 
@@ -119,17 +119,17 @@ void Apply(const EditResult& result, datCh& record, MchCells::Outcome& outcome)
     outcome.answer = result.answer;
 }
 
-bool ListFieldCell(cmcCellCapsule& capsule, datCh& record, MchCells::Outcome& outcome)
+bool ListFieldCell(KlonraContext& context, cmcCellCapsule& capsule, datCh& record, MchCells::Outcome& outcome)
 {
     const int cellId = capsule.cell->cellId;
     const auto row = std::find_if(std::begin(kListCells), std::end(kListCells),
                                   [cellId](const ListCell& c) { return c.cellId == cellId; });
     if (row == std::end(kListCells))
         return false;
-    const bool pmr = Workspace().ModelType() != 0;
+    const bool pmr = context.Workspace().ModelType() != 0;
     int value = row->field.Get(record);
     const EditResult result =
-        ListEditor::Edit(ValueHost(), capsule, value, pmr && row->pmrList != nullptr ? row->pmrList : row->list);
+        ListEditor::Edit(context.ValueHost(), capsule, value, pmr && row->pmrList != nullptr ? row->pmrList : row->list);
     if (result.changed)
         row->field.Set(record, value);
     Apply(result, record, outcome);
@@ -144,7 +144,7 @@ bool StartsFrequency(int key)
            key == '.' || (key >= '0' && key <= '9');
 }
 
-void ReceiveFrequency(cmcCellCapsule& capsule, datCh& record, const BankInfo& bank, bool outsideBank,
+void ReceiveFrequency(KlonraContext& context, cmcCellCapsule& capsule, datCh& record, const BankInfo& bank, bool outsideBank,
                       MchCells::Outcome& outcome)
 {
     if (outsideBank) {
@@ -153,11 +153,11 @@ void ReceiveFrequency(cmcCellCapsule& capsule, datCh& record, const BankInfo& ba
         if (!StartsFrequency(EditorProtocol::ActingKey(capsule)))
             return;
         if (TotalChannelCount() >= kChannelCount) {
-            ErrorBox("GI_AppMess_ChErr_Overflow");
+            ErrorBox(context, "GI_AppMess_ChErr_Overflow");
             return;
         }
         const int index = capsule.cell->index;
-        if (cmcEvMan* bus = EventBus())
+        if (cmcEvMan* bus = context.Bus())
             bus->Send(EvInsertChannel, bank.bank, index);
         // Without a new channel here the record is the next bank's: nothing of it is edited.
         const BankInfo grown = GetBankInfo(bank.bank);
@@ -169,20 +169,20 @@ void ReceiveFrequency(cmcCellCapsule& capsule, datCh& record, const BankInfo& ba
     Apply(FrequencyEditor::Edit(capsule, record, false), record, outcome);
 }
 
-void ChannelNumber(cmcCellCapsule& capsule, const BankInfo& bank, bool outsideBank)
+void ChannelNumber(KlonraContext& context, cmcCellCapsule& capsule, const BankInfo& bank, bool outsideBank)
 {
     const int index = capsule.cell->index;
-    capsule.outputText = outsideBank ? TextTable().GetText("GI_NewChTitle")
+    capsule.outputText = outsideBank ? context.Texts().GetText("GI_NewChTitle")
                                      : FormatText("%d-%3d", {std::int64_t{bank.bank + 1},
                                                              std::int64_t{index - bank.first + 1}});
 }
 
 // The empty channels at the end of a bank that it can give up: not in use and named by none
 // of the A, B and E marks.
-int TrailingEmpty(int first, int count)
+int TrailingEmpty(const KlonraContext& context, int first, int count)
 {
     const int kind = ChannelKind();
-    datCh record(WorkingImage());
+    datCh record(indActiveCell::WorkingImage(context));
     int empty = 0;
     for (int channel = first + count - 1; empty < count && channel >= 0 && channel < kChannelCount; --channel) {
         record.Load(kind, channel);
@@ -196,13 +196,13 @@ int TrailingEmpty(int first, int count)
 
 // The channel count of bank b: grown by empty channels behind its last one, or shrunk by its
 // own empty channels at the end; the banks behind it move with it.
-void BankSize(cmcCellCapsule& capsule, int b, MchCells::Outcome& outcome)
+void BankSize(KlonraContext& context, cmcCellCapsule& capsule, int b, MchCells::Outcome& outcome)
 {
     const int total = TotalChannelCount();
     const int count = BankChannelCount(b);
     const int spare = std::max(kChannelCount - total, 0);
     const int first = BankFirstChannel(b);
-    const int empty = TrailingEmpty(first, count);
+    const int empty = TrailingEmpty(context, first, count);
 
     // Stepping stays within what the bank can become. A typed count is held only to the
     // channel total either way, so that one out of reach gets its box below.
@@ -216,15 +216,15 @@ void BankSize(cmcCellCapsule& capsule, int b, MchCells::Outcome& outcome)
 
     int change = wanted - count;
     if (change > spare) {
-        ErrorBox("GI_AppMess_ChErr_Overflow");
+        ErrorBox(context, "GI_AppMess_ChErr_Overflow");
         change = spare;
     } else if (-change > empty) {
-        ErrorBox(-change > count ? "GI_AppMess_ChErr_NoCh" : "GI_AppMess_ChErr_NotBlank");
+        ErrorBox(context, -change > count ? "GI_AppMess_ChErr_NoCh" : "GI_AppMess_ChErr_NotBlank");
         change = -empty;
     }
 
-    const ImageSpan image = WorkingImage();
-    const ImageSpan initial = CellHost().ModelInitialImage();
+    const ImageSpan image = indActiveCell::WorkingImage(context);
+    const ImageSpan initial = context.CellHost().ModelInitialImage();
     const int kind = ChannelKind();
     int changes = 0;
     for (int k = 0; k < change; ++k)
@@ -240,7 +240,7 @@ void BankSize(cmcCellCapsule& capsule, int b, MchCells::Outcome& outcome)
     outcome.mask |= indActiveCell::kRedrawSameCellId;
 }
 
-void BankText(cmcCellCapsule& capsule, datCh& record, int b, MchCells::Outcome& outcome)
+void BankText(KlonraContext& context, cmcCellCapsule& capsule, datCh& record, int b, MchCells::Outcome& outcome)
 {
     capsule.outputText.clear();
     if (!IsBankIndex(b))
@@ -248,43 +248,43 @@ void BankText(cmcCellCapsule& capsule, datCh& record, int b, MchCells::Outcome& 
     // The bank's own record, whatever category the layout gave the cell.
     record.Load(datCh::kKindBank, b);
     bool handled = false;
-    if (SegTextCells::DisplayText(capsule, record.name.data(), static_cast<int>(record.name.size()),
-                                  segtext::UserGlyphTable(Workspace().WorkingImage()), false, handled)) {
+    if (SegTextCells::DisplayText(context.ValueHost(), capsule, record.name.data(), static_cast<int>(record.name.size()),
+                                  segtext::UserGlyphTable(context.Workspace().WorkingImage()), false, handled)) {
         record.Store();
-        if (cmcEvMan* bus = EventBus())
-            bus->PostText(EvBankNodeText, 0, b, BankLabel(WorkingImage(), b));
+        if (cmcEvMan* bus = context.Bus())
+            bus->PostText(EvBankNodeText, 0, b, BankLabel(indActiveCell::WorkingImage(context), b));
     }
     if (handled)
         outcome.answer = CellAnswer::kPopupOpened;
 }
 
-void BankFlag(cmcCellCapsule& capsule, int b, MchCells::Outcome& outcome)
+void BankFlag(KlonraContext& context, cmcCellCapsule& capsule, int b, MchCells::Outcome& outcome)
 {
     if (!IsBankIndex(b)) {
         capsule.outputText = "----";
         return;
     }
     int value = GetBankFlag(b) ? 1 : 0;
-    const EditResult result = ListEditor::Edit(ValueHost(), capsule, value, "GI_Sheet_Sel_Misc_OnOff2");
+    const EditResult result = ListEditor::Edit(context.ValueHost(), capsule, value, "GI_Sheet_Sel_Misc_OnOff2");
     if (result.changed) {
         SetBankFlag(b, value != 0);
-        if (cmcEvMan* bus = EventBus())
+        if (cmcEvMan* bus = context.Bus())
             bus->Post(EvRebuildBankNodes, 0, 0);
     }
     outcome.answer = result.answer;
 }
 
-void BankMode(cmcCellCapsule& capsule, MchCells::Outcome& outcome)
+void BankMode(KlonraContext& context, cmcCellCapsule& capsule, MchCells::Outcome& outcome)
 {
-    const int before = IsBankMode(WorkingImage()) ? 1 : 0;
+    const int before = IsBankMode(indActiveCell::WorkingImage(context)) ? 1 : 0;
     int value = before;
-    const EditResult result = ListEditor::Edit(ValueHost(), capsule, value, "GI_Sheet_Sel_Bank_SelBankFree");
+    const EditResult result = ListEditor::Edit(context.ValueHost(), capsule, value, "GI_Sheet_Sel_Bank_SelBankFree");
     outcome.answer = result.answer;
     // Choosing the mode already in force keeps the banks as they are laid out.
     if (!result.changed || value == before)
         return;
-    ResetBankLayout(WorkingImage(), value != 0);
-    if (cmcEvMan* bus = EventBus())
+    ResetBankLayout(indActiveCell::WorkingImage(context), value != 0);
+    if (cmcEvMan* bus = context.Bus())
         bus->Send(EvImageReplaced, 0, 0);
     outcome.mask |= indActiveCell::kRedrawAll;
 }
@@ -310,25 +310,25 @@ void MchCells::GreyWhenIdle(cmcCellCapsule& capsule, bool idle)
         capsule.paintCanvas->SetTextColor(kGrey);
 }
 
-bool MchCells::Run(cmcCellCapsule& capsule, datCh& record, const BankInfo& bank, bool outsideBank, Outcome& outcome)
+bool MchCells::Run(KlonraContext& context, cmcCellCapsule& capsule, datCh& record, const BankInfo& bank, bool outsideBank, Outcome& outcome)
 {
-    if (ListFieldCell(capsule, record, outcome))
+    if (ListFieldCell(context, capsule, record, outcome))
         return true;
     const int index = capsule.cell->index;
     switch (capsule.cell->cellId) {
     case CL_Mch_No:
-        ChannelNumber(capsule, bank, outsideBank);
+        ChannelNumber(context, capsule, bank, outsideBank);
         return true;
     case CL_Mch_Atr: {
         record.Reload();
-        const EditResult result = AttributeEditor::Edit(ValueHost(), capsule, record.attr);
+        const EditResult result = AttributeEditor::Edit(context.ValueHost(), capsule, record.attr);
         Apply(result, record, outcome);
         if (result.changed)
             outcome.mask |= indActiveCell::kRedrawSameCellId;
         return true;
     }
     case CL_Mch_FreqR:
-        ReceiveFrequency(capsule, record, bank, outsideBank, outcome);
+        ReceiveFrequency(context, capsule, record, bank, outsideBank, outcome);
         return true;
     case CL_Mch_FreqT:
         GreyWhenIdle(capsule, (record.inhibit & 2) != 0);
@@ -336,70 +336,70 @@ bool MchCells::Run(cmcCellCapsule& capsule, datCh& record, const BankInfo& bank,
         return true;
     case CL_Mch_CTone_R:
     case CL_Mch_CTone_T:
-        Apply(ToneEditor::Edit(ValueHost(), capsule, record.rxTone, record.txTone, capsule.cell->cellId == CL_Mch_CTone_T),
+        Apply(ToneEditor::Edit(context.ValueHost(), capsule, record.rxTone, record.txTone, capsule.cell->cellId == CL_Mch_CTone_T),
               record, outcome);
         return true;
     case CL_Mch_Text: {
         bool handled = false;
-        if (SegTextCells::DisplayText(capsule, record.name.data(), static_cast<int>(record.name.size()),
-                                      segtext::UserGlyphTable(Workspace().WorkingImage()), false, handled))
+        if (SegTextCells::DisplayText(context.ValueHost(), capsule, record.name.data(), static_cast<int>(record.name.size()),
+                                      segtext::UserGlyphTable(context.Workspace().WorkingImage()), false, handled))
             record.Store();
         if (handled)
             outcome.answer = CellAnswer::kPopupOpened;
         return true;
     }
     case CL_Mch_Scan:
-        Apply(BitFieldEditor::Edit(ValueHost(), capsule, record.scan, 1, 10, 2), record, outcome);
+        Apply(BitFieldEditor::Edit(context.ValueHost(), capsule, record.scan, 1, 10, 2), record, outcome);
         return true;
     case CL_Mch_Scrm_Code:
         Apply(IntegerEditor::Edit(capsule, record.scrCode, 1, 255), record, outcome);
         return true;
     case CL_Mch_2Tone:
-        Apply(ListEditor::EditTyped(ValueHost(), capsule, record.twoToneNo, "GI_Sheet_Sel_Mch_2Tone", Flex0), record, outcome);
+        Apply(ListEditor::EditTyped(context.ValueHost(), capsule, record.twoToneNo, "GI_Sheet_Sel_Mch_2Tone", Flex0), record, outcome);
         return true;
     case CL_Mch_Rpt_C:
-        Apply(ListEditor::EditTyped(ValueHost(), capsule, record.rptCode, "GI_Sheet_Sel_RxC_AbcCode", Flex1), record, outcome);
+        Apply(ListEditor::EditTyped(context.ValueHost(), capsule, record.rptCode, "GI_Sheet_Sel_RxC_AbcCode", Flex1), record, outcome);
         return true;
     case CL_Mch_Stn_C:
-        Apply(ListEditor::EditTyped(ValueHost(), capsule, record.stnCode, "GI_Sheet_Sel_RxC_AbcCode", Flex1), record, outcome);
+        Apply(ListEditor::EditTyped(context.ValueHost(), capsule, record.stnCode, "GI_Sheet_Sel_RxC_AbcCode", Flex1), record, outcome);
         return true;
     case CL_Mch_Id_C:
-        Apply(ListEditor::EditTyped(ValueHost(), capsule, record.idCode, "GI_Sheet_Sel_RxC_AbcCode", Flex1), record, outcome);
+        Apply(ListEditor::EditTyped(context.ValueHost(), capsule, record.idCode, "GI_Sheet_Sel_RxC_AbcCode", Flex1), record, outcome);
         return true;
     case CL_Mch_RxCNo:
-        Apply(BitFieldEditor::Edit(ValueHost(), capsule, record.rxCodeNo, 1, 8, 0), record, outcome);
+        Apply(BitFieldEditor::Edit(context.ValueHost(), capsule, record.rxCodeNo, 1, 8, 0), record, outcome);
         return true;
     case CL_Mch_RxCNo2:
-        Apply(BitFieldEditor::Edit(ValueHost(), capsule, record.rxCodeNo, 1, 10, 2), record, outcome);
+        Apply(BitFieldEditor::Edit(context.ValueHost(), capsule, record.rxCodeNo, 1, 10, 2), record, outcome);
         return true;
 
     case CL_Bank_SelBankFree:
-        BankMode(capsule, outcome);
+        BankMode(context, capsule, outcome);
         return true;
     case CL_Bank_DaruZuvev:
         capsule.outputText = "Non";
         return true;
     case CL_Bank_UsedQty: {
-        const int used = IsBankMode(WorkingImage()) ? CountValidChannels(Workspace(), 4 * index, 4 * index + 3) : -1;
+        const int used = IsBankMode(indActiveCell::WorkingImage(context)) ? CountValidChannels(context.Workspace(), 4 * index, 4 * index + 3) : -1;
         capsule.outputText = used >= 0 ? std::to_string(used) : "---";
         return true;
     }
     case CL_Bank_UsedTotal:
-        capsule.outputText = std::to_string(CountValidChannels(Workspace(), 0, kChannelCount - 1));
+        capsule.outputText = std::to_string(CountValidChannels(context.Workspace(), 0, kChannelCount - 1));
         return true;
     case CL_Bank_UsedLeft:
-        capsule.outputText = std::to_string(kChannelCount - CountValidChannels(Workspace(), 0, kChannelCount - 1));
+        capsule.outputText = std::to_string(kChannelCount - CountValidChannels(context.Workspace(), 0, kChannelCount - 1));
         return true;
     case CL_Mch_BankText:
-        BankText(capsule, record, index, outcome);
+        BankText(context, capsule, record, index, outcome);
         return true;
     case CL_Mch_DaruZuvev:
-        BankFlag(capsule, index, outcome);
+        BankFlag(context, capsule, index, outcome);
         return true;
     case CL_Mch_Bank:
         capsule.outputText = BankFigure(index, BankChannelCount(index), TotalChannelCount());
         if (IsBankIndex(index))
-            BankSize(capsule, index, outcome);
+            BankSize(context, capsule, index, outcome);
         return true;
     case CL_Mch_UsedCHs:
         capsule.outputText = BankFigure(index, BankValidChannelCount(index), TotalValidChannelCount());

@@ -6,6 +6,7 @@
 class cmcCellCapsule;
 class datCh;
 struct BankInfo;
+struct KlonraContext;
 
 // The cells of the memory-channel sheets (the fields of a channel record) and of the bank
 // layout (the bank table), run by the cell behaviour once its frame has loaded the cell's
@@ -24,5 +25,5 @@ public:
     static void GreyWhenIdle(cmcCellCapsule& capsule, bool idle);
 
     // False when the cell id is none of these cells.
-    static bool Run(cmcCellCapsule& capsule, datCh& record, const BankInfo& bank, bool outsideBank, Outcome& outcome);
+    static bool Run(KlonraContext& context, cmcCellCapsule& capsule, datCh& record, const BankInfo& bank, bool outsideBank, Outcome& outcome);
 };

@@ -2,16 +2,15 @@
 
 #include "core/cmcCellCapsule.h"
 #include "core/cmcCellObj.h"
-#include "editor/app/KlonraGlobals.h"
 #include "editor/values/ListEditor.h"
 
-EditResult EditRecordListCell(cmcCellCapsule& capsule, datCh& record, const RecordListCell& cell)
+EditResult EditRecordListCell(ValueEditorHost& host, cmcCellCapsule& capsule, datCh& record, const RecordListCell& cell)
 {
     if (cell.noneAtIndexZero && capsule.cell->index == 0) {
         capsule.outputText = "----";
         return {};
     }
-    const EditResult result = ListEditor::Edit(ValueHost(), capsule, record.*cell.field, cell.list);
+    const EditResult result = ListEditor::Edit(host, capsule, record.*cell.field, cell.list);
     if (result.changed)
         record.Store();
     return result;

@@ -2,6 +2,7 @@
 #include "core/datCh.h"
 #include "editor/values/EditResult.h"
 
+class ValueEditorHost;
 class cmcCellCapsule;
 
 // A cell that shows one field of its record through one selection list. A field that the
@@ -14,4 +15,4 @@ struct RecordListCell {
 };
 
 // Runs the list editor on the field; a changed choice stores the record.
-EditResult EditRecordListCell(cmcCellCapsule& capsule, datCh& record, const RecordListCell& cell);
+EditResult EditRecordListCell(ValueEditorHost& host, cmcCellCapsule& capsule, datCh& record, const RecordListCell& cell);

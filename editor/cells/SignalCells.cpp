@@ -6,10 +6,10 @@
 #include "core/cmcCellObj.h"
 #include "core/cmcContext.h"
 #include "core/datCh.h"
-#include "editor/app/KlonraGlobals.h"
 #include "editor/cells/ImageListCell.h"
 #include "editor/cells/RecordListCell.h"
 #include "editor/cells/indActiveCell.h"
+#include "editor/document/KlonraContext.h"
 #include "editor/segments/SegText.h"
 #include "editor/segments/SegTextCells.h"
 #include "editor/values/BitFieldEditor.h"
@@ -105,26 +105,26 @@ const ByteCell kByteCells[] = {
     List(CL_5TTx_PTTCallIna, 339, 6, 1, "GI_Sheet_Sel_Misc_OnOff"),
 };
 
-bool ImageByteCell(cmcCellCapsule& capsule, MchCells::Outcome& outcome)
+bool ImageByteCell(KlonraContext& context, cmcCellCapsule& capsule, MchCells::Outcome& outcome)
 {
     const ByteCell* row = FindCellRow(kByteCells, capsule.cell->cellId);
     if (row == nullptr)
         return false;
-    const ImageSpan image = WorkingImage();
+    const ImageSpan image = indActiveCell::WorkingImage(context);
     std::uint8_t byte = GetImageByte(image, row->byte);
     int value = byte;
     EditResult result;
     switch (row->editor) {
     case ByteEditor::kTimer:
-        result = TimerEditor::EditByte(TextTable(), capsule, byte, row->divisor, false);
+        result = TimerEditor::EditByte(context.Texts(), capsule, byte, row->divisor, false);
         value = byte;
         break;
     case ByteEditor::kList:
-        result = EditImageListCell(capsule, image, row->list);
+        result = EditImageListCell(context.ValueHost(), capsule, image, row->list);
         outcome.answer = result.answer;
         return true;
     case ByteEditor::kDigits:
-        result = BitFieldEditor::Edit(ValueHost(), capsule, value, 1, 7, 0);
+        result = BitFieldEditor::Edit(context.ValueHost(), capsule, value, 1, 7, 0);
         break;
     case ByteEditor::kHexDigit:
         result = HexDigitEditor::Edit(capsule, byte, row->fAllowed);
@@ -151,24 +151,24 @@ void Apply(const EditResult& result, datCh& record, MchCells::Outcome& outcome)
     outcome.answer = result.answer;
 }
 
-void Name(cmcCellCapsule& capsule, datCh& record, MchCells::Outcome& outcome)
+void Name(KlonraContext& context, cmcCellCapsule& capsule, datCh& record, MchCells::Outcome& outcome)
 {
     bool handled = false;
-    if (SegTextCells::DisplayText(capsule, record.name.data(), static_cast<int>(record.name.size()),
-                                  segtext::UserGlyphTable(Workspace().WorkingImage()), false, handled))
+    if (SegTextCells::DisplayText(context.ValueHost(), capsule, record.name.data(), static_cast<int>(record.name.size()),
+                                  segtext::UserGlyphTable(context.Workspace().WorkingImage()), false, handled))
         record.Store();
     if (handled)
         outcome.answer = CellAnswer::kPopupOpened;
 }
 
 // The DTMF memories that the radio gives a use of their own are named by it.
-std::string DtmfNumber(int index)
+std::string DtmfNumber(const KlonraContext& context, int index)
 {
     if (index == 0)
         return "Autodial";
-    if (Workspace().ModelType() == 0 && index == 6)
+    if (context.Workspace().ModelType() == 0 && index == 6)
         return "Emergency";
-    if (Workspace().ModelType() == 0 && index == 7)
+    if (context.Workspace().ModelType() == 0 && index == 7)
         return "Log/ID";
     return std::to_string(index + 1);
 }
@@ -216,7 +216,7 @@ int UserToneByte(int first, int sixteenth, int index)
     return index == kSixteenthTone ? sixteenth : -1;
 }
 
-void UserToneTimer(cmcCellCapsule& capsule, MchCells::Outcome& outcome)
+void UserToneTimer(KlonraContext& context, cmcCellCapsule& capsule, MchCells::Outcome& outcome)
 {
     const int index = capsule.cell->index;
     const int cellId = capsule.cell->cellId;
@@ -227,7 +227,7 @@ void UserToneTimer(cmcCellCapsule& capsule, MchCells::Outcome& outcome)
         capsule.outputText = kNoValue;
         return;
     }
-    const ImageSpan image = WorkingImage();
+    const ImageSpan image = indActiveCell::WorkingImage(context);
     EditResult result;
     int value = GetImageByte(image, at);
     if (cellId == CL_UTone_Length) {
@@ -259,11 +259,11 @@ void SetTwoToneFrequency(datCh& code, bool first, int value)
 
 // The transmit side of 2-tone code j+1: its frequencies and periods are fields of the 2-tone
 // code record (kind 10) at the next index, which the transmit rows (0..9) are laid out from.
-void TwoToneTransmit(cmcCellCapsule& capsule, MchCells::Outcome& outcome)
+void TwoToneTransmit(KlonraContext& context, cmcCellCapsule& capsule, MchCells::Outcome& outcome)
 {
     const int index = capsule.cell->index;
     const int cellId = capsule.cell->cellId;
-    const ImageSpan image = WorkingImage();
+    const ImageSpan image = indActiveCell::WorkingImage(context);
     if (cellId == CL_2TTx_Freq_2nd && (GetImageByte(image, 5318 + 14 * index) & 0x0F) == 0x0F) {
         // A single-tone code has no second tone.
         capsule.outputText = "----  ";
@@ -276,7 +276,7 @@ void TwoToneTransmit(cmcCellCapsule& capsule, MchCells::Outcome& outcome)
     double& field = frequency ? (first ? code.freq1 : code.freq2) : (first ? code.period1 : code.period2);
     int value = static_cast<int>(field);
     const EditResult result = frequency ? FixedPointEditor::Edit(capsule, value, kTwoToneFrequency)
-                                        : TimerEditor::Edit(TextTable(), capsule, value, 10, false, 2);
+                                        : TimerEditor::Edit(context.Texts(), capsule, value, 10, false, 2);
     if (result.changed) {
         if (frequency) {
             SetTwoToneFrequency(code, first, value);
@@ -323,12 +323,12 @@ void TwoToneReceiveFrequency(cmcCellCapsule& capsule, datCh& record, MchCells::O
 }
 
 // A user character: the two bytes of the record's pattern, low byte first, as the glyph.
-void UserCharacter(cmcCellCapsule& capsule, datCh& record, MchCells::Outcome& outcome)
+void UserCharacter(KlonraContext& context, cmcCellCapsule& capsule, datCh& record, MchCells::Outcome& outcome)
 {
     std::uint8_t glyph[2] = {static_cast<std::uint8_t>(record.cEditWord & 0xFF),
                              static_cast<std::uint8_t>(record.cEditWord >> 8)};
     bool handled = false;
-    if (SegTextCells::UserCharacter(capsule, glyph, handled)) {
+    if (SegTextCells::UserCharacter(context.ValueHost(), capsule, glyph, handled)) {
         record.cEditWord = static_cast<std::uint16_t>(glyph[0] | glyph[1] << 8);
         record.Store();
         // Display texts draw the character with it.
@@ -340,12 +340,12 @@ void UserCharacter(cmcCellCapsule& capsule, datCh& record, MchCells::Outcome& ou
 
 } // namespace
 
-bool SignalCells::Run(cmcCellCapsule& capsule, datCh& record, MchCells::Outcome& outcome)
+bool SignalCells::Run(KlonraContext& context, cmcCellCapsule& capsule, datCh& record, MchCells::Outcome& outcome)
 {
-    if (ImageByteCell(capsule, outcome))
+    if (ImageByteCell(context, capsule, outcome))
         return true;
     if (const RecordListCell* row = FindCellRow(kTwoToneLists, capsule.cell->cellId)) {
-        const EditResult result = EditRecordListCell(capsule, record, *row);
+        const EditResult result = EditRecordListCell(context.ValueHost(), capsule, record, *row);
         if (result.changed)
             outcome.mask |= indActiveCell::kRedrawAll; // the transmit rows follow the code type
         outcome.answer = result.answer;
@@ -353,7 +353,7 @@ bool SignalCells::Run(cmcCellCapsule& capsule, datCh& record, MchCells::Outcome&
     }
     switch (capsule.cell->cellId) {
     case CL_Dtmf_ChNo:
-        capsule.outputText = DtmfNumber(capsule.cell->index);
+        capsule.outputText = DtmfNumber(context, capsule.cell->index);
         return true;
     case CL_Dtmf_Code:
         Apply(DtmfDigitsEditor::Edit(capsule, record.dtmfDigits, record.dtmfCount, 24), record, outcome);
@@ -363,21 +363,21 @@ bool SignalCells::Run(cmcCellCapsule& capsule, datCh& record, MchCells::Outcome&
     case CL_2T_Text:
     case CL_5TRx_Text:
     case CL_5TTx_Text:
-        Name(capsule, record, outcome);
+        Name(context, capsule, record, outcome);
         return true;
     case CL_ScanList_ScanMode:
-        Apply(ListEditor::Edit(ValueHost(), capsule, record.scanMode, "GI_Sheet_Sel_ScanMode"), record, outcome);
+        Apply(ListEditor::Edit(context.ValueHost(), capsule, record.scanMode, "GI_Sheet_Sel_ScanMode"), record, outcome);
         return true;
     case CL_ScanList_DispText:
-        Apply(ListEditor::EditByte(ValueHost(), capsule, record.scanDispFlag, "GI_Sheet_Sel_Misc_OnOff2"), record,
+        Apply(ListEditor::EditByte(context.ValueHost(), capsule, record.scanDispFlag, "GI_Sheet_Sel_Misc_OnOff2"), record,
               outcome);
         return true;
     case CL_CEdit:
-        UserCharacter(capsule, record, outcome);
+        UserCharacter(context, capsule, record, outcome);
         return true;
     case CL_CTone_RX:
     case CL_CTone_TX:
-        Apply(ToneEditor::Edit(ValueHost(), capsule, record.rxTone, record.txTone, capsule.cell->cellId == CL_CTone_TX),
+        Apply(ToneEditor::Edit(context.ValueHost(), capsule, record.rxTone, record.txTone, capsule.cell->cellId == CL_CTone_TX),
               record, outcome);
         return true;
     case CL_2T_RxFreq_1st:
@@ -392,13 +392,13 @@ bool SignalCells::Run(cmcCellCapsule& capsule, datCh& record, MchCells::Outcome&
     case CL_UTone_TonePeriod:
     case CL_UTone_NotoneTimer:
     case CL_UTone_Length:
-        UserToneTimer(capsule, outcome);
+        UserToneTimer(context, capsule, outcome);
         return true;
     case CL_2TTx_Freq_1st:
     case CL_2TTx_Freq_2nd:
     case CL_2T_1st_Period:
     case CL_2T_2nd_Period:
-        TwoToneTransmit(capsule, outcome);
+        TwoToneTransmit(context, capsule, outcome);
         return true;
     default:
         return false;

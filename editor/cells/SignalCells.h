@@ -3,6 +3,7 @@
 
 class cmcCellCapsule;
 class datCh;
+struct KlonraContext;
 
 // The cells of the signalling sheets (DTMF, scan lists, user tones, 2-tone and 5-tone codes):
 // fields of the record the frame loaded for the cell's category, and the image bytes the
@@ -10,5 +11,5 @@ class datCh;
 class SignalCells {
 public:
     // False when the cell id is none of these cells.
-    static bool Run(cmcCellCapsule& capsule, datCh& record, MchCells::Outcome& outcome);
+    static bool Run(KlonraContext& context, cmcCellCapsule& capsule, datCh& record, MchCells::Outcome& outcome);
 };

@@ -13,6 +13,7 @@
 #include "core/cmcWorkspace.h"
 #include "core/datCh.h"
 #include "editor/app/KlonraGlobals.h"
+#include "editor/document/KlonraContext.h"
 #include "editor/document/indEnviron.h"
 #include "editor/cells/CommonCells.h"
 #include "editor/cells/FiveToneCells.h"
@@ -20,10 +21,10 @@
 #include "editor/cells/MchCells.h"
 #include "editor/cells/SignalCells.h"
 #include "editor/cells/indCellHost.h"
+#include "platform/Canvas.h"
+#include "platform/MessageBoxService.h"
 #include "platform/ProgramPath.h"
 
-#include <QColor>
-#include <QPainter>
 #include <QRect>
 
 #include <string>
@@ -35,18 +36,18 @@ void SetFlag(cmcCellObj& cell, std::uint8_t flag, bool on)
     cell.cellFlags = static_cast<std::uint8_t>(on ? cell.cellFlags | flag : cell.cellFlags & ~flag);
 }
 
-void Send(int event, std::intptr_t pointer = 0, std::intptr_t integer = 0)
+void Send(const KlonraContext& context, int event, std::intptr_t pointer = 0, std::intptr_t integer = 0)
 {
-    if (cmcEvMan* bus = EventBus())
+    if (cmcEvMan* bus = context.Bus())
         bus->Send(static_cast<std::uint8_t>(event), pointer, integer);
 }
 
 // The command cells of the menus, the tool bar and the tree. True when the cell has a case.
-bool CommandCell(cmcCellCapsule& capsule, bool execute)
+bool CommandCell(KlonraContext& context, cmcCellCapsule& capsule, bool execute)
 {
     cmcCellObj& cell = *capsule.cell;
-    indCellHost& host = CellHost();
-    indEnviron& settings = Environ();
+    indCellHost& host = context.CellHost();
+    indEnviron& settings = context.Settings();
     switch (cell.cellId) {
     case CL_Menu_File_New:
         if (execute)
@@ -105,7 +106,7 @@ bool CommandCell(cmcCellCapsule& capsule, bool execute)
     case CL_Menu_Edit_Top:
         // An empty edit menu gets the no-item entry.
         if (host.EditMenuItemCount() == 0) {
-            if (cmcEvMan* bus = EventBus())
+            if (cmcEvMan* bus = context.Bus())
                 bus->PostText(EvRebuildSubmenu, reinterpret_cast<std::intptr_t>(host.MainMenuObject()),
                               CL_Menu_Edit_Top, "GI_PMenu_NoItem");
         }
@@ -126,21 +127,21 @@ bool CommandCell(cmcCellCapsule& capsule, bool execute)
         SetFlag(cell, cmcCellObj::kFlag0, settings.ComPort == cell.index);
         if (execute) {
             settings.ComPort = cell.index;
-            Send(EvRefreshMenusAndBar);
+            Send(context, EvRefreshMenusAndBar);
         }
         return true;
     case CL_Menu_Port_Usb:
         SetFlag(cell, cmcCellObj::kFlag0, settings.ComPort > 4);
         if (execute) {
             host.OpenComPortDialog();
-            Send(EvRefreshMenusAndBar);
+            Send(context, EvRefreshMenusAndBar);
         }
         return true;
     case CL_Menu_Port_SpeedHigh:
         SetFlag(cell, cmcCellObj::kFlag0, settings.ComSpeedHigh == cell.index);
         if (execute) {
             settings.ComSpeedHigh = cell.index;
-            Send(EvRefreshMenusAndBar); // a tool-bar button for the speed follows too
+            Send(context, EvRefreshMenusAndBar); // a tool-bar button for the speed follows too
         }
         return true;
     case CL_Menu_Clone_Read:
@@ -165,13 +166,13 @@ bool CommandCell(cmcCellCapsule& capsule, bool execute)
     }
     case CL_Help_About:
         if (execute) {
-            if (cmcEvMan* bus = EventBus())
+            if (cmcEvMan* bus = context.Bus())
                 bus->Post(EvShowAbout, 0, 0);
         }
         return true;
     case CL_Help_Contents:
         if (execute)
-            host.OpenHelpFile(platform::ProgramFolder() + "/" + TextTable().GetText("GI_Sys_MyHelpFile"));
+            host.OpenHelpFile(platform::ProgramFolder() + "/" + context.Texts().GetText("GI_Sys_MyHelpFile"));
         return true;
     case CL_PMenu_NoItem:
         SetFlag(cell, cmcCellObj::kFlag2, true);
@@ -188,17 +189,17 @@ bool CommandCell(cmcCellCapsule& capsule, bool execute)
 }
 
 // The pop-up menu items' states, on the record of the cell the menu belongs to.
-bool PopupCell(cmcCellCapsule& capsule, int kind, const BankInfo& bank, bool outsideBank)
+bool PopupCell(KlonraContext& context, cmcCellCapsule& capsule, int kind, const BankInfo& bank, bool outsideBank)
 {
     cmcCellObj& cell = *capsule.cell;
-    const cmcCellObj* context = capsule.context != nullptr ? capsule.context->cell : nullptr;
-    const int index = context != nullptr ? context->index : cell.index;
-    const bool channels = context != nullptr && context->category == CT_Mch;
+    const cmcCellObj* menuOwner = capsule.context != nullptr ? capsule.context->cell : nullptr;
+    const int index = menuOwner != nullptr ? menuOwner->index : cell.index;
+    const bool channels = menuOwner != nullptr && menuOwner->category == CT_Mch;
     const bool codes = kind == 7 || kind == 10; // entry 0 of the 17-byte codes is not a code
     bool disabled = false;
     switch (cell.cellId) {
     case CL_PMenu_Paste:
-        disabled = kind == 0 || !CellHost().ClipboardHolds(kind);
+        disabled = kind == 0 || !context.CellHost().ClipboardHolds(kind);
         [[fallthrough]];
     case CL_PMenu_Copy:
     case CL_PMenu_Clear:
@@ -239,12 +240,12 @@ std::string InformationText(const std::vector<std::uint8_t>& bytes, std::size_t 
 }
 
 // The cells of the clone information sheet, on the last information answer.
-bool CloneInfoCell(cmcCellCapsule& capsule)
+bool CloneInfoCell(KlonraContext& context, cmcCellCapsule& capsule)
 {
-    const std::vector<std::uint8_t>& info = CellHost().LastInformation();
+    const std::vector<std::uint8_t>& info = context.CellHost().LastInformation();
     auto byte = [&info](std::size_t n) -> int { return n < info.size() ? info[n] : 0; };
     auto bit = [&](std::size_t n, int b) { return (byte(n) >> b & 1) != 0; };
-    cmcGTex& table = TextTable();
+    cmcGTex& table = context.Texts();
     switch (capsule.cell->cellId) {
     case CL_CloneInfo_Model:
         capsule.outputText = table.GetLine("GI_AppInd_Model", byte(48) & 1);
@@ -280,25 +281,27 @@ bool CloneInfoCell(cmcCellCapsule& capsule)
     }
 }
 
+constexpr platform::TColor kPillarGrey = 0x808080;
+
 // The grey separator of the bit-field editor: the lower part of the cell being painted, and
 // only its own cell.
 void QuarterPillar(cmcCellCapsule& capsule)
 {
-    if (capsule.canvas == nullptr || capsule.rect == nullptr || capsule.context == nullptr)
+    if (capsule.paintCanvas == nullptr || capsule.rect == nullptr || capsule.context == nullptr)
         return;
     QRect area = *capsule.rect;
     area.setTop(area.top() + area.height() * 3 / 10);
-    capsule.canvas->fillRect(area, QColor(0x80, 0x80, 0x80));
+    capsule.paintCanvas->FillRect(area, kPillarGrey);
 }
 
 // The cases of the cell ids: commands, pop-up items, channel numbers here, the channel and
 // bank cells of their own. The outcome takes the answer for the sheet and added repaint bits.
-bool CellCase(cmcCellCapsule& capsule, datCh& record, int kind, const BankInfo& bank, bool outsideBank, bool execute,
-              MchCells::Outcome& outcome)
+bool CellCase(KlonraContext& context, cmcCellCapsule& capsule, datCh& record, int kind, const BankInfo& bank,
+              bool outsideBank, bool execute, MchCells::Outcome& outcome)
 {
-    if (MchCells::Run(capsule, record, bank, outsideBank, outcome) || CommonCells::Run(capsule, outcome) ||
-        KeyDispCells::Run(capsule, outcome.answer) || SignalCells::Run(capsule, record, outcome) ||
-        FiveToneCells::Run(capsule, record, outcome))
+    if (MchCells::Run(context, capsule, record, bank, outsideBank, outcome) ||
+        CommonCells::Run(context, capsule, outcome) || KeyDispCells::Run(context, capsule, outcome.answer) ||
+        SignalCells::Run(context, capsule, record, outcome) || FiveToneCells::Run(context, capsule, record, outcome))
         return true;
     cmcCellObj& cell = *capsule.cell;
     switch (cell.cellId) {
@@ -320,8 +323,8 @@ bool CellCase(cmcCellCapsule& capsule, datCh& record, int kind, const BankInfo& 
     case CL_Check_User_Tone_Encode:
         // The user-tone node is marked when any user tone's decode range is.
         for (int tone = 0; tone < 15; ++tone) {
-            if (indActiveCell::CellHasWarning(CT_UserTone, CL_UTone_Dec_Low, tone) ||
-                indActiveCell::CellHasWarning(CT_UserTone, CL_UTone_Dec_High, tone)) {
+            if (indActiveCell::CellHasWarning(context, CT_UserTone, CL_UTone_Dec_Low, tone) ||
+                indActiveCell::CellHasWarning(context, CT_UserTone, CL_UTone_Dec_High, tone)) {
                 capsule.flags = static_cast<std::uint8_t>(capsule.flags | cmcCellCapsule::kWarning);
                 break;
             }
@@ -330,109 +333,167 @@ bool CellCase(cmcCellCapsule& capsule, datCh& record, int kind, const BankInfo& 
     default:
         break;
     }
-    return PopupCell(capsule, kind, bank, outsideBank) || CloneInfoCell(capsule) || CommandCell(capsule, execute);
+    return PopupCell(context, capsule, kind, bank, outsideBank) || CloneInfoCell(context, capsule) ||
+           CommandCell(context, capsule, execute);
 }
 
-} // namespace
 
-CellAnswer indActiveCell::cellBehaviour(void*, cmcCellCapsule& capsule, int executeFlag)
+// Where a run stands: the record the cell edits (of the context cell for a pop-up menu item),
+// its data kind (0: none) and the bank the cell belongs to.
+struct Frame {
+    const cmcCellObj& recordCell;
+    int kind;
+    BankInfo bank;
+    bool outsideBank;
+};
+
+Frame FrameOf(const cmcCellCapsule& capsule)
 {
-    if (capsule.cell == nullptr)
-        return CellAnswer::kDone;
-    cmcCellObj& cell = *capsule.cell;
-
-    // 1. The record of the cell (of the context cell for a pop-up menu item) on the working
-    // image, the model type and the bank the cell belongs to.
-    int mask = kRedrawSameCell;
+    const cmcCellObj& cell = *capsule.cell;
     const cmcCellObj& recordCell =
         cell.category == CT_PopupMenu && capsule.context != nullptr && capsule.context->cell != nullptr
             ? *capsule.context->cell
             : cell;
-    const ImageSpan image(Workspace().WorkingImage(), static_cast<std::size_t>(cmcWorkspace::kImageSize));
-    datCh record(image);
     const int kind = recordCell.category == CT_NoCategory ? 0 : DataKindOfCategory(recordCell.category);
     const BankInfo bank = GetCurrentBankInfo();
-    const bool outsideBank = recordCell.index > bank.last || bank.count == 0;
+    return {recordCell, kind, bank, recordCell.index > bank.last || bank.count == 0};
+}
 
-    // 2. Nothing shown yet; the record loaded.
+// Nothing shown and no marks yet; the record loaded.
+void StartFresh(cmcCellCapsule& capsule, datCh& record, const Frame& frame)
+{
     capsule.outputText.clear();
     capsule.flags = static_cast<std::uint8_t>(capsule.flags & ~(cmcCellCapsule::kWarning | cmcCellCapsule::kError));
-    if (kind != 0)
-        record.Load(kind, recordCell.index);
+    if (frame.kind != 0)
+        record.Load(frame.kind, frame.recordCell.index);
+}
 
-    // 3. The jump request points at the cell itself until a cell asks for another.
+// The jump request points at the cell itself until a cell asks for another.
+void AimJumpAtCell(cmcCellCapsule& capsule)
+{
+    const cmcCellObj& cell = *capsule.cell;
     capsule.request.jump = 0;
     capsule.request.category = cell.category;
     capsule.request.cellId = cell.cellId;
     capsule.request.index = cell.index;
     capsule.request.repeatKey = 0;
+}
 
-    // 4, 5. A double click is Enter; Edit from the pop-up menu too; the channel commands run
-    // on the record's range.
+// A double click is Enter, and so is Edit from the pop-up menu; the channel commands of the
+// pop-up menu run on the record's range. True when a channel command took the run.
+bool TakeClickOrPopupCommand(KlonraContext& context, cmcCellCapsule& capsule, datCh& record, const Frame& frame)
+{
     if (capsule.eventCode == cmcCellCapsule::kClickSelected)
         capsule.eventCode = cmcCellCapsule::kExecute;
-    bool handled = false;
     if (capsule.popupCommand == CL_PMenu_Edit) {
         capsule.eventCode = cmcCellCapsule::kExecute;
         capsule.popupCommand = 0;
-    } else if (capsule.popupCommand >= CL_PMenu_Copy && capsule.popupCommand <= CL_PMenu_Insert && kind != 0) {
-        const bool channels = recordCell.category == CT_Mch;
-        const int low = channels ? bank.first : KindFirstIndex(kind);
-        const int high = channels ? bank.last : KindLastIndex(kind);
-        CellHost().ChannelCommand(capsule.popupCommand, capsule, record, low, high, bank.bank);
-        handled = true;
+        return false;
     }
+    if (capsule.popupCommand < CL_PMenu_Copy || capsule.popupCommand > CL_PMenu_Insert || frame.kind == 0)
+        return false;
+    const bool channels = frame.recordCell.category == CT_Mch;
+    const int low = channels ? frame.bank.first : KindFirstIndex(frame.kind);
+    const int high = channels ? frame.bank.last : KindLastIndex(frame.kind);
+    context.CellHost().ChannelCommand(capsule.popupCommand, capsule, record, low, high, frame.bank.bank);
+    return true;
+}
 
-    // 7. Typing on any field of an empty channel lands in its receive frequency; channels
-    // outside the bank show nothing.
+// Typing on any field of an empty channel lands in its receive frequency; channels outside
+// the bank show nothing. True when the run jumps to the receive frequency instead.
+bool SendEmptyChannelToFrequency(cmcCellCapsule& capsule, const datCh& record, const Frame& frame)
+{
+    const cmcCellObj& cell = *capsule.cell;
+    if (cell.category != CT_Mch)
+        return false;
     const int key = capsule.eventCode;
-    auto jumpToFrequency = [&] {
+    bool jump = false;
+    if (!record.IsInUse() && cell.cellId != CL_Mch_Atr && key <= 127) {
+        capsule.outputText.clear();
+        jump = cell.cellId != CL_Mch_FreqR;
+    } else if (frame.outsideBank) {
+        // The receive frequency of the row behind the bank makes the bank's new channel.
+        capsule.outputText.clear();
+        jump = key <= 127 && cell.cellId != CL_Mch_FreqR;
+    }
+    if (jump) {
         capsule.request.jump = 1;
         capsule.request.category = cell.category;
         capsule.request.cellId = CL_Mch_FreqR;
         capsule.request.index = cell.index;
         capsule.request.repeatKey = key;
-    };
-    if (!handled && cell.category == CT_Mch) {
-        if (!record.IsInUse() && cell.cellId != CL_Mch_Atr && key <= 127) {
-            capsule.outputText.clear();
-            if (cell.cellId != CL_Mch_FreqR) {
-                jumpToFrequency();
-                handled = true;
-            }
-        } else if (outsideBank) {
-            // The receive frequency of the row behind the bank makes the bank's new channel.
-            capsule.outputText.clear();
-            if (key <= 127 && cell.cellId != CL_Mch_FreqR) {
-                jumpToFrequency();
-                handled = true;
-            }
-        }
     }
+    return jump;
+}
 
-    // 8. The cell's own case.
+// The cell's own case; a cell id without one shows that it is not done yet.
+void RunCellCase(KlonraContext& context, cmcCellCapsule& capsule, datCh& record, const Frame& frame, bool execute,
+                 MchCells::Outcome& outcome)
+{
+    const cmcCellObj& cell = *capsule.cell;
+    if (!CellCase(context, capsule, record, frame.kind, frame.bank, frame.outsideBank, execute, outcome) &&
+        cell.cellId != CL_Null && cell.cellId != CL_NoCellId)
+        capsule.outputText = std::to_string(cell.cellId) + " *Yet*";
+}
+
+// The sheet repaints the cell, a record's cells their whole row, and what the cell's case added.
+void AskForRepaint(cmcCellCapsule& capsule, const Frame& frame, int executeFlag, int addedMask)
+{
+    int mask = indActiveCell::kRedrawSameCell | addedMask;
+    if (frame.kind != 0)
+        mask |= indActiveCell::kRedrawSameIndex;
+    if (executeFlag != 0 && capsule.redrawCallback != nullptr)
+        capsule.redrawCallback(capsule.redrawData, capsule, mask);
+}
+
+// A change restarts the warning check and updates the modified state.
+void NoteChange(KlonraContext& context, const cmcCellCapsule& capsule)
+{
+    if (capsule.eventCode == 0 && capsule.inputKind == InputKind::kNone && capsule.popupCommand == 0)
+        return;
+    context.CellHost().ScheduleWarningCheck();
+    context.CellHost().IsModified();
+}
+
+} // namespace
+
+KlonraContext& indActiveCell::ContextOf(void* data)
+{
+    if (data != nullptr)
+        return *static_cast<KlonraContext*>(data);
+    // Until every caller hands its context in: the program-wide objects, as they are now.
+    static KlonraContext programWide;
+    programWide.texts = &TextTable();
+    programWide.bus = EventBus();
+    programWide.workspace = &Workspace();
+    programWide.settings = Globals().environ;
+    programWide.cellHost = Globals().cellHost;
+    programWide.valueHost = Globals().valueHost;
+    programWide.services.boxes = &platform::MessageBoxes();
+    return programWide;
+}
+
+CellAnswer indActiveCell::cellBehaviour(void* data, cmcCellCapsule& capsule, int executeFlag)
+{
+    if (capsule.cell == nullptr)
+        return CellAnswer::kDone;
+    KlonraContext& context = ContextOf(data);
+    const Frame frame = FrameOf(capsule);
+    datCh record(WorkingImage(context));
+    StartFresh(capsule, record, frame);
+    AimJumpAtCell(capsule);
+    const bool handled =
+        TakeClickOrPopupCommand(context, capsule, record, frame) || SendEmptyChannelToFrequency(capsule, record, frame);
     const bool execute = executeFlag != 0 && capsule.eventCode == cmcCellCapsule::kExecute;
     MchCells::Outcome outcome;
-    if (!handled && !CellCase(capsule, record, kind, bank, outsideBank, execute, outcome) && cell.cellId != CL_Null &&
-        cell.cellId != CL_NoCellId)
-        capsule.outputText = std::to_string(cell.cellId) + " *Yet*";
-    mask |= outcome.mask;
-
-    // 9. A record's cells repaint their whole row.
-    if (kind != 0)
-        mask |= kRedrawSameIndex;
-    if (executeFlag != 0 && mask != 0 && capsule.redrawCallback != nullptr)
-        capsule.redrawCallback(capsule.redrawData, capsule, mask);
-
-    // 10. A change restarts the warning check and updates the modified state.
-    if (capsule.eventCode != 0 || capsule.inputKind != InputKind::kNone || capsule.popupCommand != 0) {
-        CellHost().ScheduleWarningCheck();
-        CellHost().IsModified();
-    }
+    if (!handled)
+        RunCellCase(context, capsule, record, frame, execute, outcome);
+    AskForRepaint(capsule, frame, executeFlag, outcome.mask);
+    NoteChange(context, capsule);
     return outcome.answer;
 }
 
-std::uint8_t indActiveCell::EvaluateCellMarks(int category, int cellId, int index)
+std::uint8_t indActiveCell::EvaluateCellMarks(KlonraContext& context, int category, int cellId, int index)
 {
     cmcCellObj cell;
     cell.category = category;
@@ -440,30 +501,36 @@ std::uint8_t indActiveCell::EvaluateCellMarks(int category, int cellId, int inde
     cell.index = index;
     cmcCellCapsule capsule;
     capsule.cell = &cell;
-    cellBehaviour(nullptr, capsule, 0);
+    cellBehaviour(&context, capsule, 0);
     return capsule.flags & (cmcCellCapsule::kWarning | cmcCellCapsule::kError);
 }
 
-bool indActiveCell::CellHasWarning(int category, int cellId, int index)
+bool indActiveCell::CellHasWarning(KlonraContext& context, int category, int cellId, int index)
 {
-    return (EvaluateCellMarks(category, cellId, index) & cmcCellCapsule::kWarning) != 0;
+    return (EvaluateCellMarks(context, category, cellId, index) & cmcCellCapsule::kWarning) != 0;
 }
 
-CellAnswer indActiveCell::ExecuteCell(cmcCellObj& cell, int key, QWidget* owner)
+CellAnswer indActiveCell::ExecuteCell(KlonraContext& context, cmcCellObj& cell, int key, QWidget* owner)
 {
     cmcCellCapsule capsule;
     capsule.cell = &cell;
     capsule.owner = owner;
     capsule.eventCode = key;
-    return cellBehaviour(nullptr, capsule, 1);
+    return cellBehaviour(&context, capsule, 1);
 }
 
-std::uint8_t indActiveCell::EvaluateCell(cmcCellObj& cell, QWidget* owner, cmcCellCapsule* context)
+std::uint8_t indActiveCell::EvaluateCell(KlonraContext& context, cmcCellObj& cell, QWidget* owner,
+                                         cmcCellCapsule* capsuleContext)
 {
     cmcCellCapsule capsule;
     capsule.cell = &cell;
     capsule.owner = owner;
-    capsule.context = context;
-    cellBehaviour(nullptr, capsule, 0);
+    capsule.context = capsuleContext;
+    cellBehaviour(&context, capsule, 0);
     return capsule.flags;
+}
+
+ImageSpan indActiveCell::WorkingImage(const KlonraContext& context)
+{
+    return ImageSpan(context.Workspace().WorkingImage(), static_cast<std::size_t>(cmcWorkspace::kImageSize));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ImageSpan.h"
 #include "core/cmcCellCapsule.h"
 
 #include <cstdint>
@@ -6,6 +7,7 @@
 class cmcCellCapsule;
 class cmcCellObj;
 class QWidget;
+struct KlonraContext;
 
 // The radio model's cell behaviour: the one evaluator that every sheet, menu item, tool-bar
 // button and tree node asks about its cell. Asked to evaluate (executeFlag 0) it fills in
@@ -24,15 +26,24 @@ public:
         kRedrawIndexAtMost = 0x80,
     };
 
+    // data: the KlonraContext the cell runs in.
     static CellAnswer cellBehaviour(void* data, cmcCellCapsule& capsule, int executeFlag);
 
+    // The context a behaviour's data word carries. A caller that hands in none yet gets one
+    // made of the program-wide objects.
+    static KlonraContext& ContextOf(void* data);
+
     // The error and warning bits of an evaluation of the cell; the warning alone.
-    static std::uint8_t EvaluateCellMarks(int category, int cellId, int index);
-    static bool CellHasWarning(int category, int cellId, int index);
+    static std::uint8_t EvaluateCellMarks(KlonraContext& context, int category, int cellId, int index);
+    static bool CellHasWarning(KlonraContext& context, int category, int cellId, int index);
 
     // Runs the cell once with the key (13 executes) in a capsule of its own.
-    static CellAnswer ExecuteCell(cmcCellObj& cell, int key, QWidget* owner = nullptr);
+    static CellAnswer ExecuteCell(KlonraContext& context, cmcCellObj& cell, int key, QWidget* owner = nullptr);
     // Evaluates the cell (key 0) for a menu, tool bar or tree: its flags and display text are
     // updated in the cell object; the capsule's result flags are returned.
-    static std::uint8_t EvaluateCell(cmcCellObj& cell, QWidget* owner, cmcCellCapsule* context = nullptr);
+    static std::uint8_t EvaluateCell(KlonraContext& context, cmcCellObj& cell, QWidget* owner,
+                                     cmcCellCapsule* capsuleContext = nullptr);
+
+    // The working image of the context's workspace.
+    static ImageSpan WorkingImage(const KlonraContext& context);
 };

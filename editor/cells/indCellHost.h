@@ -38,7 +38,7 @@ public:
     virtual void ToggleToolBar() = 0;
     // The number of items under the main menu's edit item; -1 without one.
     virtual int EditMenuItemCount() const = 0;
-    // The main menu object (the host of the items an event 11 adds), or none.
+    // The main menu object (the host of the items an EvRebuildSubmenu adds), or none.
     virtual void* MainMenuObject() const = 0;
 
     // Commands of their own windows.

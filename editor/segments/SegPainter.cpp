@@ -4,16 +4,15 @@
 #include "editor/segments/SegText.h"
 #include "editor/segments/Segchar.h"
 
-#include <QFontMetrics>
-#include <QPaintDevice>
-#include <QPainter>
-#include <QPen>
-#include <QPolygonF>
+#include "platform/Canvas.h"
+
+#include <QPointF>
 #include <QRect>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,7 +35,7 @@ Fit FitIn(const QRect& rect, const Segchar& segchar, int columns, int rows)
     return fit;
 }
 
-// A length in the painter's units cut down to whole device pixels.
+// A length in the canvas's pixels cut down to whole device pixels.
 double Snapped(double length, double ratio)
 {
     return std::trunc(length * ratio) / ratio;
@@ -50,11 +49,10 @@ std::size_t Drawn(std::span<const std::uint8_t> bytes, int length)
                                     bytes.begin());
 }
 
-} // namespace
-
-void SegPainter::DrawText(QPainter& painter, const QRect& rect, const Segchar& segchar,
-                          std::span<const std::uint8_t> bytes, int length, int columns, int rows,
-                          const std::uint8_t* userGlyphs)
+// The characters of DrawText, drawn only within clip.
+void DrawClipped(platform::PaintCanvas& canvas, const QRect& rect, const QRect& clip, const Segchar& segchar,
+                 std::span<const std::uint8_t> bytes, int length, int columns, int rows,
+                 const std::uint8_t* userGlyphs)
 {
     columns = std::min(columns, length);
     if (columns <= 0 || rows <= 0 || !segchar.HasArea() || rect.isEmpty())
@@ -63,16 +61,10 @@ void SegPainter::DrawText(QPainter& painter, const QRect& rect, const Segchar& s
     const int left = rect.left() + static_cast<int>(fit.advance * 0.2 / 2);
     const int top = rect.top() + static_cast<int>(fit.rowHeight * 0.2 / 2);
 
-    painter.save();
-    painter.setClipRect(rect, Qt::IntersectClip);
-    const QColor color = painter.pen().color();
-    painter.setBrush(color);
-    // One device pixel wide: a wider outline closes the gaps between the segments of a small
-    // character on a high-resolution screen.
-    painter.setPen(QPen(color, 0));
     // Points fall on device pixels, which on a high-resolution screen are finer than the
-    // painter's units.
-    const double ratio = painter.device() != nullptr ? painter.device()->devicePixelRatio() : 1.0;
+    // canvas's pixels.
+    const double ratio = canvas.PixelRatio();
+    std::vector<std::vector<QPointF>> polygons;
     const std::size_t count = Drawn(bytes, length);
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint16_t glyph = segtext::GlyphOf(bytes[i], userGlyphs);
@@ -82,18 +74,26 @@ void SegPainter::DrawText(QPainter& painter, const QRect& rect, const Segchar& s
             if (!segchar.Lights(glyph, s))
                 continue;
             for (const dataTriangle& triangle : segchar.SegmentAt(s).triangles) {
-                QPolygonF polygon;
+                std::vector<QPointF>& polygon = polygons.emplace_back();
                 for (const QPoint& point : triangle.points)
-                    polygon << QPointF(Snapped((point.x() - segchar.MinX()) * fit.scale, ratio) + x0,
-                                       Snapped((point.y() - segchar.MinY()) * fit.scale, ratio) + y0);
-                painter.drawPolygon(polygon);
+                    polygon.emplace_back(Snapped((point.x() - segchar.MinX()) * fit.scale, ratio) + x0,
+                                         Snapped((point.y() - segchar.MinY()) * fit.scale, ratio) + y0);
             }
         }
     }
-    painter.restore();
+    canvas.FillPolygons(polygons, clip);
 }
 
-void SegPainter::DrawInCell(QPainter& painter, const QRect& rect, const cmcCellObj* cell, const Segchar& segchar,
+} // namespace
+
+void SegPainter::DrawText(platform::PaintCanvas& canvas, const QRect& rect, const Segchar& segchar,
+                          std::span<const std::uint8_t> bytes, int length, int columns, int rows,
+                          const std::uint8_t* userGlyphs)
+{
+    DrawClipped(canvas, rect, rect, segchar, bytes, length, columns, rows, userGlyphs);
+}
+
+void SegPainter::DrawInCell(platform::PaintCanvas& canvas, const QRect& rect, const cmcCellObj* cell, const Segchar& segchar,
                             std::span<const std::uint8_t> bytes, int length, int columns,
                             const std::uint8_t* userGlyphs)
 {
@@ -107,13 +107,13 @@ void SegPainter::DrawInCell(QPainter& painter, const QRect& rect, const cmcCellO
         lines += static_cast<int>(std::count(sample.begin(), sample.end(), '\n'));
     }
     // The sheet's text margins, which grow with a printer's resolution.
-    const QPaintDevice* device = painter.device();
-    const int scale = device != nullptr ? std::max(1, device->logicalDpiY() / 120) : 1;
+    const int scale = std::max(1, canvas.LogicalDpiY() / 120);
     const int margin = 4 * scale;
 
     // The text block as the sheet places it, and the glyphs' place in it.
-    const QFontMetrics metrics = painter.fontMetrics();
-    const int blockHeight = lines * metrics.height();
+    const int lineHeight = canvas.TextHeight({});
+    const int ascent = canvas.TextAscent();
+    const int blockHeight = lines * lineHeight;
     int blockTop = rect.top() + scale;
     switch (flags & cmcCellObj::kAlignVMask) {
     case cmcCellObj::kAlignMiddle:
@@ -125,10 +125,10 @@ void SegPainter::DrawInCell(QPainter& painter, const QRect& rect, const cmcCellO
     default:
         break;
     }
-    const int baseline = blockTop + (lines - 1) * metrics.height() + metrics.ascent();
+    const int baseline = blockTop + (lines - 1) * lineHeight + ascent;
     // As high as the font's ascent rather than its capitals: a segment character of capital
     // height has no room between its segments, and its B, D and 8 fill in.
-    const int glyphHeight = (lines - 1) * metrics.height() + std::max(1, metrics.ascent());
+    const int glyphHeight = (lines - 1) * lineHeight + std::max(1, ascent);
     // DrawText fills four fifths of a row's height with a character, a tenth below and above.
     const int rowHeight = static_cast<int>(std::ceil(glyphHeight / 0.8));
     QRect area(rect.left() + margin, baseline - glyphHeight - static_cast<int>(rowHeight * 0.1), rect.width() - 2 * margin,
@@ -148,8 +148,5 @@ void SegPainter::DrawInCell(QPainter& painter, const QRect& rect, const cmcCellO
     default:
         break;
     }
-    painter.save();
-    painter.setClipRect(rect, Qt::IntersectClip);
-    DrawText(painter, area, segchar, bytes, length, columns, 1, userGlyphs);
-    painter.restore();
+    DrawClipped(canvas, area, area.intersected(rect), segchar, bytes, length, columns, 1, userGlyphs);
 }

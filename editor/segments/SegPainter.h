@@ -2,13 +2,15 @@
 #include <cstdint>
 #include <span>
 
-class QPainter;
 class QRect;
 class Segchar;
 class cmcCellObj;
+namespace platform {
+class PaintCanvas;
+}
 
 // Draws display texts as the radio shows them: each character as the lit segments of its
-// glyph (segtext::GlyphOf), in the painter's pen colour, scaled to fit the columns and rows of
+// glyph (segtext::GlyphOf), in the canvas's text colour, scaled to fit the columns and rows of
 // the rectangle, and never outside it.
 class SegPainter {
 public:
@@ -16,15 +18,15 @@ public:
     // min(columns, length) and rows of the rectangle. userGlyphs: the user glyph table for
     // codes 16..31, or none (drawn blank). Nothing is drawn without a column, a row or a
     // character area to scale.
-    static void DrawText(QPainter& painter, const QRect& rect, const Segchar& segchar,
+    static void DrawText(platform::PaintCanvas& canvas, const QRect& rect, const Segchar& segchar,
                          std::span<const std::uint8_t> bytes, int length, int columns, int rows,
                          const std::uint8_t* userGlyphs);
     // The same characters in one row of a sheet cell, sized and placed like the cell's font
-    // text (the painter's font): as high as its ascent and standing on its baseline (a cell
+    // text (the canvas's font): as high as its ascent and standing on its baseline (a cell
     // laid out for several lines: from the first line's ascent down to the last line's
     // baseline), within the margins the text keeps from the cell's edges, and aligned as the
     // cell aligns its text. cell: the cell's layout, or none (one line, top left).
-    static void DrawInCell(QPainter& painter, const QRect& rect, const cmcCellObj* cell, const Segchar& segchar,
+    static void DrawInCell(platform::PaintCanvas& canvas, const QRect& rect, const cmcCellObj* cell, const Segchar& segchar,
                            std::span<const std::uint8_t> bytes, int length, int columns,
                            const std::uint8_t* userGlyphs);
 };

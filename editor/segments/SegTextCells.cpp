@@ -1,12 +1,9 @@
 #include "editor/segments/SegTextCells.h"
 
 #include "core/cmcCellCapsule.h"
-#include "core/cmcContext.h"
 #include "editor/segments/SegPainter.h"
 #include "editor/segments/SegText.h"
-#include "editor/segments/Segchar.h"
-#include "editor/segments/cuiFSegText.h"
-#include "editor/segments/cuiSegEdit.h"
+#include "editor/values/ValueEditorHost.h"
 
 #include <algorithm>
 #include <span>
@@ -19,7 +16,7 @@ constexpr int kBackspace = 8;
 
 } // namespace
 
-bool SegTextCells::DisplayText(cmcCellCapsule& capsule, std::uint8_t* field, int fieldLength,
+bool SegTextCells::DisplayText(ValueEditorHost& host, cmcCellCapsule& capsule, std::uint8_t* field, int fieldLength,
                                const std::uint8_t* userGlyphs, bool zeroTerminated, bool& handled)
 {
     handled = false;
@@ -31,25 +28,25 @@ bool SegTextCells::DisplayText(cmcCellCapsule& capsule, std::uint8_t* field, int
     }
 
     const std::vector<std::uint8_t> text = segtext::FieldText(bytes, zeroTerminated);
-    if (capsule.canvas != nullptr && capsule.rect != nullptr)
-        SegPainter::DrawInCell(*capsule.canvas, *capsule.rect, capsule.cell, ProgramSegchar(), text,
+    if (capsule.paintCanvas != nullptr && capsule.rect != nullptr)
+        SegPainter::DrawInCell(*capsule.paintCanvas, *capsule.rect, capsule.cell, host.DisplayCharacter(), text,
                                static_cast<int>(text.size()), kTextColumns, userGlyphs);
 
     int key = capsule.eventCode;
     if (key == kBackspace)
         key = cmcCellCapsule::kExecute;
     if (key == cmcCellCapsule::kExecute) {
-        new cuiFSegText(capsule, TextTable(), text, true, fieldLength, userGlyphs, ProgramSegchar());
+        host.OpenDisplayTextEditor(capsule, text, true, fieldLength, userGlyphs);
         handled = true;
     } else if (key >= 32 && key <= 126) {
         const std::uint8_t typed[] = {static_cast<std::uint8_t>(key)};
-        new cuiFSegText(capsule, TextTable(), typed, false, fieldLength, userGlyphs, ProgramSegchar());
+        host.OpenDisplayTextEditor(capsule, typed, false, fieldLength, userGlyphs);
         handled = true;
     }
     return false;
 }
 
-bool SegTextCells::UserCharacter(cmcCellCapsule& capsule, std::uint8_t* glyph, bool& handled)
+bool SegTextCells::UserCharacter(ValueEditorHost& host, cmcCellCapsule& capsule, std::uint8_t* glyph, bool& handled)
 {
     handled = false;
     capsule.outputText.clear();
@@ -57,12 +54,13 @@ bool SegTextCells::UserCharacter(cmcCellCapsule& capsule, std::uint8_t* glyph, b
         segtext::SetUserGlyph(glyph, segtext::kFirstUserCode, segtext::ParseGlyphNumber(capsule.inputText));
         return true;
     }
-    if (capsule.canvas != nullptr && capsule.rect != nullptr) {
+    if (capsule.paintCanvas != nullptr && capsule.rect != nullptr) {
         const std::uint8_t first[] = {segtext::kFirstUserCode};
-        SegPainter::DrawInCell(*capsule.canvas, *capsule.rect, capsule.cell, ProgramSegchar(), first, 1, 1, glyph);
+        SegPainter::DrawInCell(*capsule.paintCanvas, *capsule.rect, capsule.cell, host.DisplayCharacter(), first, 1, 1,
+                               glyph);
     }
     if (capsule.eventCode == cmcCellCapsule::kExecute) {
-        new cuiSegEdit(capsule, segtext::UserGlyph(glyph, segtext::kFirstUserCode), TextTable());
+        host.OpenCharacterEditor(capsule, segtext::UserGlyph(glyph, segtext::kFirstUserCode));
         handled = true;
     }
     return false;

@@ -2,7 +2,6 @@
 
 #include "core/CellIdNames.h"
 #include "core/cmcCellObj.h"
-#include "core/cmcContext.h"
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
 #include "editor/cells/indActiveCell.h"
@@ -14,6 +13,7 @@
 #include "editor/sheets/cuiSheet.h"
 #include "platform/QtText.h"
 #include "platform/widgets/QtFont.h"
+#include "platform/widgets/QtPaintCanvas.h"
 #include "platform/widgets/WindowActivation.h"
 
 #include <QCoreApplication>
@@ -77,15 +77,16 @@ cuiFSegText* cuiFSegText::Opened()
     return opened.data();
 }
 
-cuiFSegText::cuiFSegText(const cmcCellCapsule& capsule, cmcGTex& table, std::span<const std::uint8_t> buffer,
+cuiFSegText::cuiFSegText(const cmcCellCapsule& capsule, cmcGTex& table, cmcEvMan* bus, std::span<const std::uint8_t> buffer,
                          bool selectAll, int fieldLength, const std::uint8_t* userGlyphs, const Segchar& segchar)
     : grid_(capsule.grid), hadGrid_(capsule.grid != nullptr), userGlyphs_(userGlyphs), fieldLength_(fieldLength),
-      segchar_(segchar), behaviour_(&indActiveCell::cellBehaviour), buffer_(buffer.begin(), buffer.end())
+      segchar_(segchar), bus_(bus), behaviour_(&indActiveCell::cellBehaviour), buffer_(buffer.begin(), buffer.end())
 {
     opened = this;
     capsule_.Assign(capsule);
     // Painting ended with the call that opened the editor: its painter and rectangle are gone.
     capsule_.canvas = nullptr;
+    capsule_.paintCanvas = nullptr;
     capsule_.rect = nullptr;
 
     form_ = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint);
@@ -122,13 +123,14 @@ cuiFSegText::cuiFSegText(const cmcCellCapsule& capsule, cmcGTex& table, std::spa
     preview_ = new PaintBox(client);
     preview_->setFixedHeight(memo_->height() + 2 * kBorder + 2);
     preview_->OnPaint = [this](QPainter& painter) {
+        platform::QtPaintCanvas canvas(painter, preview_->palette());
         const QRect edge = preview_->rect();
         // The colour of the window's text (black on a light palette): readable on a dark one too.
         painter.setPen(preview_->palette().color(QPalette::WindowText));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(edge.adjusted(0, 0, -1, -1));
         const QRect inside(edge.left() + 1, edge.top() + 2, edge.width() - 2, edge.height() - 4);
-        SegPainter::DrawText(painter, inside, segchar_, buffer_, fieldLength_, kPreviewColumns, 1, userGlyphs_);
+        SegPainter::DrawText(canvas, inside, segchar_, buffer_, fieldLength_, kPreviewColumns, 1, userGlyphs_);
     };
     column->addWidget(preview_);
 
@@ -205,14 +207,14 @@ cuiFSegText::cuiFSegText(const cmcCellCapsule& capsule, cmcGTex& table, std::spa
         if (!cancelled_)
             Apply();
     });
-    if (cmcEvMan* bus = EventBus())
-        bus->AddListener(&cuiFSegText::OnEvent, this);
+    if (bus_ != nullptr)
+        bus_->AddListener(&cuiFSegText::OnEvent, this);
 }
 
 cuiFSegText::~cuiFSegText()
 {
-    if (cmcEvMan* bus = EventBus())
-        bus->RemoveListener(&cuiFSegText::OnEvent, this);
+    if (bus_ != nullptr)
+        bus_->RemoveListener(&cuiFSegText::OnEvent, this);
     activation_.reset();
     if (memo_ != nullptr)
         memo_->removeEventFilter(this);
@@ -326,14 +328,15 @@ CellAnswer cuiFSegText::SheetBehaviour(void* data, cmcCellCapsule& capsule, int 
     if (opening != nullptr && cell->cellId == opening->cellId)
         return CellAnswer::kDone;
     if (cell->cellId != Flex0)
-        return indActiveCell::cellBehaviour(nullptr, capsule, executeFlag);
+        return self->behaviour_ != nullptr ? self->behaviour_(self->behaviourData_, capsule, executeFlag)
+                                           : CellAnswer::kDone;
 
     const auto code = static_cast<std::uint8_t>(cell->index);
     capsule.outputText.clear();
     if (executeFlag == 0) {
-        if (capsule.canvas != nullptr && capsule.rect != nullptr) {
+        if (capsule.paintCanvas != nullptr && capsule.rect != nullptr) {
             const std::uint8_t one[] = {code};
-            SegPainter::DrawInCell(*capsule.canvas, *capsule.rect, cell, self->segchar_, one, 1, 1, self->userGlyphs_);
+            SegPainter::DrawInCell(*capsule.paintCanvas, *capsule.rect, cell, self->segchar_, one, 1, 1, self->userGlyphs_);
         }
         return CellAnswer::kDone;
     }

@@ -15,6 +15,7 @@ class QPlainTextEdit;
 class QPushButton;
 class PaintBox;
 class Segchar;
+class cmcEvMan;
 class cmcGTex;
 class cuiSheet;
 struct cmcEvent;
@@ -25,9 +26,9 @@ class WindowActivation;
 // The pop-up editor of a display text, opened at its cell: the text in its typed form in a
 // memo, a preview of it in segment glyphs, and a sheet of the characters to pick from. OK,
 // Enter, and another window of the program becoming active apply: the opening cell is run
-// again with input kind 2 and the typed text, once. Cancel and Escape leave the cell as it
-// was, and so does the closing of the sheet that holds the cell; a file, clone or print action
-// (event 21) applies first. The object deletes itself with its window.
+// again with the typed text as picked input (InputKind::kPicked), once. Cancel and Escape
+// leave the cell as it was, and so does the closing of the sheet that holds the cell; a file,
+// clone or print action (EvEndEditing) applies first. The object deletes itself with its window.
 class cuiFSegText final : public QObject {
 public:
     using Behaviour = cmcCellBehaviour;
@@ -37,8 +38,9 @@ public:
 
     // capsule: the opening cell (the copy kept keeps none of its painting pointers). buffer:
     // the text to start with; selectAll: all of it selected, else the caret at its end.
-    // fieldLength: the bytes of the field; userGlyphs: the user glyph table, or none.
-    cuiFSegText(const cmcCellCapsule& capsule, cmcGTex& table, std::span<const std::uint8_t> buffer,
+    // fieldLength: the bytes of the field; userGlyphs: the user glyph table, or none. bus: where
+    // the closing of sheets and the end of editing are heard, or none.
+    cuiFSegText(const cmcCellCapsule& capsule, cmcGTex& table, cmcEvMan* bus, std::span<const std::uint8_t> buffer,
                 bool selectAll, int fieldLength, const std::uint8_t* userGlyphs, const Segchar& segchar);
     ~cuiFSegText() override;
 
@@ -78,6 +80,7 @@ private:
     const std::uint8_t* userGlyphs_;
     int fieldLength_;
     const Segchar& segchar_;
+    cmcEvMan* bus_;
     Behaviour behaviour_;
     void* behaviourData_ = nullptr;
     QPointer<QWidget> form_;

@@ -38,6 +38,7 @@ cuiSegEdit::cuiSegEdit(const cmcCellCapsule& capsule, std::uint16_t pattern, cmc
     capsule_.Assign(capsule);
     // Painting ended with the call that opened the editor: its painter and rectangle are gone.
     capsule_.canvas = nullptr;
+    capsule_.paintCanvas = nullptr;
     capsule_.rect = nullptr;
     segchar_.SetPattern(pattern);
 

@@ -15,8 +15,8 @@ class cmcGTex;
 
 // The segment character editor: the display character enlarged, its segments clicked on and
 // off, OK handing the pattern back to the user-character cell that opened it (the cell is run
-// again with input kind 2 and the pattern in decimal). The window that holds the cell takes
-// no input meanwhile and gets it back when the editor goes, on every path. The object deletes
+// again with the pattern in decimal as picked input, InputKind::kPicked). The window that
+// holds the cell takes no input meanwhile and gets it back when the editor goes, on every path. The object deletes
 // itself with its window.
 class cuiSegEdit final : public QObject {
 public:

@@ -216,7 +216,7 @@ void cuiSheet::Build()
     if (grid_ != nullptr)
         return;
     if (behaviour_ == nullptr)
-        SetBehaviour(&indActiveCell::cellBehaviour, &activeCell_);
+        SetBehaviour(&indActiveCell::cellBehaviour, nullptr);
     building_ = 1;
     for (const std::string& group : Groups(table_.GetLine(layoutName_ + "_Style", 0)))
         StyleItem(group);
@@ -1356,8 +1356,7 @@ void cuiSheet::UpdateContextMenu(int col, int row, bool force)
     Send(EvClearSubmenu, 0, kEditMenuCellId);
     lastMenuName_ = name;
     if (!name.empty()) {
-        menuContext_.texts = &table_;
-        menuContext_.bus = EventBus();
+        menuContext_ = indActiveCell::ContextOf(nullptr);
         contextMenu_ = std::make_unique<cuiMenu>(grid_, popupMenu_, menuContext_, name, [this](cuiMenu&, QAction* item) {
             // The item's tag holds its cell, also for the items the main menu mirrors.
             const auto* tagged = item != nullptr ? reinterpret_cast<const cmcCellObj*>(item->data().value<quintptr>()) : nullptr;

@@ -4,8 +4,10 @@
 #include "platform/widgets/QtFont.h"
 
 #include <QFontMetrics>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPolygon>
+#include <QPolygonF>
 
 namespace platform {
 
@@ -66,6 +68,36 @@ void QtPaintCanvas::Polygon(const std::vector<QPoint>& points, TColor fill, TCol
     painter_.drawPolygon(QPolygon(QList<QPoint>(points.begin(), points.end())));
     painter_.setPen(savedPen);
     painter_.setBrush(savedBrush);
+}
+
+int QtPaintCanvas::TextAscent() const
+{
+    return painter_.fontMetrics().ascent();
+}
+
+double QtPaintCanvas::PixelRatio() const
+{
+    return painter_.device() != nullptr ? painter_.device()->devicePixelRatio() : 1.0;
+}
+
+int QtPaintCanvas::LogicalDpiY() const
+{
+    return painter_.device() != nullptr ? painter_.device()->logicalDpiY() : 0;
+}
+
+void QtPaintCanvas::FillPolygons(const std::vector<std::vector<QPointF>>& polygons, const QRect& clip)
+{
+    painter_.save();
+    painter_.setClipRect(clip, Qt::IntersectClip);
+    // The pen's colour: the text colour the canvas set, or one its painter's owner set since.
+    const QColor color = painter_.pen().color();
+    painter_.setBrush(color);
+    // One device pixel wide: a wider outline closes the gaps between the segments of a small
+    // character on a high-resolution screen.
+    painter_.setPen(QPen(color, 0));
+    for (const std::vector<QPointF>& points : polygons)
+        painter_.drawPolygon(QPolygonF(QList<QPointF>(points.begin(), points.end())));
+    painter_.restore();
 }
 
 } // namespace platform

@@ -20,6 +20,10 @@ public:
     void TextOut(int x, int y, std::string_view text) override;
     void Line(int x1, int y1, int x2, int y2, TColor color, int width) override;
     void Polygon(const std::vector<QPoint>& points, TColor fill, TColor pen, int penWidth) override;
+    int TextAscent() const override;
+    double PixelRatio() const override;
+    int LogicalDpiY() const override;
+    void FillPolygons(const std::vector<std::vector<QPointF>>& polygons, const QRect& clip) override;
     QPainter* Painter() override { return &painter_; }
 
 private:

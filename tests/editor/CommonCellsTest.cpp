@@ -5,7 +5,7 @@
 #include "core/cmcCellObj.h"
 #include "core/cmcContext.h"
 #include "core/cmcEvent.h"
-#include "editor/app/KlonraGlobals.h"
+#include "editor/document/KlonraContext.h"
 #include "editor/cells/indActiveCell.h"
 #include "platform/widgets/QtPaintCanvas.h"
 #include "tests/editor/FakeCellHost.h"
@@ -29,8 +29,11 @@ class CommonCellsTest : public testsupport::FakePlatformTest {
 protected:
     void SetUp() override
     {
-        Globals().cellHost = &host_;
-        Globals().valueHost = &values_;
+        context_.texts = &values_.table;
+        context_.workspace = &workspace_;
+        context_.cellHost = &host_;
+        context_.valueHost = &values_;
+        context_.services = fakes_.Services();
         CoreContext().textTable = &values_.table;
         // Every bit that a cell must leave alone is set in some byte and clear in another.
         for (std::size_t k = 0; k < workspace_.image.size(); ++k)
@@ -39,8 +42,7 @@ protected:
     void TearDown() override
     {
         CoreContext().textTable = nullptr;
-        Globals().valueHost = nullptr;
-        Globals().cellHost = nullptr;
+        context_ = {};
     }
 
     void On(const std::string& cellId)
@@ -53,13 +55,13 @@ protected:
         capsule.redrawData = this;
         capsule.redrawCallback = [](void* data, cmcCellCapsule&, int bits) { static_cast<CommonCellsTest*>(data)->mask = bits; };
         mask = 0;
-        indActiveCell::cellBehaviour(nullptr, capsule, 1);
+        indActiveCell::cellBehaviour(&context_, capsule, 1);
     }
     std::string Shown(const std::string& cellId)
     {
         On(cellId);
         cmcCellCapsule& capsule = make_.Key(0);
-        indActiveCell::cellBehaviour(nullptr, capsule, 0);
+        indActiveCell::cellBehaviour(&context_, capsule, 0);
         return capsule.outputText;
     }
     void Put(int at, const std::vector<std::uint8_t>& bytes)
@@ -70,6 +72,7 @@ protected:
 
     testsupport::FakeWorkspace workspace_;
     celltest::FakeCellHost host_;
+    KlonraContext context_;
     valuetest::FakeValueEditorHost values_;
     valuetest::CapsuleMaker make_;
     int mask = 0;
@@ -105,7 +108,7 @@ TEST_F(CommonCellsTest, SettingsTheRadioIgnoresArePaintedGrey)
         On(c.cell);
         cmcCellCapsule& capsule = make_.Key(0);
         capsule.paintCanvas = &canvas;
-        indActiveCell::cellBehaviour(nullptr, capsule, 0);
+        indActiveCell::cellBehaviour(&context_, capsule, 0);
         EXPECT_EQ(canvas.CurrentFont().color, c.grey ? 0xC0C0C0 : platform::DefaultFont().color);
     }
 }

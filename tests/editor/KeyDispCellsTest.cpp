@@ -4,7 +4,7 @@
 #include "core/cmcCellCapsule.h"
 #include "core/cmcCellObj.h"
 #include "core/cmcContext.h"
-#include "editor/app/KlonraGlobals.h"
+#include "editor/document/KlonraContext.h"
 #include "editor/cells/indActiveCell.h"
 #include "platform/ProgramPath.h"
 #include "tests/editor/FakeCellHost.h"
@@ -42,16 +42,18 @@ class KeyDispCellsTest : public testsupport::FakePlatformTest {
 protected:
     void SetUp() override
     {
-        Globals().cellHost = &host_;
-        Globals().valueHost = &values_;
+        context_.texts = &values_.table;
+        context_.workspace = &workspace_;
+        context_.cellHost = &host_;
+        context_.valueHost = &values_;
+        context_.services = fakes_.Services();
         CoreContext().textTable = &values_.table;
         workspace_.image.fill(kFill);
     }
     void TearDown() override
     {
         CoreContext().textTable = nullptr;
-        Globals().valueHost = nullptr;
-        Globals().cellHost = nullptr;
+        context_ = {};
     }
 
     std::uint8_t& Byte(int at) { return workspace_.image[static_cast<std::size_t>(at)]; }
@@ -67,18 +69,19 @@ protected:
             static_cast<KeyDispCellsTest*>(data)->mask |= bits;
         };
         mask = 0;
-        return indActiveCell::cellBehaviour(nullptr, capsule, 1);
+        return indActiveCell::cellBehaviour(&context_, capsule, 1);
     }
     std::string Shown(const std::string& cellId)
     {
         On(cellId);
         cmcCellCapsule& capsule = make_.Key(0);
-        indActiveCell::cellBehaviour(nullptr, capsule, 0);
+        indActiveCell::cellBehaviour(&context_, capsule, 0);
         return capsule.outputText;
     }
 
     testsupport::FakeWorkspace workspace_;
     celltest::FakeCellHost host_;
+    KlonraContext context_;
     valuetest::FakeValueEditorHost values_{ShippedLines()};
     valuetest::CapsuleMaker make_;
     int mask = 0;

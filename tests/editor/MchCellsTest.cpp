@@ -1,6 +1,6 @@
 // The memory-channel and bank cells through the cell behaviour, on a working image with the
 // shipped text table, a stand-in host and a bus listener that plays the main window's part:
-// it names the open bank and makes the new channel that event 26 asks for.
+// it names the open bank and makes the new channel that EvInsertChannel asks for.
 #include "core/BankTable.h"
 #include "core/CellVocabulary.h"
 #include "core/cmcCellCapsule.h"
@@ -8,7 +8,7 @@
 #include "core/cmcContext.h"
 #include "core/cmcEvMan.h"
 #include "core/datCh.h"
-#include "editor/app/KlonraGlobals.h"
+#include "editor/document/KlonraContext.h"
 #include "editor/cells/indActiveCell.h"
 #include "editor/channels/RecordShift.h"
 #include "platform/ProgramPath.h"
@@ -61,8 +61,12 @@ class MchCellsTest : public testsupport::FakePlatformTest {
 protected:
     void SetUp() override
     {
-        Globals().cellHost = &host_;
-        Globals().valueHost = &values_;
+        context_.texts = &values_.table;
+        context_.bus = &bus_;
+        context_.workspace = &workspace_;
+        context_.cellHost = &host_;
+        context_.valueHost = &values_;
+        context_.services = fakes_.Services();
         CoreContext().textTable = &values_.table;
         CoreContext().eventBus = &bus_;
         bus_.AddListener(&MchCellsTest::OnEvent, this);
@@ -72,8 +76,7 @@ protected:
         bus_.RemoveListener(&MchCellsTest::OnEvent, this);
         CoreContext().eventBus = nullptr;
         CoreContext().textTable = nullptr;
-        Globals().valueHost = nullptr;
-        Globals().cellHost = nullptr;
+        context_ = {};
     }
 
     static void OnEvent(void* data, const cmcEvent& event)
@@ -150,7 +153,7 @@ protected:
         capsule.redrawData = this;
         capsule.redrawCallback = [](void* data, cmcCellCapsule&, int bits) { static_cast<MchCellsTest*>(data)->mask = bits; };
         mask = 0;
-        return indActiveCell::cellBehaviour(nullptr, capsule, executeFlag);
+        return indActiveCell::cellBehaviour(&context_, capsule, executeFlag);
     }
     // What the cell shows when painted.
     std::string Shown(const std::string& definition)
@@ -172,6 +175,7 @@ protected:
 
     testsupport::FakeWorkspace workspace_;
     celltest::FakeCellHost host_;
+    KlonraContext context_;
     valuetest::FakeValueEditorHost values_{ShippedLines()};
     cmcEvMan bus_;
     valuetest::CapsuleMaker make_;

@@ -25,10 +25,12 @@ protected:
         QImage image(140, 80, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
+        platform::QtPaintCanvas canvas(painter, QPalette());
         painter.setPen(Qt::black);
         const QRect rect = kCell;
         cmcCellCapsule capsule;
         capsule.canvas = &painter;
+        capsule.paintCanvas = &canvas;
         capsule.rect = &rect;
         draw(capsule);
         return image;
@@ -37,7 +39,7 @@ protected:
     {
         return Picture([&](cmcCellCapsule& capsule) {
             bool handled = false;
-            SegTextCells::DisplayText(capsule, reinterpret_cast<std::uint8_t*>(field.data()), static_cast<int>(field.size()),
+            SegTextCells::DisplayText(host_, capsule, reinterpret_cast<std::uint8_t*>(field.data()), static_cast<int>(field.size()),
                                       userGlyphs, false, handled);
         });
     }
@@ -64,7 +66,7 @@ TEST_F(SegPainterTest, UserCharactersDrawAlikeInTextsAndInTheirCell)
 
     const QImage cell = Picture([&](cmcCellCapsule& capsule) {
         bool handled = false;
-        SegTextCells::UserCharacter(capsule, users + 2 * 5, handled);
+        SegTextCells::UserCharacter(host_, capsule, users + 2 * 5, handled);
     });
     const QImage text = Text("\x15       ", users);
     EXPECT_GT(Inked(cell, kCell), 0);
@@ -94,8 +96,9 @@ TEST_F(SegPainterTest, TwiceTheResolutionDrawsAsFineAsTwiceTheSize)
         image.setDevicePixelRatio(ratio);
         image.fill(Qt::white);
         QPainter painter(&image);
+        platform::QtPaintCanvas canvas(painter, QPalette());
         painter.setPen(Qt::black);
-        SegPainter::DrawText(painter, rect, segchar, text, 3, 12, 1, nullptr);
+        SegPainter::DrawText(canvas, rect, segchar, text, 3, 12, 1, nullptr);
         painter.end();
         image.setDevicePixelRatio(1);
         return image;
@@ -129,7 +132,7 @@ TEST_F(SegPainterTest, NothingToScaleDrawsNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QImage image = Picture([&](cmcCellCapsule& capsule) {
-            SegPainter::DrawText(*capsule.canvas, c.rect, c.segchar, text, c.length, c.columns, c.rows, nullptr);
+            SegPainter::DrawText(*capsule.paintCanvas, c.rect, c.segchar, text, c.length, c.columns, c.rows, nullptr);
         });
         EXPECT_EQ(Inked(image, image.rect()), 0);
     }

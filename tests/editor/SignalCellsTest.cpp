@@ -3,7 +3,7 @@
 #include "core/cmcCellCapsule.h"
 #include "core/cmcCellObj.h"
 #include "core/cmcContext.h"
-#include "editor/app/KlonraGlobals.h"
+#include "editor/document/KlonraContext.h"
 #include "editor/cells/indActiveCell.h"
 #include "editor/values/FixedPointEditor.h"
 #include "editor/values/TimerEditor.h"
@@ -50,19 +50,21 @@ class SignalCellsTest : public testsupport::FakePlatformTest {
 protected:
     void SetUp() override
     {
-        Globals().cellHost = &host_;
-        Globals().valueHost = &values_;
+        context_.texts = &values_.table;
+        context_.workspace = &workspace_;
+        context_.cellHost = &host_;
+        context_.valueHost = &values_;
+        context_.services = fakes_.Services();
         CoreContext().textTable = &values_.table;
     }
     void TearDown() override
     {
         CoreContext().textTable = nullptr;
-        Globals().valueHost = nullptr;
-        Globals().cellHost = nullptr;
+        context_ = {};
     }
 
     std::uint8_t& Byte(int at) { return workspace_.image[static_cast<std::size_t>(at)]; }
-    static void Run(cmcCellCapsule& capsule) { indActiveCell::cellBehaviour(nullptr, capsule, 1); }
+    void Run(cmcCellCapsule& capsule) { indActiveCell::cellBehaviour(&context_, capsule, 1); }
     cmcCellCapsule& On(const std::string& definition)
     {
         make_.cell = cmcCellObj();
@@ -90,12 +92,13 @@ protected:
     std::string Shown(const std::string& definition)
     {
         cmcCellCapsule& capsule = On(definition);
-        indActiveCell::cellBehaviour(nullptr, capsule, 0);
+        indActiveCell::cellBehaviour(&context_, capsule, 0);
         return capsule.outputText;
     }
 
     testsupport::FakeWorkspace workspace_;
     celltest::FakeCellHost host_;
+    KlonraContext context_;
     valuetest::FakeValueEditorHost values_{ShippedLines()};
     valuetest::CapsuleMaker make_;
 };
@@ -253,10 +256,10 @@ TEST_F(SignalCellsTest, UserToneEncodeSetsItsDecodeWindow)
 TEST_F(SignalCellsTest, AnUpsideDownDecodeWindowIsMarked)
 {
     Typed(Cell("CT_UserTone", "CL_UTone_Encode", 4), "1000");
-    const auto marked = [] {
-        return std::vector<bool>{indActiveCell::CellHasWarning(CT_UserTone, CL_UTone_Dec_Low, 4),
-                                 indActiveCell::CellHasWarning(CT_UserTone, CL_UTone_Dec_High, 4),
-                                 indActiveCell::CellHasWarning(CT_Null, CL_Check_User_Tone_Encode, 0)};
+    const auto marked = [this] {
+        return std::vector<bool>{indActiveCell::CellHasWarning(context_, CT_UserTone, CL_UTone_Dec_Low, 4),
+                                 indActiveCell::CellHasWarning(context_, CT_UserTone, CL_UTone_Dec_High, 4),
+                                 indActiveCell::CellHasWarning(context_, CT_Null, CL_Check_User_Tone_Encode, 0)};
     };
     EXPECT_EQ(marked(), std::vector<bool>({false, false, false}));
     Typed(Cell("CT_UserTone", "CL_UTone_Dec_Low", 4), "1040");
@@ -500,7 +503,7 @@ TEST_F(SignalCellsTest, SelectTransmitCodeNeverChangesTheImage)
     Typed(cell, "123");
     for (const int key : {13, int{' '}, 8, int{'5'}}) {
         On(cell);
-        EXPECT_EQ(indActiveCell::cellBehaviour(nullptr, make_.Key(key), 1), CellAnswer::kDone) << key;
+        EXPECT_EQ(indActiveCell::cellBehaviour(&context_, make_.Key(key), 1), CellAnswer::kDone) << key;
     }
     EXPECT_EQ(workspace_.image, before);
     EXPECT_EQ(Shown(cell), "9876");

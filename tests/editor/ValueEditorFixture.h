@@ -6,6 +6,7 @@
 #include "core/cmcFCache.h"
 #include "core/cmcGTex.h"
 #include "editor/values/EditResult.h"
+#include "editor/segments/Segchar.h"
 #include "editor/values/ValueEditorHost.h"
 #include "platform/ProgramPath.h"
 
@@ -47,9 +48,21 @@ public:
     {
         bitFields.push_back({pattern, first, last, mode});
     }
+    const Segchar& DisplayCharacter() override
+    {
+        if (segchar == nullptr)
+            segchar = std::make_unique<Segchar>(table);
+        return *segchar;
+    }
+    void OpenDisplayTextEditor(const cmcCellCapsule&, std::span<const std::uint8_t>, bool, int,
+                               const std::uint8_t*) override
+    {
+    }
+    void OpenCharacterEditor(const cmcCellCapsule&, std::uint16_t) override {}
     void PostEvent(int type) override { events.push_back(type); }
 
     cmcGTex table;
+    std::unique_ptr<Segchar> segchar;
     cmcFCache cache{&table};
     std::vector<PopupRequest> popups;
     std::vector<BitFieldRequest> bitFields;

@@ -31,17 +31,18 @@ protected:
         ++self->runs_;
         EXPECT_EQ(capsule.inputKind, InputKind::kPicked);
         EXPECT_EQ(capsule.eventCode, 0);
-        EXPECT_TRUE(capsule.canvas == nullptr && capsule.rect == nullptr) << "painting pointers of the opening paint";
+        EXPECT_TRUE(capsule.canvas == nullptr && capsule.paintCanvas == nullptr && capsule.rect == nullptr)
+            << "painting pointers of the opening paint";
         if (self->duringRun)
             self->duringRun();
         bool handled = false;
-        return SegTextCells::DisplayText(capsule, self->Field(), 8, nullptr, false, handled) ? CellAnswer::kPopupOpened : CellAnswer::kDone;
+        return SegTextCells::DisplayText(self->host_, capsule, self->Field(), 8, nullptr, false, handled) ? CellAnswer::kPopupOpened : CellAnswer::kDone;
     }
     std::uint8_t* Field() { return reinterpret_cast<std::uint8_t*>(field_.data()); }
     cuiFSegText& Open(const std::string& text = "AB", bool selectAll = true)
     {
         const std::vector<std::uint8_t> buffer(text.begin(), text.end());
-        auto* editor = new cuiFSegText(capsule_, table_, buffer, selectAll, 8, nullptr, ProgramSegchar());
+        auto* editor = new cuiFSegText(capsule_, table_, &bus_, buffer, selectAll, 8, nullptr, host_.DisplayCharacter());
         editor->SetBehaviour(&cuiFSegTextTest::Store, this);
         return *editor;
     }
@@ -244,8 +245,9 @@ TEST_F(cuiFSegTextTest, TheDisplayTextCellStoresTypedTextAndOpensTheEditorOnKeys
         capsule_.inputKind = static_cast<InputKind>(t.kind);
         capsule_.inputText = "x%%";
         capsule_.canvas = nullptr;
+        capsule_.paintCanvas = nullptr;
         bool handled = true;
-        EXPECT_EQ(SegTextCells::DisplayText(capsule_, Field(), 8, nullptr, t.zeroTerminated, handled), t.kind != 0);
+        EXPECT_EQ(SegTextCells::DisplayText(host_, capsule_, Field(), 8, nullptr, t.zeroTerminated, handled), t.kind != 0);
         EXPECT_EQ(field_, t.field);
     }
     capsule_.inputKind = InputKind::kNone;
@@ -267,7 +269,7 @@ TEST_F(cuiFSegTextTest, TheDisplayTextCellStoresTypedTextAndOpensTheEditorOnKeys
         field_ = "A%B     ";
         capsule_.eventCode = k.key;
         bool handled = false;
-        EXPECT_FALSE(SegTextCells::DisplayText(capsule_, Field(), 8, nullptr, false, handled));
+        EXPECT_FALSE(SegTextCells::DisplayText(host_, capsule_, Field(), 8, nullptr, false, handled));
         EXPECT_EQ(handled, !k.memo.empty());
         QPointer<cuiFSegText> editor = cuiFSegText::Opened();
         if (k.memo.empty()) {

@@ -27,8 +27,17 @@ protected:
     {
         EXPECT_EQ(executeFlag, 1);
         static_cast<cuiSegEditTest*>(data)->runs_.push_back(
-            {capsule.inputKind, capsule.eventCode, capsule.inputText, capsule.canvas != nullptr || capsule.rect != nullptr});
+            {capsule.inputKind, capsule.eventCode, capsule.inputText,
+             capsule.canvas != nullptr || capsule.paintCanvas != nullptr || capsule.rect != nullptr});
         return CellAnswer::kDone;
+    }
+    // The user-character cell on glyph_.
+    static CellAnswer StoreGlyph(void* data, cmcCellCapsule& capsule, int)
+    {
+        bool handled = false;
+        auto* self = static_cast<cuiSegEditTest*>(data);
+        return SegTextCells::UserCharacter(self->host_, capsule, self->glyph_, handled) ? CellAnswer::kPopupOpened
+                                                                                     : CellAnswer::kDone;
     }
     // Clicks the middle of the first triangle of segment i.
     static void ClickSegment(cuiSegEdit& editor, int i, Qt::MouseButton button = Qt::LeftButton)
@@ -39,6 +48,7 @@ protected:
     }
 
     std::vector<Run> runs_;
+    std::uint8_t glyph_[2] = {};
 };
 
 TEST_F(cuiSegEditTest, ClicksToggleSegmentsAndOkHandsThePatternBack)
@@ -93,27 +103,22 @@ TEST_F(cuiSegEditTest, CancelAndAGoneSheetHandNothingBack)
 // editor's OK comes back through the cell into the glyph's bytes.
 TEST_F(cuiSegEditTest, TheUserCharacterCellEditsItsGlyph)
 {
-    std::uint8_t glyph[2] = {};
+    std::uint8_t* glyph = glyph_;
     bool handled = true;
     capsule_.inputKind = InputKind::kPicked;
     capsule_.inputText = "11544"; // 0x2D18
-    EXPECT_TRUE(SegTextCells::UserCharacter(capsule_, glyph, handled));
+    EXPECT_TRUE(SegTextCells::UserCharacter(host_, capsule_, glyph, handled));
     EXPECT_EQ(glyph[0], 0x18);
     EXPECT_EQ(glyph[1], 0x2D);
 
     capsule_.inputKind = InputKind::kNone;
     capsule_.eventCode = cmcCellCapsule::kExecute;
-    EXPECT_FALSE(SegTextCells::UserCharacter(capsule_, glyph, handled));
+    EXPECT_FALSE(SegTextCells::UserCharacter(host_, capsule_, glyph, handled));
     EXPECT_TRUE(handled);
     QPointer<cuiSegEdit> editor = cuiSegEdit::Opened();
     ASSERT_FALSE(editor.isNull());
     EXPECT_EQ(editor->Character().Pattern(), 0x2D18);
-    editor->SetBehaviour(
-        [](void* data, cmcCellCapsule& capsule, int) -> CellAnswer {
-            bool keyHandled = false;
-            return SegTextCells::UserCharacter(capsule, static_cast<std::uint8_t*>(data), keyHandled) ? CellAnswer::kPopupOpened : CellAnswer::kDone;
-        },
-        glyph);
+    editor->SetBehaviour(&cuiSegEditTest::StoreGlyph, this);
     ClickSegment(*editor, 0); // lit: off
     editor->OkButton()->click();
     testsupport::FlushEvents();
@@ -121,7 +126,7 @@ TEST_F(cuiSegEditTest, TheUserCharacterCellEditsItsGlyph)
     EXPECT_EQ(glyph[1], 0x0D);
 
     capsule_.eventCode = 'a';
-    EXPECT_FALSE(SegTextCells::UserCharacter(capsule_, glyph, handled));
+    EXPECT_FALSE(SegTextCells::UserCharacter(host_, capsule_, glyph, handled));
     EXPECT_FALSE(handled);
     EXPECT_EQ(cuiSegEdit::Opened(), nullptr);
 }

@@ -5,7 +5,7 @@
 #include "core/cmcContext.h"
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
-#include "editor/app/KlonraGlobals.h"
+#include "editor/document/KlonraContext.h"
 #include "editor/document/indEnviron.h"
 #include "editor/cells/indActiveCell.h"
 #include "platform/ProgramPath.h"
@@ -14,8 +14,12 @@
 #include "tests/editor/FakeCellHost.h"
 #include "tests/editor/ValueEditorFixture.h"
 #include "tests/support/FakePlatformTest.h"
+#include "platform/widgets/QtPaintCanvas.h"
 #include "tests/support/FakeWorkspace.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QPalette>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -36,18 +40,21 @@ protected:
         ::setenv("XDG_CONFIG_HOME", dir_.path().toStdString().c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", dir_.path().toStdString().c_str(), 1);
         settings_ = std::make_unique<indEnviron>("Klonra cell test", "Software\\Ovek\\Klonra", 1024, 768);
-        Globals().environ = settings_.get();
-        Globals().cellHost = &host_;
         table_.OpenFile(platform::ProgramFolder() + "/Klonra.OVL");
         CoreContext().textTable = &table_;
         CoreContext().eventBus = &bus_;
+        context_.texts = &table_;
+        context_.bus = &bus_;
+        context_.workspace = &workspace_;
+        context_.settings = settings_.get();
+        context_.cellHost = &host_;
+        context_.services = fakes_.Services();
     }
     void TearDown() override
     {
         CoreContext().eventBus = nullptr;
         CoreContext().textTable = nullptr;
-        Globals().cellHost = nullptr;
-        Globals().environ = nullptr;
+        context_ = {};
         settings_.reset();
         ::unsetenv("XDG_CONFIG_HOME");
         ::unsetenv("XDG_RUNTIME_DIR");
@@ -58,7 +65,7 @@ protected:
         host_.commands.clear();
         cmcCellObj cell;
         cell.Parse(definition, nullptr, nullptr, false);
-        indActiveCell::ExecuteCell(cell, cmcCellCapsule::kExecute);
+        indActiveCell::ExecuteCell(context_, cell, cmcCellCapsule::kExecute);
         return host_.commands;
     }
     // The cell evaluated: its flags Flag0 to Flag3.
@@ -66,7 +73,7 @@ protected:
     {
         cmcCellObj cell;
         cell.Parse(definition, nullptr, nullptr, false);
-        indActiveCell::EvaluateCell(cell, nullptr);
+        indActiveCell::EvaluateCell(context_, cell, nullptr);
         if (display != nullptr)
             *display = cell.GetDispText();
         return cell.cellFlags & (cmcCellObj::kFlag0 | cmcCellObj::kFlag1 | cmcCellObj::kFlag2 | cmcCellObj::kFlag3);
@@ -78,6 +85,7 @@ protected:
     cmcGTex table_;
     cmcEvMan bus_;
     testsupport::FakeWorkspace workspace_;
+    KlonraContext context_;
 };
 
 // The frame around every cell: the record, the bank of the open bank sheet, empty channels.
@@ -98,11 +106,11 @@ protected:
             record.Store();
         }
         bus_.AddListener(&FrameTest::AnswerBank, this);
-        Globals().valueHost = &values_;
+        context_.valueHost = &values_;
     }
     void TearDown() override
     {
-        Globals().valueHost = nullptr;
+        context_.valueHost = nullptr;
         bus_.RemoveListener(&FrameTest::AnswerBank, this);
         indActiveCellTest::TearDown();
     }
@@ -124,7 +132,7 @@ protected:
         capsule.popupCommand = popup;
         capsule.redrawData = this;
         capsule.redrawCallback = [](void* data, cmcCellCapsule&, int mask) { static_cast<FrameTest*>(data)->masks.push_back(mask); };
-        indActiveCell::cellBehaviour(nullptr, capsule, executeFlag);
+        indActiveCell::cellBehaviour(&context_, capsule, executeFlag);
         return capsule;
     }
 
@@ -218,7 +226,7 @@ TEST_F(FrameTest, PopupMenuItemsFollowTheRowTheyBelongTo)
         cmcCellCapsule capsule;
         capsule.cell = &item;
         capsule.context = &contextCapsule;
-        indActiveCell::cellBehaviour(nullptr, capsule, 0);
+        indActiveCell::cellBehaviour(&context_, capsule, 0);
         EXPECT_EQ(item.HasCellFlag(cmcCellObj::kFlag2), c.disabled);
     }
 }
@@ -305,7 +313,7 @@ TEST_F(indActiveCellTest, CloneInformationCells)
         cell.cellId = cellId;
         cmcCellCapsule capsule;
         capsule.cell = &cell;
-        indActiveCell::cellBehaviour(nullptr, capsule, 0);
+        indActiveCell::cellBehaviour(&context_, capsule, 0);
         return capsule.outputText;
     };
     std::vector<std::uint8_t>& info = host_.information;
@@ -350,11 +358,53 @@ TEST_F(indActiveCellTest, ACellWithoutACaseShowsItsNumber)
     cell.Parse("{(%CL_Menu_Debug_Window)}", nullptr, nullptr, false);
     cmcCellCapsule capsule;
     capsule.cell = &cell;
-    indActiveCell::cellBehaviour(nullptr, capsule, 0);
+    indActiveCell::cellBehaviour(&context_, capsule, 0);
     EXPECT_EQ(capsule.outputText, std::to_string(CL_Menu_Debug_Window) + " *Yet*");
     cell.Parse("{(%CL_Null)}", nullptr, nullptr, false);
-    indActiveCell::cellBehaviour(nullptr, capsule, 0);
+    indActiveCell::cellBehaviour(&context_, capsule, 0);
     EXPECT_EQ(capsule.outputText, "");
+}
+
+// The separator of the bit-field editor: grey over the lower seven tenths of its own cell, and
+// only where that sheet paints it (with the cell that opened the editor as its context).
+TEST_F(indActiveCellTest, TheSeparatorFillsTheLowerPartOfItsCellInGrey)
+{
+    const QRect rect(4, 10, 8, 10);
+    const struct {
+        const char* name;
+        bool context, canvas;
+        int greyFrom; // the first grey row; -1: none
+    } cases[] = {
+        {"painted in the bit-field sheet", true, true, 13},
+        {"without the opening cell", false, true, -1},
+        {"evaluated, not painted", true, false, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage image(20, 30, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            platform::QtPaintCanvas canvas(painter, QPalette());
+            cmcCellObj cell;
+            cell.Parse("{(%CL_Misc_QuarterPillar)}", nullptr, nullptr, false);
+            cmcCellCapsule opening;
+            cmcCellCapsule capsule;
+            capsule.cell = &cell;
+            capsule.rect = &rect;
+            capsule.context = c.context ? &opening : nullptr;
+            capsule.paintCanvas = c.canvas ? &canvas : nullptr;
+            indActiveCell::cellBehaviour(&context_, capsule, 0);
+            EXPECT_EQ(capsule.outputText, "");
+        }
+        int wrong = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const bool grey = c.greyFrom >= 0 && rect.contains(x, y) && y >= c.greyFrom;
+                wrong += image.pixel(x, y) != (grey ? qRgb(0x80, 0x80, 0x80) : qRgb(0xFF, 0xFF, 0xFF)) ? 1 : 0;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 } // namespace

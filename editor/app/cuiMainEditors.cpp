@@ -1,0 +1,28 @@
+#include "editor/app/cuiMain.h"
+
+#include "editor/cells/indActiveCell.h"
+#include "editor/document/KlonraContext.h"
+#include "editor/segments/Segchar.h"
+#include "editor/segments/cuiFSegText.h"
+#include "editor/segments/cuiSegEdit.h"
+
+// The display texts' editors: each window goes by itself once its text or glyph is applied or
+// left, and runs the opening cell again in this program's context.
+
+const Segchar& cuiMain::DisplayCharacter()
+{
+    return ProgramSegchar();
+}
+
+void cuiMain::OpenDisplayTextEditor(const cmcCellCapsule& capsule, std::span<const std::uint8_t> text, bool selectAll,
+                                    int fieldLength, const std::uint8_t* userGlyphs)
+{
+    auto* editor = new cuiFSegText(capsule, Texts(), Context().Bus(), text, selectAll, fieldLength, userGlyphs, DisplayCharacter());
+    editor->SetBehaviour(&indActiveCell::cellBehaviour, &Context());
+}
+
+void cuiMain::OpenCharacterEditor(const cmcCellCapsule& capsule, std::uint16_t glyph)
+{
+    auto* editor = new cuiSegEdit(capsule, glyph, Texts());
+    editor->SetBehaviour(&indActiveCell::cellBehaviour, &Context());
+}
