@@ -81,8 +81,7 @@ cuiMain::cuiMain(KlonraContext& context, const std::string& baseName, int imageS
     context_.Texts().OpenFile(platform::ProgramFolder() + "/" + baseName + ".OVL");
     // The display character reads its segments here: the first lookup of the text table, so a
     // missing or broken table ends the start at once.
-    ResetProgramSegchar();
-    ProgramSegchar();
+    displayCharacter_ = std::make_unique<Segchar>(context_.Texts());
     document_.SetFolder(platform::PathFromQString(QDir::currentPath()));
     heartbeat_.SetCallback([this](void*, cmcTask*) { OnTick(); }, this);
     if (cmcEvMan* bus = context_.Bus())

@@ -37,6 +37,7 @@
 #include "editor/app/cuiStatusPanel.h"
 #include "editor/sheets/cuiSheet.h"
 class cmcCellObj;
+class Segchar;
 class cuiAboutBox;
 class cuiMenu;
 class cuiPrintProgress;
@@ -290,6 +291,7 @@ protected:
     QPointer<cuiPrintProgress> printProgress_;
     cmcTask heartbeat_;
     cmcFCache layoutCache_;
+    std::unique_ptr<Segchar> displayCharacter_; // of every display text, read from the text table at start
 
 private:
     // CloneCommandsHost, in cuiMainClone.cpp.

@@ -11,7 +11,7 @@
 
 const Segchar& cuiMain::DisplayCharacter()
 {
-    return ProgramSegchar();
+    return *displayCharacter_;
 }
 
 void cuiMain::OpenDisplayTextEditor(const cmcCellCapsule& capsule, std::span<const std::uint8_t> text, bool selectAll,

@@ -1,6 +1,5 @@
 #include "editor/segments/Segchar.h"
 
-#include "core/cmcContext.h"
 #include "core/cmcGTex.h"
 
 #include <algorithm>
@@ -103,12 +102,6 @@ std::vector<std::string> EntryLines(cmcGTex& table)
     return lines;
 }
 
-std::unique_ptr<Segchar>& ProgramSegcharSlot()
-{
-    static std::unique_ptr<Segchar> segchar;
-    return segchar;
-}
-
 } // namespace
 
 Segchar::Segchar(cmcGTex& table)
@@ -177,17 +170,4 @@ bool Segchar::ToggleAt(int x, int y)
         }
     }
     return false;
-}
-
-const Segchar& ProgramSegchar()
-{
-    std::unique_ptr<Segchar>& segchar = ProgramSegcharSlot();
-    if (segchar == nullptr)
-        segchar = std::make_unique<Segchar>(TextTable());
-    return *segchar;
-}
-
-void ResetProgramSegchar()
-{
-    ProgramSegcharSlot().reset();
 }

@@ -65,9 +65,3 @@ private:
     int maxY_ = -999999999;
 };
 
-// The segment character of all display texts: read from the program's text table at its first
-// use. The main object asks for it at start, so that a broken table ends the start there.
-const Segchar& ProgramSegchar();
-// Forgets it, so that the next use reads the text table in use then (a test with a table of
-// its own).
-void ResetProgramSegchar();
