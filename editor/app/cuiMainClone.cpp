@@ -186,6 +186,6 @@ void cuiMain::OnCloneInfoDone(dst_CDrv_Result* result)
     // earlier answer behind.
     if (result->result != dst_CDrv_Result::kOk)
         return;
-    new cuiInformation(form_, TextTable().GetLine("GI_Sys_AppTitle", 0), TextTable(), "GI_Sheet_CloneInfo",
+    new cuiInformation(form_, TextTable().GetLine("GI_Sys_AppTitle", 0), Context(), "GI_Sheet_CloneInfo",
                        std::make_shared<platform::QtImageList>(treeImages_));
 }

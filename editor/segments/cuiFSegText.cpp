@@ -5,6 +5,7 @@
 #include "core/cmcContext.h"
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
+#include "editor/app/KlonraGlobals.h"
 #include "editor/cells/indActiveCell.h"
 #include "editor/segments/PaintBox.h"
 #include "editor/segments/PopupAtCell.h"
@@ -14,6 +15,7 @@
 #include "editor/sheets/cuiSheet.h"
 #include "platform/QtText.h"
 #include "platform/widgets/QtFont.h"
+#include "platform/widgets/ServicesScope.h"
 #include "platform/widgets/WindowActivation.h"
 
 #include <QCoreApplication>
@@ -154,7 +156,11 @@ cuiFSegText::cuiFSegText(const cmcCellCapsule& capsule, cmcGTex& table, std::spa
     connect(cancel_, &QPushButton::clicked, this, [this] { Cancel(); });
 
     // The cursor starts on a character of the text, not on the (often empty) first cell.
-    sheet_ = new cuiSheet(sheetPanel, &capsule_, Flex0, StartCharacter(buffer_, selectAll), table, "GI_Sheet_Sel_Text",
+    sheetContext_.texts = &table;
+    sheetContext_.bus = EventBus();
+    sheetContext_.settings = Globals().environ;
+    sheetContext_.services = platform::InstalledServices();
+    sheet_ = new cuiSheet(sheetPanel, &capsule_, Flex0, StartCharacter(buffer_, selectAll), sheetContext_, "GI_Sheet_Sel_Text",
                           nullptr);
     sheet_->SetSheetName("GI_Sheet_Sel_Text");
     sheet_->SetBehaviour(&cuiFSegText::SheetBehaviour, this);

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/cmcCellCapsule.h"
+#include "editor/document/KlonraContext.h"
 
 #include <QObject>
 #include <QPointer>
@@ -83,6 +84,8 @@ private:
     QPointer<QWidget> form_;
     QPlainTextEdit* memo_ = nullptr;
     PaintBox* preview_ = nullptr;
+    // What the sheet is handed until the editor itself is given the program's context.
+    KlonraContext sheetContext_;
     cuiSheet* sheet_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;

@@ -8,6 +8,7 @@
 #include "editor/app/KlonraGlobals.h"
 #include "editor/cells/indActiveCell.h"
 #include "editor/sheets/cuiGrid.h"
+#include "editor/document/KlonraContext.h"
 #include "editor/sheets/cuiInformation.h"
 #include "editor/sheets/cuiSheet.h"
 #include "platform/ProgramPath.h"
@@ -35,6 +36,9 @@ protected:
         CoreContext().textTable = &table_;
         CoreContext().eventBus = &bus_;
         Globals().cellHost = &host_;
+        context_.texts = &table_;
+        context_.bus = &bus_;
+        context_.services = fakes_.Services();
         owner_.resize(400, 300);
         owner_.show();
     }
@@ -58,6 +62,7 @@ protected:
 
     cmcGTex table_;
     cmcEvMan bus_;
+    KlonraContext context_;
     celltest::FakeCellHost host_;
     QWidget owner_;
     QPointer<cuiInformation> info_;
@@ -74,7 +79,7 @@ TEST_F(cuiInformationTest, EveryLineOfTheLongestAnswerFitsItsCell)
     answer[46] = 0x26;
     answer[48] = 0x01;
     answer[49] = 0x20;
-    info_ = new cuiInformation(&owner_, "Klonra", table_, "GI_Sheet_CloneInfo", nullptr);
+    info_ = new cuiInformation(&owner_, "Klonra", context_, "GI_Sheet_CloneInfo", nullptr);
     testsupport::Screenshot(info_->Form(), "klonra-information-longest");
 
     QDialog& form = *info_->Form();
