@@ -25,11 +25,12 @@ struct cmcEvent;
 // double click on the current bit cell toggles it.
 //
 // OK, Enter, and activating another window of this program apply: the opening cell runs once
-// more through the cell behaviour, executed, with input kind 2 and the pattern in decimal as
-// its input text, and the pop-up closes. Cancel, Esc, closing the window and closing the
+// more through the cell behaviour, executed, with InputKind::kPicked and the pattern in decimal
+// as its input text, and the pop-up closes. Cancel, Esc, closing the window and closing the
 // sheet of the opening cell (EvSheetClosing) close it without applying; the end of editing
-// before a file, clone or print action (EvEndEditing) applies unless cancelled. A pattern is applied once
-// at most, also when the cell behaviour raises a window of its own while it takes it.
+// before a file, clone or print action (EvEndEditing) applies unless cancelled. A pattern is
+// applied once at most, also when the cell behaviour raises a window of its own while it
+// takes it.
 // Switching to another program applies nothing.
 //
 // The object owns its window and deletes itself, with it, after the event that closed it.

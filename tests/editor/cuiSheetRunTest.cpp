@@ -261,7 +261,7 @@ TEST_F(cuiSheetRunTest, TheEditorCommitsOnEnterAndCancelsOnEscape)
     EXPECT_EQ(Runs()[0].inputKind, InputKind::kTyped);
     EXPECT_EQ(Runs()[0].cell, (cmcCellKey{CT_Mch, CL_Mch_Text, 0}));
 
-    // Down commits and moves on; event 21 commits too.
+    // Down commits and moves on; EvEndEditing commits too.
     Key(Qt::Key_Return);
     QTest::keyClicks(&Editor(), "5");
     QTest::keyClick(&Editor(), Qt::Key_Down);
