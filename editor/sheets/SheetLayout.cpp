@@ -158,6 +158,8 @@ void SheetLayout::SetChannelCounter(int n, int value)
 
 void SheetLayout::PlanRow(int line)
 {
+    // A loop count near the top of the int range must neither grow the row table without end
+    // nor wrap the row count.
     if (rowCount_ >= kMaxRows)
         platform::Fatal("Illegal Cell assign");
     rows_.Set(rowCount_++, line, selectState_);
@@ -165,11 +167,6 @@ void SheetLayout::PlanRow(int line)
 
 void SheetLayout::RepeatLoop()
 {
-    // Checked before a row is planned: a count near the top of the int range must neither
-    // grow the row table without end nor wrap the row count.
-    const long long rows = static_cast<long long>(loopCount_ - 1) * static_cast<long long>(loopBody_.size());
-    if (rowCount_ + rows > kMaxRows)
-        platform::Fatal("Illegal Cell assign");
     for (int pass = 1; pass < loopCount_; ++pass) {
         for (const int bodyLine : loopBody_)
             PlanRow(bodyLine);

@@ -150,7 +150,7 @@ protected:
     void SetChannelCounter(int n, int value);
 
 private:
-    // Adds a row entry; fatal once the plan holds more rows than a sheet can.
+    // Adds a row entry; fatal once the plan would hold more rows than a sheet can.
     void PlanRow(int line);
     // Repeats the loop body count - 1 more times.
     void RepeatLoop();

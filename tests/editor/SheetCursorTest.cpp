@@ -74,7 +74,7 @@ TEST_F(SheetCursorTest, AMoveLandsOnTheNextSelectableCell)
         {"a page down stops at the last one", {1, 0}, 0, 10, false, false, {-1, -1}, {1, 3}},
         {"at the edge it stays", {0, 1}, -1, 0, false, false, {-1, -1}, {0, 1}},
         {"a pop-up wraps round", {3, 1}, 1, 0, true, true, {-1, -1}, {0, 1}},
-        {"a pop-up does not go on across the lines", {3, 1}, 1, 0, true, false, {-1, -1}, {3, 1}},
+        {"a pop-up does not go on across the lines", {2, 0}, 1, 0, true, false, {-1, -1}, {2, 0}},
         {"no move", {1, 0}, 0, 0, false, false, {-1, -1}, {1, 0}},
     };
     for (const auto& c : cases) {

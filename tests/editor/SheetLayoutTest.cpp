@@ -69,6 +69,7 @@ TEST_F(SheetLayoutDeathTest, ALoopOfMoreRowsThanASheetHoldsEndsTheProgram)
         {"a count whose rows wrap the int range", {":(LoopFrom 1073741825)", "a", "b", ":(LoopTo)"}},
         {"one row past the most", {"h", ":(LoopFrom 32767)", "x", ":(LoopTo)"}},
         {"a nested loop past the most", {":(LoopFrom 2)", "a", ":(LoopFrom 40000)", "b", ":(LoopTo)"}},
+        {"a row behind a full loop", {":(LoopFrom 32767)", "x", ":(LoopTo)", "z"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

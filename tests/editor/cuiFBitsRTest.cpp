@@ -65,7 +65,7 @@ protected:
         if (context != nullptr && (context->rect != nullptr || context->canvas != nullptr))
             self->stalePointers_ = true;
         if (executeFlag == 0)
-            return indActiveCell::cellBehaviour(nullptr, capsule, 0);
+            return indActiveCell::cellBehaviour(&self->context_, capsule, 0);
         if (capsule.rect != nullptr || capsule.canvas != nullptr)
             self->stalePointers_ = true;
         self->runs_.push_back({capsule.cell, capsule.inputKind, capsule.eventCode, capsule.inputText});

@@ -37,6 +37,7 @@ protected:
         CoreContext().eventBus = &bus_;
         Globals().cellHost = &host_;
         context_.texts = &table_;
+        context_.cellHost = &host_;
         context_.bus = &bus_;
         context_.services = fakes_.Services();
         owner_.resize(400, 300);
@@ -50,13 +51,13 @@ protected:
         CoreContext().textTable = nullptr;
     }
     // What the cell shows: its evaluated text, or its layout text.
-    static std::string Shown(cmcCellObj& cell)
+    std::string Shown(cmcCellObj& cell)
     {
         if (cell.cellId == CL_NoCellId)
             return cell.GetDispText();
         cmcCellCapsule capsule;
         capsule.cell = &cell;
-        indActiveCell::cellBehaviour(nullptr, capsule, 0);
+        indActiveCell::cellBehaviour(&context_, capsule, 0);
         return capsule.outputText;
     }
 
