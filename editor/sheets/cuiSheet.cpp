@@ -350,27 +350,32 @@ void cuiSheet::SetLayoutTable(cmcGTex& table)
 
 void cuiSheet::LoadBasicCell()
 {
-    const indEnviron* settings = context_.settings;
-    layout_->SetFontSizePercent(settings != nullptr ? settings->FontSize : 0);
+    TakeFontSize();
     layout_->LoadBasicCell();
-    const cmcCellObj& basic = layout_->BasicCell();
-    if (grid_ != nullptr)
-        grid_->SetColor(basic.color);
-    if (gridPanel_ != nullptr && basic.font)
-        gridPanel_->setFont(platform::ToQFont(*basic.font));
+    ShowBasicCell();
 }
 
 void cuiSheet::BuildCells()
 {
+    TakeFontSize();
+    layout_->BuildCells();
+    ShowBasicCell();
+    OnCellsLaidOut();
+}
+
+void cuiSheet::TakeFontSize()
+{
     const indEnviron* settings = context_.settings;
     layout_->SetFontSizePercent(settings != nullptr ? settings->FontSize : 0);
-    layout_->BuildCells();
+}
+
+void cuiSheet::ShowBasicCell()
+{
     const cmcCellObj& basic = layout_->BasicCell();
     if (grid_ != nullptr)
         grid_->SetColor(basic.color);
     if (gridPanel_ != nullptr && basic.font)
         gridPanel_->setFont(platform::ToQFont(*basic.font));
-    OnCellsLaidOut();
 }
 
 void cuiSheet::OnCellsLaidOut() {}

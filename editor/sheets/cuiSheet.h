@@ -23,6 +23,7 @@ class QLabel;
 class QMenu;
 class QPaintDevice;
 class QPlainTextEdit;
+class QVBoxLayout;
 class QWidget;
 class cmcGTex;
 class cuiGrid;
@@ -212,9 +213,12 @@ private:
     class BusyScope;
 
     void MeasureOnSurface();
+    // The settings' font size to the layout; the basic cell's colour and font to the grid.
+    void TakeFontSize();
+    void ShowBasicCell();
     void Send(std::uint8_t type, std::intptr_t pointer, std::intptr_t integer);
     void BuildWindow();
-    void BuildTitle(class QVBoxLayout& frameLayout);
+    void BuildTitle(QVBoxLayout& frameLayout);
     void HookGrid();
     void PlaceStartCursor();
     void FillCapsule(cmcCellCapsule& capsule, int col, int row, const QRect& rect);
