@@ -183,6 +183,10 @@ int main(int argc, char** argv)
     cmcEvMan bus;
     CoreContext().textTable = &table;
     CoreContext().eventBus = &bus;
+    KlonraContext context;
+    context.texts = &table;
+    context.bus = &bus;
+    context.services = platform::InstalledServices();
     QWidget window;
     window.resize(1024, 768);
     window.show();
@@ -195,7 +199,7 @@ int main(int argc, char** argv)
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
-        auto* sheet = new cuiSheet(&window, nullptr, 0, 0, table, "Bench", nullptr);
+        auto* sheet = new cuiSheet(&window, nullptr, 0, 0, context, "Bench", nullptr);
         sheet->SetBehaviour(&Behaviour, nullptr);
         sheet->Build();
         const qint64 built = timer.nsecsElapsed();

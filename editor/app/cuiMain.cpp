@@ -345,11 +345,11 @@ cuiSheet* cuiMain::CreateSheet(QWidget* parent, const std::string& sheetName)
     auto images = std::make_shared<platform::QtImageList>(treeImages_);
     cuiSheet* sheet = nullptr;
     if (parsed.kind == "St_ChBank")
-        sheet = new iuiSh_ChBank(parent, nullptr, 0, 0, context_.Texts(), parsed.name, std::move(images));
+        sheet = new iuiSh_ChBank(parent, nullptr, 0, 0, Context(), parsed.name, std::move(images));
     else if (parsed.kind == "St_Common")
-        sheet = new iuiSh_Common(parent, nullptr, 0, 0, context_.Texts(), parsed.name, std::move(images));
+        sheet = new iuiSh_Common(parent, nullptr, 0, 0, Context(), parsed.name, std::move(images));
     else
-        sheet = new cuiSheet(parent, nullptr, 0, 0, context_.Texts(), parsed.name, std::move(images));
+        sheet = new cuiSheet(parent, nullptr, 0, 0, Context(), parsed.name, std::move(images));
     sheet->SetSheetName(sheetName);
     sheet->SetArguments(parsed.arguments);
     return sheet;
@@ -463,14 +463,14 @@ cmcGTex& cuiMain::Texts()
 void cuiMain::OpenPopupList(const cmcCellCapsule& capsule, std::string_view listName, int listCellId, int initialIndex)
 {
     // The window goes by itself once a choice is made or it is left.
-    new cuiFlector(capsule, listCellId, initialIndex, context_.Texts(), std::string(listName));
+    new cuiFlector(capsule, listCellId, initialIndex, Context(), std::string(listName));
 }
 
 void cuiMain::OpenBitFieldEditor(const cmcCellCapsule& capsule, int pattern, int first, int last, int mode)
 {
     // The cell's dialog mode is the labels' mode; set bits show as drawn check marks.
     constexpr std::uint8_t kCheckMarks = 1;
-    cuiFBitsR::Open(capsule, context_.Texts(), pattern, first, last, static_cast<std::uint8_t>(mode), kCheckMarks);
+    cuiFBitsR::Open(capsule, Context(), pattern, first, last, static_cast<std::uint8_t>(mode), kCheckMarks);
 }
 
 void cuiMain::PostEvent(int type)

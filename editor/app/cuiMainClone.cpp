@@ -115,6 +115,6 @@ int cuiMain::CountCellErrors()
 void cuiMain::ShowRadioInformation()
 {
     cmcGTex& table = context_.Texts();
-    new cuiInformation(form_, table.GetLine("GI_Sys_AppTitle", 0), table, "GI_Sheet_CloneInfo",
+    new cuiInformation(form_, table.GetLine("GI_Sys_AppTitle", 0), context_, "GI_Sheet_CloneInfo",
                        std::make_shared<platform::QtImageList>(treeImages_));
 }

@@ -17,7 +17,7 @@ const Segchar& cuiMain::DisplayCharacter()
 void cuiMain::OpenDisplayTextEditor(const cmcCellCapsule& capsule, std::span<const std::uint8_t> text, bool selectAll,
                                     int fieldLength, const std::uint8_t* userGlyphs)
 {
-    auto* editor = new cuiFSegText(capsule, Texts(), Context().Bus(), text, selectAll, fieldLength, userGlyphs, DisplayCharacter());
+    auto* editor = new cuiFSegText(capsule, Context(), text, selectAll, fieldLength, userGlyphs, DisplayCharacter());
     editor->SetBehaviour(&indActiveCell::cellBehaviour, &Context());
 }
 

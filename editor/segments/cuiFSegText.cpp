@@ -77,11 +77,13 @@ cuiFSegText* cuiFSegText::Opened()
     return opened.data();
 }
 
-cuiFSegText::cuiFSegText(const cmcCellCapsule& capsule, cmcGTex& table, cmcEvMan* bus, std::span<const std::uint8_t> buffer,
+cuiFSegText::cuiFSegText(const cmcCellCapsule& capsule, KlonraContext& context, std::span<const std::uint8_t> buffer,
                          bool selectAll, int fieldLength, const std::uint8_t* userGlyphs, const Segchar& segchar)
     : grid_(capsule.grid), hadGrid_(capsule.grid != nullptr), userGlyphs_(userGlyphs), fieldLength_(fieldLength),
-      segchar_(segchar), bus_(bus), behaviour_(&indActiveCell::cellBehaviour), buffer_(buffer.begin(), buffer.end())
+      segchar_(segchar), bus_(context.Bus()), behaviour_(&indActiveCell::cellBehaviour), behaviourData_(&context),
+      buffer_(buffer.begin(), buffer.end())
 {
+    cmcGTex& table = context.Texts();
     opened = this;
     capsule_.Assign(capsule);
     // Painting ended with the call that opened the editor: its painter and rectangle are gone.
@@ -156,7 +158,7 @@ cuiFSegText::cuiFSegText(const cmcCellCapsule& capsule, cmcGTex& table, cmcEvMan
     connect(cancel_, &QPushButton::clicked, this, [this] { Cancel(); });
 
     // The cursor starts on a character of the text, not on the (often empty) first cell.
-    sheet_ = new cuiSheet(sheetPanel, &capsule_, Flex0, StartCharacter(buffer_, selectAll), table, "GI_Sheet_Sel_Text",
+    sheet_ = new cuiSheet(sheetPanel, &capsule_, Flex0, StartCharacter(buffer_, selectAll), context, "GI_Sheet_Sel_Text",
                           nullptr);
     sheet_->SetSheetName("GI_Sheet_Sel_Text");
     sheet_->SetBehaviour(&cuiFSegText::SheetBehaviour, this);

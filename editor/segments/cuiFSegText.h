@@ -16,6 +16,7 @@ class QPushButton;
 class PaintBox;
 class Segchar;
 class cmcEvMan;
+struct KlonraContext;
 class cmcGTex;
 class cuiSheet;
 struct cmcEvent;
@@ -38,9 +39,10 @@ public:
 
     // capsule: the opening cell (the copy kept keeps none of its painting pointers). buffer:
     // the text to start with; selectAll: all of it selected, else the caret at its end.
-    // fieldLength: the bytes of the field; userGlyphs: the user glyph table, or none. bus: where
-    // the closing of sheets and the end of editing are heard, or none.
-    cuiFSegText(const cmcCellCapsule& capsule, cmcGTex& table, cmcEvMan* bus, std::span<const std::uint8_t> buffer,
+    // fieldLength: the bytes of the field; userGlyphs: the user glyph table, or none. context:
+    // the texts, the bus where the closing of sheets and the end of editing are heard (or none),
+    // and the cell behaviour's context.
+    cuiFSegText(const cmcCellCapsule& capsule, KlonraContext& context, std::span<const std::uint8_t> buffer,
                 bool selectAll, int fieldLength, const std::uint8_t* userGlyphs, const Segchar& segchar);
     ~cuiFSegText() override;
 

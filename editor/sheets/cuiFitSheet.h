@@ -11,5 +11,6 @@ class cuiFitSheet final : public cuiSheet {
 public:
     using cuiSheet::cuiSheet;
 
-    void LayoutCells(const std::string& entry) override;
+protected:
+    void OnCellsLaidOut() override;
 };

@@ -4,8 +4,8 @@
 #include "platform/widgets/WindowActivation.h"
 
 #include "core/cmcCellCapsule.h"
-#include "core/cmcContext.h"
 #include "core/cmcEvMan.h"
+#include "editor/document/KlonraContext.h"
 #include "editor/sheets/PopupPlacement.h"
 #include "editor/sheets/cuiGrid.h"
 #include "editor/sheets/cuiSheet.h"
@@ -21,9 +21,9 @@
 #include <QTimer>
 #include <QWidget>
 
-cuiFlector::cuiFlector(const cmcCellCapsule& capsule, int initialCellId, int initialIndex, cmcGTex& table,
+cuiFlector::cuiFlector(const cmcCellCapsule& capsule, int initialCellId, int initialIndex, KlonraContext& context,
                        const std::string& sheetName)
-    : grid_(capsule.grid), sheetName_(sheetName)
+    : context_(context), grid_(capsule.grid), sheetName_(sheetName)
 {
     // The object owns its window; both go together, once, after the event that closes them.
     form_ = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint);
@@ -32,7 +32,7 @@ cuiFlector::cuiFlector(const cmcCellCapsule& capsule, int initialCellId, int ini
     // leaves it open for the user's return.
     activation_ = std::make_unique<platform::WindowActivation>(form_, [this] { Release(); });
 
-    sheet_ = new cuiSheet(form_, &capsule, initialCellId, initialIndex, table, sheetName, nullptr);
+    sheet_ = new cuiSheet(form_, &capsule, initialCellId, initialIndex, context, sheetName, nullptr);
     sheet_->SetSheetName(sheetName);
     sheet_->SetPopupMode(true);
     sheet_->Build();
@@ -59,13 +59,13 @@ cuiFlector::cuiFlector(const cmcCellCapsule& capsule, int initialCellId, int ini
     const PopupRect placed = PlacePopup(cell, width, height, area);
     form_->setGeometry(placed.left, placed.top, placed.width, placed.height);
     form_->activateWindow();
-    if (cmcEvMan* bus = EventBus())
+    if (cmcEvMan* bus = context_.Bus())
         bus->AddListener(&cuiFlector::OnEvent, this);
 }
 
 cuiFlector::~cuiFlector()
 {
-    if (cmcEvMan* bus = EventBus())
+    if (cmcEvMan* bus = context_.Bus())
         bus->RemoveListener(&cuiFlector::OnEvent, this);
     if (form_ != nullptr)
         form_->removeEventFilter(this);

@@ -10,20 +10,22 @@ namespace platform {
 class WindowActivation;
 }
 class cmcCellCapsule;
-class cmcGTex;
 class cuiSheet;
+struct KlonraContext;
 struct cmcEvent;
 
 // The borderless pop-up next to a cell that offers a selection list: a sheet in pop-up mode,
 // placed below (or above) the cell inside the work area. Choosing an item hands it to the
 // cell that opened the list; the window closes then, on Esc, when another window of the
-// program becomes active, when the sheet of its cell closes (event 1) and before a file,
-// clone or print action (event 21). It deletes itself, with its window, after the event that closed it.
+// program becomes active, when the sheet of its cell closes (EvSheetClosing) and before a
+// file, clone or print action (EvEndEditing). It deletes itself, with its window, after the
+// event that closed it.
 class cuiFlector final : public QObject {
 public:
     // capsule: the cell that opens the list (its grid, rectangle and cell are used); the list
-    // starts on the item with the initial cell id and index.
-    cuiFlector(const cmcCellCapsule& capsule, int initialCellId, int initialIndex, cmcGTex& table,
+    // starts on the item with the initial cell id and index. context: the program's, for the
+    // list's layout and the bus (outlives the list).
+    cuiFlector(const cmcCellCapsule& capsule, int initialCellId, int initialIndex, KlonraContext& context,
                const std::string& sheetName);
     ~cuiFlector() override;
 
@@ -38,6 +40,7 @@ private:
     // Closes the window; the object follows it.
     void Release();
 
+    KlonraContext& context_;
     QPointer<QWidget> grid_; // the grid of the opening cell
     std::string sheetName_;
     QPointer<QWidget> form_;

@@ -39,7 +39,7 @@ bool TypedByte(const QKeyEvent& event, char& ch)
 
 } // namespace
 
-cuiGrid::cuiGrid(QWidget* parent) : QAbstractScrollArea(parent)
+cuiGrid::cuiGrid(platform::TimerFactory& timers, QWidget* parent) : QAbstractScrollArea(parent), timers_(timers)
 {
     colWidths_.assign(5, defaultColWidth_);
     rowHeights_.assign(5, defaultRowHeight_);
@@ -610,7 +610,7 @@ void cuiGrid::mouseMoveEvent(QMouseEvent* event)
                 MoveTo(col, row, true, true);
         } else if (edgeTimer_ == nullptr || !edgeTimer_->IsActive()) {
             if (edgeTimer_ == nullptr) {
-                edgeTimer_ = platform::Timers().Create();
+                edgeTimer_ = timers_.Create();
                 edgeTimer_->SetHandler([this] { OnEdgeTimer(); });
             }
             edgeTimer_->Start(kEdgeScrollMs);

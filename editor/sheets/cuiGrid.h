@@ -11,6 +11,7 @@
 namespace platform {
 class PaintCanvas;
 class Timer;
+class TimerFactory;
 } // namespace platform
 
 // The grid on which every sheet is shown: columns and rows of individual widths and heights,
@@ -51,7 +52,8 @@ public:
     using FocusHook = std::function<void()>;
     using TimedScrollHook = std::function<void(unsigned direction)>;
 
-    explicit cuiGrid(QWidget* parent = nullptr);
+    // timers: where the edge scroll's timer comes from (outlives the grid).
+    explicit cuiGrid(platform::TimerFactory& timers, QWidget* parent = nullptr);
     ~cuiGrid() override;
 
     // ---- Events: all start empty -------------------------------------------------------------
@@ -206,6 +208,7 @@ private:
     FocusHook focusIn_;
     FocusHook focusOut_;
     TimedScrollHook timedScroll_;
+    platform::TimerFactory& timers_;
     std::unique_ptr<platform::Timer> edgeTimer_;
     std::function<void(int, int)> invalidateObserver_;
 };

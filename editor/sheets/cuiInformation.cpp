@@ -1,6 +1,7 @@
 #include "editor/sheets/cuiInformation.h"
 
 #include "core/cmcGTex.h"
+#include "editor/document/KlonraContext.h"
 #include "editor/sheets/cuiFitSheet.h"
 #include "editor/sheets/cuiGrid.h"
 #include "platform/QtText.h"
@@ -21,7 +22,7 @@ constexpr int kButtonGap = 5;
 
 } // namespace
 
-cuiInformation::cuiInformation(QWidget* owner, const std::string& caption, cmcGTex& table,
+cuiInformation::cuiInformation(QWidget* owner, const std::string& caption, KlonraContext& context,
                                const std::string& sheetName, std::shared_ptr<const platform::ImageList> images)
     : owner_(owner)
 {
@@ -44,7 +45,7 @@ cuiInformation::cuiInformation(QWidget* owner, const std::string& caption, cmcGT
     inner->setLineWidth(2);
 
     // Its lines are as long as the radio's answer makes them: the sheet is as wide as they are.
-    sheet_ = new cuiFitSheet(inner, nullptr, 0, 0, table, sheetName, std::move(images));
+    sheet_ = new cuiFitSheet(inner, nullptr, 0, 0, context, sheetName, std::move(images));
     sheet_->SetSheetName(sheetName);
     sheet_->Build();
     if (sheet_->Grid() != nullptr)
@@ -64,7 +65,7 @@ cuiInformation::cuiInformation(QWidget* owner, const std::string& caption, cmcGT
     inner->setGeometry(kPanelBorder, kPanelBorder, sheetWidth + 4, sheetHeight + 4);
     panel->setGeometry(0, 0, inner->width() + 2 * kPanelBorder, inner->height() + 2 * kPanelBorder);
 
-    button_ = new QPushButton(platform::ToQString(table.GetLine("GI_AppInd_Button_OkCancel", 0)), form_);
+    button_ = new QPushButton(platform::ToQString(context.Texts().GetLine("GI_AppInd_Button_OkCancel", 0)), form_);
     button_->setDefault(true);
     button_->adjustSize();
     const int width = std::max(panel->width(), button_->width() + 2 * kButtonGap);

@@ -9,8 +9,8 @@ class QDialog;
 class QFrame;
 class QPushButton;
 class QWidget;
-class cmcGTex;
 class cuiSheet;
+struct KlonraContext;
 namespace platform {
 class ImageList;
 }
@@ -20,7 +20,8 @@ class ImageList;
 // deletes itself with its window.
 class cuiInformation final : public QObject {
 public:
-    cuiInformation(QWidget* owner, const std::string& caption, cmcGTex& table, const std::string& sheetName,
+    // context: the program's, for the sheet's layout and the button's text (outlives the dialog).
+    cuiInformation(QWidget* owner, const std::string& caption, KlonraContext& context, const std::string& sheetName,
                    std::shared_ptr<const platform::ImageList> images);
     ~cuiInformation() override;
 

@@ -1,18 +1,16 @@
 #include "editor/sheets/cuiSheet.h"
 
-#include "core/cmcContext.h"
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
 #include "core/ColorFontText.h"
-#include "core/TextRoutines.h"
-#include "editor/app/KlonraGlobals.h"
 #include "editor/app/cuiMenu.h"
+#include "editor/cells/indActiveCell.h"
+#include "editor/document/KlonraContext.h"
 #include "editor/document/indEnviron.h"
 #include "editor/sheets/cuiGrid.h"
 #include "platform/Canvas.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
-#include "platform/Fatal.h"
 #include "platform/QtText.h"
 #include "platform/widgets/QtCanvas.h"
 #include "platform/widgets/QtFont.h"
@@ -33,7 +31,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdlib>
 #include <limits>
 
@@ -44,52 +41,20 @@ constexpr int kEditorMaxLength = 1024;
 constexpr int kPageSteps = 10;
 constexpr int kFirstPause = 30;
 constexpr int kPauseStep = 6;
+constexpr int kWarningImage = 8;
+constexpr int kErrorImage = 9;
+constexpr int kFunctionKeyF1 = 0x70; // the virtual-key code of F1; the others follow it
+// The behaviour's execute flag.
+constexpr int kEvaluateFlag = 0;
+constexpr int kExecuteFlag = 1;
+// Bits of the capsule's block selection: the sheet has one; the behaviour names a new one.
+constexpr std::uint8_t kBlockSelected = 0x01;
+constexpr std::uint8_t kNewSelection = 0x02;
 constexpr platform::TColor kPrintDark = 0x606060;
 constexpr platform::TColor kScreenLine = 0x808080;
 
-// The text of every "(...)" group of a line. Only single-byte characters are syntax: a lead
-// byte and its trail byte are skipped whole.
-std::vector<std::string> Groups(std::string_view line)
-{
-    std::vector<std::string> groups;
-    std::size_t open = std::string_view::npos;
-    for (std::size_t i = 0; i < line.size();) {
-        if (platform::IsLeadByte(static_cast<std::uint8_t>(line[i])) && i + 1 < line.size()) {
-            i += 2;
-            continue;
-        }
-        if (line[i] == '(' && open == std::string_view::npos) {
-            open = i + 1;
-        } else if (line[i] == ')' && open != std::string_view::npos) {
-            groups.emplace_back(line.substr(open, i - open));
-            open = std::string_view::npos;
-        }
-        ++i;
-    }
-    return groups;
-}
-
-bool StartsWith(std::string_view text, std::string_view prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-// The decimal at the start of the text (blanks skipped); 0 when there is none.
-int Decimal(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    int value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
-
-// What follows the first '=' of a style group ("" without one).
-std::string ValueOf(std::string_view group)
-{
-    const std::size_t equals = group.find('=');
-    return equals == std::string_view::npos ? std::string() : std::string(group.substr(equals + 1));
-}
+// Where a cell's warning or error mark goes.
+enum class MarkPosition : std::uint8_t { kByTheText = 0, kLeft = 1, kRight = 2, kAfterTheText = 3 };
 
 // The longest start of the line, in whole characters, that is at most width wide.
 std::string FittingHead(const platform::PaintCanvas& canvas, const std::string& line, int width)
@@ -119,21 +84,9 @@ std::vector<std::string> Lines(const std::string& text)
     }
 }
 
-int FontSizePercent()
-{
-    const indEnviron* settings = Globals().environ;
-    return settings != nullptr && settings->FontSize > 0 ? settings->FontSize : 100;
-}
-
 bool IsWhiteCell(platform::TColor color)
 {
     return color == clWindow || color == clWhite;
-}
-
-void Send(std::uint8_t type, std::intptr_t pointer, std::intptr_t integer)
-{
-    if (cmcEvMan* bus = EventBus())
-        bus->Send(type, pointer, integer);
 }
 
 } // namespace
@@ -151,22 +104,31 @@ private:
 
 // ---- Life ---------------------------------------------------------------------------------
 
-cuiSheet::cuiSheet(QWidget* parent, const cmcCellCapsule* context, int initialCellId, int initialIndex, cmcGTex& table,
-                   std::string layoutName, std::shared_ptr<const platform::ImageList> images)
-    : parent_(parent), table_(table), layoutName_(std::move(layoutName)), images_(std::move(images)),
+cuiSheet::cuiSheet(QWidget* parent, const cmcCellCapsule* opener, int initialCellId, int initialIndex,
+                   KlonraContext& context, std::string layoutName, std::shared_ptr<const platform::ImageList> images)
+    : cuiSheet(parent, opener, initialCellId, initialIndex, context,
+               std::make_unique<SheetLayout>(context.Texts(), std::move(layoutName)), std::move(images))
+{
+}
+
+cuiSheet::cuiSheet(QWidget* parent, const cmcCellCapsule* opener, int initialCellId, int initialIndex,
+                   KlonraContext& context, std::unique_ptr<SheetLayout> layout,
+                   std::shared_ptr<const platform::ImageList> images)
+    : parent_(parent), context_(context), layout_(std::move(layout)), cursor_(*layout_), images_(std::move(images)),
       initialCellId_(initialCellId), initialIndex_(initialIndex)
 {
-    if (context != nullptr) {
-        context_ = std::make_unique<cmcCellCapsule>();
-        context_->Assign(*context);
+    if (opener != nullptr) {
+        opener_ = std::make_unique<cmcCellCapsule>();
+        opener_->Assign(*opener);
     }
-    if (cmcEvMan* bus = EventBus())
+    MeasureOnSurface();
+    if (cmcEvMan* bus = context_.Bus())
         bus->AddListener(&cuiSheet::OnEvent, this);
 }
 
 cuiSheet::~cuiSheet()
 {
-    if (cmcEvMan* bus = EventBus()) {
+    if (cmcEvMan* bus = context_.Bus()) {
         bus->RemoveListener(&cuiSheet::OnEvent, this);
         bus->Send(EvSheetClosing, 0, reinterpret_cast<std::intptr_t>(grid_.data()));
     }
@@ -194,7 +156,7 @@ void cuiSheet::Detach()
 {
     disposed_ = true;
     editorOpen_ = false;
-    if (cmcEvMan* bus = EventBus())
+    if (cmcEvMan* bus = context_.Bus())
         bus->RemoveListener(&cuiSheet::OnEvent, this);
     if (frame_ != nullptr) {
         frame_->hide();
@@ -204,23 +166,73 @@ void cuiSheet::Detach()
     }
 }
 
-// ---- Virtual operations -------------------------------------------------------------------
-
-void cuiSheet::SetArguments(const std::string& text)
+void cuiSheet::Send(std::uint8_t type, std::intptr_t pointer, std::intptr_t integer)
 {
-    arguments_ = text;
+    if (cmcEvMan* bus = context_.Bus())
+        bus->Send(type, pointer, integer);
 }
+
+// ---- Building -------------------------------------------------------------------------------
 
 void cuiSheet::Build()
 {
     if (grid_ != nullptr)
         return;
     if (behaviour_ == nullptr)
-        SetBehaviour(&indActiveCell::cellBehaviour, nullptr);
+        SetBehaviour(&indActiveCell::cellBehaviour, &context_);
     building_ = 1;
-    for (const std::string& group : Groups(table_.GetLine(layoutName_ + "_Style", 0)))
-        StyleItem(group);
+    layout_->ReadStyle();
+    BuildWindow();
 
+    BuildCells();
+
+    grid_->SetGridLines(false);
+    grid_->SetScrollBars(cuiGrid::kBothScrollBars);
+    const int colCount = ColCount();
+    const int rowCount = RowCount();
+    grid_->SetColCount(colCount);
+    grid_->SetRowCount(rowCount);
+    for (int c = 0; c < colCount; ++c)
+        grid_->SetColWidth(c, ColWidth(c));
+    for (int r = 0; r < rowCount; ++r)
+        grid_->SetRowHeight(r, RowHeight(r));
+    // A negative count in the style fixes nothing.
+    grid_->SetFixedCols(std::max(0, std::min(StyleFixedCols(), colCount - 1)));
+    grid_->SetFixedRows(std::max(0, std::min(StyleFixedRows(), rowCount - 1)));
+    cursor_.SetFirstMarkedCol(grid_->FixedCols());
+    cursor_.SetRepaint([this](int col, int row) {
+        if (grid_ != nullptr)
+            grid_->InvalidateCell(col, row);
+    });
+    popupMenu_ = new QMenu(grid_);
+
+    // The cursor settles on a selectable cell near the top left.
+    SelectCell(0, 0);
+    MoveCursor(0, 1);
+    MoveCursor(0, -1);
+    MoveCursor(1, 0);
+    MoveCursor(-1, 0);
+
+    HookGrid();
+    frame_->show();
+    // Lay the new widgets out now: the start position below needs the grid's real size.
+    for (QWidget* widget : {parent_.data(), frame_.data(), static_cast<QWidget*>(gridPanel_.data())}) {
+        if (widget != nullptr && widget->layout() != nullptr)
+            widget->layout()->activate();
+    }
+
+    PlaceStartCursor();
+    if (!IsSelectable(grid_->Col(), grid_->Row()))
+        grid_->setEnabled(false);
+    // The first Shift move spans from where the cursor came to rest.
+    cursor_.SetAnchor(grid_->Col(), grid_->Row());
+    building_ = 0;
+    grid_->InvalidateGrid();
+    UpdateContextMenu(grid_->Col(), grid_->Row(), false);
+}
+
+void cuiSheet::BuildWindow()
+{
     frame_ = new QWidget(parent_);
     if (parent_ != nullptr) {
         QLayout* parentLayout = parent_->layout();
@@ -233,28 +245,8 @@ void cuiSheet::Build()
     auto* frameLayout = new QVBoxLayout(frame_);
     frameLayout->setContentsMargins(0, 0, 0, 0);
     frameLayout->setSpacing(0);
-    if (!titleString_.empty()) {
-        titlePanel_ = new QFrame(frame_);
-        titlePanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        titlePanel_->setLineWidth(2);
-        auto* titleLayout = new QVBoxLayout(titlePanel_);
-        titleLayout->setContentsMargins(2, 0, 2, 0);
-        titleLabel_ = new QLabel(titlePanel_);
-        titleLabel_->setTextFormat(Qt::PlainText);
-        titleLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        if (titleFont_)
-            titleLabel_->setFont(platform::ToQFont(*titleFont_));
-        titleLabel_->setText(platform::ToQString(titleString_));
-        titleLabel_->setAutoFillBackground(true);
-        QPalette palette = titleLabel_->palette();
-        palette.setColor(QPalette::Window, platform::ToQColor(titleColor_, palette));
-        if (titleFont_)
-            palette.setColor(QPalette::WindowText, platform::ToQColor(titleFont_->color, palette));
-        titleLabel_->setPalette(palette);
-        titleLayout->addWidget(titleLabel_);
-        titlePanel_->setFixedHeight(titleLabel_->fontMetrics().height() + 2 + 8);
-        frameLayout->addWidget(titlePanel_);
-    }
+    if (!TitleString().empty())
+        BuildTitle(*frameLayout);
     gridPanel_ = new QFrame(frame_);
     auto* gridLayout = new QVBoxLayout(gridPanel_);
     gridLayout->setSpacing(0);
@@ -267,39 +259,45 @@ void cuiSheet::Build()
         gridPanel_->setLineWidth(2);
         gridLayout->setContentsMargins(0, 0, 0, 0);
     }
-    grid_ = new cuiGrid(gridPanel_);
+    grid_ = new cuiGrid(context_.services.Timers(), gridPanel_);
     grid_->setFrameShape(QFrame::NoFrame);
     gridLayout->addWidget(grid_);
     frameLayout->addWidget(gridPanel_, 1);
+}
 
-    BuildCells();
+void cuiSheet::BuildTitle(QVBoxLayout& frameLayout)
+{
+    const std::optional<platform::Font>& titleFont = TitleFont();
+    titlePanel_ = new QFrame(frame_);
+    titlePanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    titlePanel_->setLineWidth(2);
+    auto* titleLayout = new QVBoxLayout(titlePanel_);
+    titleLayout->setContentsMargins(2, 0, 2, 0);
+    titleLabel_ = new QLabel(titlePanel_);
+    titleLabel_->setTextFormat(Qt::PlainText);
+    titleLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    if (titleFont)
+        titleLabel_->setFont(platform::ToQFont(*titleFont));
+    titleLabel_->setText(platform::ToQString(TitleString()));
+    titleLabel_->setAutoFillBackground(true);
+    QPalette palette = titleLabel_->palette();
+    palette.setColor(QPalette::Window, platform::ToQColor(TitleColor(), palette));
+    if (titleFont)
+        palette.setColor(QPalette::WindowText, platform::ToQColor(titleFont->color, palette));
+    titleLabel_->setPalette(palette);
+    titleLayout->addWidget(titleLabel_);
+    titlePanel_->setFixedHeight(titleLabel_->fontMetrics().height() + 2 + 8);
+    frameLayout.addWidget(titlePanel_);
+}
 
-    grid_->SetGridLines(false);
-    grid_->SetScrollBars(cuiGrid::kBothScrollBars);
-    grid_->SetColCount(colCount_);
-    grid_->SetRowCount(rowCount_);
-    for (int c = 0; c < colCount_; ++c)
-        grid_->SetColWidth(c, colWidths_[static_cast<std::size_t>(c)]);
-    for (int r = 0; r < rowCount_; ++r)
-        grid_->SetRowHeight(r, rowHeights_[static_cast<std::size_t>(r)]);
-    // A negative count in the style fixes nothing.
-    grid_->SetFixedCols(std::max(0, std::min(styleFixedCols_, colCount_ - 1)));
-    grid_->SetFixedRows(std::max(0, std::min(styleFixedRows_, rowCount_ - 1)));
-    popupMenu_ = new QMenu(grid_);
-
-    // The cursor settles on a selectable cell near the top left.
-    SelectCell(0, 0);
-    MoveCursor(0, 1);
-    MoveCursor(0, -1);
-    MoveCursor(1, 0);
-    MoveCursor(-1, 0);
-
+void cuiSheet::HookGrid()
+{
     grid_->OnSelectCell = [this](cuiGrid&, int col, int row, bool& canSelect) { OnGridSelectCell(col, row, canSelect); };
     grid_->OnDrawCell = [this](cuiGrid& grid, platform::PaintCanvas& canvas, int col, int row, const QRect& rect,
                                unsigned) {
         PaintCell(canvas, col, row, rect);
         // A T cell to the right shows this cell's highlight: it follows when painted alone.
-        if (col + 1 < colCount_ && CellAt(col + 1, row).HasCellFlag(cmcCellObj::kFlagT)) {
+        if (col + 1 < ColCount() && CellAt(col + 1, row).HasCellFlag(cmcCellObj::kFlagT)) {
             const QRect next = grid.CellRect(col + 1, row);
             if (!next.isEmpty() && !grid.DamagedRect().contains(next))
                 grid.InvalidateCell(col + 1, row);
@@ -319,226 +317,73 @@ void cuiSheet::Build()
     grid_->OnTopLeftChanged = [this](cuiGrid&) { PlaceEditor(); };
     grid_->SetFocusHooks([this] { OnGridFocusIn(); }, [this] { OnGridFocusOut(); },
                          [this](unsigned direction) { OnGridTimedScroll(direction); });
-    frame_->show();
-    // Lay the new widgets out now: the start position below needs the grid's real size.
-    for (QWidget* widget : {parent_.data(), frame_.data(), static_cast<QWidget*>(gridPanel_.data())}) {
-        if (widget != nullptr && widget->layout() != nullptr)
-            widget->layout()->activate();
-    }
+}
 
-    if (startCol_ >= colCount_ || startRow_ >= rowCount_ || startCol_ < 0 || startRow_ < 0)
+void cuiSheet::PlaceStartCursor()
+{
+    const int colCount = ColCount();
+    const int rowCount = RowCount();
+    if (startCol_ >= colCount || startRow_ >= rowCount || startCol_ < 0 || startRow_ < 0)
         startCol_ = startRow_ = startLeftCol_ = startTopRow_ = -1;
     if (startCol_ >= 0 && IsSelectable(startCol_, startRow_)) {
         grid_->SetTopLeft(startLeftCol_, startTopRow_);
         SelectCell(startCol_, startRow_);
-    } else if (initialCellId_ != 0) {
-        bool found = false;
-        for (int r = 0; r < rowCount_ && !found; ++r) {
-            for (int c = 0; c < colCount_ && !found; ++c) {
-                const cmcCellObj& cell = CellAt(c, r);
-                if (IsSelectable(c, r) && cell.cellId == initialCellId_ && cell.index == initialIndex_) {
-                    SelectCell(c, r);
-                    found = true;
-                }
+        return;
+    }
+    if (initialCellId_ == 0)
+        return;
+    for (int r = 0; r < rowCount; ++r) {
+        for (int c = 0; c < colCount; ++c) {
+            const cmcCellObj& cell = CellAt(c, r);
+            if (IsSelectable(c, r) && cell.cellId == initialCellId_ && cell.index == initialIndex_) {
+                SelectCell(c, r);
+                return;
             }
         }
     }
-    if (!IsSelectable(grid_->Col(), grid_->Row()))
-        grid_->setEnabled(false);
-    // The first Shift move spans from where the cursor came to rest.
-    anchorCol_ = grid_->Col();
-    anchorRow_ = grid_->Row();
-    building_ = 0;
-    grid_->InvalidateGrid();
-    UpdateContextMenu(grid_->Col(), grid_->Row(), false);
 }
 
-void cuiSheet::StyleItem(const std::string& item)
+void cuiSheet::SetLayoutTable(cmcGTex& table)
 {
-    if (StartsWith(item, "TitleString")) {
-        const std::string value = ValueOf(item);
-        if (!value.empty())
-            titleString_ = value;
-    } else if (StartsWith(item, "TitleColor")) {
-        ParseColor(ValueOf(item), titleColor_);
-    } else if (StartsWith(item, "TitleFont")) {
-        titleFont_ = platform::DefaultFont();
-        ParseFont(ValueOf(item), *titleFont_);
-    } else if (StartsWith(item, "FixedCols")) {
-        styleFixedCols_ = Decimal(ValueOf(item));
-    } else if (StartsWith(item, "FixedRows")) {
-        styleFixedRows_ = Decimal(ValueOf(item));
-    } else if (item == "NoPrint") {
-        styleFlags_ |= kNoPrint;
-    } else if (StartsWith(item, "PrintFontRatio")) {
-        printFontRatio_ = Decimal(ValueOf(item));
-    } else if (StartsWith(item, "MultiSelect")) {
-        const std::string value = ValueOf(item);
-        multiSelect_ = value == "Cell" ? kMultiCell : value == "Line" ? kMultiLine : kMultiNone;
-    }
-}
-
-void cuiSheet::ListDirective(const std::string& directive)
-{
-    if (StartsWith(directive, "LoopFrom")) {
-        const std::size_t blank = directive.find(' ');
-        if (blank == std::string::npos || blank + 1 >= directive.size())
-            return;
-        // A loop opened inside another restarts the loop: the rows planned so far stay once.
-        loopStart_ = currentLine_;
-        loopCount_ = std::max(1, Decimal(std::string_view(directive).substr(blank + 1)));
-        loopBody_.clear();
-    } else if (StartsWith(directive, "LoopTo")) {
-        // Without an open loop there is nothing to end.
-        if (loopStart_ >= 0)
-            loopEnd_ = currentLine_;
-    } else if (StartsWith(directive, "SelectON")) {
-        selectState_ = 1;
-    } else if (StartsWith(directive, "SelectOFF")) {
-        selectState_ = 0;
-    }
-}
-
-void cuiSheet::BuildCells()
-{
-    LoadBasicCell();
-    AssignRows(layoutName_ + "_Cells");
-    cells_.clear();
-    cells_.resize(static_cast<std::size_t>(colCount_) * static_cast<std::size_t>(rowCount_));
-    const int unit = printer_ != nullptr ? printScale_ : 1;
-    colWidths_.assign(static_cast<std::size_t>(colCount_), unit);
-    rowHeights_.assign(static_cast<std::size_t>(rowCount_), unit);
-    firstSelectableCol_ = colCount_;
-    firstSelectableRow_ = rowCount_;
-    LayoutCells(layoutName_ + "_Cells");
+    layout_->SetTable(table);
 }
 
 void cuiSheet::LoadBasicCell()
 {
-    std::string line = table_.GetLine(layoutName_ + "_BasicCell", 0);
-    if (printFontHeight_ != 0)
-        line += "{(Font=,,," + std::to_string(printFontHeight_) + ",,,)}";
-    else
-        line += "{(Font=,,,%" + std::to_string(FontSizePercent()) + ",,,)}";
-    if (printer_ != nullptr && printFontRatio_ != 100)
-        line += "{(Font=,,,%" + std::to_string(printFontRatio_) + ",,,)}";
-    basicCell_ = cmcCellObj();
-    basicCell_.Parse(line, nullptr, nullptr, false, &table_);
+    TakeFontSize();
+    layout_->LoadBasicCell();
+    ShowBasicCell();
+}
+
+void cuiSheet::BuildCells()
+{
+    TakeFontSize();
+    layout_->BuildCells();
+    ShowBasicCell();
+    OnCellsLaidOut();
+}
+
+void cuiSheet::TakeFontSize()
+{
+    const indEnviron* settings = context_.settings;
+    layout_->SetFontSizePercent(settings != nullptr ? settings->FontSize : 0);
+}
+
+void cuiSheet::ShowBasicCell()
+{
+    const cmcCellObj& basic = layout_->BasicCell();
     if (grid_ != nullptr)
-        grid_->SetColor(basicCell_.color);
-    if (gridPanel_ != nullptr && basicCell_.font)
-        gridPanel_->setFont(platform::ToQFont(*basicCell_.font));
+        grid_->SetColor(basic.color);
+    if (gridPanel_ != nullptr && basic.font)
+        gridPanel_->setFont(platform::ToQFont(*basic.font));
 }
 
-void cuiSheet::AssignRows(const std::string& entry)
+void cuiSheet::OnCellsLaidOut() {}
+
+void cuiSheet::Evaluate(cmcCellCapsule& capsule)
 {
-    loopStart_ = loopEnd_ = loopCount_ = -1;
-    loopBody_.clear();
-    selectState_ = 1;
-    linesToSkip_ = 0;
-    rowCount_ = 0;
-    colCount_ = 0;
-    rows_.Clear();
-    cmcCellObj counter;
-    for (int i = 0;; ++i) {
-        const std::string line = table_.GetLine(entry, i);
-        if (!line.empty() && line[0] == '#')
-            break;
-        currentLine_ = i;
-        if (linesToSkip_ > 0) {
-            --linesToSkip_;
-            continue;
-        }
-        if (!line.empty() && line[0] == ':') {
-            for (const std::string& group : Groups(std::string_view(line).substr(1)))
-                ListDirective(group);
-            if (loopStart_ >= 0 && loopEnd_ >= 0 && loopCount_ > 0) {
-                // The body's rows again, count - 1 more times, with the select state of now.
-                for (int pass = 1; pass < loopCount_; ++pass) {
-                    for (const int bodyLine : loopBody_)
-                        rows_.Set(rowCount_++, bodyLine, selectState_);
-                }
-                loopStart_ = loopEnd_ = loopCount_ = -1;
-                loopBody_.clear();
-            }
-            continue;
-        }
-        int cells = 0;
-        std::string rest = line;
-        do {
-            rest = counter.Parse(rest, nullptr, &basicCell_, true, &table_);
-            ++cells;
-        } while (!rest.empty());
-        colCount_ = std::max(colCount_, cells);
-        rows_.Set(rowCount_++, i, selectState_);
-        if (loopStart_ >= 0 && loopEnd_ < 0)
-            loopBody_.push_back(i);
-    }
-    if (colCount_ == 0 || rowCount_ == 0)
-        platform::Fatal("Illegal Cell assign");
-}
-
-void cuiSheet::LayoutCells(const std::string& entry)
-{
-    const int scale = printer_ != nullptr ? printScale_ : 1;
-    std::vector<int> cellsInRow(static_cast<std::size_t>(rowCount_), 0);
-    for (int r = 0; r < rowCount_; ++r) {
-        OnLayoutRow(r);
-        const bool copied = r > 0 && rows_.Line(r) == rows_.Line(r - 1);
-        int count = 0;
-        if (copied) {
-            count = cellsInRow[static_cast<std::size_t>(r - 1)];
-            for (int c = 0; c < count; ++c) {
-                cmcCellObj& cell = CellAt(c, r);
-                cell.Assign(CellAt(c, r - 1));
-                ++cell.index;
-            }
-            rowHeights_[static_cast<std::size_t>(r)] = rowHeights_[static_cast<std::size_t>(r - 1)];
-        } else {
-            std::string rest = table_.GetLine(entry, rows_.Line(r));
-            do {
-                rest = CellAt(count, r).Parse(rest, &channels_, &basicCell_, false, &table_);
-                ++count;
-            } while (!rest.empty() && count < colCount_);
-        }
-        cellsInRow[static_cast<std::size_t>(r)] = count;
-        for (int c = 0; c < count; ++c) {
-            OnLayoutCell(c, r);
-            clsSheetCellId& slot = CellSlot(c, r);
-            const cmcCellObj& cell = *slot.cell;
-            if (!copied && cell.HasLayoutFlag(cmcCellObj::kFlagW | cmcCellObj::kFlagH)) {
-                const platform::Font& font = cell.font ? *cell.font : basicCell_.font ? *basicCell_.font : platform::Font();
-                const platform::QtCanvas canvas(platform::ToQFont(font), printer_);
-                int width = 0;
-                int height = 0;
-                MultiLineTextExtent(canvas, cell.GetDispText(), width, height);
-                if (cell.HasLayoutFlag(cmcCellObj::kFlagW))
-                    colWidths_[static_cast<std::size_t>(c)] = std::max(colWidths_[static_cast<std::size_t>(c)], width + 8 * scale);
-                if (cell.HasLayoutFlag(cmcCellObj::kFlagH))
-                    rowHeights_[static_cast<std::size_t>(r)] = std::max(rowHeights_[static_cast<std::size_t>(r)], height + 2 * scale);
-            }
-            if (cell.HasCellFlag(cmcCellObj::kFlagS)) {
-                firstSelectableCol_ = std::min(firstSelectableCol_, c);
-                firstSelectableRow_ = std::min(firstSelectableRow_, r);
-            }
-            slot.Set(clsSheetCellId::kMultiSelectable,
-                     multiSelect_ != kMultiNone && (rows_.Flags(r) & clsSheeRowAtr::kMultiSelectable) != 0);
-        }
-    }
-}
-
-void cuiSheet::OnLayoutRow(int) {}
-
-void cuiSheet::OnLayoutCell(int, int) {}
-
-std::string cuiSheet::PrintTitle()
-{
-    return titleString_;
-}
-
-bool cuiSheet::IsPrintable()
-{
-    return (styleFlags_ & kNoPrint) == 0;
+    if (behaviour_ != nullptr)
+        behaviour_(behaviourData_, capsule, kEvaluateFlag);
 }
 
 // ---- Set-up ---------------------------------------------------------------------------------
@@ -549,15 +394,17 @@ void cuiSheet::SetBehaviour(Behaviour behaviour, void* data)
     behaviourData_ = data;
 }
 
-void cuiSheet::SetPopupMode(bool on)
+void cuiSheet::MeasureOnSurface()
 {
-    styleFlags_ = static_cast<std::uint8_t>(on ? styleFlags_ | kPopupMode : styleFlags_ & ~kPopupMode);
+    layout_->SetMeasure([this](const platform::Font& font) -> std::unique_ptr<platform::Canvas> {
+        return std::make_unique<platform::QtCanvas>(platform::ToQFont(font), printer_);
+    });
 }
 
 void cuiSheet::SetPrinter(QPaintDevice* printer)
 {
     printer_ = printer;
-    printScale_ = printer != nullptr ? std::max(1, printer->logicalDpiY() / 120) : 1;
+    layout_->SetPrinting(printer != nullptr, printer != nullptr ? printer->logicalDpiY() / 120 : 1);
 }
 
 void cuiSheet::SetStartPosition(int col, int row, int leftCol, int topRow)
@@ -578,53 +425,14 @@ void cuiSheet::ScrollHome()
 
 int cuiSheet::ExtraWidth() const
 {
-    int sum = 0;
-    for (const int width : colWidths_)
-        sum += width;
     const int client = grid_ != nullptr ? grid_->viewport()->width() : 0;
-    return sum - client + (parent_ != nullptr ? parent_->width() : 0);
+    return layout_->TotalWidth() - client + (parent_ != nullptr ? parent_->width() : 0);
 }
 
 int cuiSheet::ExtraHeight() const
 {
-    int sum = 0;
-    for (const int height : rowHeights_)
-        sum += height;
     const int client = grid_ != nullptr ? grid_->viewport()->height() : 0;
-    return sum - client + (parent_ != nullptr ? parent_->height() : 0);
-}
-
-// ---- Cells ----------------------------------------------------------------------------------
-
-clsSheetCellId& cuiSheet::CellSlot(int col, int row)
-{
-    if (cells_.empty() || col < 0 || row < 0 || col >= colCount_ || row >= rowCount_)
-        platform::Fatal("Illegal Cell selection");
-    return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(colCount_) + static_cast<std::size_t>(col)];
-}
-
-cmcCellObj& cuiSheet::CellAt(int col, int row)
-{
-    return *CellSlot(col, row).cell;
-}
-
-int cuiSheet::ColWidth(int col) const
-{
-    return col >= 0 && col < static_cast<int>(colWidths_.size()) ? colWidths_[static_cast<std::size_t>(col)] : 0;
-}
-
-int cuiSheet::RowHeight(int row) const
-{
-    return row >= 0 && row < static_cast<int>(rowHeights_.size()) ? rowHeights_[static_cast<std::size_t>(row)] : 0;
-}
-
-bool cuiSheet::IsSelectable(int col, int row) const
-{
-    if (cells_.empty() || col < 0 || row < 0 || col >= colCount_ || row >= rowCount_)
-        return false;
-    const clsSheetCellId& slot =
-        cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(colCount_) + static_cast<std::size_t>(col)];
-    return slot.cell->HasCellFlag(cmcCellObj::kFlagS);
+    return layout_->TotalHeight() - client + (parent_ != nullptr ? parent_->height() : 0);
 }
 
 // ---- Window and cursor ----------------------------------------------------------------------
@@ -689,38 +497,7 @@ int cuiSheet::TopRow() const
 
 bool cuiSheet::Highlighted(int col, int row) const
 {
-    const clsSheetCellId& slot =
-        cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(colCount_) + static_cast<std::size_t>(col)];
-    const int currentCol = Col();
-    const int currentRow = Row();
-    if (col == currentCol && row == currentRow)
-        return true;
-    if (slot.Has(clsSheetCellId::kMultiSelectable) &&
-        (slot.Has(clsSheetCellId::kSelected) || slot.Has(clsSheetCellId::kLineMarked)))
-        return true;
-    // A T cell shows the highlight of the current cell it continues.
-    if (row == currentRow && slot.cell->HasCellFlag(cmcCellObj::kFlagT)) {
-        int owner = col;
-        int ownerRow = row;
-        OwnerOfT(owner, ownerRow);
-        return owner != col && owner == currentCol;
-    }
-    return false;
-}
-
-void cuiSheet::OwnerOfT(int& col, int& row) const
-{
-    const auto isT = [this, row](int c) {
-        return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(colCount_) + static_cast<std::size_t>(c)]
-            .cell->HasCellFlag(cmcCellObj::kFlagT);
-    };
-    if (cells_.empty() || col < 0 || row < 0 || col >= colCount_ || row >= rowCount_ || !isT(col))
-        return;
-    int c = col - 1;
-    while (c >= 0 && isT(c))
-        --c;
-    if (c >= 0 && IsSelectable(c, row))
-        col = c;
+    return cursor_.Highlighted(col, row, Col(), Row());
 }
 
 void cuiSheet::JoinOf(int col, int row, int& owner, int& last)
@@ -729,15 +506,15 @@ void cuiSheet::JoinOf(int col, int row, int& owner, int& last)
     while (owner > 0 && CellAt(owner, row).HasLayoutFlag(cmcCellObj::kFlagPlus))
         --owner;
     last = col;
-    while (last + 1 < colCount_ && CellAt(last + 1, row).HasLayoutFlag(cmcCellObj::kFlagPlus))
+    while (last + 1 < ColCount() && CellAt(last + 1, row).HasLayoutFlag(cmcCellObj::kFlagPlus))
         ++last;
 }
 
 void cuiSheet::PaintCell(platform::PaintCanvas& canvas, int col, int row, const QRect& rect)
 {
-    if (cells_.empty() || building_ != 0 || rect.width() < 1 || rect.height() < 1)
+    if (!layout_->HasCells() || building_ != 0 || rect.width() < 1 || rect.height() < 1)
         return;
-    if (col < 0 || row < 0 || col >= colCount_ || row >= rowCount_)
+    if (!layout_->Contains(col, row))
         return;
     // Cells joined by "+" show the cell on their left over their joined rectangle: every
     // member paints the whole of it, clipped to its own part, so that any of them can be
@@ -799,7 +576,7 @@ void cuiSheet::DrawCellContent(platform::PaintCanvas& canvas, int col, int row, 
 {
     cmcCellObj& cell = CellAt(col, row);
     const bool printing = printer_ != nullptr;
-    const int scale = printing ? printScale_ : 1;
+    const int scale = layout_->Scale();
     const bool highlighted = Highlighted(col, row);
     // Edges as the platform counts them: right and bottom just outside the cell.
     const int left = rect.left();
@@ -826,20 +603,21 @@ void cuiSheet::DrawCellContent(platform::PaintCanvas& canvas, int col, int row, 
         const platform::TColor line = IsWhiteCell(cell.color) ? (printing ? clBlack : kScreenLine) : clWhite;
         canvas.FillRect(QRect(left, bottom - 1, rect.width(), 1), line);
     }
-    canvas.SetFont(cell.font ? *cell.font : basicCell_.font ? *basicCell_.font : platform::DefaultFont());
+    const cmcCellObj& basic = BasicCell();
+    canvas.SetFont(cell.font ? *cell.font : basic.font ? *basic.font : platform::DefaultFont());
     if (background == clHighlight)
         canvas.SetTextColor(clHightlightText);
 
     if (cell.cellId != CL_NoCellId && behaviour_ != nullptr) {
         paintCapsule_.Reset();
-        paintCapsule_.context = context_.get();
+        paintCapsule_.context = opener_.get();
         paintCapsule_.cell = &cell;
         paintCapsule_.canvas = canvas.Painter();
         paintCapsule_.paintCanvas = &canvas;
         paintCapsule_.rect = &rect;
         paintCapsule_.flags = static_cast<std::uint8_t>(paintCapsule_.flags | (highlighted ? cmcCellCapsule::kCurrent : 0) |
                                                         (printing ? cmcCellCapsule::kPrinting : 0));
-        behaviour_(behaviourData_, paintCapsule_, 0);
+        behaviour_(behaviourData_, paintCapsule_, kEvaluateFlag);
         text = paintCapsule_.outputText;
     }
 
@@ -895,24 +673,34 @@ void cuiSheet::DrawCellContent(platform::PaintCanvas& canvas, int col, int row, 
         y += canvas.TextHeight(line);
     }
 
+    DrawMark(canvas, cell, rect, textRight);
+}
+
+void cuiSheet::DrawMark(platform::PaintCanvas& canvas, const cmcCellObj& cell, const QRect& rect, int textRight)
+{
     const bool error = (paintCapsule_.flags & cmcCellCapsule::kError) != 0;
     const bool warning = (paintCapsule_.flags & cmcCellCapsule::kWarning) != 0;
-    if (cell.cellId != CL_NoCellId && (error || warning) && images_ != nullptr) {
-        const int size = printing ? rect.height() / 2 : images_->Width();
-        int position = paintCapsule_.markPosition;
-        if (position == 0)
-            position = (cell.layoutFlags & cmcCellObj::kAlignHMask) == cmcCellObj::kAlignRight ? 1 : 3;
-        int x = right - size - 1;
-        if (position == 1)
-            x = left + size / 8;
-        else if (position == 3)
-            x = std::min(textRight, right - size - 1);
-        if (printing)
-            DrawPrintedMark(canvas, error, x, bottom - 1 - size, size);
-        else
-            images_->Draw(canvas, error ? 9 : 8, x, bottom - 1 - images_->Height());
-        paintCapsule_.flags = static_cast<std::uint8_t>(paintCapsule_.flags & ~(cmcCellCapsule::kError | cmcCellCapsule::kWarning));
-    }
+    if (cell.cellId == CL_NoCellId || (!error && !warning) || images_ == nullptr)
+        return;
+    const bool printing = printer_ != nullptr;
+    const int left = rect.left();
+    const int right = rect.left() + rect.width();
+    const int bottom = rect.top() + rect.height();
+    const int size = printing ? rect.height() / 2 : images_->Width();
+    auto position = static_cast<MarkPosition>(paintCapsule_.markPosition);
+    if (position == MarkPosition::kByTheText)
+        position = (cell.layoutFlags & cmcCellObj::kAlignHMask) == cmcCellObj::kAlignRight ? MarkPosition::kLeft
+                                                                                          : MarkPosition::kAfterTheText;
+    int x = right - size - 1;
+    if (position == MarkPosition::kLeft)
+        x = left + size / 8;
+    else if (position == MarkPosition::kAfterTheText)
+        x = std::min(textRight, right - size - 1);
+    if (printing)
+        DrawPrintedMark(canvas, error, x, bottom - 1 - size, size);
+    else
+        images_->Draw(canvas, error ? kErrorImage : kWarningImage, x, bottom - 1 - images_->Height());
+    paintCapsule_.flags = static_cast<std::uint8_t>(paintCapsule_.flags & ~(cmcCellCapsule::kError | cmcCellCapsule::kWarning));
 }
 
 void cuiSheet::DrawPrintedMark(platform::PaintCanvas& canvas, bool error, int x, int y, int size)
@@ -960,7 +748,7 @@ void cuiSheet::FillCapsule(cmcCellCapsule& capsule, int col, int row, const QRec
     capsule.cell = &CellAt(col, row);
     capsule.rect = &rect;
     capsule.canvas = nullptr;
-    capsule.context = context_.get();
+    capsule.context = opener_.get();
     capsule.redrawCallback = &cuiSheet::RedrawRelatedCallback;
     capsule.redrawData = this;
     capsule.reopenCallback = &cuiSheet::ReopenEditorCallback;
@@ -970,11 +758,11 @@ void cuiSheet::FillCapsule(cmcCellCapsule& capsule, int col, int row, const QRec
                                               (printer_ != nullptr ? cmcCellCapsule::kPrinting : 0));
     capsule.selection.sheet = this;
     if (SelectionActive()) {
-        capsule.selection.blockSelected = 1;
+        capsule.selection.blockSelected = kBlockSelected;
         // The record indices of the anchor row and the current row, read in the first
         // scrolling column.
         const int first = grid_ != nullptr ? grid_->FixedCols() : 0;
-        const int anchorRow = anchorRow_ >= 0 && anchorRow_ < rowCount_ ? anchorRow_ : Row();
+        const int anchorRow = AnchorRow() >= 0 && AnchorRow() < RowCount() ? AnchorRow() : Row();
         const int a = CellAt(first, anchorRow).index;
         const int b = CellAt(first, Row()).index;
         capsule.selection.lowIndex = std::min(a, b);
@@ -982,9 +770,27 @@ void cuiSheet::FillCapsule(cmcCellCapsule& capsule, int col, int row, const QRec
     }
 }
 
+bool cuiSheet::HandBackChoice(cmcCellCapsule& capsule)
+{
+    // The opening cell reads the item through the copy's parent, then the list goes.
+    if (opener_ != nullptr) {
+        cmcCellCapsule copy;
+        copy.Assign(*opener_);
+        copy.context = &capsule;
+        copy.inputKind = InputKind::kPicked;
+        capsule.eventCode = cmcCellCapsule::kEvaluate;
+        behaviour_(behaviourData_, copy, kExecuteFlag);
+        if (disposed_)
+            return false;
+    }
+    if (parent_ != nullptr)
+        parent_->hide();
+    return true;
+}
+
 void cuiSheet::RunCell(int col, int row, int key, int popupCommand, const std::string* inputText)
 {
-    if (cells_.empty() || behaviour_ == nullptr || grid_ == nullptr)
+    if (!layout_->HasCells() || behaviour_ == nullptr || grid_ == nullptr)
         return;
     BusyScope busy(*this);
     cmcCellCapsule capsule;
@@ -1001,29 +807,16 @@ void cuiSheet::RunCell(int col, int row, int key, int popupCommand, const std::s
         capsule.popupCommand = popupCommand;
         if (pass == 0 && inputText != nullptr) {
             capsule.inputKind = InputKind::kTyped;
-            capsule.eventCode = 0;
+            capsule.eventCode = cmcCellCapsule::kEvaluate;
             capsule.inputText = *inputText;
         }
         if (PopupMode()) {
-            // A pop-up list hands its choice to the cell that opened it, which reads the item
-            // through the copy's parent, then the list goes.
-            if (key == cmcCellCapsule::kExecute || key == kKeyDoubleClick) {
-                if (context_ != nullptr) {
-                    cmcCellCapsule copy;
-                    copy.Assign(*context_);
-                    copy.context = &capsule;
-                    copy.inputKind = InputKind::kPicked;
-                    capsule.eventCode = 0;
-                    behaviour_(behaviourData_, copy, 1);
-                    if (disposed_)
-                        return;
-                }
-                if (parent_ != nullptr)
-                    parent_->hide();
-            }
+            // A pop-up list hands its choice to the cell that opened it.
+            if ((key == cmcCellCapsule::kExecute || key == kKeyDoubleClick) && !HandBackChoice(capsule))
+                return;
             break;
         }
-        const CellAnswer answer = behaviour_(behaviourData_, capsule, 1);
+        const CellAnswer answer = behaviour_(behaviourData_, capsule, kExecuteFlag);
         if (disposed_)
             return; // the cell closed this sheet
         const int beforeCol = workCol;
@@ -1049,42 +842,31 @@ void cuiSheet::RunCell(int col, int row, int key, int popupCommand, const std::s
             break;
         if (pause >= 1) {
             grid_->viewport()->repaint();
-            platform::SleepMs(static_cast<std::uint32_t>(pause));
+            context_.services.TheClock().Sleep(static_cast<std::uint32_t>(pause));
         }
         pause = std::max(0, pause - kPauseStep);
     }
+    TakeSelection(capsule, workCol, workRow);
+    Send(EvRefreshMenuItems, 0, 0);
+}
 
-    if (multiSelect_ != kMultiNone && (capsule.selection.blockSelected & 2) != 0) {
+void cuiSheet::TakeSelection(const cmcCellCapsule& capsule, int workCol, int workRow)
+{
+    if (MultiSelect() != SheetLayout::kMultiNone && (capsule.selection.blockSelected & kNewSelection) != 0) {
         // The behaviour names a new selection: every cell of the working cell's id whose
         // index lies in the range.
         const cmcCellObj& work = CellAt(workCol, workRow);
-        const int cellId = work.cellId;
-        const int low = capsule.selection.lowIndex;
-        const int high = capsule.selection.highIndex;
-        const int anchorIndex = low != work.index ? low : high;
-        for (int r = 0; r < rowCount_; ++r) {
-            for (int c = 0; c < colCount_; ++c) {
-                const cmcCellObj& cell = CellAt(c, r);
-                const bool inside = cell.cellId == cellId && cell.index >= low && cell.index <= high;
-                SetSlotSelected(c, r, inside);
-                if (cell.cellId == cellId && cell.index == anchorIndex) {
-                    anchorCol_ = workCol;
-                    anchorRow_ = r;
-                }
-            }
-        }
-        state_ |= kSelectionActive;
-        UpdateLineMarks();
+        cursor_.SelectIndexRange(work.cellId, capsule.selection.lowIndex, capsule.selection.highIndex, work.index,
+                                 workCol);
     } else {
         CollapseSelection();
     }
-    Send(EvRefreshMenuItems, 0, 0);
 }
 
 void cuiSheet::JumpTo(int category, int cellId, int index)
 {
-    for (int r = 0; r < rowCount_; ++r) {
-        for (int c = 0; c < colCount_; ++c) {
+    for (int r = 0; r < RowCount(); ++r) {
+        for (int c = 0; c < ColCount(); ++c) {
             const cmcCellObj& cell = CellAt(c, r);
             if (IsSelectable(c, r) && cell.category == category && cell.cellId == cellId && cell.index == index) {
                 SelectCell(c, r);
@@ -1102,197 +884,51 @@ void cuiSheet::SelectCell(int col, int row)
 
 void cuiSheet::MoveCursor(int dx, int dy)
 {
-    if (grid_ == nullptr || cells_.empty())
+    if (grid_ == nullptr || !layout_->HasCells())
         return;
-    if (dx != 0)
-        dy = 0;
     if (dx == 0 && dy == 0)
         return;
-    const bool horizontal = dx != 0;
-    const int steps = std::abs(horizontal ? dx : dy);
-    const int step = (horizontal ? dx : dy) > 0 ? 1 : -1;
+    const int steps = std::abs(dx != 0 ? dx : dy);
     const bool wrap = PopupMode() && !grid_->ScrollBarsShown() && steps == 1;
-    // Along a row for horizontal moves, along a column for vertical ones.
-    const int length = horizontal ? colCount_ : rowCount_;
-    const int across = horizontal ? rowCount_ : colCount_;
-    const auto selectable = [&](int along, int other) {
-        return horizontal ? IsSelectable(along, other) : IsSelectable(other, along);
-    };
-    int along = horizontal ? Col() : Row();
-    int other = horizontal ? Row() : Col();
-    for (int s = 0; s < steps; ++s) {
-        bool found = false;
-        for (int i = 1; wrap ? i < length : true; ++i) {
-            int candidate = along + step * i;
-            if (wrap)
-                candidate = ((candidate % length) + length) % length;
-            else if (candidate < 0 || candidate >= length)
-                break;
-            if (selectable(candidate, other)) {
-                along = candidate;
-                found = true;
-                break;
-            }
-        }
-        if (!found && !PopupMode()) {
-            // On across the lines: in each, the selectable cell nearest the remembered one.
-            const int remembered = horizontal ? rememberedRow_ : rememberedCol_;
-            for (int candidate = along + step; candidate >= 0 && candidate < length && !found; candidate += step) {
-                int best = -1;
-                for (int o = 0; o < across; ++o) {
-                    if (selectable(candidate, o) && (best < 0 || std::abs(o - remembered) < std::abs(best - remembered)))
-                        best = o;
-                }
-                if (best >= 0) {
-                    along = candidate;
-                    other = best;
-                    found = true;
-                }
-            }
-        }
-        if (!found)
-            break;
-        rememberedCol_ = horizontal ? along : other;
-        rememberedRow_ = horizontal ? other : along;
-    }
-    SelectCell(horizontal ? along : other, horizontal ? other : along);
-    if (Col() <= firstSelectableCol_)
+    int col = Col();
+    int row = Row();
+    cursor_.Target(col, row, dx, dy, wrap, col, row);
+    SelectCell(col, row);
+    if (Col() <= FirstSelectableCol())
         grid_->SetTopLeft(grid_->FixedCols(), grid_->TopRow());
-    if (Row() <= firstSelectableRow_)
+    if (Row() <= FirstSelectableRow())
         grid_->SetTopLeft(grid_->LeftCol(), grid_->FixedRows());
 }
 
 // ---- Selection ------------------------------------------------------------------------------
 
-void cuiSheet::SetSlotSelected(int col, int row, bool selected)
-{
-    if (!IsSelectable(col, row))
-        return;
-    clsSheetCellId& slot = CellSlot(col, row);
-    if (slot.Has(clsSheetCellId::kSelected) == selected)
-        return;
-    slot.Set(clsSheetCellId::kSelected, selected);
-    if (grid_ != nullptr)
-        grid_->InvalidateCell(col, row);
-}
-
 void cuiSheet::ExtendSelection(int newCol, int newRow)
 {
-    if (cells_.empty() || grid_ == nullptr)
+    if (!layout_->HasCells() || grid_ == nullptr)
         return;
-    const int col = Col();
-    const int row = Row();
-    const bool shift = (grid_->InputModifiers() & Qt::ShiftModifier) != 0 || (state_ & kMouseHeld) != 0;
-    const bool moves = newCol != col || newRow != row;
-    const bool possible = ((multiSelect_ != kMultiNone && moves) || SelectionActive()) &&
-                          CellSlot(col, row).Has(clsSheetCellId::kMultiSelectable) &&
-                          CellSlot(newCol, newRow).Has(clsSheetCellId::kMultiSelectable);
-    if (!shift || !possible || anchorCol_ < 0 || anchorRow_ < 0) {
-        anchorCol_ = newCol;
-        anchorRow_ = newRow;
-    }
-    if (shift && possible) {
-        // Inside the box of anchor, current and new position, exactly the cells between the
-        // anchor and the new position are selected.
-        const int boxLeft = std::min({anchorCol_, col, newCol});
-        const int boxRight = std::max({anchorCol_, col, newCol});
-        const int boxTop = std::min({anchorRow_, row, newRow});
-        const int boxBottom = std::max({anchorRow_, row, newRow});
-        for (int r = boxTop; r <= boxBottom; ++r) {
-            for (int c = boxLeft; c <= boxRight; ++c) {
-                const bool between = c >= std::min(anchorCol_, newCol) && c <= std::max(anchorCol_, newCol) &&
-                                     r >= std::min(anchorRow_, newRow) && r <= std::max(anchorRow_, newRow);
-                SetSlotSelected(c, r, between);
-            }
-        }
-        state_ |= kSelectionActive;
-    } else if (SelectionActive()) {
-        ClearSelection();
-    } else {
-        SetSlotSelected(col, row, false);
-        if (col >= 0 && row >= 0 && col < colCount_ && row < rowCount_)
-            CellSlot(col, row).Set(clsSheetCellId::kLineMarked, false);
-    }
-    SetSlotSelected(newCol, newRow, true);
-    UpdateLineMarks();
+    const bool shift = (grid_->InputModifiers() & Qt::ShiftModifier) != 0 || cursor_.MouseHeld();
+    cursor_.Extend(Col(), Row(), newCol, newRow, shift);
 }
 
 void cuiSheet::ClearSelection()
 {
-    for (int r = 0; r < rowCount_; ++r)
-        for (int c = 0; c < colCount_; ++c)
-            SetSlotSelected(c, r, false);
-    state_ &= static_cast<std::uint8_t>(~kSelectionActive);
-    UpdateLineMarks();
+    cursor_.Clear();
 }
 
 void cuiSheet::CollapseSelection()
 {
-    if (grid_ == nullptr)
-        return;
-    if (SelectionActive())
-        ClearSelection();
-    anchorCol_ = Col();
-    anchorRow_ = Row();
-    SetSlotSelected(Col(), Row(), true);
-}
-
-void cuiSheet::UpdateLineMarks()
-{
-    if (multiSelect_ != kMultiLine)
-        return;
-    const int first = grid_ != nullptr ? grid_->FixedCols() : 0;
-    const auto mark = [this](int c, int r, bool on) {
-        clsSheetCellId& slot = CellSlot(c, r);
-        if (slot.Has(clsSheetCellId::kLineMarked) == on)
-            return;
-        slot.Set(clsSheetCellId::kLineMarked, on);
-        if (grid_ != nullptr)
-            grid_->InvalidateCell(c, r);
-    };
-    if (!SelectionActive()) {
-        if ((state_ & kLineMarksClear) != 0)
-            return;
-        for (int r = 0; r < rowCount_; ++r)
-            for (int c = 0; c < colCount_; ++c)
-                mark(c, r, false);
-        state_ |= kLineMarksClear;
-        return;
-    }
-    for (int r = 0; r < rowCount_; ++r) {
-        bool selected = false;
-        for (int c = 0; c < colCount_ && !selected; ++c) {
-            const clsSheetCellId& slot = CellSlot(c, r);
-            selected = slot.Has(clsSheetCellId::kMultiSelectable) && slot.Has(clsSheetCellId::kSelected);
-        }
-        for (int c = 0; c < colCount_; ++c)
-            mark(c, r, selected && c >= first);
-    }
-    state_ &= static_cast<std::uint8_t>(~kLineMarksClear);
-}
-
-void cuiSheet::RepaintSelection()
-{
-    if (grid_ == nullptr)
-        return;
-    for (int r = 0; r < rowCount_; ++r) {
-        for (int c = 0; c < colCount_; ++c) {
-            const clsSheetCellId& slot = CellSlot(c, r);
-            if (slot.Has(clsSheetCellId::kSelected) || slot.Has(clsSheetCellId::kLineMarked))
-                grid_->InvalidateCell(c, r);
-        }
-    }
-    grid_->InvalidateCell(Col(), Row());
+    if (grid_ != nullptr)
+        cursor_.Collapse(Col(), Row());
 }
 
 // ---- Repaints -------------------------------------------------------------------------------
 
 void cuiSheet::RedrawRelated(const cmcCellObj& cell, int mask)
 {
-    if (grid_ == nullptr || cells_.empty())
+    if (grid_ == nullptr || !layout_->HasCells())
         return;
-    const int lastRow = std::min(rowCount_, grid_->TopRow() + grid_->VisibleRowCount() + 1);
-    const int lastCol = std::min(colCount_, grid_->LeftCol() + grid_->VisibleColCount() + 1);
+    const int lastRow = std::min(RowCount(), grid_->TopRow() + grid_->VisibleRowCount() + 1);
+    const int lastCol = std::min(ColCount(), grid_->LeftCol() + grid_->VisibleColCount() + 1);
     const bool byIndex = cell.category != CT_NoCategory;
     for (int r = 0; r < lastRow; ++r) {
         for (int c = 0; c < lastCol; ++c) {
@@ -1323,7 +959,7 @@ void cuiSheet::RedrawRelatedCallback(void* data, cmcCellCapsule& capsule, int ma
 void cuiSheet::ReopenEditorCallback(void* data, cmcCellCapsule& capsule, int keepClosed)
 {
     auto* sheet = static_cast<cuiSheet*>(data);
-    if (sheet == nullptr || sheet->cells_.empty() || sheet->grid_ == nullptr || keepClosed != 0)
+    if (sheet == nullptr || !sheet->layout_->HasCells() || sheet->grid_ == nullptr || keepClosed != 0)
         return;
     if (capsule.cell == &sheet->CellAt(sheet->Col(), sheet->Row()))
         sheet->OpenEditor(sheet->Col(), sheet->Row(), capsule.outputText, capsule.editValue1, capsule.editValue2);
@@ -1341,7 +977,7 @@ void cuiSheet::FreeContextMenu()
 
 void cuiSheet::UpdateContextMenu(int col, int row, bool force)
 {
-    if (printer_ != nullptr || grid_ == nullptr || !grid_->hasFocus() || cells_.empty())
+    if (printer_ != nullptr || grid_ == nullptr || !grid_->hasFocus() || !layout_->HasCells())
         return;
     const cmcCellObj* cell = &CellAt(col, row);
     if (cell == lastMenuCell_ && !force)
@@ -1356,7 +992,9 @@ void cuiSheet::UpdateContextMenu(int col, int row, bool force)
     Send(EvClearSubmenu, 0, kEditMenuCellId);
     lastMenuName_ = name;
     if (!name.empty()) {
-        menuContext_ = indActiveCell::ContextOf(nullptr);
+        // The menu's entries come from the layout's texts, which a pop-up may have of its own.
+        menuContext_ = context_;
+        menuContext_.texts = &layout_->Texts();
         contextMenu_ = std::make_unique<cuiMenu>(grid_, popupMenu_, menuContext_, name, [this](cuiMenu&, QAction* item) {
             // The item's tag holds its cell, also for the items the main menu mirrors.
             const auto* tagged = item != nullptr ? reinterpret_cast<const cmcCellObj*>(item->data().value<quintptr>()) : nullptr;
@@ -1370,7 +1008,7 @@ void cuiSheet::UpdateContextMenu(int col, int row, bool force)
             });
         });
         contextMenu_->Build();
-        if (cmcEvMan* bus = EventBus())
+        if (cmcEvMan* bus = context_.Bus())
             bus->SendText(EvRebuildSubmenu, reinterpret_cast<std::intptr_t>(contextMenu_.get()), kEditMenuCellId, name);
     }
     Send(EvRefreshMenuItems, 0, 0);
@@ -1380,7 +1018,7 @@ void cuiSheet::UpdateContextMenu(int col, int row, bool force)
 
 void cuiSheet::OpenEditor(int col, int row, const std::string& text, int selStart, int selLength)
 {
-    if (grid_ == nullptr || cells_.empty())
+    if (grid_ == nullptr || !layout_->HasCells())
         return;
     ClearSelection();
     SelectCell(col, row);
@@ -1410,7 +1048,8 @@ void cuiSheet::OpenEditor(int col, int row, const std::string& text, int selStar
         });
     }
     const cmcCellObj& cell = CellAt(col, row);
-    const QFont font = platform::ToQFont(cell.font ? *cell.font : basicCell_.font ? *basicCell_.font : platform::Font());
+    const cmcCellObj& basic = BasicCell();
+    const QFont font = platform::ToQFont(cell.font ? *cell.font : basic.font ? *basic.font : platform::Font());
     editor_->setFont(font);
     const int textHeight = QFontMetrics(font).height();
     if (textHeight < rect.height()) {
@@ -1482,7 +1121,7 @@ void cuiSheet::CommitEditor()
     if (editor_->hasFocus() && grid_ != nullptr)
         grid_->setFocus(Qt::OtherFocusReason);
     editor_->hide();
-    if (col >= 0 && row >= 0 && col < colCount_ && row < rowCount_)
+    if (layout_->Contains(col, row))
         RunCell(col, row, cmcCellCapsule::kExecute, 0, &text);
     committing_ = false;
     if (!disposed_ && grid_ != nullptr)
@@ -1545,7 +1184,7 @@ bool cuiSheet::eventFilter(QObject* watched, QEvent* event)
 
 void cuiSheet::ClearStatus()
 {
-    if (cmcEvMan* bus = EventBus())
+    if (cmcEvMan* bus = context_.Bus())
         bus->SendText(EvStatusMessage, clWindowText, clBtnFace, "");
 }
 
@@ -1558,19 +1197,18 @@ void cuiSheet::OnGridSelectCell(int col, int row, bool& canSelect)
         return;
     }
     ClearStatus();
-    if ((state_ & kColumnChange) == 0)
+    if (!cursor_.ColumnChange())
         canSelect = IsSelectable(col, row) && (!SelectionActive() || CellSlot(col, row).Has(clsSheetCellId::kMultiSelectable));
     if (canSelect) {
         if (col != Col() || row != Row()) {
             const cmcCellObj& cell = CellAt(col, row);
             const int selection[3] = {cell.category, cell.cellId, cell.index};
-            if (cmcEvMan* bus = EventBus())
+            if (cmcEvMan* bus = context_.Bus())
                 bus->PostData(EvSelectionMoved, selection, static_cast<int>(sizeof(selection)));
         }
         UpdateContextMenu(col, row, false);
         ExtendSelection(col, row);
-        rememberedCol_ = col;
-        rememberedRow_ = row;
+        cursor_.Remember(col, row);
     }
 }
 
@@ -1608,8 +1246,8 @@ void cuiSheet::OnGridKeyDown(int& key, Qt::KeyboardModifiers modifiers)
         break;
     default:
         if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
-            // The function key's virtual-key code (F1 0x70) times 256.
-            RunCell(Col(), Row(), (0x70 + (key - Qt::Key_F1)) * 256, 0, nullptr);
+            // The function key's virtual-key code times 256.
+            RunCell(Col(), Row(), (kFunctionKeyF1 + (key - Qt::Key_F1)) * 256, 0, nullptr);
             break;
         }
         return;
@@ -1625,7 +1263,7 @@ void cuiSheet::OnGridMouseDown(Qt::MouseButton button, int x, int y)
     int row = -1;
     const bool onCell = grid_->MouseCell(x, y, col, row);
     if (onCell)
-        OwnerOfT(col, row);
+        cursor_.OwnerOfT(col, row);
     if (button == Qt::RightButton) {
         if (onCell && !SelectionActive())
             SelectCell(col, row);
@@ -1633,7 +1271,7 @@ void cuiSheet::OnGridMouseDown(Qt::MouseButton button, int x, int y)
             popupMenu_->popup(grid_->viewport()->mapToGlobal(QPoint(x, y)));
         return;
     }
-    state_ |= kMouseHeld;
+    cursor_.SetMouseHeld(true);
     // Clicks on a T cell go to the selectable cell it continues.
     if (onCell && (col != Col() || row != Row()) && IsSelectable(col, row))
         SelectCell(col, row);
@@ -1643,7 +1281,7 @@ void cuiSheet::OnGridMouseUp(Qt::MouseButton button)
 {
     if (button == Qt::RightButton)
         return;
-    state_ &= static_cast<std::uint8_t>(~kMouseHeld);
+    cursor_.SetMouseHeld(false);
     if (PopupMode() && button == Qt::LeftButton)
         RunCell(Col(), Row(), cmcCellCapsule::kExecute, 0, nullptr);
 }
@@ -1657,7 +1295,7 @@ void cuiSheet::OnGridMouseMove(int x, int y)
     int col = -1;
     int row = -1;
     if (grid_->MouseCell(x, y, col, row)) {
-        OwnerOfT(col, row);
+        cursor_.OwnerOfT(col, row);
         if (col != Col() || row != Row())
             SelectCell(col, row);
     }
@@ -1671,7 +1309,7 @@ void cuiSheet::OnGridDblClick(int x, int y)
     int row = -1;
     if (!grid_->MouseCell(x, y, col, row))
         return;
-    OwnerOfT(col, row);
+    cursor_.OwnerOfT(col, row);
     if (col == Col() && row == Row())
         RunCell(col, row, kKeyDoubleClick, 0, nullptr);
 }
@@ -1699,10 +1337,11 @@ void cuiSheet::OnGridTimedScroll(unsigned direction)
 
 void cuiSheet::OnGridFocusIn()
 {
-    if (grid_ == nullptr || cells_.empty())
+    if (grid_ == nullptr || !layout_->HasCells())
         return;
     UpdateContextMenu(Col(), Row(), true);
-    RepaintSelection();
+    if (grid_ != nullptr)
+        cursor_.RepaintSelection(Col(), Row());
 }
 
 void cuiSheet::OnGridFocusOut()
@@ -1712,7 +1351,8 @@ void cuiSheet::OnGridFocusOut()
     lastMenuName_.clear();
     Send(EvClearSubmenu, 0, kEditMenuCellId);
     Send(EvRefreshMenuItems, 0, 0);
-    RepaintSelection();
+    if (grid_ != nullptr)
+        cursor_.RepaintSelection(Col(), Row());
 }
 
 // ---- Bus ------------------------------------------------------------------------------------
@@ -1729,8 +1369,8 @@ void cuiSheet::OnEvent(void* data, const cmcEvent& event)
     switch (event.type) {
     case EvAskCurrentCell:
         if (sheet->popupMenu_ != nullptr && event.pointer == reinterpret_cast<std::intptr_t>(sheet->popupMenu_.data()) &&
-            !sheet->cells_.empty() && sheet->grid_ != nullptr) {
-            if (cmcEvMan* bus = EventBus())
+            sheet->layout_->HasCells() && sheet->grid_ != nullptr) {
+            if (cmcEvMan* bus = sheet->context_.Bus())
                 bus->AnswerObject(cmcCellObj(sheet->CellAt(sheet->Col(), sheet->Row())));
         }
         return;

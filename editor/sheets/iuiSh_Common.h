@@ -1,12 +1,10 @@
 #pragma once
 #include "editor/sheets/cuiSheet.h"
 
-// A sheet whose layout may leave out groups of lines by the model: a directive
-// "(Only_Pmr n)", "(Only_Lmr n)" or "(Only_SACC n)" skips the n layout lines behind it, unread,
-// on an LMR model, on a PMR model, or while bit 3 of image byte 11 is clear.
+// The common-settings sheet: laid out by CommonLayout, which leaves out groups of lines by the
+// model type and an image bit.
 class iuiSh_Common : public cuiSheet {
 public:
-    using cuiSheet::cuiSheet;
-
-    void ListDirective(const std::string& directive) override;
+    iuiSh_Common(QWidget* parent, const cmcCellCapsule* opener, int initialCellId, int initialIndex,
+                 KlonraContext& context, std::string layoutName, std::shared_ptr<const platform::ImageList> images);
 };

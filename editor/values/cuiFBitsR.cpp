@@ -2,10 +2,10 @@
 #include "editor/sheets/PopupScreen.h"
 
 #include "core/cmcCellObj.h"
-#include "core/cmcContext.h"
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
 #include "editor/cells/indActiveCell.h"
+#include "editor/document/KlonraContext.h"
 #include "editor/sheets/PopupPlacement.h"
 #include "editor/sheets/cuiGrid.h"
 #include "platform/QtText.h"
@@ -132,19 +132,20 @@ std::array<QPoint, 6> cuiFBitsR::CheckMark(const QRect& cell)
     return points;
 }
 
-cuiFBitsR* cuiFBitsR::Open(const cmcCellCapsule& capsule, cmcGTex& table, int pattern, int first, int last,
+cuiFBitsR* cuiFBitsR::Open(const cmcCellCapsule& capsule, KlonraContext& context, int pattern, int first, int last,
                            std::uint8_t labelMode, std::uint8_t markMode, const std::string& sheetName)
 {
     // Bit 26 - m of the pattern has no place for a 27th cell.
     const long long count = static_cast<long long>(last) - first + 1;
     if (count < 1 || count > kMaxBits)
         return nullptr;
-    return new cuiFBitsR(capsule, table, pattern, first, last, labelMode, markMode, sheetName);
+    return new cuiFBitsR(capsule, context, pattern, first, last, labelMode, markMode, sheetName);
 }
 
-cuiFBitsR::cuiFBitsR(const cmcCellCapsule& capsule, cmcGTex& table, int pattern, int first, int last,
+cuiFBitsR::cuiFBitsR(const cmcCellCapsule& capsule, KlonraContext& context, int pattern, int first, int last,
                      std::uint8_t labelMode, std::uint8_t markMode, const std::string& sheetName)
-    : openerGrid_(capsule.grid), pattern_(pattern), markMode_(markMode), behaviour_(&indActiveCell::cellBehaviour)
+    : context_(context), openerGrid_(capsule.grid), pattern_(pattern), markMode_(markMode),
+      behaviour_(&indActiveCell::cellBehaviour), behaviourData_(&context)
 {
     // The copy outlives the run that opened the pop-up: the canvas and rectangle of that
     // moment, and the capsule it was run in, are gone by the time it is applied.
@@ -153,12 +154,11 @@ cuiFBitsR::cuiFBitsR(const cmcCellCapsule& capsule, cmcGTex& table, int pattern,
     opener_.rect = nullptr;
     opener_.context = nullptr;
 
-    cmcGTex* layoutTable = &table;
+    cmcGTex& table = context.Texts();
     std::string layout = sheetName;
     if (layout.empty()) {
         builtIn_ = std::make_unique<cmcGTex>();
         builtIn_->OpenLines(BuiltInLines(first, last, labelMode));
-        layoutTable = builtIn_.get();
         layout = kLayout;
     }
 
@@ -182,7 +182,9 @@ cuiFBitsR::cuiFBitsR(const cmcCellCapsule& capsule, cmcGTex& table, int pattern,
     auto* buttonPanel = new QWidget(bevel);
     bevelLayout->addWidget(buttonPanel);
 
-    sheet_ = new cuiSheet(sheetPanel, &opener_, 0, 0, *layoutTable, layout, nullptr);
+    sheet_ = new cuiSheet(sheetPanel, &opener_, 0, 0, context, layout, nullptr);
+    if (builtIn_ != nullptr)
+        sheet_->SetLayoutTable(*builtIn_);
     sheet_->SetSheetName(layout);
     sheet_->SetBehaviour(&cuiFBitsR::SheetCell, this);
     sheet_->Build();
@@ -221,13 +223,13 @@ cuiFBitsR::cuiFBitsR(const cmcCellCapsule& capsule, cmcGTex& table, int pattern,
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &cuiFBitsR::FocusWindowChanged);
     form_->activateWindow();
     sheet_->FocusGrid();
-    if (cmcEvMan* bus = EventBus())
+    if (cmcEvMan* bus = context_.Bus())
         bus->AddListener(&cuiFBitsR::OnEvent, this);
 }
 
 cuiFBitsR::~cuiFBitsR()
 {
-    if (cmcEvMan* bus = EventBus())
+    if (cmcEvMan* bus = context_.Bus())
         bus->RemoveListener(&cuiFBitsR::OnEvent, this);
     if (form_ != nullptr)
         form_->removeEventFilter(this);

@@ -16,6 +16,7 @@
 class QRect;
 class QWindow;
 class cmcGTex;
+struct KlonraContext;
 struct cmcEvent;
 
 // The bit-field editor: a borderless pop-up at a cell that shows a pattern of single bits as
@@ -24,11 +25,12 @@ struct cmcEvent;
 // double click on the current bit cell toggles it.
 //
 // OK, Enter, and activating another window of this program apply: the opening cell runs once
-// more through the cell behaviour, executed, with input kind 2 and the pattern in decimal as
-// its input text, and the pop-up closes. Cancel, Esc, closing the window and closing the
-// sheet of the opening cell (event 1) close it without applying; the end of editing before a
-// file, clone or print action (event 21) applies unless cancelled. A pattern is applied once
-// at most, also when the cell behaviour raises a window of its own while it takes it.
+// more through the cell behaviour, executed, with InputKind::kPicked and the pattern in decimal
+// as its input text, and the pop-up closes. Cancel, Esc, closing the window and closing the
+// sheet of the opening cell (EvSheetClosing) close it without applying; the end of editing
+// before a file, clone or print action (EvEndEditing) applies unless cancelled. A pattern is
+// applied once at most, also when the cell behaviour raises a window of its own while it
+// takes it.
 // Switching to another program applies nothing.
 //
 // The object owns its window and deletes itself, with it, after the event that closed it.
@@ -43,9 +45,10 @@ public:
     // valid during the call only) on the pattern of bits first .. last. Without a sheet name
     // the sheet is the built-in layout "GI_Sheet_FBitsR" of last - first + 1 bit cells, labelled
     // as the label mode says (any other value: decimal); else the named sheet of the table.
-    // The OK and Cancel texts come from the table. A range of no bits or of more than
-    // kMaxBits bits opens nothing: null is returned.
-    static cuiFBitsR* Open(const cmcCellCapsule& capsule, cmcGTex& table, int pattern, int first, int last,
+    // The OK and Cancel texts come from the context's table; its bus closes the pop-up (the
+    // context outlives it). A range of no bits or of more than kMaxBits bits opens nothing:
+    // null is returned.
+    static cuiFBitsR* Open(const cmcCellCapsule& capsule, KlonraContext& context, int pattern, int first, int last,
                            std::uint8_t labelMode, std::uint8_t markMode, const std::string& sheetName = {});
 
     // The 32 text-table lines of the built-in layout for bits first .. last.
@@ -56,7 +59,7 @@ public:
     ~cuiFBitsR() override;
 
     // The behaviour that runs the sheet's other cells and takes the applied pattern
-    // (indActiveCell's unless set).
+    // (indActiveCell's, with the context as its data, unless set).
     void SetCellBehaviour(cuiSheet::Behaviour behaviour, void* data);
 
     QWidget* Form() const { return form_; }
@@ -73,7 +76,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    cuiFBitsR(const cmcCellCapsule& capsule, cmcGTex& table, int pattern, int first, int last, std::uint8_t labelMode,
+    cuiFBitsR(const cmcCellCapsule& capsule, KlonraContext& context, int pattern, int first, int last, std::uint8_t labelMode,
               std::uint8_t markMode, const std::string& sheetName);
 
     static CellAnswer SheetCell(void* data, cmcCellCapsule& capsule, int executeFlag);
@@ -83,6 +86,7 @@ private:
     // Closes the window; the object follows it.
     void Release();
 
+    KlonraContext& context_;
     cmcCellCapsule opener_; // the opening cell, without the pointers of the moment it was run
     QPointer<QWidget> openerGrid_;
     std::unique_ptr<cmcGTex> builtIn_; // the built-in layout's table, when no sheet was named

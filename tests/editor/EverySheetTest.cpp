@@ -125,7 +125,7 @@ protected:
                 fatal_.where = "evaluating " + at;
                 cmcCellCapsule capsule;
                 capsule.cell = &cell;
-                indActiveCell::cellBehaviour(nullptr, capsule, 0);
+                indActiveCell::cellBehaviour(&context_, capsule, 0);
                 if (const std::string fault = Fault(cell, capsule.outputText); !fault.empty())
                     ADD_FAILURE() << at << " shows \"" << capsule.outputText << "\": " << fault;
             }
@@ -161,7 +161,7 @@ protected:
             cmcCellCapsule capsule;
             capsule.cell = cell;
             const std::uint8_t flags = cell->cellFlags;
-            indActiveCell::cellBehaviour(nullptr, capsule, 0);
+            indActiveCell::cellBehaviour(&context_, capsule, 0);
             cell->cellFlags = flags;
             if (const std::string fault = Fault(*cell, capsule.outputText); !fault.empty())
                 ADD_FAILURE() << at << " shows \"" << capsule.outputText << "\": " << fault;

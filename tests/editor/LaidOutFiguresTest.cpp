@@ -165,7 +165,7 @@ TEST_F(LaidOutFiguresTest, TheCodeListShowsTheTransmitCodesAndTakesAClickOnTheir
     opener.rect = &rect;
     opener.cell = &bank.CellAt(bank.Col(), bank.Row());
     ASSERT_EQ(opener.cell->cellId, CL_Mch_Stn_C);
-    QPointer<cuiFlector> list = new cuiFlector(opener, Flex1, 0, table_, "GI_Sheet_Sel_RxC_AbcCode");
+    QPointer<cuiFlector> list = new cuiFlector(opener, Flex1, 0, context_, "GI_Sheet_Sel_RxC_AbcCode");
     cuiSheet& codes = *list->Sheet();
     EXPECT_EQ(Shown(codes, CL_Select_TX_Code, 0), std::optional<std::string>("12345"));
     EXPECT_EQ(Shown(codes, CL_Select_TX_Code, 31), std::optional<std::string>("9876543"));

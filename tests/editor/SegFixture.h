@@ -10,6 +10,8 @@
 #include "core/cmcEvMan.h"
 #include "core/cmcFCache.h"
 #include "core/cmcGTex.h"
+#include "editor/cells/indActiveCell.h"
+#include "editor/document/KlonraContext.h"
 #include "editor/segments/Segchar.h"
 #include "editor/segments/cuiFSegText.h"
 #include "editor/segments/cuiSegEdit.h"
@@ -36,7 +38,7 @@ namespace segtest {
 // display texts open no other window.
 class OpeningHost final : public ValueEditorHost {
 public:
-    OpeningHost(cmcGTex& table, cmcEvMan& bus) : table_(table), bus_(bus), cache_(&table) {}
+    OpeningHost(cmcGTex& table, KlonraContext& context) : table_(table), context_(context), cache_(&table) {}
 
     cmcGTex& Texts() override { return table_; }
     cmcFCache& LayoutCache() override { return cache_; }
@@ -54,17 +56,19 @@ public:
     void OpenDisplayTextEditor(const cmcCellCapsule& capsule, std::span<const std::uint8_t> text, bool selectAll,
                                int fieldLength, const std::uint8_t* userGlyphs) override
     {
-        new cuiFSegText(capsule, table_, &bus_, text, selectAll, fieldLength, userGlyphs, DisplayCharacter());
+        auto* editor = new cuiFSegText(capsule, context_, text, selectAll, fieldLength, userGlyphs, DisplayCharacter());
+        editor->SetBehaviour(&indActiveCell::cellBehaviour, &context_);
     }
     void OpenCharacterEditor(const cmcCellCapsule& capsule, std::uint16_t glyph) override
     {
-        new cuiSegEdit(capsule, glyph, table_);
+        auto* editor = new cuiSegEdit(capsule, glyph, table_);
+        editor->SetBehaviour(&indActiveCell::cellBehaviour, &context_);
     }
     void PostEvent(int) override {}
 
 private:
     cmcGTex& table_;
-    cmcEvMan& bus_;
+    KlonraContext& context_;
     cmcFCache cache_;
     std::unique_ptr<Segchar> segchar_;
 };
@@ -76,6 +80,10 @@ protected:
         table_.OpenFile(platform::ProgramFolder() + "/Klonra.OVL");
         CoreContext().textTable = &table_;
         CoreContext().eventBus = &bus_;
+        context_.texts = &table_;
+        context_.bus = &bus_;
+        context_.valueHost = &host_;
+        context_.services = fakes_.Services();
         main_ = std::make_unique<QWidget>();
         main_->setGeometry(100, 100, 400, 300);
         grid_ = new QWidget(main_.get());
@@ -103,7 +111,8 @@ protected:
     }
     cmcGTex table_;
     cmcEvMan bus_;
-    OpeningHost host_{table_, bus_};
+    KlonraContext context_;
+    OpeningHost host_{table_, context_};
     std::unique_ptr<QWidget> main_;
     QWidget* grid_ = nullptr;
     cmcCellObj cell_;

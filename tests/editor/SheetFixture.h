@@ -8,6 +8,7 @@
 #include "core/cmcGTex.h"
 #include "editor/sheets/cuiGrid.h"
 #include "editor/sheets/cuiSheet.h"
+#include "editor/document/KlonraContext.h"
 #include "platform/Canvas.h"
 #include "tests/support/FakePlatformTest.h"
 #include "tests/support/WaitUntil.h"
@@ -64,6 +65,8 @@ protected:
     void SetUp() override
     {
         CoreContext().eventBus = &bus_;
+        context_.bus = &bus_;
+        context_.services = fakes_.Services();
         QPalette palette = parent_.palette();
         palette.setColor(QPalette::Base, kBase);
         palette.setColor(QPalette::Window, kBase);
@@ -95,11 +98,12 @@ protected:
         table_ = std::make_unique<cmcGTex>();
         table_->OpenLines(lines);
         CoreContext().textTable = table_.get();
+        context_.texts = table_.get();
     }
     // A sheet of layout "S" on the parent window, not built yet.
     cuiSheet& Make(const cmcCellCapsule* context = nullptr, int initialCellId = 0, int initialIndex = 0)
     {
-        sheet_ = std::make_unique<cuiSheet>(&parent_, context, initialCellId, initialIndex, *table_, "S",
+        sheet_ = std::make_unique<cuiSheet>(&parent_, context, initialCellId, initialIndex, context_, "S",
                                             std::make_shared<SquareImages>());
         sheet_->SetBehaviour(&SheetTest::Behaviour, this);
         return *sheet_;
@@ -155,6 +159,7 @@ protected:
     std::vector<Call> calls_;
     cmcEvMan bus_;
     std::unique_ptr<cmcGTex> table_;
+    KlonraContext context_;
     QWidget parent_;
     std::unique_ptr<cuiSheet> sheet_;
 };

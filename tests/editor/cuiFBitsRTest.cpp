@@ -49,7 +49,7 @@ protected:
     cuiFBitsR* Open(int pattern, int first, int last, std::uint8_t labelMode = 0, std::uint8_t markMode = 0,
                     const std::string& sheetName = {})
     {
-        cuiFBitsR* bits = cuiFBitsR::Open(opener_, table_, pattern, first, last, labelMode, markMode, sheetName);
+        cuiFBitsR* bits = cuiFBitsR::Open(opener_, context_, pattern, first, last, labelMode, markMode, sheetName);
         if (bits != nullptr) {
             bits->SetCellBehaviour(&cuiFBitsRTest::Take, this);
             EXPECT_TRUE(testsupport::WaitUntil([bits] { return bits->Form()->isActiveWindow(); }));
@@ -65,7 +65,7 @@ protected:
         if (context != nullptr && (context->rect != nullptr || context->canvas != nullptr))
             self->stalePointers_ = true;
         if (executeFlag == 0)
-            return indActiveCell::cellBehaviour(nullptr, capsule, 0);
+            return indActiveCell::cellBehaviour(&self->context_, capsule, 0);
         if (capsule.rect != nullptr || capsule.canvas != nullptr)
             self->stalePointers_ = true;
         self->runs_.push_back({capsule.cell, capsule.inputKind, capsule.eventCode, capsule.inputText});

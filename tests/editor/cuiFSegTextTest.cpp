@@ -42,7 +42,7 @@ protected:
     cuiFSegText& Open(const std::string& text = "AB", bool selectAll = true)
     {
         const std::vector<std::uint8_t> buffer(text.begin(), text.end());
-        auto* editor = new cuiFSegText(capsule_, table_, &bus_, buffer, selectAll, 8, nullptr, host_.DisplayCharacter());
+        auto* editor = new cuiFSegText(capsule_, context_, buffer, selectAll, 8, nullptr, host_.DisplayCharacter());
         editor->SetBehaviour(&cuiFSegTextTest::Store, this);
         return *editor;
     }

@@ -62,7 +62,7 @@ protected:
 
 TEST_F(cuiFlectorTest, AListOpensBelowItsCellAndHandsBackTheChoice)
 {
-    QPointer<cuiFlector> list = new cuiFlector(opener_, Flex0, 1, table_, "GI_Sheet_Sel_Test");
+    QPointer<cuiFlector> list = new cuiFlector(opener_, Flex0, 1, context_, "GI_Sheet_Sel_Test");
     Choice choice;
     list->Sheet()->SetBehaviour(&cuiFlectorTest::Record, &choice);
     ASSERT_TRUE(list->Form()->isVisible());
@@ -82,18 +82,18 @@ TEST_F(cuiFlectorTest, AListOpensBelowItsCellAndHandsBackTheChoice)
 
 TEST_F(cuiFlectorTest, EscapeEndEditingAndTheClosingSheetCloseTheList)
 {
-    QPointer<cuiFlector> list = new cuiFlector(opener_, Flex0, 0, table_, "GI_Sheet_Sel_Test");
+    QPointer<cuiFlector> list = new cuiFlector(opener_, Flex0, 0, context_, "GI_Sheet_Sel_Test");
     QTest::keyClick(list->Sheet()->Grid(), Qt::Key_Escape);
     Beat();
     EXPECT_TRUE(list.isNull());
 
-    list = new cuiFlector(opener_, Flex0, 0, table_, "GI_Sheet_Sel_Test");
+    list = new cuiFlector(opener_, Flex0, 0, context_, "GI_Sheet_Sel_Test");
     bus_->Send(EvEndEditing, 0, 0);
     Beat();
     EXPECT_TRUE(list.isNull());
 
     // Another sheet's closing leaves it; its own cell's sheet closing takes it.
-    list = new cuiFlector(opener_, Flex0, 0, table_, "GI_Sheet_Sel_Test");
+    list = new cuiFlector(opener_, Flex0, 0, context_, "GI_Sheet_Sel_Test");
     bus_->Send(EvSheetClosing, 0, 12345);
     Beat();
     EXPECT_FALSE(list.isNull());
@@ -104,7 +104,7 @@ TEST_F(cuiFlectorTest, EscapeEndEditingAndTheClosingSheetCloseTheList)
 
 TEST_F(cuiFlectorTest, TheListStaysWhileAnotherProgramIsActiveAndGoesForAnotherOfOurWindows)
 {
-    QPointer<cuiFlector> list = new cuiFlector(opener_, Flex0, 0, table_, "GI_Sheet_Sel_Test");
+    QPointer<cuiFlector> list = new cuiFlector(opener_, Flex0, 0, context_, "GI_Sheet_Sel_Test");
     platform::WindowActivation::ReportActivated(list->Form());
     QEvent deactivate(QEvent::WindowDeactivate);
     QCoreApplication::sendEvent(list->Form(), &deactivate); // the user switched to another program
@@ -117,7 +117,7 @@ TEST_F(cuiFlectorTest, TheListStaysWhileAnotherProgramIsActiveAndGoesForAnotherO
 
 TEST_F(cuiFlectorTest, TheInformationDialogHoldsItsOwnerUntilOk)
 {
-    QPointer<cuiInformation> info = new cuiInformation(form_.get(), "Klonra", table_, "GI_Sheet_CloneInfo", nullptr);
+    QPointer<cuiInformation> info = new cuiInformation(form_.get(), "Klonra", context_, "GI_Sheet_CloneInfo", nullptr);
     EXPECT_FALSE(form_->isEnabled());
     ASSERT_TRUE(info->Form()->isVisible());
     EXPECT_GT(info->Form()->width(), info->Button()->width());

@@ -49,7 +49,7 @@ protected:
         return cells;
     }
 
-    cuiGrid grid_;
+    cuiGrid grid_{fakes_.Services().Timers()};
 };
 
 TEST_F(cuiGridTest, CellRectAndMouseCellAreOneArithmeticBothWays)

@@ -5,15 +5,16 @@
 #include "core/cmcContext.h"
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
-#include "editor/app/KlonraGlobals.h"
 #include "editor/cells/indActiveCell.h"
 #include "editor/sheets/cuiGrid.h"
+#include "editor/document/KlonraContext.h"
 #include "editor/sheets/cuiInformation.h"
 #include "editor/sheets/cuiSheet.h"
 #include "platform/ProgramPath.h"
 #include "platform/widgets/QtFont.h"
 #include "tests/editor/FakeCellHost.h"
 #include "tests/support/FakePlatformTest.h"
+#include "tests/support/FakeWorkspace.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QDialog>
@@ -34,31 +35,36 @@ protected:
         table_.OpenFile(platform::ProgramFolder() + "/Klonra.OVL");
         CoreContext().textTable = &table_;
         CoreContext().eventBus = &bus_;
-        Globals().cellHost = &host_;
+        context_.texts = &table_;
+        context_.cellHost = &host_;
+        context_.workspace = &workspace_;
+        context_.bus = &bus_;
+        context_.services = fakes_.Services();
         owner_.resize(400, 300);
         owner_.show();
     }
     void TearDown() override
     {
         delete info_.data();
-        Globals().cellHost = nullptr;
         CoreContext().eventBus = nullptr;
         CoreContext().textTable = nullptr;
     }
     // What the cell shows: its evaluated text, or its layout text.
-    static std::string Shown(cmcCellObj& cell)
+    std::string Shown(cmcCellObj& cell)
     {
         if (cell.cellId == CL_NoCellId)
             return cell.GetDispText();
         cmcCellCapsule capsule;
         capsule.cell = &cell;
-        indActiveCell::cellBehaviour(nullptr, capsule, 0);
+        indActiveCell::cellBehaviour(&context_, capsule, 0);
         return capsule.outputText;
     }
 
     cmcGTex table_;
     cmcEvMan bus_;
+    KlonraContext context_;
     celltest::FakeCellHost host_;
+    testsupport::FakeWorkspace workspace_;
     QWidget owner_;
     QPointer<cuiInformation> info_;
 };
@@ -74,7 +80,7 @@ TEST_F(cuiInformationTest, EveryLineOfTheLongestAnswerFitsItsCell)
     answer[46] = 0x26;
     answer[48] = 0x01;
     answer[49] = 0x20;
-    info_ = new cuiInformation(&owner_, "Klonra", table_, "GI_Sheet_CloneInfo", nullptr);
+    info_ = new cuiInformation(&owner_, "Klonra", context_, "GI_Sheet_CloneInfo", nullptr);
     testsupport::Screenshot(info_->Form(), "klonra-information-longest");
 
     QDialog& form = *info_->Form();

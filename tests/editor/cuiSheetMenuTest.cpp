@@ -1,6 +1,7 @@
 // A sheet's pop-up menu in the program's window: built from the current cell's menu entry into
-// the grid's menu, offered to the main menu (events 10 and 11), asked for its cell (event 12),
-// running the current cell with the item's command, and let go when the grid loses the focus.
+// the grid's menu, offered to the main menu (EvClearSubmenu, EvRebuildSubmenu), asked for its cell
+// (EvAskCurrentCell), running the current cell with the item's command, and let go when the grid
+// loses the focus.
 #include "tests/editor/KlonraFixture.h"
 
 #include "editor/app/cuiMenu.h"

@@ -42,7 +42,6 @@ class cuiSheetRunTest : public SheetTest {
 protected:
     void TearDown() override
     {
-        platform::SetClock(&fakes_.clock);
         bus_.RemoveListener(&EventCounter::On, &events_);
         SheetTest::TearDown();
     }
@@ -69,7 +68,7 @@ const std::vector<std::string> kChannels{
 
 TEST_F(cuiSheetRunTest, ARepeatingCellPausesThirtyThenSixLessEachPassThenNot)
 {
-    platform::SetClock(&clock_);
+    context_.services.clock = &clock_;
     int passes = 0;
     onRun = [&](cmcCellCapsule& capsule) {
         capsule.request.repeatKey = ++passes < 8 ? 'k' : 0;
@@ -89,7 +88,7 @@ TEST_F(cuiSheetRunTest, ARepeatingCellPausesThirtyThenSixLessEachPassThenNot)
 // repeat key (an empty channel's field whose frequency column is missing), stops.
 TEST_F(cuiSheetRunTest, RepeatsEndAtAJumpThatFindsNothingAndAtTheirLimit)
 {
-    platform::SetClock(&clock_);
+    context_.services.clock = &clock_;
     struct Case {
         const char* name;
         bool jump;
@@ -262,7 +261,7 @@ TEST_F(cuiSheetRunTest, TheEditorCommitsOnEnterAndCancelsOnEscape)
     EXPECT_EQ(Runs()[0].inputKind, InputKind::kTyped);
     EXPECT_EQ(Runs()[0].cell, (cmcCellKey{CT_Mch, CL_Mch_Text, 0}));
 
-    // Down commits and moves on; event 21 commits too.
+    // Down commits and moves on; EvEndEditing commits too.
     Key(Qt::Key_Return);
     QTest::keyClicks(&Editor(), "5");
     QTest::keyClick(&Editor(), Qt::Key_Down);

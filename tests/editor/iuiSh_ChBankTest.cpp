@@ -33,6 +33,11 @@ const std::vector<std::string> kBankTexts{
 
 class BankSheetTest : public SheetTest {
 protected:
+    void SetUp() override
+    {
+        SheetTest::SetUp();
+        context_.workspace = &workspace_;
+    }
     void Counts(const std::vector<int>& counts)
     {
         for (int b = 0; b < kBankCount; ++b)
@@ -42,7 +47,7 @@ protected:
     iuiSh_ChBank& MakeBank(const std::string& arguments)
     {
         Table(kBankLayout, "(TitleString=Bank)(FixedRows=5)(MultiSelect=Line)", "{<-}", kBankTexts);
-        auto sheet = std::make_unique<iuiSh_ChBank>(&parent_, nullptr, 0, 0, *table_, "S", nullptr);
+        auto sheet = std::make_unique<iuiSh_ChBank>(&parent_, nullptr, 0, 0, context_, "S", nullptr);
         sheet->SetBehaviour(&SheetTest::Behaviour, this);
         sheet->SetArguments(arguments);
         iuiSh_ChBank& bank = *sheet;

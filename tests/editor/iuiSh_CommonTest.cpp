@@ -11,6 +11,11 @@ using sheettest::SheetTest;
 
 class CommonSheetTest : public SheetTest {
 protected:
+    void SetUp() override
+    {
+        SheetTest::SetUp();
+        context_.workspace = &workspace_;
+    }
     testsupport::FakeWorkspace workspace_;
 };
 
@@ -41,7 +46,7 @@ TEST_F(CommonSheetTest, AGroupLeavesOutItsLinesUnreadUnlessTheModelWantsThem)
         workspace_.modelType = c.modelType;
         workspace_.image[11] = c.byte11;
         Table({"{WH}head", std::string(":(") + c.directive + ")", ":(LoopFrom 3)", "{SWH}looped", ":(LoopTo)", "{WH}tail"});
-        sheet_ = std::make_unique<iuiSh_Common>(&parent_, nullptr, 0, 0, *table_, "S", nullptr);
+        sheet_ = std::make_unique<iuiSh_Common>(&parent_, nullptr, 0, 0, context_, "S", nullptr);
         sheet_->BuildCells();
         std::vector<int> lines;
         for (int r = 0; r < sheet_->RowCount(); ++r)
