@@ -14,7 +14,6 @@
 #include "core/cmcGTex.h"
 #include "core/BankTable.h"
 #include "core/datCh.h"
-#include "editor/app/KlonraGlobals.h"
 #include "editor/app/TForm1.h"
 #include "editor/document/indEnviron.h"
 #include "editor/app/indMain.h"
@@ -101,7 +100,6 @@ bool ShippedBankSheet(int rounds)
     qputenv("XDG_CONFIG_HOME", (folder.path() + QStringLiteral("/config")).toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", folder.path().toLocal8Bit());
     indEnviron settings("Ovek Klonra APP Exclusive Mutex", "Software\\Ovek\\Klonra", 1024, 768);
-    Globals().environ = &settings;
     cmcGTex table;
     CoreContext().textTable = &table;
     cmcEvMan bus;
@@ -116,9 +114,6 @@ bool ShippedBankSheet(int rounds)
     int rows = 0;
     {
         indMain main(context);
-        Globals().main = &main;
-        Globals().cellHost = &main;
-        Globals().valueHost = &main;
         CoreContext().workspace = &main;
         {
             TForm1 form(main, settings);
@@ -156,13 +151,9 @@ bool ShippedBankSheet(int rounds)
             }
         }
         CoreContext().workspace = nullptr;
-        Globals().valueHost = nullptr;
-        Globals().cellHost = nullptr;
-        Globals().main = nullptr;
     }
     CoreContext().eventBus = nullptr;
     CoreContext().textTable = nullptr;
-    Globals().environ = nullptr;
     std::printf("shipped bank sheet in the main window, %d rows, %d rounds (median; first round)\n", rows, rounds);
     std::printf("  open (from another sheet):     %7.2f ms  (%.2f)\n", Median(open), open.front());
     std::printf("  paint the first window:        %7.2f ms  (%.2f)\n", Median(paint), paint.front());

@@ -23,7 +23,6 @@
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
 #include "core/datCh.h"
-#include "editor/app/KlonraGlobals.h"
 #include "editor/app/TForm1.h"
 #include "editor/app/cuiMenu.h"
 #include "editor/app/cuiTree.h"
@@ -218,7 +217,6 @@ int main(int argc, char** argv)
     indEnviron settings("Ovek Klonra APP Exclusive Mutex", "Software\\Ovek\\Klonra", 1024, 768);
     settings.ComPort = 1;
     settings.ComSpeedHigh = 1;
-    Globals().environ = &settings;
     cmcGTex table;
     CoreContext().textTable = &table;
     cmcEvMan bus;
@@ -231,9 +229,6 @@ int main(int argc, char** argv)
     int failures = 0;
     {
         indMain main(context);
-        Globals().main = &main;
-        Globals().cellHost = &main;
-        Globals().valueHost = &main;
         CoreContext().workspace = &main;
         {
             TForm1 form(main, settings);
@@ -347,15 +342,11 @@ int main(int argc, char** argv)
                 stopping.join();
         }
         CoreContext().workspace = nullptr;
-        Globals().valueHost = nullptr;
-        Globals().cellHost = nullptr;
-        Globals().main = nullptr;
     }
     for (const platform::MessageBoxRecord& box : boxes.Shown())
         std::printf("box: %s\n", box.text.c_str());
     CoreContext().eventBus = nullptr;
     CoreContext().textTable = nullptr;
-    Globals().environ = nullptr;
     platform::SetSerialPortFactory(nullptr);
     return failures == 0 && boxes.Shown().empty() ? 0 : 1;
 }

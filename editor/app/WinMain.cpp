@@ -3,7 +3,6 @@
 #include "core/cmcContext.h"
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
-#include "editor/app/KlonraGlobals.h"
 #include "editor/app/TForm1.h"
 #include "editor/app/indMain.h"
 #include "editor/document/KlonraContext.h"
@@ -62,7 +61,6 @@ int WinMain(int argc, char** argv)
     int screenHeight = 0;
     ScreenSize(screenWidth, screenHeight);
     indEnviron settings("Ovek Klonra APP Exclusive Mutex", "Software\\Ovek\\Klonra", screenWidth, screenHeight);
-    Globals().environ = &settings;
     cmcGTex textTable;
     CoreContext().textTable = &textTable;
     cmcEvMan eventBus;
@@ -77,9 +75,6 @@ int WinMain(int argc, char** argv)
         // The text table is needed before the instance test: a second instance without it
         // ends with the same fatal box as the first.
         indMain main(context);
-        Globals().main = &main;
-        Globals().cellHost = &main;
-        Globals().valueHost = &main;
         CoreContext().workspace = &main;
         if (settings.IsSoleInstance()) {
             try {
@@ -92,12 +87,8 @@ int WinMain(int argc, char** argv)
             }
         }
         CoreContext().workspace = nullptr;
-        Globals().valueHost = nullptr;
-        Globals().cellHost = nullptr;
-        Globals().main = nullptr;
     }
     CoreContext().eventBus = nullptr;
     CoreContext().textTable = nullptr;
-    Globals().environ = nullptr;
     return exitCode;
 }

@@ -2,7 +2,6 @@
 
 #include "core/cmcCellCapsule.h"
 #include "core/cmcCellObj.h"
-#include "core/cmcContext.h"
 #include "core/cmcEvMan.h"
 #include "core/TextFormat.h"
 #include "core/TextRoutines.h"
@@ -12,7 +11,6 @@
 #include "core/CellVocabulary.h"
 #include "core/cmcWorkspace.h"
 #include "core/datCh.h"
-#include "editor/app/KlonraGlobals.h"
 #include "editor/document/KlonraContext.h"
 #include "editor/document/indEnviron.h"
 #include "editor/cells/CommonCells.h"
@@ -23,6 +21,7 @@
 #include "editor/cells/indCellHost.h"
 #include "platform/Canvas.h"
 #include "platform/MessageBoxService.h"
+#include "platform/Fatal.h"
 #include "platform/ProgramPath.h"
 
 #include <QRect>
@@ -457,27 +456,15 @@ void NoteChange(KlonraContext& context, const cmcCellCapsule& capsule)
 
 } // namespace
 
-KlonraContext& indActiveCell::ContextOf(void* data)
-{
-    if (data != nullptr)
-        return *static_cast<KlonraContext*>(data);
-    // Until every caller hands its context in: the program-wide objects, as they are now.
-    static KlonraContext programWide;
-    programWide.texts = &TextTable();
-    programWide.bus = EventBus();
-    programWide.workspace = &Workspace();
-    programWide.settings = Globals().environ;
-    programWide.cellHost = Globals().cellHost;
-    programWide.valueHost = Globals().valueHost;
-    programWide.services.boxes = &platform::MessageBoxes();
-    return programWide;
-}
-
 CellAnswer indActiveCell::cellBehaviour(void* data, cmcCellCapsule& capsule, int executeFlag)
 {
     if (capsule.cell == nullptr)
         return CellAnswer::kDone;
-    KlonraContext& context = ContextOf(data);
+    // The data word is the context the behaviour was registered with: every sheet, menu, tool
+    // bar, tree and pop-up hands in the program's.
+    if (data == nullptr)
+        platform::Fatal("The cell behaviour has no context.");
+    KlonraContext& context = *static_cast<KlonraContext*>(data);
     const Frame frame = FrameOf(capsule);
     datCh record(WorkingImage(context));
     StartFresh(capsule, record, frame);

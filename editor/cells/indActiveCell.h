@@ -29,10 +29,6 @@ public:
     // data: the KlonraContext the cell runs in.
     static CellAnswer cellBehaviour(void* data, cmcCellCapsule& capsule, int executeFlag);
 
-    // The context a behaviour's data word carries. A caller that hands in none yet gets one
-    // made of the program-wide objects.
-    static KlonraContext& ContextOf(void* data);
-
     // The error and warning bits of an evaluation of the cell; the warning alone.
     static std::uint8_t EvaluateCellMarks(KlonraContext& context, int category, int cellId, int index);
     static bool CellHasWarning(KlonraContext& context, int category, int cellId, int index);

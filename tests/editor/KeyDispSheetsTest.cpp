@@ -34,7 +34,7 @@ protected:
                 ids.insert(cell.cellId);
                 cmcCellCapsule capsule;
                 capsule.cell = &cell;
-                indActiveCell::cellBehaviour(nullptr, capsule, 0);
+                indActiveCell::cellBehaviour(&context_, capsule, 0);
                 EXPECT_EQ(capsule.outputText.find("error"), std::string::npos) << sheet << " " << cell.cellId;
                 EXPECT_EQ(capsule.outputText.find("*Yet*"), std::string::npos) << sheet << " " << cell.cellId;
             }

@@ -8,7 +8,6 @@
 #include "core/cmcContext.h"
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
-#include "editor/app/KlonraGlobals.h"
 #include "editor/app/TForm1.h"
 #include "editor/app/cuiTree.h"
 #include "editor/document/indEnviron.h"
@@ -55,7 +54,6 @@ protected:
         ::setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
         environ_ = std::make_unique<indEnviron>("Ovek Klonra APP Exclusive Mutex", "Software\\Ovek\\Klonra", 1024, 768);
         PrepareSettings(*environ_);
-        Globals().environ = environ_.get();
         // The test's entries first (the first of equal keys wins), then the shipped table and
         // the test layouts.
         std::vector<std::string> lines = ExtraTableLines();
@@ -72,24 +70,17 @@ protected:
         context_.settings = environ_.get();
         context_.services = fakes_.Services();
         main_ = MakeMain();
-        Globals().main = main_.get();
-        Globals().cellHost = main_.get();
-        Globals().valueHost = main_.get();
         CoreContext().workspace = main_.get();
     }
     void TearDown() override
     {
         form_.reset();
         CoreContext().workspace = nullptr;
-        Globals().valueHost = nullptr;
-        Globals().cellHost = nullptr;
-        Globals().main = nullptr;
         main_.reset();
         context_ = {};
         CoreContext().eventBus = nullptr;
         bus_.reset();
         CoreContext().textTable = nullptr;
-        Globals().environ = nullptr;
         environ_.reset();
         QDir::setCurrent(saved_);
         ::unsetenv("XDG_CONFIG_HOME");

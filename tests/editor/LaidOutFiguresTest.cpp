@@ -53,7 +53,7 @@ protected:
     }
     // What the sheet shows in its cell of the id and index, as painting asks for it; none when
     // the sheet lays out no such cell.
-    static std::optional<std::string> Shown(cuiSheet& sheet, int cellId, int index)
+    std::optional<std::string> Shown(cuiSheet& sheet, int cellId, int index)
     {
         for (int row = 0; row < sheet.RowCount(); ++row) {
             for (int col = 0; col < sheet.ColCount(); ++col) {
@@ -62,7 +62,7 @@ protected:
                     continue;
                 cmcCellCapsule capsule;
                 capsule.cell = &cell;
-                indActiveCell::cellBehaviour(nullptr, capsule, 0);
+                indActiveCell::cellBehaviour(&context_, capsule, 0);
                 return capsule.outputText;
             }
         }

@@ -55,7 +55,7 @@ protected:
         QTest::keyClick(editor, Qt::Key_Return);
         Until([&] { return !sheet.EditorOpen(); });
     }
-    static std::string Shown(int category, int cellId, int index)
+    std::string Shown(int category, int cellId, int index)
     {
         cmcCellObj cell;
         cell.category = category;
@@ -63,7 +63,7 @@ protected:
         cell.index = index;
         cmcCellCapsule capsule;
         capsule.cell = &cell;
-        indActiveCell::cellBehaviour(nullptr, capsule, 0);
+        indActiveCell::cellBehaviour(&context_, capsule, 0);
         return capsule.outputText;
     }
     static bool IsData(const cmcCellObj& cell)
@@ -93,7 +93,7 @@ protected:
                 ids.insert(cell.cellId);
                 cmcCellCapsule capsule;
                 capsule.cell = &cell;
-                indActiveCell::cellBehaviour(nullptr, capsule, 0);
+                indActiveCell::cellBehaviour(&context_, capsule, 0);
                 EXPECT_EQ(capsule.outputText.find("error"), std::string::npos) << sheetName << " " << cell.cellId;
                 EXPECT_EQ(capsule.outputText.find("*Yet*"), std::string::npos) << sheetName << " " << cell.cellId;
             }

@@ -344,7 +344,6 @@ TEST_F(KlonraTest, ANormalCloseWritesTheSettings)
     form_.reset();
     environ_.reset();
     context_.settings = nullptr;
-    Globals().environ = nullptr;
     std::ifstream in(folder_ + "/config/Ovek/Klonra.conf", std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
