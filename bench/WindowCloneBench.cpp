@@ -24,7 +24,7 @@
 #include "core/cmcGTex.h"
 #include "core/datCh.h"
 #include "editor/app/TForm1.h"
-#include "editor/app/cuiMenu.h"
+#include "editor/sheets/cuiMenu.h"
 #include "editor/app/cuiTree.h"
 #include "editor/document/indEnviron.h"
 #include "editor/app/indMain.h"

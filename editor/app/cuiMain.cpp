@@ -9,7 +9,7 @@
 #include "editor/document/KlonraContext.h"
 #include "editor/app/cuiAboutBox.h"
 #include "editor/app/cuiComPortDialog.h"
-#include "editor/app/cuiMenu.h"
+#include "editor/sheets/cuiMenu.h"
 #include "editor/app/cuiPrintProgress.h"
 #include "editor/app/cuiStatusPanel.h"
 #include "editor/app/cuiToolBar.h"

@@ -3,7 +3,7 @@
 #include "core/cmcCellCapsule.h"
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
-#include "editor/app/BodyTree.h"
+#include "editor/sheets/BodyTree.h"
 #include "editor/cells/indActiveCell.h"
 #include "editor/document/KlonraContext.h"
 #include "platform/QtText.h"

@@ -2,7 +2,7 @@
 
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
-#include "editor/app/BodyTree.h"
+#include "editor/sheets/BodyTree.h"
 #include "editor/document/KlonraContext.h"
 #include "platform/widgets/QtFont.h"
 #include "platform/QtText.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/cmcRange.h"
-#include "editor/clone/CloneRangeKind.h"
-#include "editor/clone/ImageVerdict.h"
+#include "editor/document/CloneRangeKind.h"
+#include "editor/document/ImageVerdict.h"
 
 #include <vector>
 

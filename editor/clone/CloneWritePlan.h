@@ -1,5 +1,5 @@
 #pragma once
-#include "editor/clone/CloneRangeKind.h"
+#include "editor/document/CloneRangeKind.h"
 
 // One step of a clone write: an exchange with the radio, or the user's confirmation.
 enum class CloneWritePhase {

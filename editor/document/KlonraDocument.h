@@ -1,6 +1,6 @@
 #pragma once
 #include "core/cmcEeprom.h"
-#include "editor/clone/ImageVerdict.h"
+#include "editor/document/ImageVerdict.h"
 #include "platform/MessageBoxService.h"
 
 #include <string>

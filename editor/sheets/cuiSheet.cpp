@@ -3,7 +3,7 @@
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
 #include "core/ColorFontText.h"
-#include "editor/app/cuiMenu.h"
+#include "editor/sheets/cuiMenu.h"
 #include "editor/cells/indActiveCell.h"
 #include "editor/document/KlonraContext.h"
 #include "editor/document/indEnviron.h"

@@ -6,7 +6,7 @@
 #include "core/TextFormat.h"
 #include "core/cmcQclFile.h"
 #include "core/datCh.h"
-#include "editor/app/cuiMenu.h"
+#include "editor/sheets/cuiMenu.h"
 #include "editor/app/cuiStatusPanel.h"
 #include "editor/app/cuiToolBar.h"
 #include "core/cmcCellObj.h"

@@ -5,7 +5,7 @@
 #include "core/cmcCellCapsule.h"
 #include "core/cmcCellObj.h"
 #include "core/datCh.h"
-#include "editor/app/cuiMenu.h"
+#include "editor/sheets/cuiMenu.h"
 #include "editor/app/cuiToolBar.h"
 #include "editor/cells/indActiveCell.h"
 #include "editor/sheets/cuiGrid.h"

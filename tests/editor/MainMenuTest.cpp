@@ -2,7 +2,7 @@
 // items and from the keyboard.
 #include "tests/editor/KlonraFixture.h"
 
-#include "editor/app/cuiMenu.h"
+#include "editor/sheets/cuiMenu.h"
 #include "editor/app/cuiTree.h"
 #include "editor/sheets/cuiGrid.h"
 #include "editor/sheets/cuiSheet.h"

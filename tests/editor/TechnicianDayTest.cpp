@@ -7,7 +7,7 @@
 #include "core/CellIdNames.h"
 #include "core/cmcQclFile.h"
 #include "core/datCh.h"
-#include "editor/app/cuiMenu.h"
+#include "editor/sheets/cuiMenu.h"
 #include "editor/clone/indCloneMan.h"
 #include "editor/segments/cuiFSegText.h"
 #include "editor/sheets/cuiGrid.h"

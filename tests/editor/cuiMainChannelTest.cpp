@@ -6,7 +6,7 @@
 #include "core/CellIdNames.h"
 #include "core/cmcCellCapsule.h"
 #include "core/datCh.h"
-#include "editor/app/cuiMenu.h"
+#include "editor/sheets/cuiMenu.h"
 
 #include <QAction>
 #include <QMenu>

@@ -5,7 +5,7 @@
 
 #include "core/cmcQclFile.h"
 #include "core/cmcRecent.h"
-#include "editor/app/cuiMenu.h"
+#include "editor/sheets/cuiMenu.h"
 #include "platform/ProgramPath.h"
 #include "tests/support/PlainUser.h"
 

@@ -2,7 +2,7 @@
 #include "tests/editor/KlonraFixture.h"
 
 #include "core/cmcEeprom.h"
-#include "editor/app/cuiMenu.h"
+#include "editor/sheets/cuiMenu.h"
 #include "editor/app/cuiTree.h"
 #include "editor/app/cuiToolBar.h"
 #include "editor/sheets/cuiGrid.h"

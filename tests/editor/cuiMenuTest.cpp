@@ -1,7 +1,7 @@
 // Menus built from small text tables, kept in step with their cells, and rebuilt by events.
 #include "tests/editor/KlonraFixture.h"
 
-#include "editor/app/cuiMenu.h"
+#include "editor/sheets/cuiMenu.h"
 
 #include <QAction>
 #include <QMenu>

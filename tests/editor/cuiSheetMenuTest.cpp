@@ -4,7 +4,7 @@
 // loses the focus.
 #include "tests/editor/KlonraFixture.h"
 
-#include "editor/app/cuiMenu.h"
+#include "editor/sheets/cuiMenu.h"
 #include "editor/app/cuiTree.h"
 #include "editor/sheets/cuiGrid.h"
 #include "editor/sheets/cuiSheet.h"

@@ -1,8 +1,8 @@
-#include "editor/app/cuiMenu.h"
+#include "editor/sheets/cuiMenu.h"
 
 #include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
-#include "editor/app/BodyTree.h"
+#include "editor/sheets/BodyTree.h"
 #include "editor/cells/indActiveCell.h"
 #include "editor/document/KlonraContext.h"
 #include "platform/QtText.h"

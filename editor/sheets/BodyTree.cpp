@@ -1,4 +1,4 @@
-#include "editor/app/BodyTree.h"
+#include "editor/sheets/BodyTree.h"
 
 #include "core/cmcGTex.h"
 
