@@ -153,7 +153,7 @@ private:
     class AnsweringBoxes final : public platform::MessageBoxService {
     public:
         using MessageBoxService::Show;
-        int Show(const std::string& text, const std::string&, unsigned flags, QWidget*) override
+        platform::MessageBoxAnswer Show(const std::string& text, const std::string&, unsigned flags, QWidget*) override
         {
             if ((flags & platform::MB_BUTTONMASK) != platform::MB_OK)
                 return platform::IDOK;

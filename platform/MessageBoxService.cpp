@@ -12,7 +12,7 @@ namespace {
 class StderrMessageBoxService final : public MessageBoxService {
 public:
     using MessageBoxService::Show;
-    int Show(const std::string& text, const std::string& caption, unsigned flags, QWidget*) override
+    MessageBoxAnswer Show(const std::string& text, const std::string& caption, unsigned flags, QWidget*) override
     {
         std::fprintf(stderr, "%s: [%s] %s\n", ProgramFileName().c_str(), caption.c_str(), text.c_str());
         std::fflush(stderr);
@@ -26,7 +26,7 @@ MessageBoxService* g_service = &g_stderrService;
 
 } // namespace
 
-int CancelAnswer(unsigned flags)
+MessageBoxAnswer CancelAnswer(unsigned flags)
 {
     switch (flags & MB_BUTTONMASK) {
     case MB_OKCANCEL:

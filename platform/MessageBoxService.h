@@ -45,17 +45,17 @@ public:
     virtual ~MessageBoxService() = default;
     // The box belongs to `owner` (not owned): it is placed over that window and keeps it from
     // input while it is up. A null owner gives the window active at that moment, or none.
-    virtual int Show(const std::string& text, const std::string& caption, unsigned flags, QWidget* owner) = 0;
+    virtual MessageBoxAnswer Show(const std::string& text, const std::string& caption, unsigned flags, QWidget* owner) = 0;
     // Over the active window. A box that may come up while no window of the program is active
     // (after a modal window of its own has just closed) names its owner instead.
-    int Show(const std::string& text, const std::string& caption, unsigned flags)
+    MessageBoxAnswer Show(const std::string& text, const std::string& caption, unsigned flags)
     {
         return Show(text, caption, flags, nullptr);
     }
 };
 
 // The answer a box gives when it is closed without choosing (Escape or the close button).
-int CancelAnswer(unsigned flags);
+MessageBoxAnswer CancelAnswer(unsigned flags);
 
 // The service in use by the process. SetMessageBoxService(nullptr) returns to the default
 // service, which a program sets to the Qt boxes (platform::InstallWidgetServices) and a test main

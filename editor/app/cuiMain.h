@@ -238,7 +238,7 @@ protected:
     // base form, which writes at once.
     const ProgramBlocks* PhasedWriteBlocks() const override { return nullptr; }
     // A box with a multi-line entry of the text table, captioned with the program's title.
-    int ShowTextBox(const std::string& key, unsigned int style);
+    platform::MessageBoxAnswer ShowTextBox(const std::string& key, unsigned int style);
     // Replaces the working image with another of the same size; its storage never moves, as
     // the record code holds on to it.
     void SetWorkingImage(const cmcEeprom& image) { document_.SetWorkingImage(image); }

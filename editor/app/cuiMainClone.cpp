@@ -21,7 +21,7 @@ void cuiMain::SetUpCloning()
     cloneMan_->SetReadAnswerHandler([this](void*, dst_CDrv_Result* result) { OnReadAnswer(result); }, this);
 }
 
-int cuiMain::ShowTextBox(const std::string& key, unsigned int style)
+platform::MessageBoxAnswer cuiMain::ShowTextBox(const std::string& key, unsigned int style)
 {
     cmcGTex& table = context_.Texts();
     return context_.services.Boxes().Show(table.GetBlock(key), table.GetLine("GI_Sys_AppTitle", 0), style);

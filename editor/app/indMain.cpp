@@ -224,7 +224,7 @@ void indMain::ChangeModel(int modelType, bool ask)
         return;
     if (ask) {
         cmcGTex& table = context_.Texts();
-        const int answer = context_.services.Boxes().Show(table.GetBlock("GI_AppMess_ChangeModel"),
+        const platform::MessageBoxAnswer answer = context_.services.Boxes().Show(table.GetBlock("GI_AppMess_ChangeModel"),
                                                           table.GetLine("GI_Sys_AppTitle", 0),
                                                           platform::MB_OKCANCEL | platform::MB_ICONWARNING);
         if (answer != platform::IDOK)

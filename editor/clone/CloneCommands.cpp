@@ -26,7 +26,7 @@ CloneCommands::CloneCommands(KlonraContext& context, CloneLink& link, CloneComma
 {
 }
 
-int CloneCommands::ShowTextBox(const std::string& key, unsigned int style)
+platform::MessageBoxAnswer CloneCommands::ShowTextBox(const std::string& key, unsigned int style)
 {
     cmcGTex& table = context_.Texts();
     return context_.services.Boxes().Show(table.GetBlock(key), table.GetLine("GI_Sys_AppTitle", 0), style);

@@ -4,6 +4,7 @@
 #include "core/dst_CDrv_Result.h"
 #include "editor/clone/CloneWritePlan.h"
 #include "editor/clone/RadioInformation.h"
+#include "platform/MessageBoxService.h"
 
 #include <string>
 #include <vector>
@@ -74,7 +75,7 @@ private:
     void EndCloneWrite();
     CloneWriteFacts Facts() const;
     // A box with a multi-line entry of the text table, captioned with the program's title.
-    int ShowTextBox(const std::string& key, unsigned int style);
+    platform::MessageBoxAnswer ShowTextBox(const std::string& key, unsigned int style);
     void ShowError(const std::string& text);
 
     KlonraContext& context_;

@@ -161,7 +161,7 @@ platform::MessageBoxAnswer KlonraDocument::ConfirmSaveChanges(bool another)
     // The image itself is compared too: a change that bypassed the flag still asks.
     if (!IsModified())
         return platform::IDYES;
-    const int answer =
+    const platform::MessageBoxAnswer answer =
         context_.services.Boxes().Show(question, AppTitle(), platform::MB_YESNOCANCEL | platform::MB_ICONWARNING);
     if (answer == platform::IDYES) {
         const int saved = IsUntitled() || another ? SaveFileAs() : SaveFile(FilePath());

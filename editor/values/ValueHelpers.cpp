@@ -45,8 +45,8 @@ bool ClampInt(int low, int high, int& value)
 
 platform::MessageBoxAnswer ConfirmBox(platform::MessageBoxService& boxes, cmcGTex& table, std::string_view key)
 {
-    return static_cast<platform::MessageBoxAnswer>(boxes.Show(
-        table.GetBlock(key), table.GetText("GI_Sys_AppTitle"), platform::MB_OKCANCEL | platform::MB_ICONWARNING));
+    return boxes.Show(table.GetBlock(key), table.GetText("GI_Sys_AppTitle"),
+                      platform::MB_OKCANCEL | platform::MB_ICONWARNING);
 }
 
 int CountValidChannels(cmcWorkspace& workspace, int first, int last)

@@ -2,13 +2,13 @@
 
 namespace platform {
 
-int ScriptedMessageBoxService::Show(const std::string& text, const std::string& caption, unsigned flags, QWidget* owner)
+MessageBoxAnswer ScriptedMessageBoxService::Show(const std::string& text, const std::string& caption, unsigned flags, QWidget* owner)
 {
     shown_.push_back({text, caption, flags, owner});
     if (!answers_.empty()) {
         const int answer = answers_.front();
         answers_.pop_front();
-        return answer;
+        return static_cast<MessageBoxAnswer>(answer);
     }
     if ((flags & MB_BUTTONMASK) != MB_OK)
         unscripted_.push_back(text);

@@ -25,7 +25,7 @@ struct MessageBoxRecord {
 class ScriptedMessageBoxService final : public MessageBoxService {
 public:
     using MessageBoxService::Show;
-    int Show(const std::string& text, const std::string& caption, unsigned flags, QWidget* owner) override;
+    MessageBoxAnswer Show(const std::string& text, const std::string& caption, unsigned flags, QWidget* owner) override;
 
     void QueueAnswer(int answer) { answers_.push_back(answer); }
     const std::vector<MessageBoxRecord>& Shown() const { return shown_; }

@@ -14,7 +14,7 @@ namespace {
 
 struct ButtonSpec {
     QMessageBox::StandardButton button;
-    int answer;
+    MessageBoxAnswer answer;
 };
 
 std::vector<ButtonSpec> ButtonsOf(unsigned flags)
@@ -53,7 +53,7 @@ QMessageBox::Icon IconOf(unsigned flags)
 
 } // namespace
 
-int QtMessageBoxService::Show(const std::string& text, const std::string& caption, unsigned flags, QWidget* owner)
+MessageBoxAnswer QtMessageBoxService::Show(const std::string& text, const std::string& caption, unsigned flags, QWidget* owner)
 {
     QMessageBox box(IconOf(flags), ToQString(caption), ToQString(text), QMessageBox::NoButton,
                     owner != nullptr ? owner : QApplication::activeWindow());

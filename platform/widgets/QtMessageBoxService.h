@@ -9,7 +9,7 @@ namespace platform {
 class QtMessageBoxService final : public MessageBoxService {
 public:
     using MessageBoxService::Show;
-    int Show(const std::string& text, const std::string& caption, unsigned flags, QWidget* owner) override;
+    MessageBoxAnswer Show(const std::string& text, const std::string& caption, unsigned flags, QWidget* owner) override;
 };
 
 } // namespace platform

@@ -47,7 +47,7 @@ TEST_F(AdjustLinkTest, AModalBoxDoesNotReenterTheHeartbeat)
     int nested = 0;
     struct Reentering : platform::MessageBoxService {
         std::function<void()> during;
-        int Show(const std::string&, const std::string&, unsigned, QWidget*) override
+        platform::MessageBoxAnswer Show(const std::string&, const std::string&, unsigned, QWidget*) override
         {
             during();
             return platform::IDOK;

@@ -246,7 +246,7 @@ class LabelAtBox final : public platform::MessageBoxService {
 public:
     explicit LabelAtBox(std::function<QString()> label) : label_(std::move(label)) {}
     using platform::MessageBoxService::Show;
-    int Show(const std::string&, const std::string&, unsigned, QWidget*) override
+    platform::MessageBoxAnswer Show(const std::string&, const std::string&, unsigned, QWidget*) override
     {
         labels.push_back(label_());
         return platform::IDOK;
