@@ -70,7 +70,7 @@ QFrame* NewPanel(QWidget* parent)
 } // namespace
 
 cuiMain::cuiMain(KlonraContext& context, const std::string& baseName, int imageSize)
-    : context_(context), document_(context, *this, *this, imageSize), working_(document_.Working())
+    : context_(context), document_(context, *this, *this, imageSize)
 {
     if (context_.workspace == nullptr)
         context_.workspace = this;
@@ -483,7 +483,7 @@ void cuiMain::ChangeModel(int, bool) {}
 
 void cuiMain::ChannelCommand(int command, cmcCellCapsule& capsule, datCh& record, int low, int high, int bank)
 {
-    ChannelCommands commands(context_, ImageSpan(working_.Data(), static_cast<std::size_t>(working_.Size())),
+    ChannelCommands commands(context_, ImageSpan(WorkingEeprom().Data(), static_cast<std::size_t>(WorkingEeprom().Size())),
                              ModelInitialImage(), clipboard_);
     commands.Run(command, capsule, record, low, high, bank);
 }
@@ -537,7 +537,7 @@ void cuiMain::OnMainEvent(void* data, const cmcEvent& event)
         break;
     case EvInsertChannel:
     case EvDeleteChannel: {
-        const ImageSpan working(self->working_.Data(), static_cast<std::size_t>(self->working_.Size()));
+        const ImageSpan working(self->WorkingEeprom().Data(), static_cast<std::size_t>(self->WorkingEeprom().Size()));
         const ImageSpan initial = self->ModelInitialImage();
         const int kind = self->ModelType() == 1 ? datCh::kKindMchPmr : datCh::kKindMchLmr;
         const int bank = static_cast<int>(event.pointer);

@@ -252,8 +252,6 @@ protected:
 
     KlonraContext& context_;
     KlonraDocument document_;
-    // The working image under the name the clone commands use: the document's storage.
-    cmcEeprom& working_;
     int modelCode_ = 0;
     int extraCode_ = 0;
     QPointer<QMainWindow> form_;
@@ -295,7 +293,7 @@ protected:
 
 private:
     // CloneCommandsHost, in cuiMainClone.cpp.
-    cmcEeprom& CloneWorkingImage() override { return working_; }
+    cmcEeprom& CloneWorkingImage() override { return WorkingEeprom(); }
     bool KeepChangesBeforeRead() override;
     void TakeReadImage(const cmcEeprom& image) override;
     int CloneModelCode() const override { return modelCode_; }

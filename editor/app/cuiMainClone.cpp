@@ -89,7 +89,7 @@ bool cuiMain::KeepChangesBeforeRead()
 void cuiMain::TakeReadImage(const cmcEeprom& image)
 {
     SetWorkingImage(image);
-    ImageLoaded(working_);
+    ImageLoaded(WorkingEeprom());
     MarkModified();
     SetFileName({});
     CloseSheet(); // the heartbeat opens it again on the new image
