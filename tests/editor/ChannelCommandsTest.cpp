@@ -12,7 +12,7 @@
 #include "core/datCh.h"
 #include "core/datClipCh.h"
 #include "editor/document/KlonraContext.h"
-#include "tests/support/FakePlatformTest.h"
+#include "tests/support/PlainFakePlatformTest.h"
 #include "tests/support/FakeWorkspace.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ struct Seen {
     bool operator==(const Seen&) const = default;
 };
 
-class ChannelCommandsTest : public testsupport::FakePlatformTest {
+class ChannelCommandsTest : public testsupport::PlainFakePlatformTest {
 protected:
     void SetUp() override
     {

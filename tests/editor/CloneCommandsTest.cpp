@@ -10,7 +10,7 @@
 #include "editor/clone/ProgramBlocks.h"
 #include "editor/document/KlonraContext.h"
 #include "tests/editor/OwnProgramBlocks.h"
-#include "tests/support/FakePlatformTest.h"
+#include "tests/support/PlainFakePlatformTest.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +140,7 @@ struct Radio {
     std::uint8_t byte48 = 0x04;
 };
 
-class CloneCommandsTest : public testsupport::FakePlatformTest {
+class CloneCommandsTest : public testsupport::PlainFakePlatformTest {
 protected:
     void SetUp() override
     {

@@ -7,14 +7,12 @@
 #include "core/cmcEvent.h"
 #include "editor/document/KlonraContext.h"
 #include "editor/cells/indActiveCell.h"
-#include "platform/widgets/QtPaintCanvas.h"
 #include "tests/editor/FakeCellHost.h"
 #include "tests/editor/ValueEditorFixture.h"
-#include "tests/support/FakePlatformTest.h"
+#include "tests/support/PlainFakePlatformTest.h"
 #include "tests/support/FakeWorkspace.h"
+#include "tests/support/PixelCanvas.h"
 
-#include <QImage>
-#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,7 +23,7 @@
 
 namespace {
 
-class CommonCellsTest : public testsupport::FakePlatformTest {
+class CommonCellsTest : public testsupport::PlainFakePlatformTest {
 protected:
     void SetUp() override
     {
@@ -97,9 +95,7 @@ TEST_F(CommonCellsTest, SettingsTheRadioIgnoresArePaintedGrey)
         {"CL_Exp_EpttFtsw_C", 343, 1, true, true},          {"CL_Exp_EpttFtsw_C", 343, 1, false, false},
         {"CL_Exp_EpttFtsw_S", 343, 1, true, true},          {"CL_Exp_Select_ExPttFtsw", 343, 1, false, false},
     };
-    QImage surface(8, 8, QImage::Format_RGB32);
-    QPainter painter(&surface);
-    platform::QtPaintCanvas canvas(painter, QPalette());
+    testsupport::PixelCanvas canvas(8, 8, 0xFFFFFF);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.cell) + (c.set ? " bit set" : " bit clear"));
         std::uint8_t& byte = workspace_.image[static_cast<std::size_t>(c.at)];

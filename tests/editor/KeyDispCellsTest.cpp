@@ -9,7 +9,7 @@
 #include "platform/ProgramPath.h"
 #include "tests/editor/FakeCellHost.h"
 #include "tests/editor/ValueEditorFixture.h"
-#include "tests/support/FakePlatformTest.h"
+#include "tests/support/PlainFakePlatformTest.h"
 #include "tests/support/FakeWorkspace.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ std::vector<std::string> ShippedLines()
 // Bytes the cells leave alone keep this, so a cell that writes beside its bits shows.
 constexpr std::uint8_t kFill = 0xA5;
 
-class KeyDispCellsTest : public testsupport::FakePlatformTest {
+class KeyDispCellsTest : public testsupport::PlainFakePlatformTest {
 protected:
     void SetUp() override
     {

@@ -13,7 +13,7 @@
 #include "editor/document/DocumentView.h"
 #include "editor/document/KlonraContext.h"
 #include "editor/document/indEnviron.h"
-#include "tests/support/FakePlatformTest.h"
+#include "tests/support/PlainFakePlatformTest.h"
 #include "tests/support/ReadFile.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +66,7 @@ public:
     int busyDepth = 0;
 };
 
-class KlonraDocumentTest : public testsupport::FakePlatformTest {
+class KlonraDocumentTest : public testsupport::PlainFakePlatformTest {
 protected:
     void SetUp() override
     {

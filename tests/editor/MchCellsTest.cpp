@@ -12,14 +12,12 @@
 #include "editor/cells/indActiveCell.h"
 #include "editor/channels/RecordShift.h"
 #include "platform/ProgramPath.h"
-#include "platform/widgets/QtPaintCanvas.h"
 #include "tests/editor/FakeCellHost.h"
 #include "tests/editor/ValueEditorFixture.h"
-#include "tests/support/FakePlatformTest.h"
+#include "tests/support/PlainFakePlatformTest.h"
 #include "tests/support/FakeWorkspace.h"
+#include "tests/support/PixelCanvas.h"
 
-#include <QImage>
-#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,7 +55,7 @@ std::vector<std::string> ShippedLines()
     return lines;
 }
 
-class MchCellsTest : public testsupport::FakePlatformTest {
+class MchCellsTest : public testsupport::PlainFakePlatformTest {
 protected:
     void SetUp() override
     {
@@ -324,9 +322,7 @@ TEST_F(MchCellsTest, TransmitColumnsShowArrowWhenEqualToReceive)
 TEST_F(MchCellsTest, TheTransmitFrequencyOfAChannelThatMayNotTransmitIsGrey)
 {
     workspace_.SetBankCount(0, 10);
-    QImage surface(8, 8, QImage::Format_RGB32);
-    QPainter painter(&surface);
-    platform::QtPaintCanvas canvas(painter, QPalette());
+    testsupport::PixelCanvas canvas(8, 8, 0xFFFFFF);
     for (const bool inhibited : {false, true}) {
         PutChannel(2, "TX");
         datCh record = Channel(2);

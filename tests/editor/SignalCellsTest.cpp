@@ -12,7 +12,7 @@
 #include "tests/editor/FakeCellHost.h"
 #include "tests/editor/ModelImages.h"
 #include "tests/editor/ValueEditorFixture.h"
-#include "tests/support/FakePlatformTest.h"
+#include "tests/support/PlainFakePlatformTest.h"
 #include "tests/support/FakeWorkspace.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +46,7 @@ std::vector<std::string> ShippedLines()
     return lines;
 }
 
-class SignalCellsTest : public testsupport::FakePlatformTest {
+class SignalCellsTest : public testsupport::PlainFakePlatformTest {
 protected:
     void SetUp() override
     {

@@ -4,14 +4,14 @@
 #include "core/cmcGTex.h"
 #include "core/datCh.h"
 #include "platform/MessageBoxService.h"
-#include "tests/support/FakePlatformTest.h"
+#include "tests/support/PlainFakePlatformTest.h"
 #include "tests/support/FakeWorkspace.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class ValueHelpersTest : public testsupport::FakePlatformTest {};
+class ValueHelpersTest : public testsupport::PlainFakePlatformTest {};
 
 TEST_F(ValueHelpersTest, ParseRoundedRoundsHalvesAwayFromZero)
 {

@@ -13,13 +13,10 @@
 #include "core/datCh.h"
 #include "tests/editor/FakeCellHost.h"
 #include "tests/editor/ValueEditorFixture.h"
-#include "tests/support/FakePlatformTest.h"
-#include "platform/widgets/QtPaintCanvas.h"
+#include "tests/support/PlainFakePlatformTest.h"
+#include "tests/support/PixelCanvas.h"
 #include "tests/support/FakeWorkspace.h"
 
-#include <QImage>
-#include <QPainter>
-#include <QPalette>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -32,7 +29,7 @@ namespace {
 using celltest::Commands;
 using celltest::FakeCellHost;
 
-class indActiveCellTest : public testsupport::FakePlatformTest {
+class indActiveCellTest : public testsupport::PlainFakePlatformTest {
 protected:
     void SetUp() override
     {
@@ -381,11 +378,8 @@ TEST_F(indActiveCellTest, TheSeparatorFillsTheLowerPartOfItsCellInGrey)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QImage image(20, 30, QImage::Format_RGB32);
-        image.fill(Qt::white);
+        testsupport::PixelCanvas canvas(20, 30, 0xFFFFFF);
         {
-            QPainter painter(&image);
-            platform::QtPaintCanvas canvas(painter, QPalette());
             cmcCellObj cell;
             cell.Parse("{(%CL_Misc_QuarterPillar)}", nullptr, nullptr, false);
             cmcCellCapsule opening;
@@ -398,10 +392,10 @@ TEST_F(indActiveCellTest, TheSeparatorFillsTheLowerPartOfItsCellInGrey)
             EXPECT_EQ(capsule.outputText, "");
         }
         int wrong = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < canvas.Height(); ++y)
+            for (int x = 0; x < canvas.Width(); ++x) {
                 const bool grey = c.greyFrom >= 0 && rect.contains(x, y) && y >= c.greyFrom;
-                wrong += image.pixel(x, y) != (grey ? qRgb(0x80, 0x80, 0x80) : qRgb(0xFF, 0xFF, 0xFF)) ? 1 : 0;
+                wrong += canvas.Pixel(x, y) != (grey ? 0x808080u : 0xFFFFFFu) ? 1 : 0;
             }
         EXPECT_EQ(wrong, 0);
     }
