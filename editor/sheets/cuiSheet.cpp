@@ -586,7 +586,7 @@ void cuiSheet::DrawCellContent(platform::PaintCanvas& canvas, int col, int row, 
 
     std::string text = cell.GetDispText();
     if (text.empty() && cell.cellId != CL_NoCellId)
-        text = " ";
+        text.push_back(' '); // not `= " "`: GCC 12 at -O2 misreads that as an overlapping copy
 
     platform::TColor background = cell.color;
     bool darkPrint = false;
