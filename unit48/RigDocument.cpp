@@ -75,6 +75,7 @@ RigDocument::RigDocument(clsRig_Master& master) : master_(master)
 {
     NoFileName();
     curDir_ = CurrentFolder();
+    recent_.set_MaxIndex(kRecentFiles);
 }
 
 void RigDocument::NoFileName()

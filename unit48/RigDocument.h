@@ -16,7 +16,7 @@ public:
     static constexpr int kRecentFiles = 4;
     static constexpr int kFirstRecentItem = 5;
 
-    // "Untitled" in the current folder.
+    // "Untitled" in the current folder, no recent files.
     explicit RigDocument(clsRig_Master& master);
 
     void SetView(RigDocumentView* view) { view_ = view; }
