@@ -1,8 +1,6 @@
 #include "unit48/frmMain.h"
 
 #include "adjust/profile/clsCmcProfileIO.h"
-#include "platform/FileDialogService.h"
-#include "platform/MessageBoxService.h"
 #include "platform/QtText.h"
 #include "platform/Timer.h"
 #include "unit48/Common.h"
@@ -28,9 +26,6 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include <filesystem>
-#include <system_error>
-
 // The tool-bar images live in the library's resources, which a static library must register.
 static void InitXu48Resources()
 {
@@ -48,51 +43,6 @@ int Px(int twips)
 {
     return twips / kTwipsPerPixel;
 }
-
-std::string CurrentFolder()
-{
-    std::error_code error;
-    std::string folder = std::filesystem::current_path(error).string();
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
-    return folder;
-}
-
-// The data-file dialog as every file command asks for it.
-platform::FileDialogRequest DataFileRequest(bool save, const std::string& folder, const std::string& name)
-{
-    platform::FileDialogRequest request;
-    request.save = save;
-    request.defaultExtension = "stl";
-    // Both cases of the extension: the folder listing is case-sensitive here.
-    request.filter = "Data Files (*.STL)|*.stl;*.STL";
-    request.initialFolder = folder;
-    request.fileName = name;
-    request.overwritePrompt = true;
-    request.mustExist = true;
-    return request;
-}
-
-// Gone, or marked read-only (no write permission at all): a plain Save must not replace it.
-bool CannotSaveInPlace(const std::string& path)
-{
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (error || !std::filesystem::exists(status))
-        return true;
-    using std::filesystem::perms;
-    return (status.permissions() & (perms::owner_write | perms::group_write | perms::others_write)) == perms::none;
-}
-
-// Shows the wait cursor while it lives.
-class WaitCursorScope {
-public:
-    WaitCursorScope() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursorScope() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursorScope(const WaitCursorScope&) = delete;
-    WaitCursorScope& operator=(const WaitCursorScope&) = delete;
-};
-
 
 // Page layout, twips.
 constexpr int kFieldLeft = 240;
@@ -152,7 +102,7 @@ QFont FixedPitchFont()
 } // namespace
 
 frmMain::frmMain(clsRig_Master& master, unitlink::clsCmcClone& clone)
-    : master_(master), clone_(clone), timMain_(platform::Timers().Create())
+    : master_(master), clone_(clone), document_(master), timMain_(platform::Timers().Create())
 {
     InitXu48Resources();
     setWindowTitle(QString::fromLatin1(xu48::kProductName));
@@ -161,9 +111,7 @@ frmMain::frmMain(clsRig_Master& master, unitlink::clsCmcClone& clone)
     BuildMenus();
     BuildToolBar();
     BuildPages();
-    NoFileName();
-    curDir_ = CurrentFolder();
-    reopenFlag_ = false;
+    document_.SetView(this);
     master_.SetView(this);
     timMain_->SetHandler([this] { timMain_Timer(); });
     timMain_->Start(kTickMs);
@@ -508,36 +456,21 @@ void frmMain::Toolbar1_ButtonClick(const std::string& key)
         CloneStart("Write");
 }
 
-void frmMain::AdjustRecentFile()
+void frmMain::SetRecentItem(int item, bool visible, bool enabled, const std::string& caption)
 {
-    const int count = recent_.NumIndex();
-    for (int i = 0; i < kRecentFiles; ++i) {
-        QAction* action = fileActions_[static_cast<std::size_t>(EntryRecent0 + i)];
-        const bool visible = i < count;
-        action->setVisible(visible);
-        action->setEnabled(visible);
-        if (visible)
-            action->setText(platform::ToQString("&" + std::to_string(i + 1) + " " + recent_.fileTitle(i)));
-    }
-    if (count == 0) {
-        QAction* first = fileActions_[EntryRecent0];
-        first->setText(QStringLiteral("Recent File"));
-        first->setVisible(true);
-        first->setEnabled(false);
-    }
+    QAction* action = fileActions_[static_cast<std::size_t>(item)];
+    action->setVisible(visible);
+    action->setEnabled(enabled);
+    if (visible)
+        action->setText(platform::ToQString(caption));
 }
 
-void frmMain::NoFileName()
+void frmMain::SetBusy(bool busy)
 {
-    fileTitle_ = "Untitled";
-    filePath_.clear();
-}
-
-void frmMain::SetCurDir(const std::string& path, const std::string& title)
-{
-    const std::size_t at = title.empty() ? std::string::npos : path.rfind(title);
-    const std::string folder = at == std::string::npos ? std::string() : path.substr(0, at);
-    curDir_ = folder.empty() ? CurrentFolder() : folder;
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
 }
 
 void frmMain::saveData(clsCmcProfileIO& profile)
@@ -548,7 +481,7 @@ void frmMain::saveData(clsCmcProfileIO& profile)
     profile.Section = "STATUS";
     profile.saveData("WindowPosition(Left)", static_cast<std::int32_t>(windowLeft_));
     profile.saveData("WindowPosition(Top)", static_cast<std::int32_t>(windowTop_));
-    recent_.saveData(profile);
+    document_.SaveRecentFiles(profile);
 }
 
 void frmMain::loadData(clsCmcProfileIO& profile)
@@ -591,9 +524,7 @@ void frmMain::loadData(clsCmcProfileIO& profile)
         y = screenHeight - height;
     move(Px(x), Px(y));
 
-    recent_.set_MaxIndex(kRecentFiles);
-    recent_.loadData(profile);
-    AdjustRecentFile();
+    document_.LoadRecentFiles(profile);
 }
 
 void frmMain::Window_Length_Set()
@@ -643,95 +574,20 @@ void frmMain::CloneStart(const std::string& kind)
     activateWindow();
 }
 
-void frmMain::MsgBoxFileError(int code, const std::string& path)
-{
-    const std::string message = clsRig_Master::MsgBoxFileText(code);
-    if (message.empty())
-        return;
-    platform::MessageBoxes().Show(message + "\r\n\r\n" + path, xu48::kProductName,
-                                  platform::MB_OK | platform::MB_ICONWARNING);
-}
-
-void frmMain::FileLoad(const std::string& path, const std::string& title)
-{
-    std::uint16_t code = 0;
-    {
-        WaitCursorScope wait;
-        code = master_.FileLoad(path);
-    }
-    if (code != clsRig_Master::FileOk) {
-        MsgBoxFileError(code, path);
-        master_.Base_Image = master_.Edit_Image;
-        master_.Data_Set();
-        master_.Group_Disp_Set();
-        return;
-    }
-    filePath_ = path;
-    fileTitle_ = title;
-    SetCurDir(filePath_, fileTitle_);
-    recent_.AddItem(filePath_, fileTitle_);
-    master_.Adjust_All();
-    master_.Edit_Image = master_.Base_Image;
-    master_.set_EditOn(false);
-    master_.Data_Set();
-    master_.Group_Disp_Set();
-}
-
-void frmMain::FileSave(const std::string& path, const std::string& title)
-{
-    std::uint16_t code = 0;
-    {
-        WaitCursorScope wait;
-        code = master_.FileSave(path);
-    }
-    if (code != clsRig_Master::FileOk) {
-        MsgBoxFileError(code, path);
-        return;
-    }
-    filePath_ = path;
-    fileTitle_ = title;
-    SetCurDir(filePath_, fileTitle_);
-    recent_.AddItem(filePath_, fileTitle_);
-    master_.Base_Image = master_.Edit_Image;
-    master_.set_EditOn(false);
-}
-
-int frmMain::CheckEditedAndSave()
-{
-    const std::string prompt = reopenFlag_ ? "Save Chenges ?" : "Save changes to " + fileTitle_ + " ?";
-    if (!master_.EditOn())
-        return 1;
-    const int answer = platform::MessageBoxes().Show(prompt, xu48::kProductName,
-                                                     platform::MB_YESNOCANCEL | platform::MB_ICONWARNING);
-    if (answer == platform::IDYES) {
-        SaveCurrent();
-        return master_.EditOn() ? 2 : 1;
-    }
-    return answer == platform::IDNO ? 1 : 2;
-}
-
 void frmMain::mnuFile_Click(int index)
 {
     switch (index) {
     case EntryNew:
-        if (CheckEditedAndSave() == 1) {
-            master_.set_EditOn(false);
-            NoFileName();
-            Rig_Table::Default_Image(master_);
-            master_.Data_Set();
-            master_.Group_Disp_Set();
-        }
+        document_.New();
         break;
     case EntryOpen:
-        if (const std::optional<std::string> path =
-                platform::FileDialogs().Show(DataFileRequest(false, curDir_, std::string())))
-            OpenFile(*path, clsCmcProfileIO::GetFileName(*path));
+        document_.Open();
         break;
     case EntrySave:
-        SaveCurrent();
+        document_.Save();
         break;
     case EntrySaveAs:
-        SaveAs();
+        document_.SaveAs();
         break;
     case EntryAbout:
         ShowDialog(OnAbout);
@@ -741,37 +597,11 @@ void frmMain::mnuFile_Click(int index)
         close();
         return;
     default:
-        if (index >= EntryRecent0 && index < EntryRecent0 + kRecentFiles) {
-            const int k = index - EntryRecent0;
-            if (k < recent_.NumIndex())
-                OpenFile(recent_.fileName(k), recent_.fileTitle(k));
-        }
+        if (index >= EntryRecent0 && index < EntryRecent0 + kRecentFiles)
+            document_.OpenRecent(index - EntryRecent0);
         break;
     }
     AdjustRecentFile();
-}
-
-void frmMain::OpenFile(const std::string& path, const std::string& title)
-{
-    // The same file again: its changes can only be kept under another name.
-    reopenFlag_ = path == filePath_;
-    if (CheckEditedAndSave() == 1)
-        FileLoad(path, title);
-    reopenFlag_ = false;
-}
-
-void frmMain::SaveCurrent()
-{
-    if (filePath_.empty() || reopenFlag_ || CannotSaveInPlace(filePath_))
-        SaveAs();
-    else
-        FileSave(filePath_, fileTitle_);
-}
-
-void frmMain::SaveAs()
-{
-    if (const std::optional<std::string> path = platform::FileDialogs().Show(DataFileRequest(true, curDir_, fileTitle_)))
-        FileSave(*path, clsCmcProfileIO::GetFileName(*path));
 }
 
 void frmMain::ViewToolbar()
@@ -784,7 +614,7 @@ void frmMain::ViewToolbar()
 void frmMain::timMain_Timer()
 {
     PageFollow();
-    const QString caption = platform::ToQString(fileTitle_ + " - " + xu48::kProductName);
+    const QString caption = platform::ToQString(document_.Caption());
     if (windowTitle() != caption)
         setWindowTitle(caption);
     if (!isMinimized()) {

@@ -1,6 +1,7 @@
 #pragma once
+#include "unit48/RigDocument.h"
+#include "unit48/RigDocumentView.h"
 #include "unit48/RigView.h"
-#include "unit48/clsCmcRecentFile.h"
 
 #include <QMainWindow>
 
@@ -30,10 +31,10 @@ class frmCom;
 }
 
 // The XU-48 programmer's main window: the menus, the keyed tool bar and the ten system pages
-// (five fields and the group list each), the file commands and the recent-file list, the clone
-// commands, the caption, and the window's settings. Every command commits the field still
-// being edited first.
-class frmMain final : public QMainWindow, public RigView {
+// (five fields and the group list each), the clone commands, the caption, and the window's
+// settings. The file commands and the recent-file list are the document's (RigDocument), which
+// the window shows. Every command commits the field still being edited first.
+class frmMain final : public QMainWindow, public RigView, public RigDocumentView {
 public:
     // The File menu's entries, by their index in the menu.
     enum FileEntry {
@@ -45,7 +46,7 @@ public:
         EntryAbout = 10,
         EntryExit = 12,
     };
-    static constexpr int kRecentFiles = 4;
+    static constexpr int kRecentFiles = RigDocument::kRecentFiles;
     static constexpr int kTwipsPerPixel = 15;
 
     // The fields of one system page.
@@ -60,12 +61,10 @@ public:
 
     // Group_Index(s) := the selected line of each list that has one.
     void ListBox_ListIndex_Put();
-    // File menu entries 5 to 8 from the recent-file list.
-    void AdjustRecentFile();
-    void NoFileName();
-    // Cur_Dir := the path in front of the last place where the title occurs in it, else the
-    // current folder.
-    void SetCurDir(const std::string& path, const std::string& title);
+    // The document's file commands, as the window's own.
+    void AdjustRecentFile() { document_.AdjustRecentFile(); }
+    void NoFileName() { document_.NoFileName(); }
+    void SetCurDir(const std::string& path, const std::string& title) { document_.SetCurDir(path, title); }
     // The window's settings: "OPTION", "STATUS", then the recent-file list.
     void saveData(clsCmcProfileIO& profile);
     void loadData(clsCmcProfileIO& profile);
@@ -75,14 +74,10 @@ public:
     static std::uint16_t Data_Check_250(const std::string& text);
     // The serial form's port of the next exchange, marked by the serial form.
     void SetCOM(int n);
-    // The message of a file result with the path; nothing for 0 or an unknown code.
-    static void MsgBoxFileError(int code, const std::string& path);
-    // Loads a data file and makes it current; a failure leaves image and file as they were.
-    void FileLoad(const std::string& path, const std::string& title);
-    // Saves Edit_Image under a name and makes it current; a failure changes nothing.
-    void FileSave(const std::string& path, const std::string& title);
-    // 1 go on, 2 cancel: asks whether unsaved changes are saved first.
-    int CheckEditedAndSave();
+    static void MsgBoxFileError(int code, const std::string& path) { RigDocument::MsgBoxFileError(code, path); }
+    void FileLoad(const std::string& path, const std::string& title) { document_.FileLoad(path, title); }
+    void FileSave(const std::string& path, const std::string& title) { document_.FileSave(path, title); }
+    int CheckEditedAndSave() { return document_.CheckEditedAndSave(); }
 
     int ComPort() const;
     // Marks port n (1 to 4; any other number marks none) in the COM menu and the tool bar.
@@ -96,6 +91,8 @@ public:
 
     void ShowSystemFields(int system, const SystemFields& fields) override;
     void ShowGroupLines(int system, const std::array<std::string, 10>& lines) override;
+    void SetRecentItem(int item, bool visible, bool enabled, const std::string& caption) override;
+    void SetBusy(bool busy) override;
 
     // A File menu entry (FileEntry), as the menu and the tool bar run it.
     void mnuFile_Click(int index);
@@ -111,15 +108,16 @@ public:
     std::function<void(QWidget&)> OnGlobal;
     std::function<void(QWidget&)> OnPassword;
 
-    const std::string& File_Path() const { return filePath_; }
-    const std::string& File_Title() const { return fileTitle_; }
-    const std::string& Cur_Dir() const { return curDir_; }
+    RigDocument& Document() { return document_; }
+    const std::string& File_Path() const { return document_.File_Path(); }
+    const std::string& File_Title() const { return document_.File_Title(); }
+    const std::string& Cur_Dir() const { return document_.Cur_Dir(); }
     int Tool_Bar() const { return toolBar_; }
     int Page_Index() const { return pageIndex_; }
     int Group_Index(int s) const { return groupIndex_[static_cast<std::size_t>(s)]; }
     int Window_Left() const { return windowLeft_; }
     int Window_Top() const { return windowTop_; }
-    clsCmcRecentFile& RecentFiles() { return recent_; }
+    clsCmcRecentFile& RecentFiles() { return document_.RecentFiles(); }
 
     QAction* FileAction(int index) const { return fileActions_[static_cast<std::size_t>(index)]; }
     QAction* GlobalAction() const { return globalAction_; }
@@ -167,19 +165,12 @@ private:
     unitlink::frmCom& Com();
     void ViewToolbar();
     void ShowDialog(const std::function<void(QWidget&)>& dialog);
-    void OpenFile(const std::string& path, const std::string& title);
-    void SaveCurrent();
-    void SaveAs();
 
     clsRig_Master& master_;
     unitlink::clsCmcClone& clone_;
-    clsCmcRecentFile recent_;
+    RigDocument document_;
     std::unique_ptr<platform::Timer> timMain_;
-    std::string filePath_;
-    std::string fileTitle_ = "Untitled";
-    std::string curDir_;
     int toolBar_ = 1;
-    bool reopenFlag_ = false;
     int pageIndex_ = 0;
     std::array<int, 10> groupIndex_{};
     int windowLeft_ = 0; // twips
