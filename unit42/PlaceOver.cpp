@@ -1,6 +1,6 @@
 #include "unit42/PlaceOver.h"
 
-#include "unit48/link/PlaceOverMain.h"
+#include "unitlink/widgets/PlaceOverMain.h"
 
 #include <QScreen>
 #include <QWidget>

@@ -8,7 +8,7 @@
 #include "unit42/UnitSettings.h"
 #include "unit42/frmAbout.h"
 #include "unit42/frmPassWord.h"
-#include "unit48/link/clsCmcClone.h"
+#include "unitlink/clsCmcClone.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 #include "unit42/UnitDocumentView.h"
 #include "unit42/UnitFieldsView.h"
-#include "unit48/link/UnitCloneHost.h"
+#include "unitlink/widgets/WindowCloneHost.h"
 
 #include <QMainWindow>
 
@@ -32,7 +32,7 @@ class clsCmcClone;
 // configuration and group codes on the other, the file, port and clone commands in its menus
 // and tool bar. Every edit goes to the unit image when its control loses the focus or gets
 // Enter; the file and clone commands take all controls first.
-class frmDisp final : public QMainWindow, public UnitFieldsView, public UnitDocumentView, public unitlink::UnitCloneHost {
+class frmDisp final : public QMainWindow, public UnitFieldsView, public UnitDocumentView, public unitlink::WindowCloneHost {
 public:
     static constexpr int kTwipsPerPixel = 15;
     static constexpr int kTabTimerMs = 50;

@@ -1,6 +1,6 @@
 #include "unit48/FormAdjust.h"
 
-#include "unit48/link/PlaceOverMain.h"
+#include "unitlink/widgets/PlaceOverMain.h"
 
 #include <QGuiApplication>
 #include <QRect>

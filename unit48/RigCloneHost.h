@@ -1,5 +1,5 @@
 #pragma once
-#include "unit48/link/UnitCloneHost.h"
+#include "unitlink/widgets/WindowCloneHost.h"
 
 class clsRig_Master;
 class frmMain;
@@ -7,7 +7,7 @@ class frmMain;
 // The clone exchange's view of the XU-48 programmer: a write sends Edit_Image as it stands, a
 // complete read becomes the reference image (normalised) and the working copy, shown at once
 // and marked edited, so that closing or reading again asks first.
-class RigCloneHost final : public unitlink::UnitCloneHost {
+class RigCloneHost final : public unitlink::WindowCloneHost {
 public:
     explicit RigCloneHost(clsRig_Master& master) : master_(master) {}
 

@@ -6,7 +6,7 @@
 #include "unit48/Common.h"
 #include "unit48/Rig_Table.h"
 #include "unit48/clsRig_Master.h"
-#include "unit48/link/clsCmcClone.h"
+#include "unitlink/clsCmcClone.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "unit48/RigCloneHost.h"
 #include "unit48/clsRig_Master.h"
 #include "unit48/frmMain.h"
-#include "unit48/link/clsCmcClone.h"
+#include "unitlink/clsCmcClone.h"
 
 #include <memory>
 

@@ -6,8 +6,8 @@
 #include "tests/sim/SimUnit.h"
 #include "tests/support/FakePlatformTest.h"
 #include "tests/support/WaitUntil.h"
-#include "tests/unit48link/UnitCloneTestHost.h"
-#include "unit48/link/clsCmcClone.h"
+#include "tests/unitlink/UnitCloneTestHost.h"
+#include "unitlink/clsCmcClone.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>

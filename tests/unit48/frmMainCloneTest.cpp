@@ -4,7 +4,7 @@
 #include "tests/support/FakePlatformTest.h"
 #include "tests/support/WaitUntil.h"
 #include "unit48/Rig_Table.h"
-#include "unit48/link/frmCloneProgress.h"
+#include "unitlink/widgets/frmCloneProgress.h"
 #include "unit48/start.h"
 
 #include <QAction>

@@ -1,5 +1,5 @@
 // Every way a simulated unit can fail an exchange, with the box the program shows.
-#include "tests/unit48link/UnitCloneSimFixture.h"
+#include "tests/unitlink/UnitCloneSimFixture.h"
 
 #include <optional>
 

@@ -1,9 +1,11 @@
 // The progress window: its value stays in the bar's range, it lies on the screen, and only the
-// exchange closes it.
-#include "unit48/link/frmCloneProgress.h"
+// exchange closes it, through the host that shows it.
+#include "unitlink/widgets/frmCloneProgress.h"
 
+#include "tests/support/FakePlatformTest.h"
 #include "tests/support/WaitUntil.h"
-#include "unit48/link/UnitCloneConfig.h"
+#include "unitlink/UnitCloneConfig.h"
+#include "unitlink/widgets/WindowCloneHost.h"
 
 #include <QKeyEvent>
 #include <QApplication>
@@ -59,6 +61,42 @@ TEST(frmCloneProgress, OnlyTheExchangeClosesIt)
     EXPECT_TRUE(window.isVisible());
     window.Unload();
     EXPECT_FALSE(window.isVisible());
+}
+
+class ProgressHost final : public unitlink::WindowCloneHost {
+public:
+    std::vector<std::uint8_t> ImageToWrite() override { return {}; }
+    void TakeReadImage(const std::vector<std::uint8_t>&) override {}
+    bool IsEdited() override { return false; }
+    std::string AccessCodeText() override { return {}; }
+    QWidget* MainWindow() override { return nullptr; }
+};
+
+using WindowCloneHostTest = testsupport::FakePlatformTest;
+
+// The host runs the window modally for the exchange, shows the progress it reports, and the
+// exchange's end closes it.
+TEST_F(WindowCloneHostTest, ShowsTheExchangesProgress)
+{
+    ProgressHost host;
+    EXPECT_EQ(host.Progress(), nullptr);
+    host.ShowProgress(30); // no exchange: nothing to show it in
+    fakes_.forms.Queue([&host](QDialog& dialog) {
+        EXPECT_EQ(host.Progress(), &dialog);
+        EXPECT_EQ(host.Progress()->pgbClone()->x(), 65 / 15) << "the bar where the exchange asked";
+        dialog.show();
+        for (const auto& [value, shown] : {std::pair{40, 40}, std::pair{101, 100}}) {
+            host.ShowProgress(value);
+            EXPECT_EQ(host.Progress()->BarValue(), shown) << value;
+        }
+        host.CloseProgress();
+        EXPECT_FALSE(dialog.isVisible()) << "closed by the exchange's end";
+        return dialog.result();
+    });
+    host.RunProgress(65, 120);
+    EXPECT_EQ(fakes_.forms.Shown(), 1);
+    EXPECT_EQ(host.Progress(), nullptr);
+    host.CloseProgress(); // after the window has gone: nothing happens
 }
 
 TEST(frmCloneProgress, Looks)

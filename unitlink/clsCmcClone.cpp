@@ -1,13 +1,9 @@
-#include "unit48/link/clsCmcClone.h"
+#include "unitlink/clsCmcClone.h"
 
 #include "adjust/profile/Common.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxService.h"
-#include "platform/widgets/DialogRunner.h"
-#include "unit48/link/UnitCloneHost.h"
-#include "unit48/link/frmCloneProgress.h"
-
-#include <QProgressBar>
+#include "unitlink/UnitCloneHost.h"
 
 #include <algorithm>
 #include <cctype>
@@ -127,16 +123,15 @@ void clsCmcClone::CloneStart(const std::string& kind)
 
     sendStamp_ = platform::GetTickCount();
     running_ = true;
-    state_ = 0;
+    state_ = State::kPresenceSent;
     header_ = kPresenceHeader;
     end_ = kPresenceEnd;
     // A first frame that cannot leave the port shows as an abort burst that cannot either.
     SendCom(kPresence);
 
-    progress_ = std::make_unique<frmCloneProgress>(host_.MainWindow(), config_.progressBarLeftTwips,
-                                                   config_.progressBarMarginTwips);
-    platform::Dialogs().Run(*progress_);
-    progress_.reset();
+    progressShown_ = true;
+    host_.RunProgress(config_.progressBarLeftTwips, config_.progressBarMarginTwips);
+    progressShown_ = false;
 }
 
 void clsCmcClone::SendCom(const std::string& hex)
@@ -160,7 +155,7 @@ CloneEnd clsCmcClone::SilenceEnd()
     // A port that is gone shows when the abort burst cannot leave it (EndClone).
     if (!frameOut_)
         return CloneEnd::PortLost;
-    return state_ == 1 ? CloneEnd::AccessCodeError : CloneEnd::NoAnswer;
+    return state_ == State::kAccessCodeSent ? CloneEnd::AccessCodeError : CloneEnd::NoAnswer;
 }
 
 void clsCmcClone::IntCom()
@@ -182,15 +177,15 @@ void clsCmcClone::IntCom()
             DrainStep();
         return;
     }
-    if (state_ == 3) {
+    if (state_ == State::kWriteCommandSent) {
         if (frameOut_) {
-            state_ = 5;
+            state_ = State::kSending;
             LoadWriteWords();
             PutData();
         }
         return;
     }
-    if (state_ == 6) {
+    if (state_ == State::kEndFrameSent) {
         if (!IsRead())
             Finish(CloneEnd::WriteComplete);
         else
@@ -205,7 +200,7 @@ void clsCmcClone::IntCom()
     const Bytes received = port.Input();
     rx_.insert(rx_.end(), received.begin(), received.end());
 
-    if (state_ == 4) {
+    if (state_ == State::kReceiving) {
         GetData();
     } else {
         if (!headerSeen_ && frameOut_) {
@@ -236,7 +231,7 @@ void clsCmcClone::TrimRx()
         return;
     // Keep a reply that has begun, as long as it is not itself too long to be one; else only
     // what could still be the start of its header.
-    const std::size_t start = state_ == 4 ? Find(rx_, 0, header_)
+    const std::size_t start = state_ == State::kReceiving ? Find(rx_, 0, header_)
                               : headerSeen_ ? searchPos_ - header_.size()
                                             : std::string::npos;
     if (start != std::string::npos && rx_.size() - start <= kRxLimit) {
@@ -253,18 +248,18 @@ void clsCmcClone::TrimRx()
 void clsCmcClone::ResetData(const std::vector<std::uint8_t>& payload)
 {
     switch (state_) {
-    case 0:
+    case State::kPresenceSent:
         // The payload is a hex number of any length: only its last digit's bit 0 counts.
         if (payload.empty() || (payload.back() & 1) == 0) {
             Finish(CloneEnd::NoUnit);
             return;
         }
-        state_ = 1;
+        state_ = State::kAccessCodeSent;
         header_ = kAccessHeader;
         end_ = kTextReplyEnd;
         SendCom(kPrefix + "02" + Ascii(host_.AccessCodeText(), 5) + kTextEnd);
         return;
-    case 1:
+    case State::kAccessCodeSent:
         if (payload != kUnitAccepted) {
             Finish(CloneEnd::UnknownUnit);
             return;
@@ -272,18 +267,18 @@ void clsCmcClone::ResetData(const std::vector<std::uint8_t>& payload)
         wordCount_ = 0;
         header_ = kDataHeader;
         if (IsRead()) {
-            state_ = 2;
+            state_ = State::kReadCommandSent;
             SendCom(kPrefix + "02" + "3032" + kTextEnd);
         } else {
-            state_ = 3;
+            state_ = State::kWriteCommandSent;
             SendCom(kPrefix + "02" + "3033" + kTextEnd);
         }
         return;
-    case 2:
-        state_ = 4;
+    case State::kReadCommandSent:
+        state_ = State::kReceiving;
         GetData();
         return;
-    case 5:
+    case State::kSending:
         PutData();
         return;
     default:
@@ -293,7 +288,7 @@ void clsCmcClone::ResetData(const std::vector<std::uint8_t>& payload)
 
 void clsCmcClone::GetData()
 {
-    while (Exchanging() && state_ == 4) {
+    while (Exchanging() && state_ == State::kReceiving) {
         std::size_t p = Find(rx_, 0, header_);
         if (p == std::string::npos)
             return;
@@ -345,16 +340,15 @@ void clsCmcClone::PutData()
 
 void clsCmcClone::CloneCancel()
 {
-    state_ = 6;
+    state_ = State::kEndFrameSent;
     SendCom(kEndFrame);
 }
 
 void clsCmcClone::SetProgress(int n)
 {
-    if (progress_ == nullptr)
+    if (!progressShown_)
         return;
-    const int max = progress_->pgbClone()->maximum();
-    progress_->setValue((max + 1) * n / (config_.recordCount - 1));
+    host_.ShowProgress(std::clamp((kProgressMax + 1) * n / (config_.recordCount - 1), 0, kProgressMax));
 }
 
 std::uint32_t clsCmcClone::DrainLimit(std::size_t bytes) const
@@ -372,9 +366,9 @@ void clsCmcClone::EndClone(int code)
         CloseExchange(code);
         return;
     }
-    // After the end frame (state 6) no burst: the frame itself is what still has to leave.
+    // After the end frame no burst: the frame itself is what still has to leave.
     Drain drain{code, false, platform::GetTickCount(), DrainLimit(0)};
-    if (state_ != 6) {
+    if (state_ != State::kEndFrameSent) {
         const Bytes burst = HexToBytes(config_.abortBurst);
         port.Output(burst);
         drain.portLostIfStuck = code != config_.Code(CloneEnd::PortFailed) && code != config_.Code(CloneEnd::Overflow) &&
@@ -404,8 +398,8 @@ void clsCmcClone::CloseExchange(int code)
 {
     com_.MsCom.SetPortOpen(false);
     running_ = false;
-    if (progress_ != nullptr)
-        progress_->Unload();
+    if (progressShown_)
+        host_.CloseProgress();
 
     if (code == config_.Code(CloneEnd::ReadComplete))
         StoreReadWords();

@@ -9,9 +9,10 @@ namespace unitlink {
 
 // What the option-unit clone exchange needs of the program it runs in: the image it writes,
 // where a complete read goes, the edited flag for the read confirmation, the access code it
-// presents, and the window the progress window is centred over. The engine calls these on the
-// GUI thread only; none of them may show a modal window of its own except through the
-// platform's services.
+// presents, the progress it shows while an exchange runs, and the window its boxes belong to. The
+// engine creates no window: the host shows the progress (unitlink/widgets has the window). The
+// engine calls these on the GUI thread only; none of them may show a modal window of its own
+// except through the platform's services and RunProgress.
 //
 // The image travels as bytes, word i of the unit being bytes 2i (high) and 2i+1 (low); the
 // engine's configuration says how many words (UnitCloneConfig::recordCount).
@@ -42,9 +43,18 @@ public:
     // characters: a shorter text is padded with "0" on the left, a longer one keeps its last five.
     virtual std::string AccessCodeText() = 0;
 
-    // The main window, over which the progress window is centred and the exchange's boxes are
-    // shown; null centres the progress window on the screen and the boxes over the active window.
+    // The main window, over which the exchange's boxes are shown; null shows them over the
+    // active window.
     virtual QWidget* MainWindow() = 0;
+
+    // Shows the exchange's progress, modally, and returns once CloseProgress has closed it; the
+    // exchange runs on the ticks of the serial form's timer meanwhile. The bar starts at
+    // barLeftTwips and is the inner width less barMarginTwips wide (UnitCloneConfig).
+    virtual void RunProgress(int barLeftTwips, int barMarginTwips) = 0;
+    // The progress so far, 0 to clsCmcClone::kProgressMax.
+    virtual void ShowProgress(int value) = 0;
+    // The exchange has ended: RunProgress returns.
+    virtual void CloseProgress() = 0;
 
     // The port number changed (frmCom::Reset): the host shows it in its COM menu and tool bar.
     virtual void ShowComPort(int /*port*/) {}

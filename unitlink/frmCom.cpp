@@ -1,6 +1,6 @@
-#include "unit48/link/frmCom.h"
+#include "unitlink/frmCom.h"
 
-#include "unit48/link/UnitCloneHost.h"
+#include "unitlink/UnitCloneHost.h"
 
 namespace unitlink {
 

@@ -1,10 +1,9 @@
 #pragma once
-#include "unit48/link/UnitCloneConfig.h"
-#include "unit48/link/frmCom.h"
+#include "unitlink/UnitCloneConfig.h"
+#include "unitlink/frmCom.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,19 +11,17 @@
 namespace unitlink {
 
 class UnitCloneHost;
-class frmCloneProgress;
 
 // The option-unit clone exchange: reads the unit's words into the host's image or writes the
 // host's image to the unit over the cloning cable, one step per tick of the serial form's timer,
-// while the progress window is shown modally. Frames go out as hex text turned into bytes;
-// replies are found in the bytes received since the last send by their header and terminator.
+// while the host shows the progress modally (UnitCloneHost::RunProgress). Frames go out as hex
+// text turned into bytes; replies are found in the bytes received since the last send by their
+// header and terminator. The engine creates no window.
 //
-// States: 0 presence frame sent, 1 access code sent, 2 read command sent, 3 write command
-// sent, 4 receiving records, 5 sending records, 6 end frame sent. Every failure ends the
-// exchange with one code and at most one box; nothing is resent. Once ended, the exchange
-// drains: the ticks wait for the abort burst or the end frame to leave the port, so the
-// window keeps answering meanwhile, and only then close the port, close the progress window
-// and show the box. It counts as running until then.
+// Every failure ends the exchange with one code and at most one box; nothing is resent. Once
+// ended, the exchange drains: the ticks wait for the abort burst or the end frame to leave the
+// port, so the window keeps answering meanwhile, and only then close the port, have the host
+// close its progress and show the box. It counts as running until then.
 //
 // Beyond the 2.0 s silence rule (checked on ticks with nothing received) an exchange also ends
 // when bytes keep arriving but no awaited reply or record has completed for kNoProgressMs, so a
@@ -35,6 +32,19 @@ public:
     static constexpr std::uint32_t kSilenceMs = 2000;
     static constexpr std::uint32_t kNoProgressMs = 5000;
     static constexpr std::size_t kRxLimit = 16384;
+    // The progress reported to the host runs from 0 to this.
+    static constexpr int kProgressMax = 100;
+
+    // Where the exchange stands: what it sent last, and so what it waits for.
+    enum class State : std::uint8_t {
+        kPresenceSent = 0,
+        kAccessCodeSent = 1,
+        kReadCommandSent = 2,
+        kWriteCommandSent = 3,
+        kReceiving = 4,     // the records of a read
+        kSending = 5,       // the records of a write, one per reply
+        kEndFrameSent = 6,
+    };
 
     clsCmcClone(UnitCloneHost& host, UnitCloneConfig config);
     ~clsCmcClone();
@@ -67,7 +77,7 @@ public:
 
     frmCom& Com() { return com_; }
     const UnitCloneConfig& Config() const { return config_; }
-    int Clone_State() const { return state_; }
+    State Clone_State() const { return state_; }
     // True from the start of an exchange until it has finished, its draining included.
     bool Clone_Running() const { return running_; }
     // The exchange has ended and waits, tick by tick, for its last bytes to leave the port.
@@ -75,8 +85,8 @@ public:
     int Word_Count() const { return wordCount_; }
     // Bytes received since the last send and not yet taken.
     std::size_t Rx_Size() const { return rx_.size(); }
-    // The progress window while an exchange shows it, else null.
-    frmCloneProgress* Progress() const { return progress_.get(); }
+    // True while the host shows the exchange's progress (RunProgress has not returned).
+    bool ProgressShown() const { return progressShown_; }
 
 private:
     bool IsRead() const { return kind_ == "Read"; }
@@ -97,7 +107,7 @@ private:
     UnitCloneHost& host_;
     const UnitCloneConfig config_;
     frmCom com_;
-    std::unique_ptr<frmCloneProgress> progress_;
+    bool progressShown_ = false;
 
     std::string kind_;
     std::string portError_; // why the port would not open (device path and reason); else empty
@@ -109,7 +119,7 @@ private:
     bool frameOut_ = false;
     bool running_ = false;
     std::vector<std::uint8_t> rx_;
-    int state_ = 0;
+    State state_ = State::kPresenceSent;
     int wordCount_ = 0;
     std::vector<std::uint16_t> words_;
     bool inTick_ = false;

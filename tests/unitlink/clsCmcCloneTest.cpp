@@ -1,10 +1,9 @@
 // The option-unit exchange on a fake port and a manual clock: reply matching, time limits and
 // port failures, tick by tick.
-#include "unit48/link/clsCmcClone.h"
+#include "unitlink/clsCmcClone.h"
 
-#include "tests/support/FakePlatformTest.h"
-#include "tests/unit48link/UnitCloneTestHost.h"
-#include "unit48/link/frmCloneProgress.h"
+#include "tests/support/PlainFakePlatformTest.h"
+#include "tests/unitlink/UnitCloneTestHost.h"
 
 #include <gtest/gtest.h>
 
@@ -112,20 +111,19 @@ private:
     int written_ = 0;
 };
 
-class clsCmcCloneTest : public testsupport::FakePlatformTest {
+class clsCmcCloneTest : public testsupport::PlainFakePlatformTest {
 protected:
     // Runs an exchange to its end (or for maxTicks), the unit answering between the ticks.
     void Run(const std::string& kind, int maxTicks = 1000)
     {
-        fakes_.forms.Queue([this, maxTicks](QDialog& dialog) {
+        host_.whileProgress.push_back([this, maxTicks] {
             for (int i = 0; i < maxTicks && clone_.Clone_Running(); ++i) {
                 unit_.Pump();
                 if (perTick_)
                     perTick_();
                 fakes_.Ticks(1, kTick);
             }
-            lastValue_ = static_cast<unitlink::frmCloneProgress&>(dialog).BarValue();
-            return 0;
+            lastValue_ = host_.progressValue;
         });
         clone_.CloneStart(kind);
     }
@@ -203,7 +201,7 @@ TEST_F(clsCmcCloneTest, SilenceTimeOut)
         unit_.access = std::nullopt;
         std::uint32_t sent = 0;
         unit_.afterPresence = [&] { sent = fakes_.clock.TickCount(); };
-        fakes_.forms.Queue([&](QDialog&) {
+        host_.whileProgress.push_back([&] {
             // Up to exactly 2.0 s after the last frame nothing happens; the next tick ends it.
             while (clone_.Clone_Running() && fakes_.clock.TickCount() - sent < (row.present ? 2050u : 2000u)) {
                 unit_.Pump();
@@ -212,7 +210,6 @@ TEST_F(clsCmcCloneTest, SilenceTimeOut)
             EXPECT_TRUE(clone_.Clone_Running()) << "no time-out at exactly 2.0 s";
             fakes_.Ticks(1, kTick);
             EXPECT_FALSE(clone_.Clone_Running()) << "time-out after more than 2.0 s";
-            return 0;
         });
         clone_.CloneStart("Read");
         EXPECT_EQ(Box(), row.box);
@@ -377,7 +374,7 @@ TEST_F(clsCmcCloneTest, DrainingIsAStateOfTheExchange)
         // Bytes stay in the device's output queue until the test lets them go.
         fakes_.device().autoDrain = row.emptiesAt == 0u;
         fakes_.device().outQueue = 0;
-        fakes_.forms.Queue([&](QDialog&) {
+        host_.whileProgress.push_back([&] {
             std::optional<std::uint32_t> ended;
             for (int i = 0; i < 200 && clone_.Clone_Running(); ++i) {
                 unit_.Pump();
@@ -404,7 +401,6 @@ TEST_F(clsCmcCloneTest, DrainingIsAStateOfTheExchange)
             }
             EXPECT_FALSE(clone_.Clone_Running());
             EXPECT_EQ(fakes_.clock.TickCount() - ended.value_or(0), row.finishesAt);
-            return 0;
         });
         clone_.CloneStart("Read");
         EXPECT_FALSE(fakes_.device().open);
@@ -435,7 +431,7 @@ TEST_F(clsCmcCloneTest, PortCannotBeOpened)
     clone_.Com().set_Com_Port(3);
     clone_.CloneStart("Read");
     EXPECT_EQ(Box(), CheckListBox("Cannot access COM3.\r\n/dev/ttyUSB2: cannot open: Permission denied"));
-    EXPECT_EQ(fakes_.forms.Shown(), 0);
+    EXPECT_EQ(host_.progressRuns, 0);
     EXPECT_TRUE(fakes_.device().written.empty());
 }
 

@@ -1,4 +1,4 @@
-#include "unit48/link/UnitCloneConfig.h"
+#include "unitlink/UnitCloneConfig.h"
 
 #include <algorithm>
 

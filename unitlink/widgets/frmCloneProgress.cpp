@@ -1,6 +1,6 @@
-#include "unit48/link/frmCloneProgress.h"
+#include "unitlink/widgets/frmCloneProgress.h"
 
-#include "unit48/link/PlaceOverMain.h"
+#include "unitlink/widgets/PlaceOverMain.h"
 
 #include <QGuiApplication>
 #include <QProgressBar>

@@ -1,5 +1,5 @@
 // Whole reads and writes of both units over a pseudo-terminal, byte for byte.
-#include "tests/unit48link/UnitCloneSimFixture.h"
+#include "tests/unitlink/UnitCloneSimFixture.h"
 
 #include <cstdio>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "unit48/link/PlaceOverMain.h"
+#include "unitlink/widgets/PlaceOverMain.h"
 
 #include <algorithm>
 

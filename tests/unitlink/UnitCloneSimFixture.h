@@ -1,15 +1,15 @@
 #pragma once
 // The option-unit exchange on a real (pseudo-terminal) port against the simulated unit, under a
 // running event loop, with the progress window's modal loop.
-#include "unit48/link/clsCmcClone.h"
+#include "unitlink/clsCmcClone.h"
 
 #include "adjust/profile/Common.h"
 #include "tests/sim/SimUnit.h"
 #include "tests/support/FakePlatformTest.h"
 #include "tests/support/WaitUntil.h"
-#include "tests/unit48link/UnitCloneTestHost.h"
-#include "unit48/link/frmCloneProgress.h"
+#include "tests/unitlink/UnitCloneTestHost.h"
 
+#include <QEventLoop>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -61,17 +61,19 @@ protected:
     {
         if (kind != "Read")
             fakes_.boxes.QueueAnswer(platform::IDOK);
-        fakes_.forms.Queue([this](QDialog& dialog) {
+        host_.whileProgress.push_back([this] {
+            QEventLoop loop;
+            host_.onCloseProgress = [&loop] { loop.quit(); };
             QTimer safety;
             safety.setSingleShot(true);
-            QObject::connect(&safety, &QTimer::timeout, &dialog, [&dialog] {
+            QObject::connect(&safety, &QTimer::timeout, &loop, [&loop] {
                 ADD_FAILURE() << "the exchange did not end";
-                dialog.done(QDialog::Rejected);
+                loop.quit();
             });
             safety.start(testsupport::kWaitLimitMs);
-            const int result = dialog.exec();
-            lastValue_ = static_cast<unitlink::frmCloneProgress&>(dialog).BarValue();
-            return result;
+            loop.exec();
+            host_.onCloseProgress = nullptr;
+            lastValue_ = host_.progressValue;
         });
         clone_->CloneStart(kind);
         EXPECT_FALSE(clone_->Clone_Running());
