@@ -1,21 +1,9 @@
 #include "adjust/Common.h"
 
+#include "core/shared/HexText.h"
 #include "platform/MessageBoxService.h"
 
-namespace {
-
-int HexDigit(std::uint8_t c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
+#include <algorithm>
 
 int MsgBoxTitled(const std::string& text)
 {
@@ -29,18 +17,10 @@ ByteString TextToBytes(const std::string& text)
 
 int HexBytesToInt(const ByteString& bytes)
 {
-    int value = 0;
-    int digits = 0;
-    for (std::uint8_t b : bytes) {
-        const int d = HexDigit(b);
-        if (d < 0)
-            break;
-        value = value * 16 + d;
-        ++digits;
-    }
-    if (digits == 4 && value >= 0x8000)
-        value -= 0x10000;
-    return value;
+    const LeadingHex hex = ReadLeadingHex(std::string(bytes.begin(), bytes.end()));
+    if (hex.digits == 4 && hex.value >= 0x8000)
+        return static_cast<int>(hex.value) - 0x10000;
+    return static_cast<int>(hex.value);
 }
 
 std::string BytesToHex(const ByteString& bytes)
@@ -67,9 +47,5 @@ bool IsHexBytes(const ByteString& bytes)
 {
     if (bytes.empty())
         return false;
-    for (std::uint8_t b : bytes) {
-        if (HexDigit(b) < 0)
-            return false;
-    }
-    return true;
+    return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return HexDigitValue(static_cast<char>(b)) >= 0; });
 }

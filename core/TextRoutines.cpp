@@ -47,17 +47,6 @@ std::optional<std::string> SplitFieldIf(std::string_view text, int n, IsSeparato
 
 } // namespace
 
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::optional<std::string> SplitField(std::string_view text, char separator, int n)
 {
     return SplitFieldIf(text, n, [separator](char c) { return c == separator; });

@@ -3,6 +3,7 @@
 // code page; "double-byte aware" means a separator or blank is recognised only as a
 // single-byte character, never as the trail byte of a double-byte character.
 #include "core/cmcBuff.h"
+#include "core/shared/HexText.h"
 
 #include <cstdint>
 #include <optional>
@@ -35,9 +36,6 @@ std::string StrDup(const char* text);
 
 // At most n characters of the text (fewer when it ends first); "" for none.
 std::string StrNDup(const char* text, int n);
-
-// The value of a hex digit of either case, -1 for any other character.
-int HexDigitValue(char c);
 
 // The bytes of the hex digits of the text, taken in pairs, high nibble first; other
 // characters are skipped and an odd last digit becomes a high nibble with a low nibble of 0.

@@ -1,7 +1,5 @@
 #include "core/cmcRecent.h"
 
-#include <algorithm>
-
 namespace {
 
 std::string_view WithoutTrailingSlash(std::string_view folder)
@@ -16,33 +14,14 @@ std::string_view WithoutTrailingSlash(std::string_view folder)
 int cmcRecent::Count()
 {
     Trim();
-    return static_cast<int>(entries_.size());
-}
-
-void cmcRecent::InsertTop(std::string_view path)
-{
-    Remove(path);
-    entries_.insert(entries_.begin(), std::string(path));
-    Trim();
-}
-
-void cmcRecent::Add(std::string_view path)
-{
-    Remove(path);
-    entries_.emplace_back(path);
-    Trim();
-}
-
-void cmcRecent::Remove(std::string_view path)
-{
-    std::erase(entries_, path);
+    return list_.Count();
 }
 
 std::string cmcRecent::DisplayName(int i, std::string_view folder)
 {
     if (i < 0 || i >= Count())
         return {};
-    const std::string& path = entries_[static_cast<std::size_t>(i)];
+    const std::string& path = Entries()[static_cast<std::size_t>(i)];
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos)
         return path;
@@ -50,10 +29,4 @@ std::string cmcRecent::DisplayName(int i, std::string_view folder)
     if (entryFolder == WithoutTrailingSlash(folder))
         return path.substr(slash + 1);
     return path;
-}
-
-void cmcRecent::Trim()
-{
-    if (static_cast<int>(entries_.size()) > std::max(max_, 0))
-        entries_.resize(static_cast<std::size_t>(std::max(max_, 0)));
 }

@@ -1,15 +1,19 @@
 #!/usr/bin/env python3
-"""Draws the images of Klonra's main window into editor/data/icons/ (PNG, standard library only).
+"""Draws the images of the programs' windows (PNG, standard library only): Klonra's main
+window into editor/data/icons/ and KlonraXU48's into unit48/data/icons/, each with its
+resource file.
 
-This script made the committed icons and icons.qrc; run it by hand after a change here and
-commit its output with it (the build never runs it):
+This script made the committed icons and resource files; run it by hand after a change here
+and commit its output with it (the build never runs it):
 
-    python3 scripts/make-icons.py [output folder]   # default: editor/data/icons
+    python3 scripts/make-icons.py                                 # every program, into its folder
+    python3 scripts/make-icons.py Klonra|KlonraXU48 [output folder]
 
-The tree images (radio, folder, two sheet kinds, four bank states, the warning and error
-overlays) and the tool-bar images (file, COM port, clone and character-editor tools) are
+Klonra's tree images (radio, folder, two sheet kinds, four bank states, the warning and error
+overlays) and tool-bar images (file, COM port, clone and character-editor tools) are
 16 x 16, named after the images of the main form; Klonra.png is the 48 x 48 program icon.
-Rectilinear icons are pixel grids; the slanted pencil and the program icon are filled
+KlonraXU48 shares the file, COM port and clone images and adds its own (see its section).
+Rectilinear icons are pixel grids; the slanted pencil and the program icons are filled
 shapes sampled 4 x 4 per pixel. Every icon has a dark outline and reads on a light background.
 """
 
@@ -585,9 +589,9 @@ def program_icon():
     return c.pixels()
 
 
-# ---- output ----------------------------------------------------------------------------
+# ---- Klonra's image list ---------------------------------------------------------------
 
-def icons():
+def klonra_icons():
     return [
         ("imgIcon_Tree_Rig", RIG),
         ("imgIcon_Tree_Folder01", FOLDER),
@@ -617,20 +621,116 @@ def icons():
     ]
 
 
-def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "editor", "data", "icons")
+# ---- KlonraXU48 -----------------------------------------------------------------------
+# The file, COM port and clone images are Klonra's; the Global image (a globe), the
+# access-code image (a key) and the program icon (an option unit with a plug) are its own.
+
+GLOBE = grid([
+    "................",
+    ".....kkkkkk.....",
+    "...kkbbebbbkk...",
+    "..kbbeeebbbbbk..",
+    ".kbbeeeeebbeebk.",
+    ".kbbbeeebbeeeek.",
+    "kbbbbbeebbbeeebk",
+    "kbbbbbbbbbbbeebk",
+    "kbbbbbeeebbbbbbk",
+    "kbbbbeeeeebbbbbk",
+    ".kbbbeeeeeebbbk.",
+    ".kbbbbeeeebbbbk.",
+    "..kbbbeeebbbbk..",
+    "...kkbbebbbkk...",
+    ".....kkkkkk.....",
+    "................",
+])
+
+KEY = grid([
+    "................",
+    "................",
+    "..kkkk..........",
+    ".kyyyyk.........",
+    "kyykkyyk........",
+    "kykGGkyk........",
+    "kykGGkykkkkkkkk.",
+    "kyykkyyyyyyyyyyk",
+    ".kyyyyykkykkykk.",
+    "..kkkkk.kyk.kyk.",
+    "........kk...k..",
+    "................",
+    "................",
+    "................",
+    "................",
+    "................",
+])
+
+
+def xu48_program_icon():
+    """The option unit: a board in a box, with the cloning plug beside it."""
+    c = Canvas(48)
+    c.rounded("k", 4.0, 8.0, 34.0, 42.0, 3.0)
+    c.rounded("d", 6.0, 10.0, 32.0, 40.0, 2.0)
+    c.rounded("k", 9.0, 13.0, 29.0, 37.0, 1.5)
+    c.rounded("e", 10.5, 14.5, 27.5, 35.5, 1.0)
+    for i in range(4):
+        y = 17.0 + 4.5 * i
+        c.rect("E", 12.5, y, 25.5, y + 1.6)
+    c.rect("k", 14.0, 2.0, 24.0, 9.0)
+    c.rect("G", 15.5, 3.5, 22.5, 9.0)
+    c.rect("k", 33.0, 22.0, 40.0, 28.0)
+    c.rounded("k", 38.0, 17.0, 46.0, 33.0, 2.0)
+    c.rounded("b", 39.5, 18.5, 44.5, 31.5, 1.2)
+    return c.pixels()
+
+
+def xu48_icons():
+    images = [
+        ("img_File_New", FILE_NEW),
+        ("img_File_Open", FILE_OPEN),
+        ("img_File_Save", FILE_SAVE),
+        ("Edit_Gloval", GLOBE),
+    ]
+    images += [("img_Port_Com%d" % n, com_port(n)) for n in range(1, 5)]
+    images += [
+        ("img_Clone_Pass", KEY),
+        ("img_Clone_Read", CLONE_READ),
+        ("img_Clone_Write", CLONE_WRITE),
+        ("KlonraXU48", xu48_program_icon()),
+    ]
+    return images
+
+
+# ---- output ----------------------------------------------------------------------------
+
+# program: (images, default folder under the project root, resource file, resource prefix)
+PROGRAMS = {
+    "Klonra": (klonra_icons, ("editor", "data", "icons"), "icons.qrc", "/icons"),
+    "KlonraXU48": (xu48_icons, ("unit48", "data", "icons"), "xu48icons.qrc", "/xu48"),
+}
+
+
+def write_icons(images, out, qrc, prefix):
     os.makedirs(out, exist_ok=True)
     names = []
-    for name, pixels in icons():
+    for name, pixels in images:
         write_png(os.path.join(out, name + ".png"), len(pixels[0]), len(pixels), pixels)
         names.append(name + ".png")
-    with open(os.path.join(out, "icons.qrc"), "w", newline="\n") as f:
-        f.write("<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/icons\">\n")
+    with open(os.path.join(out, qrc), "w", newline="\n") as f:
+        f.write("<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"%s\">\n" % prefix)
         for name in names:
             f.write("    <file>%s</file>\n" % name)
         f.write("  </qresource>\n</RCC>\n")
     print("%d images in %s" % (len(names), out))
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    if len(sys.argv) > 3 or (len(sys.argv) > 1 and sys.argv[1] not in PROGRAMS):
+        sys.exit("usage: make-icons.py [%s [output folder]]" % "|".join(PROGRAMS))
+    chosen = [sys.argv[1]] if len(sys.argv) > 1 else list(PROGRAMS)
+    for program in chosen:
+        images, folder, qrc, prefix = PROGRAMS[program]
+        out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(root, *folder)
+        write_icons(images(), out, qrc, prefix)
 
 
 if __name__ == "__main__":

@@ -1,11 +1,13 @@
 #include "unit42/UnitDocument.h"
 
+#include "core/shared/RecentList.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageBoxService.h"
 #include "unit42/DataFile.h"
 #include "unit42/UnitDocumentView.h"
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -112,13 +114,12 @@ void UnitDocument::AddRecentFile(const std::string& path)
     // A name with a line break cannot be kept in the settings file without adding lines to it.
     if (!fileNamed_ || path.find_first_of("\r\n") != std::string::npos)
         return;
-    std::size_t position = RecentFileNames.size() - 1;
+    // The slots as they stand, empty ones included, so that the list keeps its shape.
+    RecentList<std::string> recent(static_cast<int>(RecentFileNames.size()),
+                                   std::vector<std::string>(RecentFileNames.begin(), RecentFileNames.end()));
+    recent.InsertTop(path);
     for (std::size_t i = 0; i < RecentFileNames.size(); ++i)
-        if (RecentFileNames[i] == path)
-            position = i;
-    for (std::size_t j = position; j > 0; --j)
-        RecentFileNames[j] = RecentFileNames[j - 1];
-    RecentFileNames[0] = path;
+        RecentFileNames[i] = i < recent.Entries().size() ? recent.Entries()[i] : std::string();
     ShowRecentFiles();
 }
 

@@ -1,7 +1,8 @@
 #include "unit48/clsCmcRecentFile.h"
 
 #include "adjust/profile/clsCmcProfileIO.h"
-#include "unit48/Common.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -21,66 +22,36 @@ std::string TitleKey(int i)
 
 void clsCmcRecentFile::Clear()
 {
-    names_.assign(1, std::string());
-    titles_.assign(1, std::string());
-    count_ = 0;
-    maxIndex_ = 0;
-}
-
-int clsCmcRecentFile::NumIndex() const
-{
-    return xu48::Clamp(0, maxIndex_, count_);
+    list_ = RecentList<Item>();
 }
 
 void clsCmcRecentFile::set_MaxIndex(int capacity)
 {
     capacity = std::max(capacity, 0);
-    if (capacity < count_)
-        count_ = 0;
-    maxIndex_ = capacity;
-    names_.resize(static_cast<std::size_t>(capacity) + 1);
-    titles_.resize(static_cast<std::size_t>(capacity) + 1);
+    if (capacity < list_.Count())
+        list_.Clear();
+    list_.SetMax(capacity);
 }
 
 std::string clsCmcRecentFile::fileName(int n) const
 {
-    return n >= 0 && n < NumIndex() ? names_[static_cast<std::size_t>(n)] : std::string();
+    return n >= 0 && n < NumIndex() ? list_.Entries()[static_cast<std::size_t>(n)].name : std::string();
 }
 
 std::string clsCmcRecentFile::fileTitle(int n) const
 {
-    return n >= 0 && n < NumIndex() ? titles_[static_cast<std::size_t>(n)] : std::string();
+    return n >= 0 && n < NumIndex() ? list_.Entries()[static_cast<std::size_t>(n)].title : std::string();
 }
 
 void clsCmcRecentFile::AddItem(const std::string& name, const std::string& title)
 {
-    if (maxIndex_ <= 0)
-        return;
-    for (int k = 0; k < count_; ++k) {
-        const auto at = static_cast<std::size_t>(k);
-        if (names_[at] == name && titles_[at] == title) {
-            names_.erase(names_.begin() + k);
-            titles_.erase(titles_.begin() + k);
-            names_.emplace_back();
-            titles_.emplace_back();
-            --count_;
-            break;
-        }
-    }
-    for (int j = maxIndex_ - 1; j >= 1; --j) {
-        const auto at = static_cast<std::size_t>(j);
-        names_[at] = names_[at - 1];
-        titles_[at] = titles_[at - 1];
-    }
-    count_ = xu48::Clamp(0, maxIndex_, count_ + 1);
-    names_[0] = name;
-    titles_[0] = title;
+    list_.InsertTop({name, title});
 }
 
 void clsCmcRecentFile::saveData(clsCmcProfileIO& profile) const
 {
     profile.Section = kSection;
-    for (int i = 0; i < maxIndex_; ++i) {
+    for (int i = 0; i < MaxIndex(); ++i) {
         profile.saveData(NameKey(i), fileName(i));
         profile.saveData(TitleKey(i), fileTitle(i));
     }
@@ -89,7 +60,7 @@ void clsCmcRecentFile::saveData(clsCmcProfileIO& profile) const
 void clsCmcRecentFile::loadData(clsCmcProfileIO& profile)
 {
     profile.Section = kSection;
-    for (int i = maxIndex_ - 1; i >= 0; --i) {
+    for (int i = MaxIndex() - 1; i >= 0; --i) {
         ProfileValue name = std::string();
         ProfileValue title = std::string();
         profile.loadData(NameKey(i), name, ProfileValue(std::string()));

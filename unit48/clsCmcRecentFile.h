@@ -1,6 +1,7 @@
 #pragma once
+#include "core/shared/RecentList.h"
+
 #include <string>
-#include <vector>
 
 class clsCmcProfileIO;
 
@@ -8,13 +9,13 @@ class clsCmcProfileIO;
 // newest, no entry twice. Paths are compared exactly, as the file system does.
 class clsCmcRecentFile {
 public:
-    clsCmcRecentFile() { Clear(); }
+    clsCmcRecentFile() = default;
 
     // One empty slot, no entries, capacity 0.
     void Clear();
     // The number of entries, at most MaxIndex.
-    int NumIndex() const;
-    int MaxIndex() const { return maxIndex_; }
+    int NumIndex() const { return list_.Count(); }
+    int MaxIndex() const { return list_.Max(); }
     // A capacity below the number of entries empties the list first; entries are kept.
     void set_MaxIndex(int capacity);
     // Entry n's path or title; "" outside 0..NumIndex - 1.
@@ -30,8 +31,11 @@ public:
     void loadData(clsCmcProfileIO& profile);
 
 private:
-    std::vector<std::string> names_;
-    std::vector<std::string> titles_;
-    int count_ = 0;
-    int maxIndex_ = 0;
+    // A file is the same file when both its path and its title are.
+    struct Item {
+        std::string name;
+        std::string title;
+        bool operator==(const Item&) const = default;
+    };
+    RecentList<Item> list_;
 };

@@ -1,5 +1,6 @@
 #include "unit48/clsRig_Master.h"
 
+#include "core/shared/HexText.h"
 #include "platform/SafeSave.h"
 #include "unit48/Common.h"
 #include "unit48/Rig_Table.h"
@@ -96,20 +97,10 @@ std::optional<std::uint8_t> HexHalf(const std::string& text)
 {
     if (text.empty() || text.size() > 2)
         return std::nullopt;
-    int value = 0;
-    for (char c : text) {
-        int digit = -1;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        if (digit < 0)
-            return std::nullopt;
-        value = value * 16 + digit;
-    }
-    return static_cast<std::uint8_t>(value);
+    const LeadingHex hex = ReadLeadingHex(text);
+    if (hex.digits != static_cast<int>(text.size()))
+        return std::nullopt;
+    return static_cast<std::uint8_t>(hex.value);
 }
 
 } // namespace

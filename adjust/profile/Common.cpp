@@ -1,19 +1,6 @@
 #include "adjust/profile/Common.h"
 
-namespace {
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
+#include "core/shared/HexText.h"
 
 std::string ExpandNewLine(std::string text)
 {
@@ -35,14 +22,7 @@ ByteString HexToBytes(const std::string& text)
             ++i;
             continue;
         }
-        int value = 0;
-        for (std::size_t k = i; k < i + 2; ++k) {
-            const int digit = HexValue(text[k]);
-            if (digit < 0)
-                break;
-            value = value * 16 + digit;
-        }
-        bytes.push_back(static_cast<std::uint8_t>(value));
+        bytes.push_back(static_cast<std::uint8_t>(ReadLeadingHex(std::string_view(text).substr(i, 2)).value));
         i += 2;
     }
     return bytes;

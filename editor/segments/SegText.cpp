@@ -1,5 +1,7 @@
 #include "editor/segments/SegText.h"
 
+#include "core/shared/HexText.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -18,17 +20,6 @@ constexpr std::array<std::uint16_t, 96> kBuiltIn = {
     0x0080, 0x3E18, 0x0F18, 0x0618, 0x1E18, 0x3718, 0x2318, 0x3D18, 0x0B18, 0x0002, 0x1E00, 0x0331, 0x0042, 0x0A1A, 0x0A18, 0x0E18,
     0x3318, 0x3918, 0x0218, 0x2C88, 0x0718, 0x0E00, 0x0324, 0x0E02, 0x00A5, 0x1D18, 0x2424, 0x2700, 0x0042, 0x3C00, 0x2000, 0x0405,
 };
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 } // namespace
 
@@ -91,8 +82,8 @@ std::vector<std::uint8_t> Unescape(std::string_view text)
                 continue;
             }
             if (i + 2 < text.size()) {
-                const int high = HexValue(text[i + 1]);
-                const int low = HexValue(text[i + 2]);
+                const int high = HexDigitValue(text[i + 1]);
+                const int low = HexDigitValue(text[i + 2]);
                 // A byte that is no text (0..15) is not made: the digits stay characters.
                 if (high >= 0 && low >= 0 && !IsNibble(static_cast<std::uint8_t>(high * 16 + low))) {
                     bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
