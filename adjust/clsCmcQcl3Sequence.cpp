@@ -8,13 +8,6 @@
 
 namespace {
 
-// Start codes of frame steps.
-constexpr int kStartIdentify = 1;
-constexpr int kStartCloneRead = 2;
-constexpr int kStartAdjust = 4;
-constexpr int kStartError = 5;
-constexpr int kStartStandby = 6;
-
 constexpr int kAdjustResends = 2;
 
 } // namespace
@@ -35,16 +28,14 @@ void clsCmcQcl3Sequence::Reset()
     form_.Reset();
     // A reset between the speed command and its return must leave no half-done Connect behind.
     speedSwitch_ = false;
-    savedStep_ = 0;
-    savedOperation_ = 0;
     resume_ = false;
     Standby();
 }
 
 void clsCmcQcl3Sequence::Standby()
 {
-    operation_ = kNone;
-    step_ = 0;
+    operation_ = Operation::kNone;
+    step_ = Step::kReady;
     e8HexStrToSend_.clear();
 }
 
@@ -54,7 +45,7 @@ void clsCmcQcl3Sequence::easyReset(int port)
     comPortNo_ = port;
 }
 
-void clsCmcQcl3Sequence::set_Operation(int operation)
+void clsCmcQcl3Sequence::set_Operation(Operation operation)
 {
     operation_ = operation;
     e8AnsRequired_ = false;
@@ -62,20 +53,20 @@ void clsCmcQcl3Sequence::set_Operation(int operation)
 
 void clsCmcQcl3Sequence::easyCloneRead()
 {
-    set_Operation(kConnect);
+    set_Operation(Operation::kConnect);
     start();
 }
 
 void clsCmcQcl3Sequence::easySendE8NoAnswer(const std::string& hexText)
 {
-    set_Operation(kAdjust);
+    set_Operation(Operation::kAdjust);
     e8HexStrToSend_ = hexText;
     start();
 }
 
 void clsCmcQcl3Sequence::easySendE8ReqAnswer(const std::string& hexText)
 {
-    set_Operation(kAdjust);
+    set_Operation(Operation::kAdjust);
     e8HexStrToSend_ = hexText;
     e8AnsRequired_ = true;
     start();
@@ -89,7 +80,7 @@ void clsCmcQcl3Sequence::set_comHoldReload(int ms)
 
 void clsCmcQcl3Sequence::start()
 {
-    step_ = 0;
+    step_ = Step::kReady;
     task();
 }
 
@@ -129,24 +120,27 @@ void clsCmcQcl3Sequence::SendFERun()
     Driver().SendFE(count);
 }
 
-void clsCmcQcl3Sequence::StartStep(int code)
+void clsCmcQcl3Sequence::StartStep(Start start)
 {
-    switch (code) {
-    case kStartIdentify:
+    switch (start) {
+    case Start::kNothing:
+    case Start::kError:
+        break;
+    case Start::kIdentify:
         Prepare();
         Open();
         Driver().set_workMode(clsCmcQcl3Drv::kIdentify);
         Driver().ClearAnsInfo(); // a refused send must not leave an earlier reply to be checked
         Driver().Send(HexToBytes("E0" + radio_.radioNameM + "0000"));
         break;
-    case kStartCloneRead:
+    case Start::kCloneRead:
         Prepare();
         Open();
         Driver().set_workMode(clsCmcQcl3Drv::kCloneRead);
         Driver().set_myEep(&radio_.eepImage());
         Driver().Send(HexToBytes("E2" + radio_.radioNameM + radio_.radionameS));
         break;
-    case kStartAdjust:
+    case Start::kAdjust:
         Prepare();
         Open();
         Driver().set_workMode(clsCmcQcl3Drv::kAdjust);
@@ -154,11 +148,8 @@ void clsCmcQcl3Sequence::StartStep(int code)
         Driver().set_retryCount(kAdjustResends);
         Driver().Send(HexToBytes("E8" + radio_.radioNameM + radio_.radionameS + e8HexStrToSend_));
         break;
-    case kStartStandby:
-        step_ = 0;
+    case Start::kStandby:
         Standby();
-        break;
-    default:
         break;
     }
 }
@@ -179,96 +170,135 @@ void clsCmcQcl3Sequence::CheckReply()
 
 void clsCmcQcl3Sequence::task()
 {
-    const bool busy = operation_ != kNone;
-    if (operation_ != kNone && !Driver().Running()) {
-        int c = 0;
-        const int lastError = Driver().lastError();
-        const int step = step_; // the nested speed command moves step_ under us
-        if (operation_ == kConnect) {
-            switch (step) {
-            case 0:
-                c = kStartIdentify;
-                break;
-            case 1:
-                if (lastError != 0)
-                    error_ = 4;
-                else
-                    CheckReply();
-                break;
-            case 2:
-                if (lastError != 0) {
-                    error_ = 4;
-                } else if (!speedSwitch_) {
-                    savedStep_ = step;
-                    savedOperation_ = operation_;
-                    speedSwitch_ = true;
-                    // Runs at once as a nested adjust command; it comes back here two ticks later.
-                    easySendE8NoAnswer("01" + ByteToAsciiHex(15));
-                } else {
-                    speedSwitch_ = false;
-                    Driver().Reset();
-                    form_.HighSpeedBRatioSet();
-                }
-                break;
-            case 3:
-                if (lastError != 0) {
-                    error_ = 4;
-                } else {
-                    Prepare();
-                    Open();
-                    SendFERun();
-                    c = kStartCloneRead;
-                }
-                break;
-            case 4:
-                if (lastError != 0) {
-                    c = kStartError;
-                } else {
-                    Driver().Reset();
-                    form_.Reset();
-                }
-                break;
-            default:
-                if (lastError != 0) {
-                    c = kStartError;
-                } else {
-                    Prepare();
-                    Open();
-                    SendFERun();
-                    c = kStartStandby;
-                }
-                break;
-            }
-            if (step >= 1 && step <= 3 && error_ != 0)
-                c = kStartError;
-        } else if (operation_ == kAdjust) {
-            if (step == 0) {
-                c = kStartAdjust;
-            } else {
-                c = lastError == 0 ? kStartStandby : kStartError;
-                if (speedSwitch_) {
-                    step_ = savedStep_;
-                    operation_ = savedOperation_;
-                    resume_ = true;
-                }
-            }
-        }
-
-        if (c == kStartError)
-            host_.MsgBoxCloneErr(*this);
-        if (resume_) {
-            resume_ = false;
-        } else {
-            ++step_;
-            if (c == kStartError)
-                c = kStartStandby;
-            if (c != 0)
-                StartStep(c);
-        }
-    }
+    const bool busy = operation_ != Operation::kNone;
+    if (busy && !Driver().Running())
+        RunStep();
 
     if (busy)
         hold_.set_counter(comHoldReload_);
     else if (comHoldReload_ > 0 && hold_.counter() == 0 && form_.comOpen())
         Reset();
+}
+
+// Runs the step the operation stands at, then moves to the step that follows and starts its
+// frame; an error shows its message first and ends in standby.
+void clsCmcQcl3Sequence::RunStep()
+{
+    const int lastError = Driver().lastError();
+    const Move move = operation_ == Operation::kConnect ? ConnectStep(lastError) : AdjustCommand(lastError);
+    if (move.start == Start::kError)
+        host_.MsgBoxCloneErr(*this);
+    if (resume_) {
+        resume_ = false;
+        return;
+    }
+    step_ = move.next;
+    StartStep(move.start == Start::kError ? Start::kStandby : move.start);
+}
+
+clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::ConnectStep(int lastError)
+{
+    switch (step_) {
+    case Step::kReady:
+        return Identify();
+    case Step::kCheckIdentity:
+        return EndOnError(CheckIdentity(lastError));
+    case Step::kSwitchSpeed:
+        return EndOnError(SwitchSpeed(lastError));
+    case Step::kReadImage:
+        return EndOnError(ReadImage(lastError));
+    case Step::kImageIn:
+        return ImageIn(lastError);
+    case Step::kWakeAtLowSpeed:
+    case Step::kAdjustSent: // not a Connect step: ends the Connect as its last step does
+        return WakeAtLowSpeed(lastError);
+    }
+    return {Start::kNothing, step_};
+}
+
+// Until the image read starts, an error noted by the step (or left by an earlier one) ends the
+// Connect with its message.
+clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::EndOnError(Move move) const
+{
+    if (error_ != 0)
+        move.start = Start::kError;
+    return move;
+}
+
+clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::Identify()
+{
+    return {Start::kIdentify, Step::kCheckIdentity};
+}
+
+clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::CheckIdentity(int lastError)
+{
+    if (lastError != 0)
+        error_ = 4;
+    else
+        CheckReply();
+    return {Start::kNothing, Step::kSwitchSpeed};
+}
+
+clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::SwitchSpeed(int lastError)
+{
+    if (lastError != 0) {
+        error_ = 4;
+        return {Start::kNothing, Step::kReadImage};
+    }
+    if (!speedSwitch_) {
+        speedSwitch_ = true;
+        // Runs at once as a nested adjust command, which now stands where this Connect did; its
+        // end brings the Connect back to this step.
+        easySendE8NoAnswer("01" + ByteToAsciiHex(15));
+        return {Start::kNothing, step_};
+    }
+    speedSwitch_ = false;
+    Driver().Reset();
+    form_.HighSpeedBRatioSet();
+    return {Start::kNothing, Step::kReadImage};
+}
+
+clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::ReadImage(int lastError)
+{
+    if (lastError != 0) {
+        error_ = 4;
+        return {Start::kNothing, Step::kImageIn};
+    }
+    Prepare();
+    Open();
+    SendFERun();
+    return {Start::kCloneRead, Step::kImageIn};
+}
+
+clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::ImageIn(int lastError)
+{
+    if (lastError != 0)
+        return {Start::kError, Step::kWakeAtLowSpeed};
+    Driver().Reset();
+    form_.Reset();
+    return {Start::kNothing, Step::kWakeAtLowSpeed};
+}
+
+clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::WakeAtLowSpeed(int lastError)
+{
+    if (lastError != 0)
+        return {Start::kError, Step::kReady};
+    Prepare();
+    Open();
+    SendFERun();
+    return {Start::kStandby, Step::kReady};
+}
+
+clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::AdjustCommand(int lastError)
+{
+    if (step_ == Step::kReady)
+        return {Start::kAdjust, Step::kAdjustSent};
+    const Start start = lastError == 0 ? Start::kStandby : Start::kError;
+    if (speedSwitch_) {
+        // The speed command of a Connect has ended: the Connect goes on where it stood.
+        step_ = Step::kSwitchSpeed;
+        operation_ = Operation::kConnect;
+        resume_ = true;
+    }
+    return {start, Step::kReady};
 }

@@ -2,6 +2,7 @@
 #include "adjust/clsCmcTick.h"
 #include "adjust/profile/Common.h"
 
+#include <cstdint>
 #include <string>
 
 class clsCmcQcl3Drv;
@@ -18,7 +19,19 @@ class SequenceHost;
 // failed a Connect step (its lastError tells how).
 class clsCmcQcl3Sequence {
 public:
-    enum Operation { kNone = 0, kConnect = 2, kAdjust = 4 };
+    enum class Operation : std::uint8_t { kNone = 0, kConnect = 2, kAdjust = 4 };
+    // Where the operation stands. Each step runs when the driver is idle, that is when the
+    // frame the step before started has been answered (or has failed).
+    enum class Step : std::uint8_t {
+        kReady,          // nothing out: idle, or the operation's first frame waits for the driver
+        kCheckIdentity,  // Connect: the E1 reply is checked
+        kSwitchSpeed,    // Connect: the speed command goes out as an adjust command, whose end
+                         // comes back here; then the line runs at 38400
+        kReadImage,      // Connect: the wake-up run and the read request at 38400
+        kImageIn,        // Connect: the image is in; the line goes back to 9600
+        kWakeAtLowSpeed, // Connect: a wake-up run at 9600, then standby
+        kAdjustSent,     // adjust command: its frame is done (and answered, when asked to be)
+    };
 
     clsCmcQcl3Sequence(frmCom& form, clsCmcRadio& radio, SequenceHost& host);
 
@@ -32,18 +45,18 @@ public:
 
     int ComPortNo() const { return comPortNo_; }
     void set_ComPortNo(int port) { comPortNo_ = port; }
-    int operation() const { return operation_; }
+    Operation operation() const { return operation_; }
     // Setting the operation clears the answer request.
-    void set_Operation(int operation);
+    void set_Operation(Operation operation);
     void set_e8HexStrToSend(const std::string& text) { e8HexStrToSend_ = text; }
     void set_e8AnsRequired(bool on) { e8AnsRequired_ = on; }
     int comHoldReload() const { return comHoldReload_; }
     void set_comHoldReload(int ms);
 
     void start();
-    bool OpRunning() const { return step_ != 0; }
+    bool OpRunning() const { return step_ != Step::kReady; }
     int error() const { return error_; }
-    int step() const { return step_; }
+    Step step() const { return step_; }
 
     const ByteString& ansInfo() const;
     // Model and sub-model code of the E1 reply as four hex digits ("" when the reply is short).
@@ -56,9 +69,27 @@ public:
     clsCmcQcl3Drv& Driver();
 
 private:
+    // The frame a step starts once it has run.
+    enum class Start : std::uint8_t { kNothing, kIdentify, kCloneRead, kAdjust, kError, kStandby };
+    // What a step leads to: the frame it starts and the step that waits for it.
+    struct Move {
+        Start start;
+        Step next;
+    };
+
+    void RunStep();
+    Move ConnectStep(int lastError);
+    Move EndOnError(Move move) const;
+    Move Identify();
+    Move CheckIdentity(int lastError);
+    Move SwitchSpeed(int lastError);
+    Move ReadImage(int lastError);
+    Move ImageIn(int lastError);
+    Move WakeAtLowSpeed(int lastError);
+    Move AdjustCommand(int lastError);
     void Prepare();
     void Open();
-    void StartStep(int code);
+    void StartStep(Start start);
     void CheckReply();
     void SendFERun();
 
@@ -66,15 +97,13 @@ private:
     clsCmcRadio& radio_;
     SequenceHost& host_;
     int comPortNo_ = 1;
-    int operation_ = kNone;
-    int step_ = 0;
+    Operation operation_ = Operation::kNone;
+    Step step_ = Step::kReady;
     std::string e8HexStrToSend_;
     bool e8AnsRequired_ = false;
     int comHoldReload_ = 0;
     clsCmcTick hold_;
     int error_ = 0;
-    bool speedSwitch_ = false;
-    int savedStep_ = 0;
-    int savedOperation_ = 0;
+    bool speedSwitch_ = false; // the speed command of a Connect is out; its end resumes the Connect
     bool resume_ = false;
 };

@@ -69,6 +69,18 @@ std::string Repeat(char c, int n)
     return std::string(static_cast<std::size_t>(std::max(n, 0)), c);
 }
 
+// The step after `step` in the cycle's order (the last wraps to the first).
+AdjustStep Following(AdjustStep step)
+{
+    return static_cast<AdjustStep>((static_cast<int>(step) + 1) % clsIndOp_RigZ640::kSteps);
+}
+
+// How many steps `step` lies after `first`: the converter a read step reads.
+int Distance(AdjustStep first, AdjustStep step)
+{
+    return static_cast<int>(step) - static_cast<int>(first);
+}
+
 std::string TrimLeft(const std::string& text)
 {
     const auto begin = text.find_first_not_of(' ');
@@ -103,7 +115,14 @@ float LeadingNumber(const std::string& line)
 } // namespace
 
 clsIndOp_RigZ640::clsIndOp_RigZ640(clsCmcQcl3Sequence& sequence, clsCmcRadio& radio, AdjustView& view, SequenceHost& host)
-    : sequence_(sequence), radio_(radio), view_(view), host_(host), eep_(radio)
+    : sequence_(sequence), radio_(radio), view_(view), host_(host), eep_(radio),
+      enterSteps_({.busy = [this] { return SequencerBusy(); },
+                   .read = [this](int k) { return ReadForProcedure(k); },
+                   .failed = [this] { return error_; },
+                   .goTo = [this](EnterSubOperation next) {
+                       SetSubOperation(next);
+                       readStarted_ = false;
+                   }})
 {
     RigOpFunc_ResetAll();
 }
@@ -118,7 +137,7 @@ bool clsIndOp_RigZ640::SequencerBusy() const
 void clsIndOp_RigZ640::RigOpFunc_ResetAll()
 {
     sequence_.easyReset(portNumber_);
-    step_ = 0;
+    step_ = AdjustStep::kIdle;
     first_ = true;
     error_ = false;
     dispParaRequest_ = false;
@@ -149,7 +168,7 @@ void clsIndOp_RigZ640::RigOpFunc_ResetAll()
 
 void clsIndOp_RigZ640::RestoreItems()
 {
-    SetSubOperation(0);
+    SetSubOperation(EnterSubOperation::kNone);
     console_.set_WaitAfterE8(kBpfT1, kPause);
     console_.set_WaitAfterE8(kBpfT2, kPause);
     for (int i = 0; i < console_.ListCount(); ++i)
@@ -192,7 +211,7 @@ std::string clsIndOp_RigZ640::ConsEv_Disp(clsConsole& console, int& index, int e
     case 0:
         return ChannelRow(value);
     case 1: {
-        if (subOperation_ < 1 || subOperation_ > 5)
+        if (!InTxf())
             return title + ": [Enter] to Start";
         std::string text = title + (txfSecond_ ? ": 2nd TX Freq = " : ": 1st TX Freq = ");
         const int txAdr = 1222 + 32 * currentChannel_;
@@ -207,20 +226,19 @@ std::string clsIndOp_RigZ640::ConsEv_Disp(clsConsole& console, int& index, int e
         return text + ", Setting = " + RightAlign(std::to_string(value), 3) + console.BarString(index);
     }
     case 2:
-        if (subOperation_ >= 9 && subOperation_ <= 13 && enterItem_ == index)
+        if (Sweeping() && enterItem_ == index)
             return title + ": Sweeping";
         return title + ": [Enter] to Sweep";
     case 3: {
         std::string text = console.DefaultString(index);
-        const bool sweeping = subOperation_ >= 9 && subOperation_ <= 13;
-        if (!sweeping)
+        if (!Sweeping())
             return text + " [Enter] to Sweep";
         if (sweepFlags_[static_cast<std::size_t>(index == kBpfT1 ? 0 : 1)])
             return text + " Sweeping";
         return text;
     }
     case 4:
-        if (subOperation_ < 6 || subOperation_ > 8)
+        if (!InLevels())
             return title + ": [Enter] to Start";
         return title + (s1Half_ ? ": RSSI S1 Level " : ": RSSI S3 Level ");
     default:
@@ -241,28 +259,28 @@ void clsIndOp_RigZ640::ConsEv_Enter(clsConsole&, int& index, int evNo, int)
 {
     switch (evNo) {
     case 0:
-        if (subOperation_ >= 1 && subOperation_ <= 5) {
+        if (InTxf()) {
             txfEnter_ = true;
         } else {
             RestoreItems();
             txfComputed_ = false;
             txfSecond_ = false;
-            SetSubOperation(1);
+            SetSubOperation(EnterSubOperation::kTxfStart);
         }
         break;
     case 1:
-        if (subOperation_ >= 6 && subOperation_ <= 8) {
+        if (InLevels()) {
             levelCaptured_ = true;
         } else {
             RestoreItems();
             s1Half_ = false;
-            SetSubOperation(6);
+            SetSubOperation(EnterSubOperation::kLevelStart);
         }
         break;
     case 2:
     case 3:
     case 4:
-        if (subOperation_ >= 9 && subOperation_ <= 13)
+        if (Sweeping())
             break;
         sweepFlags_ = {false, false};
         sweepAll_ = false;
@@ -274,7 +292,7 @@ void clsIndOp_RigZ640::ConsEv_Enter(clsConsole&, int& index, int evNo, int)
         }
         enterItem_ = index;
         RestoreItems();
-        SetSubOperation(9);
+        SetSubOperation(EnterSubOperation::kSweepStart);
         break;
     default:
         break;
@@ -342,7 +360,7 @@ void clsIndOp_RigZ640::RigOpFunc_ClickCmd00(int index)
     switch (index) {
     case 0:
         RigOpFunc_ResetAll();
-        step_ = 1;
+        step_ = AdjustStep::kConnect;
         first_ = true;
         break;
     case 1:
@@ -377,7 +395,7 @@ void clsIndOp_RigZ640::ErrorAndReset()
 void clsIndOp_RigZ640::task()
 {
     if (SequencerBusy()) {
-        if (step_ == 2) {
+        if (step_ == AdjustStep::kReadImage) {
             const int n = std::clamp(Int(sequence_.Driver().lastEeAdr() / static_cast<double>(kImageSize) * 33), 0, 32);
             view_.SetProgress(Repeat('o', n) + Repeat('.', 32 - n));
         }
@@ -390,7 +408,7 @@ void clsIndOp_RigZ640::task()
     if (countdown_.counter() >= 1)
         return;
     while (true) {
-        int next = (step_ + 1) % kSteps;
+        AdjustStep next = Following(step_);
         const bool done = RunStep(step_, first_, next);
         if (done) {
             step_ = next;
@@ -403,60 +421,71 @@ void clsIndOp_RigZ640::task()
             ErrorAndReset();
             break;
         }
-        if (!done || step_ == 19 || SequencerBusy())
+        if (!done || step_ == AdjustStep::kRoundEnd || SequencerBusy())
             break;
     }
     UpdateControls();
 }
 
-bool clsIndOp_RigZ640::RunStep(int step, bool first, int& next)
+// True when the step is done and the cycle moves to `next` (the following step unless the step
+// names another); false while it waits and runs again on the next call.
+bool clsIndOp_RigZ640::RunStep(AdjustStep step, bool first, AdjustStep& next)
 {
     switch (step) {
-    case 0:
+    case AdjustStep::kIdle:
         return false;
-    case 1:
+    case AdjustStep::kConnect:
         return true;
-    case 2:
+    case AdjustStep::kReadImage:
         if (first) {
             sequence_.easyCloneRead();
             return false;
         }
         LoadItems();
         return true;
-    case 3:
+    case AdjustStep::kTakeReload:
         reloadNow_ = reloadRequest_;
         reloadRequest_ = false;
         return true;
-    case 4: case 5: case 6: case 7:
-        return !reloadNow_ || ReadAdChannel(step - 4, first);
-    case 8: case 9: case 10: case 11: case 12: case 13: case 14: case 15:
-        return !reloadNow_ || ReadDaChannel(step - 8, first);
-    case 16:
+    case AdjustStep::kReadVin:
+    case AdjustStep::kReadTemps:
+    case AdjustStep::kReadSd:
+    case AdjustStep::kReadLvin:
+        return !reloadNow_ || ReadAdChannel(Distance(AdjustStep::kReadVin, step), first);
+    case AdjustStep::kReadBpfT1:
+    case AdjustStep::kReadT2Pow:
+    case AdjustStep::kReadRef:
+    case AdjustStep::kReadModBal:
+    case AdjustStep::kReadDev:
+    case AdjustStep::kReadCtcss:
+    case AdjustStep::kReadSqlLev:
+    case AdjustStep::kReadAgc:
+        return !reloadNow_ || ReadDaChannel(Distance(AdjustStep::kReadBpfT1, step), first);
+    case AdjustStep::kSendChanged:
         return SendChangedItems();
-    case 17:
+    case AdjustStep::kEnterActions:
         EnterActions();
         return true;
-    case 18:
+    case AdjustStep::kEnterProcedure:
         return RunEnterProcedure();
-    case 19:
+    case AdjustStep::kRoundEnd:
         if (dispParaRequest_) {
             RestoreItems();
-            next = 20;
+            next = AdjustStep::kDispPara;
         } else {
-            next = 3;
+            next = AdjustStep::kTakeReload;
         }
         return true;
-    case 20:
+    case AdjustStep::kDispPara:
         if (first)
             view_.SetDispParaText(eep_.DispParaText());
         if (dispParaRequest_)
             return false;
-        next = 19;
+        next = AdjustStep::kRoundEnd;
         view_.FocusButton(2);
         return true;
-    default:
-        return true;
     }
+    return true;
 }
 
 void clsIndOp_RigZ640::LoadItems()

@@ -1,11 +1,15 @@
 #pragma once
+#include "adjust/AdjustStep.h"
 #include "adjust/ConsoleEvents.h"
+#include "adjust/EnterStepRunner.h"
+#include "adjust/EnterSubOperation.h"
 #include "adjust/clsCmcTick.h"
 #include "adjust/clsConsole.h"
 #include "adjust/clsIndEep_RigZ640.h"
 #include "adjust/profile/Common.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 class AdjustView;
@@ -20,7 +24,7 @@ class clsCmcRadio;
 class clsIndOp_RigZ640 final : public ConsoleEvents {
 public:
     static constexpr int kConstCount = 21;
-    static constexpr int kSteps = 21;
+    static constexpr int kSteps = static_cast<int>(AdjustStep::kDispPara) + 1;
 
     clsIndOp_RigZ640(clsCmcQcl3Sequence& sequence, clsCmcRadio& radio, AdjustView& view, SequenceHost& host);
 
@@ -35,8 +39,8 @@ public:
     void task();
     void RigOpFunc_ClickCmd00(int index);
     void RigOpFunc_SetComPortNo(int port);
-    bool RigZ640Prop_EditEnabled() const { return step_ >= 3 && step_ <= 19; }
-    bool RigZ640Prop_DispPara() const { return step_ == 20; }
+    bool RigZ640Prop_EditEnabled() const { return step_ >= AdjustStep::kTakeReload && step_ <= AdjustStep::kRoundEnd; }
+    bool RigZ640Prop_DispPara() const { return step_ == AdjustStep::kDispPara; }
     bool RigZ640Prop_Shielding() const { return !RigZ640Prop_EditEnabled() && !RigZ640Prop_DispPara(); }
 
     // Constants, borders, resources, the sub-name check.
@@ -47,8 +51,8 @@ public:
 
     clsConsole& Console() { return console_; }
     clsIndEep_RigZ640& Eep() { return eep_; }
-    int Step() const { return step_; }
-    int SubOperation() const { return subOperation_; }
+    AdjustStep Step() const { return step_; }
+    EnterSubOperation SubOperation() const { return subOperation_; }
     float Const(int i) const { return consts_[static_cast<std::size_t>(i)]; }
     int ChannelCount() const { return channelCount_; }
 
@@ -59,7 +63,11 @@ public:
     };
 
 private:
-    bool RunStep(int step, bool first, int& next);
+    using EnterAnswer = EnterStepRunner::Answer;
+    // The three phases of one setting in a band-pass sweep.
+    enum class SweepPhase : std::uint8_t { kSend, kRequest, kEvaluate };
+
+    bool RunStep(AdjustStep step, bool first, AdjustStep& next);
     void LoadItems();
     bool SendChangedItems();
     void EnterActions();
@@ -78,14 +86,27 @@ private:
     int Ratio(int n, int w) const;
 
     // Enter procedures.
+    bool InTxf() const;
+    bool InLevels() const;
+    bool Sweeping() const;
     bool RunEnterProcedure();
-    bool TxfProcedureStep();
-    bool RssiProcedureStep();
-    bool BpfSweepStep();
+    EnterAnswer TxfStart();
+    EnterAnswer TxfFirstValue();
+    EnterAnswer TxfWatch();
+    EnterAnswer TxfSendBytes();
+    EnterAnswer TxfPassEnd();
+    EnterAnswer LevelStart();
+    EnterAnswer LevelStore();
+    EnterAnswer LevelEnd();
+    EnterAnswer SweepStart();
+    EnterAnswer SweepClear();
+    EnterAnswer SweepNextRow();
+    EnterAnswer SweepRow();
+    EnterAnswer SweepEnd();
     bool ReadForProcedure(int k); // A/D read k with the procedure's read-started flag
     void ComputeTxfTable(int v);
     void SendTableByte(int b, int value);
-    void SetSubOperation(int n);
+    void SetSubOperation(EnterSubOperation n);
     static int TempAreaOf(int value);
 
     clsCmcQcl3Sequence& sequence_;
@@ -96,7 +117,7 @@ private:
     clsIndEep_RigZ640 eep_;
 
     int portNumber_ = 1;
-    int step_ = 0;
+    AdjustStep step_ = AdjustStep::kIdle;
     bool first_ = true;
     bool error_ = false;
     bool reloadRequest_ = false;
@@ -116,7 +137,8 @@ private:
     int enterItem_ = kBpfAll;
 
     // Enter procedures.
-    int subOperation_ = 0;
+    EnterStepRunner enterSteps_;
+    EnterSubOperation subOperation_ = EnterSubOperation::kNone;
     bool readStarted_ = false;
     bool txfEnter_ = false;
     bool txfSecond_ = false;
@@ -136,7 +158,7 @@ private:
     std::array<bool, 2> sweepFlags_{};
     bool sweepAll_ = false;
     int referenceSd_ = 0;
-    int sweepState_ = 0;
+    SweepPhase sweepPhase_ = SweepPhase::kSend;
     int sweepRow_ = 0;
     int best_ = -1;
     int low_ = 0;

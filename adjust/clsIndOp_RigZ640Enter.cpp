@@ -1,5 +1,6 @@
 // The Enter procedures of the adjust operations: TXF calibration, S-meter levels and the
-// band-pass sweep. Each advances one small step when the cycle reaches its step 18.
+// band-pass sweep. Each advances one small step when the cycle reaches its Enter-procedure
+// step; the step runner gives every step the same frame (busy, reading, failure, next).
 #include "adjust/clsIndOp_RigZ640.h"
 
 #include "adjust/AdjustView.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -49,24 +51,61 @@ int clsIndOp_RigZ640::TempAreaOf(int value)
     return 19;
 }
 
-void clsIndOp_RigZ640::SetSubOperation(int n)
+void clsIndOp_RigZ640::SetSubOperation(EnterSubOperation n)
 {
     if (n != subOperation_)
         readStarted_ = false;
     subOperation_ = n;
 }
 
+bool clsIndOp_RigZ640::InTxf() const
+{
+    return subOperation_ >= EnterSubOperation::kTxfStart && subOperation_ <= EnterSubOperation::kTxfPassEnd;
+}
+
+bool clsIndOp_RigZ640::InLevels() const
+{
+    return subOperation_ >= EnterSubOperation::kLevelStart && subOperation_ <= EnterSubOperation::kLevelEnd;
+}
+
+bool clsIndOp_RigZ640::Sweeping() const
+{
+    return subOperation_ >= EnterSubOperation::kSweepStart && subOperation_ <= EnterSubOperation::kSweepEnd;
+}
+
 bool clsIndOp_RigZ640::RunEnterProcedure()
 {
-    const int before = subOperation_;
+    using Sub = EnterSubOperation;
+    constexpr int kNoRead = EnterStepRunner::kNoRead;
+    struct Row {
+        Sub sub;
+        int read; // the A/D reading the step waits for before it acts
+        EnterAnswer (clsIndOp_RigZ640::*act)();
+    };
+    static constexpr Row kProcedures[] = {
+        // TXF calibration: two passes, each ended by Enter.
+        {Sub::kTxfStart, kNoRead, &clsIndOp_RigZ640::TxfStart},
+        {Sub::kTxfFirstValue, kTempsRead, &clsIndOp_RigZ640::TxfFirstValue},
+        {Sub::kTxfWatch, kTempsRead, &clsIndOp_RigZ640::TxfWatch},
+        {Sub::kTxfSendBytes, kNoRead, &clsIndOp_RigZ640::TxfSendBytes},
+        {Sub::kTxfPassEnd, kNoRead, &clsIndOp_RigZ640::TxfPassEnd},
+        // S-meter levels: S3, then S1, each captured by Enter.
+        {Sub::kLevelStart, kNoRead, &clsIndOp_RigZ640::LevelStart},
+        {Sub::kLevelRead, kLvinRead, &clsIndOp_RigZ640::LevelStore},
+        {Sub::kLevelEnd, kNoRead, &clsIndOp_RigZ640::LevelEnd},
+        // Band-pass sweep: the marked rows one after the other.
+        {Sub::kSweepStart, kNoRead, &clsIndOp_RigZ640::SweepStart},
+        {Sub::kSweepClear, kNoRead, &clsIndOp_RigZ640::SweepClear},
+        {Sub::kSweepNextRow, kSdRead, &clsIndOp_RigZ640::SweepNextRow},
+        {Sub::kSweepRow, kNoRead, &clsIndOp_RigZ640::SweepRow},
+        {Sub::kSweepEnd, kNoRead, &clsIndOp_RigZ640::SweepEnd},
+    };
+    const Sub before = subOperation_;
     bool done = true;
-    if (subOperation_ >= 1 && subOperation_ <= 5)
-        done = TxfProcedureStep();
-    else if (subOperation_ >= 6 && subOperation_ <= 8)
-        done = RssiProcedureStep();
-    else if (subOperation_ >= 9 && subOperation_ <= 13)
-        done = BpfSweepStep();
-    if (before != 0 && subOperation_ == 0)
+    const auto row = std::find_if(std::begin(kProcedures), std::end(kProcedures), [&](const Row& r) { return r.sub == before; });
+    if (row != std::end(kProcedures))
+        done = enterSteps_.Run(row->read, [this, row] { return (this->*row->act)(); });
+    if (before != Sub::kNone && subOperation_ == Sub::kNone)
         RestoreItems();
     return done;
 }
@@ -101,232 +140,201 @@ void clsIndOp_RigZ640::ComputeTxfTable(int v)
     txfOffset_ = CInt(static_cast<double>(txfBase_) - Int(value));
 }
 
-bool clsIndOp_RigZ640::TxfProcedureStep()
+// ---- TXF calibration -------------------------------------------------------------------------
+
+clsIndOp_RigZ640::EnterAnswer clsIndOp_RigZ640::TxfStart()
 {
-    if (SequencerBusy())
-        return false;
-    int next = subOperation_ + 1;
-    switch (subOperation_) {
-    case 1:
-        txfLastArea_ = -1;
-        txfEnter_ = false;
-        break;
-    case 2: {
-        if (!ReadForProcedure(kTempsRead))
-            return false;
-        if (error_)
-            return true; // no reading: nothing is acted on; the cycle reports and resets
-        const int v = console_.Value(kTxf);
-        if (txfSecond_)
-            console_.set_Value(kTxf, v > 232 ? 255 : txfBase_ + 22);
-        else
-            console_.set_Value(kTxf, radio_.eepImage().ReadByte(217 + 2 * TempAreaOf(lastAd_[kTempsRead])));
-        break;
+    txfLastArea_ = -1;
+    txfEnter_ = false;
+    return EnterAnswer::GoTo(EnterSubOperation::kTxfFirstValue);
+}
+
+clsIndOp_RigZ640::EnterAnswer clsIndOp_RigZ640::TxfFirstValue()
+{
+    const int v = console_.Value(kTxf);
+    if (txfSecond_)
+        console_.set_Value(kTxf, v > 232 ? 255 : txfBase_ + 22);
+    else
+        console_.set_Value(kTxf, radio_.eepImage().ReadByte(217 + 2 * TempAreaOf(lastAd_[kTempsRead])));
+    return EnterAnswer::GoTo(EnterSubOperation::kTxfWatch);
+}
+
+clsIndOp_RigZ640::EnterAnswer clsIndOp_RigZ640::TxfWatch()
+{
+    const int d = TempAreaOf(lastAd_[kTempsRead]);
+    const int v = console_.Value(kTxf);
+    if (v == txfLastValue_ && !txfEnter_ && d == txfLastArea_)
+        return EnterAnswer::GoTo(EnterSubOperation::kTxfPassEnd);
+    txfLastArea_ = d;
+    if (txfEnter_ && txfSecond_) {
+        txfComputed_ = true;
+        ComputeTxfTable(v);
+        txfFirstByte_ = 0;
+        txfLastByte_ = 39;
+    } else {
+        if (txfEnter_)
+            txfBase_ = v;
+        txfFirstByte_ = 2 * d - 2;
+        txfLastByte_ = 2 * d + 3;
     }
-    case 3: {
-        if (!ReadForProcedure(kTempsRead))
-            return false;
-        if (error_)
-            return true;
-        const int d = TempAreaOf(lastAd_[kTempsRead]);
-        const int v = console_.Value(kTxf);
-        if (v != txfLastValue_ || txfEnter_ || d != txfLastArea_) {
-            txfLastArea_ = d;
-            if (txfEnter_ && txfSecond_) {
-                txfComputed_ = true;
-                ComputeTxfTable(v);
-                txfFirstByte_ = 0;
-                txfLastByte_ = 39;
-            } else {
-                if (txfEnter_)
-                    txfBase_ = v;
-                txfFirstByte_ = 2 * d - 2;
-                txfLastByte_ = 2 * d + 3;
-            }
-            txfFirstByte_ = std::max(txfFirstByte_, 0);
-            txfLastByte_ = std::min(txfLastByte_, 39);
-            txfEnterPass_ = txfEnter_;
-            txfLastValue_ = v;
-            next = 4;
+    txfFirstByte_ = std::max(txfFirstByte_, 0);
+    txfLastByte_ = std::min(txfLastByte_, 39);
+    txfEnterPass_ = txfEnter_;
+    txfLastValue_ = v;
+    return EnterAnswer::GoTo(EnterSubOperation::kTxfSendBytes);
+}
+
+clsIndOp_RigZ640::EnterAnswer clsIndOp_RigZ640::TxfSendBytes()
+{
+    if (txfFirstByte_ <= txfLastByte_) {
+        const int b = txfFirstByte_;
+        const int k = b / 2;
+        int value = 0;
+        if (txfComputed_ && txfSecond_) {
+            if (b % 2 == 1)
+                value = std::clamp(CInt(static_cast<double>(Int(txfTable_[static_cast<std::size_t>(k)] + 0.5)) + txfOffset_), 0, 255);
+            else
+                value = std::clamp(CInt(txfSlope_[static_cast<std::size_t>(k)]), -128, 127);
         } else {
-            next = 5;
+            value = b % 2 == 1 ? console_.Value(kTxf) : 0;
         }
-        break;
+        SendTableByte(b, value);
+        ++txfFirstByte_;
     }
-    case 4: {
-        if (txfFirstByte_ <= txfLastByte_) {
-            const int b = txfFirstByte_;
-            const int k = b / 2;
-            int value = 0;
-            if (txfComputed_ && txfSecond_) {
-                if (b % 2 == 1)
-                    value = std::clamp(CInt(static_cast<double>(Int(txfTable_[static_cast<std::size_t>(k)] + 0.5)) + txfOffset_), 0, 255);
-                else
-                    value = std::clamp(CInt(txfSlope_[static_cast<std::size_t>(k)]), -128, 127);
-            } else {
-                value = b % 2 == 1 ? console_.Value(kTxf) : 0;
-            }
-            SendTableByte(b, value);
-            ++txfFirstByte_;
-        }
-        if (txfFirstByte_ <= txfLastByte_)
-            return false; // one byte per call
-        next = txfEnterPass_ ? 5 : 3;
-        break;
-    }
-    case 5:
-        next = 3;
-        if (txfEnterPass_) {
-            if (txfSecond_) {
-                next = 0;
-                txfSecond_ = false;
-                txfEnter_ = false;
-                view_.Beep();
-            } else {
-                next = 1;
-                txfSecond_ = true;
-            }
-        }
-        break;
-    default:
-        break;
-    }
-    SetSubOperation(next);
-    readStarted_ = false;
-    return true;
+    if (txfFirstByte_ <= txfLastByte_)
+        return EnterAnswer::Again(); // one byte per call
+    return EnterAnswer::GoTo(txfEnterPass_ ? EnterSubOperation::kTxfPassEnd : EnterSubOperation::kTxfWatch);
 }
 
-bool clsIndOp_RigZ640::RssiProcedureStep()
+clsIndOp_RigZ640::EnterAnswer clsIndOp_RigZ640::TxfPassEnd()
 {
-    if (SequencerBusy())
-        return false;
-    int next = subOperation_ + 1;
-    switch (subOperation_) {
-    case 6:
-        levelCaptured_ = false;
-        levelStored_ = false;
-        break;
-    case 7: {
+    if (!txfEnterPass_)
+        return EnterAnswer::GoTo(EnterSubOperation::kTxfWatch);
+    if (!txfSecond_) {
+        txfSecond_ = true;
+        return EnterAnswer::GoTo(EnterSubOperation::kTxfStart);
+    }
+    txfSecond_ = false;
+    txfEnter_ = false;
+    view_.Beep();
+    return EnterAnswer::GoTo(EnterSubOperation::kNone);
+}
+
+// ---- S-meter levels --------------------------------------------------------------------------
+
+clsIndOp_RigZ640::EnterAnswer clsIndOp_RigZ640::LevelStart()
+{
+    levelCaptured_ = false;
+    levelStored_ = false;
+    return EnterAnswer::GoTo(EnterSubOperation::kLevelRead);
+}
+
+clsIndOp_RigZ640::EnterAnswer clsIndOp_RigZ640::LevelStore()
+{
+    if (levelCaptured_) {
+        const int level = lastAd_[kLvinRead];
+        sequence_.easySendE8NoAnswer((s1Half_ ? "12" : "13") + ByteToAsciiHex(level));
+        radio_.eepImage().WriteByte(s1Half_ ? 86 : 87, level);
+    }
+    levelStored_ = levelCaptured_;
+    return EnterAnswer::GoTo(EnterSubOperation::kLevelEnd);
+}
+
+clsIndOp_RigZ640::EnterAnswer clsIndOp_RigZ640::LevelEnd()
+{
+    if (!levelStored_)
+        return EnterAnswer::GoTo(EnterSubOperation::kLevelRead);
+    if (!s1Half_) {
+        s1Half_ = true;
+        console_.Disp(kSMeter);
+        return EnterAnswer::GoTo(EnterSubOperation::kLevelStart);
+    }
+    levelCaptured_ = false;
+    s1Half_ = false;
+    view_.Beep();
+    return EnterAnswer::GoTo(EnterSubOperation::kNone);
+}
+
+// ---- Band-pass sweep -------------------------------------------------------------------------
+
+clsIndOp_RigZ640::EnterAnswer clsIndOp_RigZ640::SweepStart()
+{
+    sweepPhase_ = SweepPhase::kSend; // a sweep never starts from an evaluation left over from another row
+    return EnterAnswer::GoTo(EnterSubOperation::kSweepClear);
+}
+
+clsIndOp_RigZ640::EnterAnswer clsIndOp_RigZ640::SweepClear()
+{
+    for (int row = 0; row < 2; ++row) {
+        if (sweepFlags_[static_cast<std::size_t>(row)]) {
+            console_.set_Value(kBpfT1 + row, 0);
+            console_.Disp(kBpfT1 + row);
+        }
+    }
+    return EnterAnswer::GoTo(EnterSubOperation::kSweepNextRow);
+}
+
+clsIndOp_RigZ640::EnterAnswer clsIndOp_RigZ640::SweepNextRow()
+{
+    referenceSd_ = lastAd_[kSdRead];
+    const auto first = std::find(sweepFlags_.begin(), sweepFlags_.end(), true);
+    if (first == sweepFlags_.end())
+        return EnterAnswer::GoTo(EnterSubOperation::kSweepEnd);
+    sweepRow_ = static_cast<int>(first - sweepFlags_.begin());
+    const int item = kBpfT1 + sweepRow_;
+    console_.set_Value(item, sweepAll_ ? -referenceSd_ : console_.Min(item));
+    best_ = -1;
+    low_ = high_ = console_.Min(item);
+    sweepPhase_ = SweepPhase::kSend;
+    return EnterAnswer::GoTo(EnterSubOperation::kSweepRow);
+}
+
+// One setting after the other: send it, ask for LVIN, and evaluate the answer on the next call;
+// the next setting goes out in the same call as the evaluation.
+clsIndOp_RigZ640::EnterAnswer clsIndOp_RigZ640::SweepRow()
+{
+    const int item = kBpfT1 + sweepRow_;
+    while (true) {
+        switch (sweepPhase_) {
+        case SweepPhase::kSend:
+            console_.SendE8(item);
+            sweepPhase_ = SweepPhase::kRequest;
+            return EnterAnswer::Again();
+        case SweepPhase::kRequest:
+            readStarted_ = false;
+            ReadForProcedure(kLvinRead); // the request; its answer is evaluated next call
+            sweepPhase_ = SweepPhase::kEvaluate;
+            return EnterAnswer::Again();
+        case SweepPhase::kEvaluate:
+            break;
+        }
+        // The request's answer has arrived (the sequencer is idle).
         if (!ReadForProcedure(kLvinRead))
-            return false;
+            return EnterAnswer::Again();
         if (error_)
-            return true; // an unusable answer must not store the previous level
-        if (levelCaptured_) {
-            const int level = lastAd_[kLvinRead];
-            sequence_.easySendE8NoAnswer((s1Half_ ? "12" : "13") + ByteToAsciiHex(level));
-            radio_.eepImage().WriteByte(s1Half_ ? 86 : 87, level);
+            return EnterAnswer::Stop();
+        console_.set_WaitAfterE8(item, 0);
+        const int v = console_.Value(item);
+        const int lvin = lastAd_[kLvinRead];
+        if (best_ <= lvin) {
+            if (best_ < lvin)
+                low_ = v;
+            high_ = v;
+            best_ = lvin;
         }
-        levelStored_ = levelCaptured_;
-        break;
+        const bool allDone = sweepAll_ && v >= 255 - referenceSd_;
+        if (allDone || v >= console_.Max(item))
+            break;
+        console_.set_Value(item, v + (sweepAll_ ? 2 : 1));
+        sweepPhase_ = SweepPhase::kSend;
     }
-    case 8:
-        next = 7;
-        if (levelStored_) {
-            if (s1Half_) {
-                next = 0;
-                levelCaptured_ = false;
-                s1Half_ = false;
-                view_.Beep();
-            } else {
-                next = 6;
-                s1Half_ = true;
-                console_.Disp(kSMeter);
-            }
-        }
-        break;
-    default:
-        break;
-    }
-    SetSubOperation(next);
-    readStarted_ = false;
-    return true;
+    console_.set_Value(item, Int((high_ + low_) / 2.0));
+    sweepFlags_[static_cast<std::size_t>(sweepRow_)] = false;
+    return EnterAnswer::GoTo(EnterSubOperation::kSweepNextRow);
 }
 
-bool clsIndOp_RigZ640::BpfSweepStep()
+clsIndOp_RigZ640::EnterAnswer clsIndOp_RigZ640::SweepEnd()
 {
-    if (SequencerBusy())
-        return false;
-    int next = subOperation_ + 1;
-    switch (subOperation_) {
-    case 9:
-        sweepState_ = 0; // a sweep never starts from an evaluation left over from another row
-        break;
-    case 10:
-        for (int row = 0; row < 2; ++row) {
-            if (sweepFlags_[static_cast<std::size_t>(row)]) {
-                console_.set_Value(kBpfT1 + row, 0);
-                console_.Disp(kBpfT1 + row);
-            }
-        }
-        break;
-    case 11: {
-        if (!ReadForProcedure(kSdRead))
-            return false;
-        if (error_)
-            return true;
-        referenceSd_ = lastAd_[kSdRead];
-        const auto first = std::find(sweepFlags_.begin(), sweepFlags_.end(), true);
-        if (first == sweepFlags_.end()) {
-            next = 13;
-            break;
-        }
-        sweepRow_ = static_cast<int>(first - sweepFlags_.begin());
-        const int item = kBpfT1 + sweepRow_;
-        console_.set_Value(item, sweepAll_ ? -referenceSd_ : console_.Min(item));
-        best_ = -1;
-        low_ = high_ = console_.Min(item);
-        sweepState_ = 0;
-        break;
-    }
-    case 12: {
-        const int item = kBpfT1 + sweepRow_;
-        while (true) {
-            if (sweepState_ == 0) {
-                console_.SendE8(item);
-                sweepState_ = 1;
-                return false;
-            }
-            if (sweepState_ == 1) {
-                readStarted_ = false;
-                ReadForProcedure(kLvinRead); // the request; its answer is evaluated next call
-                sweepState_ = 2;
-                return false;
-            }
-            // Evaluate: the request's answer has arrived (the sequencer is idle).
-            if (!ReadForProcedure(kLvinRead))
-                return false;
-            if (error_)
-                return true;
-            console_.set_WaitAfterE8(item, 0);
-            const int v = console_.Value(item);
-            const int lvin = lastAd_[kLvinRead];
-            if (best_ <= lvin) {
-                if (best_ < lvin)
-                    low_ = v;
-                high_ = v;
-                best_ = lvin;
-            }
-            const bool allDone = sweepAll_ && v >= 255 - referenceSd_;
-            if (!allDone && v < console_.Max(item)) {
-                console_.set_Value(item, v + (sweepAll_ ? 2 : 1));
-                sweepState_ = 0;
-                continue;
-            }
-            console_.set_Value(item, Int((high_ + low_) / 2.0));
-            sweepFlags_[static_cast<std::size_t>(sweepRow_)] = false;
-            next = 11;
-            break;
-        }
-        break;
-    }
-    case 13:
-        next = 0;
-        view_.Beep();
-        break;
-    default:
-        break;
-    }
-    SetSubOperation(next);
-    readStarted_ = false;
-    return true;
+    view_.Beep();
+    return EnterAnswer::GoTo(EnterSubOperation::kNone);
 }

@@ -83,7 +83,7 @@ int main(int argc, char** argv)
     int commands = 0;
     const Phase phases[] = {
         {"connect", [&] { window.Button(0)->click(); },
-         [&] { return window.Operations().Step() >= 3 && idle(); }},
+         [&] { return window.Operations().Step() >= AdjustStep::kTakeReload && idle(); }},
         {"channel change",
          [&] {
              commands = radio->Stats().adjustCommands;

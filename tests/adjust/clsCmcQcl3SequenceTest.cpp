@@ -58,7 +58,7 @@ TEST_F(AdjustLinkTest, RepliesThatFailTheChecks)
         ASSERT_EQ(host_.messages.size(), 1u);
         EXPECT_EQ(host_.messages[0].substr(0, host_.messages[0].find('\r')), c.firstLine);
         EXPECT_FALSE(form_->comOpen()) << "an error closes the port";
-        EXPECT_EQ(sequence_->operation(), 0);
+        EXPECT_EQ(sequence_->operation(), clsCmcQcl3Sequence::Operation::kNone);
     }
 }
 

@@ -21,6 +21,7 @@ namespace {
 
 using adjusttest::ScriptedRadio;
 using Item = clsIndOp_RigZ640::Item;
+using Sub = EnterSubOperation;
 
 class clsIndOp_RigZ640Test : public testsupport::FakePlatformTest {
 protected:
@@ -52,7 +53,8 @@ protected:
             bool changed = false;
             for (int k = 0; k < Console().ListCount(); ++k)
                 changed = changed || Console().flgChanged(k);
-            if (!changed && !window_->Sequence().OpRunning() && Ops().Step() >= 3 && Ops().SubOperation() == 0)
+            if (!changed && !window_->Sequence().OpRunning() && Ops().Step() >= AdjustStep::kTakeReload &&
+                Ops().SubOperation() == Sub::kNone)
                 return;
         }
     }
@@ -60,7 +62,7 @@ protected:
     {
         window_->Button(0)->click();
         Settle();
-        ASSERT_GE(Ops().Step(), 3);
+        ASSERT_GE(Ops().Step(), AdjustStep::kTakeReload);
     }
     std::vector<int> CommandsSince(std::size_t from) const
     {
@@ -230,7 +232,7 @@ TEST_F(clsIndOp_RigZ640Test, AnUnusableConverterAnswerGivesTheMessageAndAReset)
         Ticks(1);
     ASSERT_EQ(fakes_.boxes.Shown().size(), 1u);
     EXPECT_EQ(fakes_.boxes.Shown()[0].text.substr(0, 21), "Communication failed.");
-    EXPECT_EQ(Ops().Step(), 0);
+    EXPECT_EQ(Ops().Step(), AdjustStep::kIdle);
 }
 
 TEST_F(clsIndOp_RigZ640Test, ReloadAndDispParaOnlyWhileEditing)
@@ -241,9 +243,9 @@ TEST_F(clsIndOp_RigZ640Test, ReloadAndDispParaOnlyWhileEditing)
     Connect();
     window_->Button(2)->click();
     Settle(50);
-    for (int i = 0; i < 50 && Ops().Step() != 20; ++i)
+    for (int i = 0; i < 50 && Ops().Step() != AdjustStep::kDispPara; ++i)
         Ticks(1);
-    EXPECT_EQ(Ops().Step(), 20);
+    EXPECT_EQ(Ops().Step(), AdjustStep::kDispPara);
     EXPECT_TRUE(window_->DispPara()->toPlainText().startsWith(QStringLiteral("                POW HI Level: ")));
     EXPECT_FALSE(window_->Button(0)->isEnabled());
     window_->Button(2)->click();
@@ -265,15 +267,15 @@ TEST_F(clsIndOp_RigZ640Test, SMeterLevels)
     EXPECT_EQ(identity_.eepImage().ReadByte(87), 77);
     // The row tells when the second half has begun; an Enter before that belongs to the first.
     for (int i = 0; i < 40 && !(window_->ConsoleList()->item(Item::kSMeter)->text().contains(QStringLiteral("S1")) &&
-                                 Ops().SubOperation() == 7);
+                                 Ops().SubOperation() == Sub::kLevelRead);
          ++i)
         Ticks(1);
     EXPECT_EQ(window_->ConsoleList()->item(Item::kSMeter)->text(), QStringLiteral("   S-METER: RSSI S1 Level "));
     radio_->converters[4] = 33;
     Ops().ConsEv_Enter(Console(), index, 1, 0); // capture the S1 level
-    for (int i = 0; i < 60 && Ops().SubOperation() != 0; ++i)
+    for (int i = 0; i < 60 && Ops().SubOperation() != Sub::kNone; ++i)
         Ticks(1);
-    EXPECT_EQ(Ops().SubOperation(), 0);
+    EXPECT_EQ(Ops().SubOperation(), Sub::kNone);
     EXPECT_EQ(identity_.eepImage().ReadByte(86), 33);
     EXPECT_EQ(radio_->image[87], 77);
     EXPECT_EQ(radio_->image[86], 33);
@@ -305,13 +307,13 @@ TEST_F(clsIndOp_RigZ640Test, TxfTwoPointCalibrationAtTheColdestArea)
     EXPECT_EQ(Console().Value(Item::kTxf), 255) << "the second point starts at 255 above a base of 232";
     EXPECT_TRUE(window_->ConsoleList()->item(Item::kTxf)->text().contains(QStringLiteral("2nd TX Freq")));
 
-    for (int i = 0; i < 50 && Ops().SubOperation() != 3; ++i)
+    for (int i = 0; i < 50 && Ops().SubOperation() != Sub::kTxfWatch; ++i)
         Ticks(1);
     from = radio_->commands.size();
     Ops().ConsEv_Enter(Console(), index, 0, 255); // second point: the whole table
-    for (int i = 0; i < 400 && Ops().SubOperation() != 0; ++i)
+    for (int i = 0; i < 400 && Ops().SubOperation() != Sub::kNone; ++i)
         Ticks(1);
-    EXPECT_EQ(Ops().SubOperation(), 0);
+    EXPECT_EQ(Ops().SubOperation(), Sub::kNone);
     EXPECT_EQ(tableWrites(from).size(), 40u);
     for (int k = 0; k < 20; ++k) {
         EXPECT_EQ(radio_->image[static_cast<std::size_t>(217 + 2 * k)], 240) << k; // no constants loaded
@@ -332,9 +334,9 @@ TEST_F(clsIndOp_RigZ640Test, BandPassSweepSettlesInTheMiddleOfThePlateau)
     const int t2 = Console().Value(Item::kBpfT2);
     int index = Item::kBpfT1;
     Ops().ConsEv_Enter(Console(), index, 2, Console().Value(Item::kBpfT1));
-    for (int i = 0; i < 20000 && Ops().SubOperation() != 0; ++i)
+    for (int i = 0; i < 20000 && Ops().SubOperation() != Sub::kNone; ++i)
         Ticks(1);
-    EXPECT_EQ(Ops().SubOperation(), 0);
+    EXPECT_EQ(Ops().SubOperation(), Sub::kNone);
     EXPECT_EQ(Console().Value(Item::kBpfT1), 15);
     EXPECT_EQ(Console().Value(Item::kBpfT2), t2) << "T2 is left as it was";
     Settle();
@@ -353,12 +355,12 @@ TEST_F(clsIndOp_RigZ640Test, SweepingBothRowsFindsEachRowsOwnPlateau)
     };
     Connect();
     Console().EnterPushed(Item::kBpfAll); // as the Enter key does; the cycle runs it
-    for (int i = 0; i < 20 && Ops().SubOperation() == 0; ++i)
+    for (int i = 0; i < 20 && Ops().SubOperation() == Sub::kNone; ++i)
         Ticks(1);
     EXPECT_TRUE(window_->ConsoleList()->item(Item::kBpfAll)->text().endsWith(QStringLiteral(": Sweeping")));
-    for (int i = 0; i < 20000 && Ops().SubOperation() != 0; ++i)
+    for (int i = 0; i < 20000 && Ops().SubOperation() != Sub::kNone; ++i)
         Ticks(1);
-    EXPECT_EQ(Ops().SubOperation(), 0);
+    EXPECT_EQ(Ops().SubOperation(), Sub::kNone);
     EXPECT_EQ(Console().Value(Item::kBpfT1), 15);
     EXPECT_EQ(Console().Value(Item::kBpfT2), -25);
     EXPECT_EQ(Console().WaitAfterE8(Item::kBpfT1), 200) << "the pause is restored when the sweep ends";
@@ -383,7 +385,7 @@ TEST_F(clsIndOp_RigZ640Test, AnUnusableLevelReadingStoresNothing)
     ASSERT_EQ(fakes_.boxes.Shown().size(), 1u);
     for (int c : CommandsSince(from))
         EXPECT_NE(c, 0x13) << "no level stored from an unusable reading";
-    EXPECT_EQ(Ops().Step(), 0);
+    EXPECT_EQ(Ops().Step(), AdjustStep::kIdle);
 }
 
 TEST_F(clsIndOp_RigZ640Test, TheConstantsFile)
@@ -426,14 +428,14 @@ TEST_F(clsIndOp_RigZ640Test, TheConstantsFile)
     Ops().ConsEv_Enter(Console(), index, 0, 0);
     Settle(60);
     Ops().ConsEv_Enter(Console(), index, 0, 0);
-    for (int i = 0; i < 200 && Ops().SubOperation() != 3; ++i)
+    for (int i = 0; i < 200 && Ops().SubOperation() != Sub::kTxfWatch; ++i)
         Ticks(1);
-    for (int i = 0; i < 200 && !(Ops().SubOperation() == 3 && Console().Value(Item::kTxf) == 255); ++i)
+    for (int i = 0; i < 200 && !(Ops().SubOperation() == Sub::kTxfWatch && Console().Value(Item::kTxf) == 255); ++i)
         Ticks(1);
     Ops().ConsEv_Enter(Console(), index, 0, 0);
-    for (int i = 0; i < 400 && Ops().SubOperation() != 0; ++i)
+    for (int i = 0; i < 400 && Ops().SubOperation() != Sub::kNone; ++i)
         Ticks(1);
-    EXPECT_EQ(Ops().SubOperation(), 0);
+    EXPECT_EQ(Ops().SubOperation(), Sub::kNone);
     for (int k = 0; k < 20; ++k) {
         const int initial = radio_->image[static_cast<std::size_t>(217 + 2 * k)];
         const int slant = static_cast<std::int8_t>(radio_->image[static_cast<std::size_t>(216 + 2 * k)]);

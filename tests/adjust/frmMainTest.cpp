@@ -76,7 +76,7 @@ protected:
     void Connect()
     {
         Window().Button(0)->click();
-        ASSERT_TRUE(testsupport::WaitUntil([this] { return Window().Operations().Step() >= 3; }));
+        ASSERT_TRUE(testsupport::WaitUntil([this] { return Window().Operations().Step() >= AdjustStep::kTakeReload; }));
         // Everything is sent once after a read; wait until the cycle has reached its loop again.
         ASSERT_TRUE(testsupport::WaitUntil([this] {
             for (int i = 0; i < Window().Operations().Console().ListCount(); ++i) {
@@ -211,7 +211,7 @@ TEST_F(frmMainTest, ASilentRadioGivesItsMessage)
     ASSERT_TRUE(testsupport::WaitUntil([this] { return !fakes_.boxes.Shown().empty(); }));
     EXPECT_EQ(fakes_.boxes.Shown()[0].text.substr(0, 27), "No answer from transceiver.");
     EXPECT_EQ(fakes_.boxes.Shown()[0].caption, "Klonra ADJ Rev.1.0");
-    EXPECT_EQ(Window().Operations().Step(), 0);
+    EXPECT_EQ(Window().Operations().Step(), AdjustStep::kIdle);
 }
 
 // A port that cannot be opened: the box names the device and the system's reason under its
