@@ -1,5 +1,6 @@
 #include "unit42/UnitDocument.h"
 
+#include "core/shared/MenuText.h"
 #include "core/shared/RecentList.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageBoxService.h"
@@ -30,18 +31,6 @@ std::string FolderOf(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
-// A menu caption shows "&" as a mnemonic mark; a file name's own "&" must stay visible.
-std::string MenuText(const std::string& text)
-{
-    std::string escaped;
-    for (const char c : text) {
-        if (c == '&')
-            escaped += '&';
-        escaped += c;
-    }
-    return escaped;
 }
 
 } // namespace

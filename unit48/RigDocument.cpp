@@ -1,5 +1,6 @@
 #include "unit48/RigDocument.h"
 
+#include "core/shared/MenuText.h"
 #include "adjust/profile/clsCmcProfileIO.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageBoxService.h"
@@ -104,7 +105,7 @@ void RigDocument::AdjustRecentFile()
     for (int i = 0; i < kRecentFiles; ++i) {
         const bool visible = i < count;
         view_->SetRecentItem(kFirstRecentItem + i, visible, visible,
-                             visible ? "&" + std::to_string(i + 1) + " " + recent_.fileTitle(i) : std::string());
+                             visible ? "&" + std::to_string(i + 1) + " " + MenuText(recent_.fileTitle(i)) : std::string());
     }
     if (count == 0)
         view_->SetRecentItem(kFirstRecentItem, true, false, "Recent File");

@@ -284,7 +284,7 @@ TEST_F(RigDocumentTest, TheRecentItemsFollowTheFilesAndTheSettings)
     Open(a);
     Open(b);
     document_.AdjustRecentFile();
-    EXPECT_EQ(window_.items, (std::map<int, std::string>{{5, "&1 b&b.stl"}, {6, "&2 a.stl"}, {7, ""}, {8, ""}}));
+    EXPECT_EQ(window_.items, (std::map<int, std::string>{{5, "&1 b&&b.stl"}, {6, "&2 a.stl"}, {7, ""}, {8, ""}}));
     document_.OpenRecent(1);
     document_.OpenRecent(2); // none there
     document_.OpenRecent(-1);
@@ -298,7 +298,7 @@ TEST_F(RigDocumentTest, TheRecentItemsFollowTheFilesAndTheSettings)
     FakeWindow shown;
     again.SetView(&shown);
     again.LoadRecentFiles(profile);
-    EXPECT_EQ(shown.items, (std::map<int, std::string>{{5, "&1 a.stl"}, {6, "&2 b&b.stl"}, {7, ""}, {8, ""}}));
+    EXPECT_EQ(shown.items, (std::map<int, std::string>{{5, "&1 a.stl"}, {6, "&2 b&&b.stl"}, {7, ""}, {8, ""}}));
     EXPECT_EQ(again.RecentFiles().fileName(1), b);
 }
 
