@@ -81,8 +81,6 @@ protected:
     cmcCellCapsule& Opener() { return opener_; }
     const cmcCellCapsule& Opener() const { return opener_; }
     QWidget* Window() const { return form_; }
-    bool Cancelled() const { return cancelled_; }
-    bool Released() const { return released_; }
 
 private:
     template <class Kind>
