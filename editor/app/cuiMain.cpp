@@ -470,7 +470,8 @@ void cuiMain::OpenBitFieldEditor(const cmcCellCapsule& capsule, int pattern, int
 {
     // The cell's dialog mode is the labels' mode; set bits show as drawn check marks.
     constexpr std::uint8_t kCheckMarks = 1;
-    cuiFBitsR::Open(capsule, Context(), pattern, first, last, static_cast<std::uint8_t>(mode), kCheckMarks);
+    cuiFBitsR::Open(capsule, Context(), &indActiveCell::cellBehaviour, &Context(), pattern, first, last,
+                    static_cast<std::uint8_t>(mode), kCheckMarks);
 }
 
 void cuiMain::PostEvent(int type)

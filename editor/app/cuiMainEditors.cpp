@@ -17,12 +17,11 @@ const Segchar& cuiMain::DisplayCharacter()
 void cuiMain::OpenDisplayTextEditor(const cmcCellCapsule& capsule, std::span<const std::uint8_t> text, bool selectAll,
                                     int fieldLength, const std::uint8_t* userGlyphs)
 {
-    auto* editor = new cuiFSegText(capsule, Context(), text, selectAll, fieldLength, userGlyphs, DisplayCharacter());
-    editor->SetBehaviour(&indActiveCell::cellBehaviour, &Context());
+    new cuiFSegText(capsule, Context(), &indActiveCell::cellBehaviour, &Context(), text, selectAll, fieldLength, userGlyphs,
+                    DisplayCharacter());
 }
 
 void cuiMain::OpenCharacterEditor(const cmcCellCapsule& capsule, std::uint16_t glyph)
 {
-    auto* editor = new cuiSegEdit(capsule, glyph, Texts());
-    editor->SetBehaviour(&indActiveCell::cellBehaviour, &Context());
+    new cuiSegEdit(capsule, &indActiveCell::cellBehaviour, &Context(), glyph, Texts());
 }

@@ -2,19 +2,17 @@
 
 #include "core/CellIdNames.h"
 #include "core/cmcCellObj.h"
-#include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
-#include "editor/cells/indActiveCell.h"
+#include "editor/document/KlonraContext.h"
 #include "editor/segments/PaintBox.h"
-#include "editor/segments/PopupAtCell.h"
 #include "editor/segments/SegPainter.h"
 #include "editor/segments/SegText.h"
+#include "editor/sheets/PopupAtCell.h"
 #include "editor/sheets/cuiGrid.h"
 #include "editor/sheets/cuiSheet.h"
 #include "platform/QtText.h"
 #include "platform/widgets/QtFont.h"
 #include "platform/widgets/QtPaintCanvas.h"
-#include "platform/widgets/WindowActivation.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -67,36 +65,29 @@ int StartCharacter(const std::vector<std::uint8_t>& buffer, bool selectAll)
     return code >= segtext::kFirstUserCode && code <= 127 ? code : ' ';
 }
 
-// The editor open now.
-QPointer<cuiFSegText> opened;
-
 } // namespace
 
 cuiFSegText* cuiFSegText::Opened()
 {
-    return opened.data();
+    return OpenedOf<cuiFSegText>();
 }
 
-cuiFSegText::cuiFSegText(const cmcCellCapsule& capsule, KlonraContext& context, std::span<const std::uint8_t> buffer,
-                         bool selectAll, int fieldLength, const std::uint8_t* userGlyphs, const Segchar& segchar)
-    : grid_(capsule.grid), hadGrid_(capsule.grid != nullptr), userGlyphs_(userGlyphs), fieldLength_(fieldLength),
-      segchar_(segchar), bus_(context.Bus()), behaviour_(&indActiveCell::cellBehaviour), behaviourData_(&context),
+cuiFSegText::cuiFSegText(const cmcCellCapsule& capsule, KlonraContext& context, Behaviour behaviour, void* data,
+                         std::span<const std::uint8_t> buffer, bool selectAll, int fieldLength,
+                         const std::uint8_t* userGlyphs, const Segchar& segchar)
+    : cuiCellPopup(capsule, behaviour, data), userGlyphs_(userGlyphs), fieldLength_(fieldLength), segchar_(segchar),
       buffer_(buffer.begin(), buffer.end())
 {
     cmcGTex& table = context.Texts();
-    opened = this;
-    capsule_.Assign(capsule);
-    // Painting ended with the call that opened the editor: its painter and rectangle are gone.
-    capsule_.canvas = nullptr;
-    capsule_.paintCanvas = nullptr;
-    capsule_.rect = nullptr;
+    MarkOpened<cuiFSegText>();
 
-    form_ = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint);
-    form_->setObjectName("cuiFSegText");
-    form_->setWindowTitle(QString::fromLatin1(kCaption));
-    auto* formLayout = new QVBoxLayout(form_);
+    auto* form = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    Own(form);
+    form->setObjectName("cuiFSegText");
+    form->setWindowTitle(QString::fromLatin1(kCaption));
+    auto* formLayout = new QVBoxLayout(form);
     formLayout->setContentsMargins(0, 0, 0, 0);
-    auto* client = new QFrame(form_);
+    auto* client = new QFrame(form);
     client->setFrameStyle(QFrame::Panel | QFrame::Raised);
     client->setLineWidth(kBevel);
     formLayout->addWidget(client);
@@ -158,8 +149,9 @@ cuiFSegText::cuiFSegText(const cmcCellCapsule& capsule, KlonraContext& context, 
     connect(cancel_, &QPushButton::clicked, this, [this] { Cancel(); });
 
     // The cursor starts on a character of the text, not on the (often empty) first cell.
-    sheet_ = new cuiSheet(sheetPanel, &capsule_, Flex0, StartCharacter(buffer_, selectAll), context, "GI_Sheet_Sel_Text",
+    sheet_ = new cuiSheet(sheetPanel, &Opener(), Flex0, StartCharacter(buffer_, selectAll), context, "GI_Sheet_Sel_Text",
                           nullptr);
+    Own(form, sheet_);
     sheet_->SetSheetName("GI_Sheet_Sel_Text");
     sheet_->SetBehaviour(&cuiFSegText::SheetBehaviour, this);
     sheet_->Build();
@@ -169,27 +161,27 @@ cuiFSegText::cuiFSegText(const cmcCellCapsule& capsule, KlonraContext& context, 
 
     // The sheet's full width, and five eighths of its height, with a vertical scroll bar:
     // measured once the panels have their sizes (a hidden window's layouts wait for showing).
-    form_->resize(300, 300);
-    form_->setWindowOpacity(0.0);
-    form_->show();
+    form->resize(300, 300);
+    form->setWindowOpacity(0.0);
+    form->show();
     QCoreApplication::sendPostedEvents();
-    form_->hide();
-    form_->setWindowOpacity(1.0);
-    int width = form_->width();
-    int height = form_->height();
+    form->hide();
+    form->setWindowOpacity(1.0);
+    int width = form->width();
+    int height = form->height();
     if (cuiGrid* grid = sheet_->Grid()) {
         // Five eighths of the rows, rounded to whole ones: a row cut in half shows half glyphs.
         const int rows = std::max(1, (grid->RowCount() * 5 + 4) / 8);
         // Every column with its grid line, beside the vertical scroll bar when some rows are
         // out of view (the bar may or may not have taken its room from the measured viewport).
-        const int scrollBar = form_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        const int scrollBar = form->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         const bool barShown = grid->verticalScrollBar()->isVisibleTo(grid);
         const bool barNeeded = rows < grid->RowCount();
         width += grid->ColumnSpan(0, grid->ColCount()) - grid->viewport()->width() +
                  (barNeeded == barShown ? 0 : barNeeded ? scrollBar : -scrollBar);
         height += grid->RowSpan(0, rows) - grid->viewport()->height();
     }
-    form_->setGeometry(PopupAtCell(capsule, width, height));
+    form->setGeometry(PopupAtCell(capsule).Place(width, height));
 
     memo_->setPlainText(Typed(segtext::Escape(buffer_)));
     if (selectAll)
@@ -198,36 +190,21 @@ cuiFSegText::cuiFSegText(const cmcCellCapsule& capsule, KlonraContext& context, 
         memo_->moveCursor(QTextCursor::End);
     connect(memo_, &QPlainTextEdit::textChanged, this, [this] { MemoChanged(); });
 
-    form_->show();
+    form->show();
     QCoreApplication::sendPostedEvents();
     // The cursor placed while measuring stays in view at the window's own size.
     if (cuiGrid* grid = sheet_->Grid())
         grid->MoveTo(grid->Col(), grid->Row(), false, true);
-    form_->activateWindow();
+    form->activateWindow();
     memo_->setFocus();
-    activation_ = std::make_unique<platform::WindowActivation>(form_, [this] {
-        if (!cancelled_)
-            Apply();
-    });
-    if (bus_ != nullptr)
-        bus_->AddListener(&cuiFSegText::OnEvent, this);
+    WatchActivation();
+    ListenTo(context.Bus());
 }
 
 cuiFSegText::~cuiFSegText()
 {
-    if (bus_ != nullptr)
-        bus_->RemoveListener(&cuiFSegText::OnEvent, this);
-    activation_.reset();
     if (memo_ != nullptr)
         memo_->removeEventFilter(this);
-    cuiSheet::Dispose(sheet_);
-    delete form_.data();
-}
-
-void cuiFSegText::SetBehaviour(Behaviour behaviour, void* data)
-{
-    behaviour_ = behaviour;
-    behaviourData_ = data;
 }
 
 QWidget* cuiFSegText::Preview() const
@@ -235,40 +212,9 @@ QWidget* cuiFSegText::Preview() const
     return preview_;
 }
 
-void cuiFSegText::Apply()
+std::optional<std::string> cuiFSegText::Picked() const
 {
-    if (applied_ || cancelled_ || released_)
-        return;
-    // First: whatever the cell shows while it stores the text (a box) takes the activation,
-    // which would apply again.
-    applied_ = true;
-    // The cell lives in its sheet: when the sheet has gone, there is no one to take the text.
-    if (!hadGrid_ || grid_ != nullptr) {
-        cmcCellCapsule copy;
-        copy.Assign(capsule_);
-        copy.eventCode = cmcCellCapsule::kEvaluate;
-        copy.inputKind = InputKind::kPicked;
-        copy.inputText = Bytes(memo_->toPlainText());
-        if (behaviour_ != nullptr)
-            behaviour_(behaviourData_, copy, 1);
-    }
-    Release();
-}
-
-void cuiFSegText::Cancel()
-{
-    cancelled_ = true;
-    Release();
-}
-
-void cuiFSegText::Release()
-{
-    if (released_)
-        return;
-    released_ = true;
-    if (form_ != nullptr)
-        form_->hide();
-    deleteLater();
+    return Bytes(memo_->toPlainText());
 }
 
 void cuiFSegText::MemoChanged()
@@ -326,12 +272,11 @@ CellAnswer cuiFSegText::SheetBehaviour(void* data, cmcCellCapsule& capsule, int 
     const cmcCellObj* cell = capsule.cell;
     if (cell == nullptr)
         return CellAnswer::kDone;
-    const cmcCellObj* opening = self->capsule_.cell;
+    const cmcCellObj* opening = self->Opener().cell;
     if (opening != nullptr && cell->cellId == opening->cellId)
         return CellAnswer::kDone;
     if (cell->cellId != Flex0)
-        return self->behaviour_ != nullptr ? self->behaviour_(self->behaviourData_, capsule, executeFlag)
-                                           : CellAnswer::kDone;
+        return self->RunBehaviour(capsule, executeFlag);
 
     const auto code = static_cast<std::uint8_t>(cell->index);
     capsule.outputText.clear();
@@ -356,17 +301,4 @@ CellAnswer cuiFSegText::SheetBehaviour(void* data, cmcCellCapsule& capsule, int 
         self->FocusMemo();
     }
     return CellAnswer::kDone;
-}
-
-void cuiFSegText::OnEvent(void* data, const cmcEvent& event)
-{
-    auto* self = static_cast<cuiFSegText*>(data);
-    if (event.type == EvSheetClosing && self->grid_ != nullptr &&
-        event.integer == reinterpret_cast<std::intptr_t>(self->grid_.data())) {
-        self->Cancel();
-    } else if (event.type == EvEndEditing) {
-        if (!self->cancelled_)
-            self->Apply();
-        self->Release();
-    }
 }

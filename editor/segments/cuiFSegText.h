@@ -1,13 +1,13 @@
 #pragma once
 #include "core/cmcCellCapsule.h"
+#include "editor/sheets/cuiCellPopup.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 class QFrame;
@@ -15,14 +15,8 @@ class QPlainTextEdit;
 class QPushButton;
 class PaintBox;
 class Segchar;
-class cmcEvMan;
 struct KlonraContext;
-class cmcGTex;
 class cuiSheet;
-struct cmcEvent;
-namespace platform {
-class WindowActivation;
-}
 
 // The pop-up editor of a display text, opened at its cell: the text in its typed form in a
 // memo, a preview of it in segment glyphs, and a sheet of the characters to pick from. OK,
@@ -30,10 +24,8 @@ class WindowActivation;
 // again with the typed text as picked input (InputKind::kPicked), once. Cancel and Escape
 // leave the cell as it was, and so does the closing of the sheet that holds the cell; a file,
 // clone or print action (EvEndEditing) applies first. The object deletes itself with its window.
-class cuiFSegText final : public QObject {
+class cuiFSegText final : public cuiCellPopup {
 public:
-    using Behaviour = cmcCellBehaviour;
-
     static constexpr int kMaxMemo = 1024;
     static constexpr int kPreviewColumns = 12;
 
@@ -41,21 +33,17 @@ public:
     // the text to start with; selectAll: all of it selected, else the caret at its end.
     // fieldLength: the bytes of the field; userGlyphs: the user glyph table, or none. context:
     // the texts, the bus where the closing of sheets and the end of editing are heard (or none),
-    // and the cell behaviour's context.
-    cuiFSegText(const cmcCellCapsule& capsule, KlonraContext& context, std::span<const std::uint8_t> buffer,
-                bool selectAll, int fieldLength, const std::uint8_t* userGlyphs, const Segchar& segchar);
+    // and the character sheet's layouts. behaviour, data: what the opening cell runs through
+    // again with the text, and the character sheet's other cells.
+    cuiFSegText(const cmcCellCapsule& capsule, KlonraContext& context, Behaviour behaviour, void* data,
+                std::span<const std::uint8_t> buffer, bool selectAll, int fieldLength, const std::uint8_t* userGlyphs,
+                const Segchar& segchar);
     ~cuiFSegText() override;
 
     // The editor open now (the last one opened while it lives), or none.
     static cuiFSegText* Opened();
 
-    // The behaviour the cell runs through again; the model's cell behaviour unless set.
-    void SetBehaviour(Behaviour behaviour, void* data);
-
-    void Apply();
-    void Cancel();
-
-    QWidget* Form() const { return form_; }
+    QWidget* Form() const { return Window(); }
     QPlainTextEdit* Memo() const { return memo_; }
     QWidget* Preview() const;
     cuiSheet* Sheet() const { return sheet_; }
@@ -66,34 +54,22 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The memo's text, in bytes.
+    std::optional<std::string> Picked() const override;
 
 private:
     static CellAnswer SheetBehaviour(void* data, cmcCellCapsule& capsule, int executeFlag);
-    static void OnEvent(void* data, const cmcEvent& event);
     void MemoChanged();
     void Insert(std::uint8_t code);
     void FocusMemo();
-    // Closes the window; the object follows it.
-    void Release();
 
-    cmcCellCapsule capsule_;
-    QPointer<QWidget> grid_; // the opening cell's grid: its cell goes with it
-    bool hadGrid_ = false;
     const std::uint8_t* userGlyphs_;
     int fieldLength_;
     const Segchar& segchar_;
-    cmcEvMan* bus_;
-    Behaviour behaviour_;
-    void* behaviourData_ = nullptr;
-    QPointer<QWidget> form_;
     QPlainTextEdit* memo_ = nullptr;
     PaintBox* preview_ = nullptr;
     cuiSheet* sheet_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
-    std::unique_ptr<platform::WindowActivation> activation_;
     std::vector<std::uint8_t> buffer_;
-    bool cancelled_ = false;
-    bool applied_ = false;
-    bool released_ = false;
 };

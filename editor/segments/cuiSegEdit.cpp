@@ -1,9 +1,8 @@
 #include "editor/segments/cuiSegEdit.h"
 
 #include "core/cmcGTex.h"
-#include "editor/cells/indActiveCell.h"
 #include "editor/segments/PaintBox.h"
-#include "editor/segments/PopupAtCell.h"
+#include "editor/sheets/PopupAtCell.h"
 #include "platform/QtText.h"
 
 #include <QDialog>
@@ -21,25 +20,18 @@ constexpr int kBorder = 5;
 constexpr int kButtonWidth = 84;
 constexpr int kButtonGap = 4;
 
-// The editor open now.
-QPointer<cuiSegEdit> opened;
-
 } // namespace
 
 cuiSegEdit* cuiSegEdit::Opened()
 {
-    return opened.data();
+    return OpenedOf<cuiSegEdit>();
 }
 
-cuiSegEdit::cuiSegEdit(const cmcCellCapsule& capsule, std::uint16_t pattern, cmcGTex& table)
-    : grid_(capsule.grid), hadGrid_(capsule.grid != nullptr), segchar_(table), behaviour_(&indActiveCell::cellBehaviour)
+cuiSegEdit::cuiSegEdit(const cmcCellCapsule& capsule, Behaviour behaviour, void* data, std::uint16_t pattern,
+                       cmcGTex& table)
+    : cuiCellPopup(capsule, behaviour, data), segchar_(table)
 {
-    opened = this;
-    capsule_.Assign(capsule);
-    // Painting ended with the call that opened the editor: its painter and rectangle are gone.
-    capsule_.canvas = nullptr;
-    capsule_.paintCanvas = nullptr;
-    capsule_.rect = nullptr;
+    MarkOpened<cuiSegEdit>();
     segchar_.SetPattern(pattern);
 
     // Not a child of the form it disables, which would disable it too; it stays in front of
@@ -50,8 +42,10 @@ cuiSegEdit::cuiSegEdit(const cmcCellCapsule& capsule, std::uint16_t pattern, cmc
         form_->winId();
         form_->windowHandle()->setTransientParent(owner->windowHandle());
     }
+    Own(form_);
     form_->setWindowTitle(platform::ToQString(table.GetLine("GI_AppInd_CharacterEditorCaption", 0)));
-    connect(form_, &QDialog::finished, this, [this] { deleteLater(); });
+    // Cancel, Esc and the window's close button reject the dialog.
+    connect(form_, &QDialog::finished, this, [this] { Cancel(); });
 
     auto* drawing = new QFrame(form_);
     drawing->setGeometry(0, 0, kBoxSize + 2 * kBorder, kBoxSize + 2 * kBorder);
@@ -68,13 +62,13 @@ cuiSegEdit::cuiSegEdit(const cmcCellCapsule& capsule, std::uint16_t pattern, cmc
     cancel_->setGeometry(kBorder, right->height() - kBorder - buttonHeight, kButtonWidth, buttonHeight);
     ok_->setGeometry(kBorder, cancel_->y() - kButtonGap - buttonHeight, kButtonWidth, buttonHeight);
     ok_->setDefault(true);
-    connect(ok_, &QPushButton::clicked, this, [this] { Accept(); });
+    connect(ok_, &QPushButton::clicked, this, [this] { Apply(); });
     connect(cancel_, &QPushButton::clicked, form_, &QDialog::reject);
 
     const int width = drawing->width() + right->width();
     const int height = drawing->height();
     form_->setFixedSize(width, height);
-    form_->move(PopupAtCell(capsule, width, height).topLeft());
+    form_->move(PopupAtCell(capsule).Place(width, height).topLeft());
 
     if (owner != nullptr) {
         disabled_ = owner;
@@ -93,13 +87,6 @@ cuiSegEdit::~cuiSegEdit()
         disabled_->activateWindow();
         disabled_->setFocus();
     }
-    delete form_.data();
-}
-
-void cuiSegEdit::SetBehaviour(Behaviour behaviour, void* data)
-{
-    behaviour_ = behaviour;
-    behaviourData_ = data;
 }
 
 double cuiSegEdit::Scale() const
@@ -147,21 +134,4 @@ void cuiSegEdit::Click(Qt::MouseButton button, QPoint at)
     const int y = static_cast<int>((at.y() - kMargin) / scale + segchar_.MinY());
     if (segchar_.ToggleAt(x, y))
         box_->update();
-}
-
-void cuiSegEdit::Accept()
-{
-    // The cell lives in its sheet: when the sheet has gone meanwhile, there is no one to take
-    // the pattern.
-    if (!hadGrid_ || grid_ != nullptr) {
-        cmcCellCapsule copy;
-        copy.Assign(capsule_);
-        copy.eventCode = cmcCellCapsule::kEvaluate;
-        copy.inputKind = InputKind::kPicked;
-        copy.inputText = std::to_string(segchar_.Pattern());
-        if (behaviour_ != nullptr)
-            behaviour_(behaviourData_, copy, 1);
-    }
-    if (form_ != nullptr)
-        form_->accept();
 }

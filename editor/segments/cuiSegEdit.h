@@ -1,12 +1,14 @@
 #pragma once
 #include "core/cmcCellCapsule.h"
 #include "editor/segments/Segchar.h"
+#include "editor/sheets/cuiCellPopup.h"
 
-#include <QObject>
 #include <QDialog>
 #include <QPointer>
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 class QPushButton;
 class QWidget;
@@ -18,23 +20,19 @@ class cmcGTex;
 // again with the pattern in decimal as picked input, InputKind::kPicked). The window that
 // holds the cell takes no input meanwhile and gets it back when the editor goes, on every path. The object deletes
 // itself with its window.
-class cuiSegEdit final : public QObject {
+class cuiSegEdit final : public cuiCellPopup {
 public:
-    using Behaviour = cmcCellBehaviour;
-
     static constexpr int kBoxSize = 200;
     static constexpr int kMargin = 10;
 
     // capsule: the opening cell (grid, rectangle and form are used; the copy kept keeps none of
-    // the painting pointers). table: the segment data and the texts of the window.
-    cuiSegEdit(const cmcCellCapsule& capsule, std::uint16_t pattern, cmcGTex& table);
+    // the painting pointers). behaviour, data: what the cell runs through again with the
+    // pattern. table: the segment data and the texts of the window.
+    cuiSegEdit(const cmcCellCapsule& capsule, Behaviour behaviour, void* data, std::uint16_t pattern, cmcGTex& table);
     ~cuiSegEdit() override;
 
     // The editor open now (the last one opened while it lives), or none.
     static cuiSegEdit* Opened();
-
-    // The behaviour the cell runs through again; the model's cell behaviour unless set.
-    void SetBehaviour(Behaviour behaviour, void* data);
 
     QDialog* Form() const { return form_; }
     PaintBox* Box() const { return box_; }
@@ -44,19 +42,17 @@ public:
     // Where a point of the character lies on the paint box.
     QPoint BoxPoint(const QPoint& point) const;
 
+protected:
+    // The pattern in decimal.
+    std::optional<std::string> Picked() const override { return std::to_string(segchar_.Pattern()); }
+
 private:
     double Scale() const;
     void Paint(QPainter& painter) const;
     void Click(Qt::MouseButton button, QPoint at);
-    void Accept();
 
-    cmcCellCapsule capsule_;
-    QPointer<QWidget> grid_; // the opening cell's grid: its cell goes with it
-    bool hadGrid_ = false;
     QPointer<QWidget> disabled_;
     Segchar segchar_;
-    Behaviour behaviour_;
-    void* behaviourData_ = nullptr;
     QPointer<QDialog> form_;
     PaintBox* box_ = nullptr;
     QPushButton* ok_ = nullptr;

@@ -1,25 +1,19 @@
 #include "editor/values/cuiFBitsR.h"
-#include "editor/sheets/PopupScreen.h"
 
 #include "core/cmcCellObj.h"
-#include "core/cmcEvMan.h"
 #include "core/cmcGTex.h"
 #include "editor/cells/indActiveCell.h"
 #include "editor/document/KlonraContext.h"
-#include "editor/sheets/PopupPlacement.h"
+#include "editor/sheets/PopupAtCell.h"
 #include "editor/sheets/cuiGrid.h"
 #include "platform/QtText.h"
 
-#include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <algorithm>
 #include <cctype>
@@ -49,18 +43,6 @@ std::string Label(int bit, int last, std::uint8_t labelMode)
     default:
         return std::to_string(bit);
     }
-}
-
-// Whether a window belongs to the pop-up: the pop-up itself, its menus, and windows it owns.
-bool OwnWindow(const QWindow* window, const QWindow* own)
-{
-    if (window->type() == Qt::Popup || window->type() == Qt::ToolTip)
-        return true;
-    for (const QWindow* w = window; w != nullptr; w = w->transientParent()) {
-        if (w == own)
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -132,27 +114,24 @@ std::array<QPoint, 6> cuiFBitsR::CheckMark(const QRect& cell)
     return points;
 }
 
-cuiFBitsR* cuiFBitsR::Open(const cmcCellCapsule& capsule, KlonraContext& context, int pattern, int first, int last,
-                           std::uint8_t labelMode, std::uint8_t markMode, const std::string& sheetName)
+cuiFBitsR* cuiFBitsR::Open(const cmcCellCapsule& capsule, KlonraContext& context, Behaviour behaviour, void* data,
+                           int pattern, int first, int last, std::uint8_t labelMode, std::uint8_t markMode,
+                           const std::string& sheetName)
 {
     // Bit 26 - m of the pattern has no place for a 27th cell.
     const long long count = static_cast<long long>(last) - first + 1;
     if (count < 1 || count > kMaxBits)
         return nullptr;
-    return new cuiFBitsR(capsule, context, pattern, first, last, labelMode, markMode, sheetName);
+    return new cuiFBitsR(capsule, context, behaviour, data, pattern, first, last, labelMode, markMode, sheetName);
 }
 
-cuiFBitsR::cuiFBitsR(const cmcCellCapsule& capsule, KlonraContext& context, int pattern, int first, int last,
-                     std::uint8_t labelMode, std::uint8_t markMode, const std::string& sheetName)
-    : context_(context), openerGrid_(capsule.grid), pattern_(pattern), markMode_(markMode),
-      behaviour_(&indActiveCell::cellBehaviour), behaviourData_(&context)
+cuiFBitsR::cuiFBitsR(const cmcCellCapsule& capsule, KlonraContext& context, Behaviour behaviour, void* data,
+                     int pattern, int first, int last, std::uint8_t labelMode, std::uint8_t markMode,
+                     const std::string& sheetName)
+    : cuiCellPopup(capsule, behaviour, data), pattern_(pattern), markMode_(markMode)
 {
-    // The copy outlives the run that opened the pop-up: the canvas and rectangle of that
-    // moment, and the capsule it was run in, are gone by the time it is applied.
-    opener_.Assign(capsule);
-    opener_.canvas = nullptr;
-    opener_.rect = nullptr;
-    opener_.context = nullptr;
+    // The capsule the opening cell was run in is gone by the time the pattern is applied.
+    Opener().context = nullptr;
 
     cmcGTex& table = context.Texts();
     std::string layout = sheetName;
@@ -162,13 +141,14 @@ cuiFBitsR::cuiFBitsR(const cmcCellCapsule& capsule, KlonraContext& context, int 
         layout = kLayout;
     }
 
-    form_ = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint);
-    form_->installEventFilter(this);
-    auto* formLayout = new QVBoxLayout(form_);
+    auto* form = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    form->installEventFilter(this);
+    Own(form);
+    auto* formLayout = new QVBoxLayout(form);
     formLayout->setContentsMargins(0, 0, 0, 0);
     // The window takes the size worked out below from the sheet's rows, not the layout's.
     formLayout->setSizeConstraint(QLayout::SetNoConstraint);
-    auto* bevel = new QFrame(form_);
+    auto* bevel = new QFrame(form);
     bevel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     bevel->setLineWidth(kBevel);
     formLayout->addWidget(bevel);
@@ -182,7 +162,8 @@ cuiFBitsR::cuiFBitsR(const cmcCellCapsule& capsule, KlonraContext& context, int 
     auto* buttonPanel = new QWidget(bevel);
     bevelLayout->addWidget(buttonPanel);
 
-    sheet_ = new cuiSheet(sheetPanel, &opener_, 0, 0, context, layout, nullptr);
+    sheet_ = new cuiSheet(sheetPanel, &Opener(), 0, 0, context, layout, nullptr);
+    Own(form, sheet_);
     if (builtIn_ != nullptr)
         sheet_->SetLayoutTable(*builtIn_);
     sheet_->SetSheetName(layout);
@@ -208,41 +189,21 @@ cuiFBitsR::cuiFBitsR(const cmcCellCapsule& capsule, KlonraContext& context, int 
 
     // The sheet's full size, measured once its panels have their sizes (a hidden window's
     // layouts wait for it to be shown).
-    const PopupRect cell = CellOnScreen(capsule);
-    form_->setGeometry(cell.left + 8, cell.Bottom(), 100, 100);
-    form_->show();
+    const PopupAtCell at(capsule);
+    form->setGeometry(at.Cell().left + 8, at.Cell().Bottom(), 100, 100);
+    form->show();
     QCoreApplication::sendPostedEvents();
     const int inner = std::max(sheet_->ExtraWidth(), ok_->width() + cancel_->width() + 2 * kBorder + kButtonGap);
     const int width = inner + 2 * kBevel;
     const int height = sheet_->ExtraHeight() + buttonPanel->height() + 2 * kBevel;
     cancel_->move(inner - kBorder - cancel_->width(), kBorder);
     ok_->move(cancel_->x() - kButtonGap - ok_->width(), kBorder);
-    const PopupRect placed = PlacePopup(cell, width, height, WorkAreaNear(capsule.grid));
-    form_->setGeometry(placed.left, placed.top, placed.width, placed.height);
+    form->setGeometry(at.Place(width, height));
 
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, &cuiFBitsR::FocusWindowChanged);
-    form_->activateWindow();
+    WatchFocus();
+    form->activateWindow();
     sheet_->FocusGrid();
-    if (cmcEvMan* bus = context_.Bus())
-        bus->AddListener(&cuiFBitsR::OnEvent, this);
-}
-
-cuiFBitsR::~cuiFBitsR()
-{
-    if (cmcEvMan* bus = context_.Bus())
-        bus->RemoveListener(&cuiFBitsR::OnEvent, this);
-    if (form_ != nullptr)
-        form_->removeEventFilter(this);
-    if (sheet_ != nullptr && sheet_->Grid() != nullptr)
-        sheet_->Grid()->removeEventFilter(this);
-    cuiSheet::Dispose(sheet_);
-    delete form_.data();
-}
-
-void cuiFBitsR::SetCellBehaviour(cuiSheet::Behaviour behaviour, void* data)
-{
-    behaviour_ = behaviour;
-    behaviourData_ = data;
+    ListenTo(context.Bus());
 }
 
 CellAnswer cuiFBitsR::SheetCell(void* data, cmcCellCapsule& capsule, int executeFlag)
@@ -250,7 +211,7 @@ CellAnswer cuiFBitsR::SheetCell(void* data, cmcCellCapsule& capsule, int execute
     auto* self = static_cast<cuiFBitsR*>(data);
     const cmcCellObj* cell = capsule.cell;
     if (cell == nullptr || cell->cellId != CL_FBits)
-        return self->behaviour_(self->behaviourData_, capsule, executeFlag);
+        return self->RunBehaviour(capsule, executeFlag);
 
     capsule.outputText.clear();
     const int m = cell->index;
@@ -283,58 +244,9 @@ CellAnswer cuiFBitsR::SheetCell(void* data, cmcCellCapsule& capsule, int execute
     return CellAnswer::kDone;
 }
 
-void cuiFBitsR::Apply()
-{
-    if (released_ || applied_ || cancelled_)
-        return;
-    // Set before the cell runs: a box it raises takes the activation from the pop-up, which
-    // would apply a second time.
-    applied_ = true;
-    // The opening cell's sheet may have gone without a word: nothing takes the value then.
-    if (opener_.grid == nullptr || openerGrid_ != nullptr) {
-        cmcCellCapsule copy;
-        copy.Assign(opener_);
-        copy.inputKind = InputKind::kPicked;
-        copy.eventCode = cmcCellCapsule::kEvaluate;
-        copy.inputText = std::to_string(pattern_);
-        behaviour_(behaviourData_, copy, 1);
-    }
-    Release();
-}
-
-void cuiFBitsR::Cancel()
-{
-    cancelled_ = true;
-    Release();
-}
-
-void cuiFBitsR::Release()
-{
-    if (released_)
-        return;
-    released_ = true;
-    if (form_ != nullptr)
-        form_->hide();
-    deleteLater();
-}
-
-void cuiFBitsR::FocusWindowChanged(QWindow* window)
-{
-    // Another program taking the activation leaves the pop-up as it is.
-    if (window == nullptr || form_ == nullptr || released_)
-        return;
-    const QWindow* own = form_->windowHandle();
-    if (window == own) {
-        wasActive_ = true;
-        return;
-    }
-    if (wasActive_ && !OwnWindow(window, own))
-        Apply();
-}
-
 bool cuiFBitsR::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == form_ && event->type() == QEvent::Close) {
+    if (watched == Window() && event->type() == QEvent::Close) {
         Release();
     } else if (event->type() == QEvent::KeyPress) {
         // Ahead of the grid, as a dialog's default and cancel buttons take them.
@@ -349,16 +261,4 @@ bool cuiFBitsR::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QObject::eventFilter(watched, event);
-}
-
-void cuiFBitsR::OnEvent(void* data, const cmcEvent& event)
-{
-    auto* self = static_cast<cuiFBitsR*>(data);
-    if (event.type == EvSheetClosing && self->openerGrid_ != nullptr &&
-        event.integer == reinterpret_cast<std::intptr_t>(self->openerGrid_.data())) {
-        self->Cancel();
-    } else if (event.type == EvEndEditing) {
-        self->Apply();
-        self->Release(); // also when cancelled or applied before
-    }
 }

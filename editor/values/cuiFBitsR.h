@@ -1,8 +1,8 @@
 #pragma once
 #include "core/cmcCellCapsule.h"
+#include "editor/sheets/cuiCellPopup.h"
 #include "editor/sheets/cuiSheet.h"
 
-#include <QObject>
 #include <QPointer>
 #include <QPushButton>
 #include <QPoint>
@@ -14,10 +14,8 @@
 #include <vector>
 
 class QRect;
-class QWindow;
 class cmcGTex;
 struct KlonraContext;
-struct cmcEvent;
 
 // The bit-field editor: a borderless pop-up at a cell that shows a pattern of single bits as
 // one row of check cells under a row of bit labels. Bit cell m (the cell CL_FBits[m],
@@ -34,7 +32,7 @@ struct cmcEvent;
 // Switching to another program applies nothing.
 //
 // The object owns its window and deletes itself, with it, after the event that closed it.
-class cuiFBitsR final : public QObject {
+class cuiFBitsR final : public cuiCellPopup {
 public:
     // Patterns hold at most this many bits (bit 25 down to bit 0).
     static constexpr int kMaxBits = 26;
@@ -46,60 +44,39 @@ public:
     // the sheet is the built-in layout "GI_Sheet_FBitsR" of last - first + 1 bit cells, labelled
     // as the label mode says (any other value: decimal); else the named sheet of the table.
     // The OK and Cancel texts come from the context's table; its bus closes the pop-up (the
-    // context outlives it). A range of no bits or of more than kMaxBits bits opens nothing:
-    // null is returned.
-    static cuiFBitsR* Open(const cmcCellCapsule& capsule, KlonraContext& context, int pattern, int first, int last,
-                           std::uint8_t labelMode, std::uint8_t markMode, const std::string& sheetName = {});
+    // context outlives it). behaviour, data: what runs the sheet's other cells and takes the
+    // applied pattern. A range of no bits or of more than kMaxBits bits opens nothing: null is
+    // returned.
+    static cuiFBitsR* Open(const cmcCellCapsule& capsule, KlonraContext& context, Behaviour behaviour, void* data,
+                           int pattern, int first, int last, std::uint8_t labelMode, std::uint8_t markMode,
+                           const std::string& sheetName = {});
 
     // The 32 text-table lines of the built-in layout for bits first .. last.
     static std::vector<std::string> BuiltInLines(int first, int last, std::uint8_t labelMode);
     // The corners of the check mark drawn in a cell of this rectangle.
     static std::array<QPoint, 6> CheckMark(const QRect& cell);
 
-    ~cuiFBitsR() override;
-
-    // The behaviour that runs the sheet's other cells and takes the applied pattern
-    // (indActiveCell's, with the context as its data, unless set).
-    void SetCellBehaviour(cuiSheet::Behaviour behaviour, void* data);
-
-    QWidget* Form() const { return form_; }
+    QWidget* Form() const { return Window(); }
     cuiSheet* Sheet() const { return sheet_; }
     QPushButton* OkButton() const { return ok_; }
     QPushButton* CancelButton() const { return cancel_; }
     int Pattern() const { return pattern_; }
 
-    // Told each time the program's focus window changes (none: another program took the
-    // activation). Tests call it to stand for activations the platform does not make.
-    void FocusWindowChanged(QWindow* window);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The pattern in decimal.
+    std::optional<std::string> Picked() const override { return std::to_string(pattern_); }
 
 private:
-    cuiFBitsR(const cmcCellCapsule& capsule, KlonraContext& context, int pattern, int first, int last, std::uint8_t labelMode,
-              std::uint8_t markMode, const std::string& sheetName);
+    cuiFBitsR(const cmcCellCapsule& capsule, KlonraContext& context, Behaviour behaviour, void* data, int pattern,
+              int first, int last, std::uint8_t labelMode, std::uint8_t markMode, const std::string& sheetName);
 
     static CellAnswer SheetCell(void* data, cmcCellCapsule& capsule, int executeFlag);
-    static void OnEvent(void* data, const cmcEvent& event);
-    void Apply();
-    void Cancel();
-    // Closes the window; the object follows it.
-    void Release();
 
-    KlonraContext& context_;
-    cmcCellCapsule opener_; // the opening cell, without the pointers of the moment it was run
-    QPointer<QWidget> openerGrid_;
     std::unique_ptr<cmcGTex> builtIn_; // the built-in layout's table, when no sheet was named
     int pattern_;
     std::uint8_t markMode_;
-    cuiSheet::Behaviour behaviour_;
-    void* behaviourData_ = nullptr;
-    QPointer<QWidget> form_;
     QPointer<QPushButton> ok_;
     QPointer<QPushButton> cancel_;
     cuiSheet* sheet_ = nullptr;
-    bool wasActive_ = false;
-    bool cancelled_ = false;
-    bool applied_ = false;
-    bool released_ = false;
 };

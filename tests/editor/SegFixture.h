@@ -56,13 +56,12 @@ public:
     void OpenDisplayTextEditor(const cmcCellCapsule& capsule, std::span<const std::uint8_t> text, bool selectAll,
                                int fieldLength, const std::uint8_t* userGlyphs) override
     {
-        auto* editor = new cuiFSegText(capsule, context_, text, selectAll, fieldLength, userGlyphs, DisplayCharacter());
-        editor->SetBehaviour(&indActiveCell::cellBehaviour, &context_);
+        new cuiFSegText(capsule, context_, &indActiveCell::cellBehaviour, &context_, text, selectAll, fieldLength,
+                        userGlyphs, DisplayCharacter());
     }
     void OpenCharacterEditor(const cmcCellCapsule& capsule, std::uint16_t glyph) override
     {
-        auto* editor = new cuiSegEdit(capsule, glyph, table_);
-        editor->SetBehaviour(&indActiveCell::cellBehaviour, &context_);
+        new cuiSegEdit(capsule, &indActiveCell::cellBehaviour, &context_, glyph, table_);
     }
     void PostEvent(int) override {}
 

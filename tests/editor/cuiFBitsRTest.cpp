@@ -49,9 +49,9 @@ protected:
     cuiFBitsR* Open(int pattern, int first, int last, std::uint8_t labelMode = 0, std::uint8_t markMode = 0,
                     const std::string& sheetName = {})
     {
-        cuiFBitsR* bits = cuiFBitsR::Open(opener_, context_, pattern, first, last, labelMode, markMode, sheetName);
+        cuiFBitsR* bits =
+            cuiFBitsR::Open(opener_, context_, &cuiFBitsRTest::Take, this, pattern, first, last, labelMode, markMode, sheetName);
         if (bits != nullptr) {
-            bits->SetCellBehaviour(&cuiFBitsRTest::Take, this);
             EXPECT_TRUE(testsupport::WaitUntil([bits] { return bits->Form()->isActiveWindow(); }));
         }
         return bits;

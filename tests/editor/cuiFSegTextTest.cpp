@@ -42,9 +42,8 @@ protected:
     cuiFSegText& Open(const std::string& text = "AB", bool selectAll = true)
     {
         const std::vector<std::uint8_t> buffer(text.begin(), text.end());
-        auto* editor = new cuiFSegText(capsule_, context_, buffer, selectAll, 8, nullptr, host_.DisplayCharacter());
-        editor->SetBehaviour(&cuiFSegTextTest::Store, this);
-        return *editor;
+        return *new cuiFSegText(capsule_, context_, &cuiFSegTextTest::Store, this, buffer, selectAll, 8, nullptr,
+                                host_.DisplayCharacter());
     }
     static std::string MemoText(const cuiFSegText& editor) { return editor.Memo()->toPlainText().toStdString(); }
 

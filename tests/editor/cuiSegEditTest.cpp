@@ -53,8 +53,7 @@ protected:
 
 TEST_F(cuiSegEditTest, ClicksToggleSegmentsAndOkHandsThePatternBack)
 {
-    QPointer<cuiSegEdit> editor = new cuiSegEdit(capsule_, 0x0000, table_);
-    editor->SetBehaviour(&cuiSegEditTest::Record, this);
+    QPointer<cuiSegEdit> editor = new cuiSegEdit(capsule_, &cuiSegEditTest::Record, this, 0x0000, table_);
     ASSERT_TRUE(editor->Form()->isVisible());
     EXPECT_FALSE(main_->isEnabled()) << "the window of the cell waits";
     EXPECT_EQ(editor->Form()->windowTitle().toStdString(), "Character Editor");
@@ -81,16 +80,14 @@ TEST_F(cuiSegEditTest, ClicksToggleSegmentsAndOkHandsThePatternBack)
 
 TEST_F(cuiSegEditTest, CancelAndAGoneSheetHandNothingBack)
 {
-    QPointer<cuiSegEdit> editor = new cuiSegEdit(capsule_, 0x0000, table_);
-    editor->SetBehaviour(&cuiSegEditTest::Record, this);
+    QPointer<cuiSegEdit> editor = new cuiSegEdit(capsule_, &cuiSegEditTest::Record, this, 0x0000, table_);
     ClickSegment(*editor, 0);
     editor->CancelButton()->click();
     testsupport::FlushEvents();
     EXPECT_TRUE(editor.isNull());
     EXPECT_TRUE(main_->isEnabled());
 
-    editor = new cuiSegEdit(capsule_, 0x0000, table_);
-    editor->SetBehaviour(&cuiSegEditTest::Record, this);
+    editor = new cuiSegEdit(capsule_, &cuiSegEditTest::Record, this, 0x0000, table_);
     delete grid_; // its sheet closed, with the cell
     editor->OkButton()->click();
     testsupport::FlushEvents();

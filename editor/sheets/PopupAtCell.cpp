@@ -1,4 +1,4 @@
-#include "editor/sheets/PopupScreen.h"
+#include "editor/sheets/PopupAtCell.h"
 
 #include "core/cmcCellCapsule.h"
 
@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+
+namespace {
 
 PopupRect WorkAreaNear(const QWidget* widget)
 {
@@ -16,13 +18,24 @@ PopupRect WorkAreaNear(const QWidget* widget)
     return {area.x(), area.y(), area.width(), area.height()};
 }
 
-PopupRect CellOnScreen(const cmcCellCapsule& capsule)
+} // namespace
+
+PopupAtCell::PopupAtCell(const cmcCellCapsule& capsule) : workArea_(WorkAreaNear(capsule.grid))
 {
-    if (capsule.grid == nullptr || capsule.rect == nullptr)
-        return {};
+    if (capsule.grid == nullptr || capsule.rect == nullptr) {
+        cell_ = {workArea_.left, workArea_.top, 0, 0};
+        return;
+    }
+    // A scrolling grid's cells are placed on its viewport.
     QWidget* surface = capsule.grid;
     if (auto* area = qobject_cast<QAbstractScrollArea*>(capsule.grid))
         surface = area->viewport();
     const QPoint topLeft = surface->mapToGlobal(capsule.rect->topLeft());
-    return {topLeft.x(), topLeft.y(), capsule.rect->width(), capsule.rect->height()};
+    cell_ = {topLeft.x(), topLeft.y(), capsule.rect->width(), capsule.rect->height()};
+}
+
+QRect PopupAtCell::Place(int width, int height) const
+{
+    const PopupRect placed = PlacePopup(cell_, width, height, workArea_);
+    return {placed.left, placed.top, placed.width, placed.height};
 }
