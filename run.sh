@@ -12,7 +12,7 @@ case "$program" in
 esac
 
 klonra_setup
-klonra_build "$klonra_root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKLONRA_BUILD_TESTS=OFF
+klonra_build run
 
 bin="$klonra_root/build/bin"
 if [ ! -x "$bin/$program" ]; then

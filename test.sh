@@ -5,7 +5,7 @@ klonra_root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$klonra_root/scripts/setup.sh"
 
 klonra_setup
-klonra_build "$klonra_root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DKLONRA_SANITIZE=ON -DKLONRA_WERROR=ON
+klonra_build asan
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:${ASAN_OPTIONS:-}"

@@ -30,7 +30,8 @@ std::string CloneErrMessage(bool cannotOpen, int portNumber, bool overflow, int 
                             const std::string& portError)
 {
     if (cannotOpen)
-        return Lines("Cannot access COM" + std::to_string(portNumber) + "." + (portError.empty() ? "" : "\r\n" + portError),
+        return Lines("Cannot access COM" + std::to_string(portNumber) + "." +
+                         (portError.empty() ? "" : "\r\n" + portError),
                      {0, 3, 2, 1});
     if (overflow)
         return Lines("COM buffer overflow.", {0, 3, 2, 1});

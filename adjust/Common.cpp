@@ -47,5 +47,6 @@ bool IsHexBytes(const ByteString& bytes)
 {
     if (bytes.empty())
         return false;
-    return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return HexDigitValue(static_cast<char>(b)) >= 0; });
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](std::uint8_t b) { return HexDigitValue(static_cast<char>(b)) >= 0; });
 }

@@ -2,10 +2,7 @@
 
 #include <utility>
 
-EnterStepRunner::EnterStepRunner(Hooks hooks)
-    : hooks_(std::move(hooks))
-{
-}
+EnterStepRunner::EnterStepRunner(Hooks hooks) : hooks_(std::move(hooks)) {}
 
 bool EnterStepRunner::Run(int read, const std::function<Answer()>& act) const
 {

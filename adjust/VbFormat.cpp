@@ -11,7 +11,7 @@ struct NumberPattern {
     std::string_view suffix;
     std::size_t minIntDigits = 0; // "0"s before the point
     bool point = false;
-    std::size_t decimals = 0;    // placeholders after the point
+    std::size_t decimals = 0; // placeholders after the point
     std::size_t minDecimals = 0; // up to the last "0" after the point
     bool percent = false;
 };
@@ -40,8 +40,8 @@ NumberPattern Parse(std::string_view pattern)
         }
     }
     parsed.suffix = pattern.substr(pos);
-    parsed.percent = parsed.prefix.find('%') != std::string_view::npos ||
-                     parsed.suffix.find('%') != std::string_view::npos;
+    parsed.percent =
+        parsed.prefix.find('%') != std::string_view::npos || parsed.suffix.find('%') != std::string_view::npos;
     return parsed;
 }
 
@@ -50,8 +50,7 @@ NumberPattern Parse(std::string_view pattern)
 std::string RoundedDigits(double magnitude, int shift, std::size_t decimals)
 {
     char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, magnitude,
-                                      std::chars_format::scientific, 14);
+    const auto result = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 14);
     std::string digits; // "d.dddddddddddddde+XX" without the point and the exponent
     const char* p = text;
     for (; p != result.ptr && *p != 'e'; ++p) {

@@ -44,8 +44,7 @@ int BarCells(int value, int min, int max, int width)
 
 } // namespace
 
-void clsConsole::Bind(ConsoleView* view, ConsoleEvents* events, E8Sender sendE8NoAnswer,
-                      clsCmcEeprom* eeprom)
+void clsConsole::Bind(ConsoleView* view, ConsoleEvents* events, E8Sender sendE8NoAnswer, clsCmcEeprom* eeprom)
 {
     view_ = view;
     events_ = events;
@@ -82,32 +81,107 @@ clsConsole::Item& clsConsole::At(int index)
     return const_cast<Item&>(std::as_const(*this).At(index));
 }
 
-std::string clsConsole::Title(int index) const { return At(index).title; }
-int clsConsole::Value(int index) const { return At(index).value; }
-int clsConsole::Min(int index) const { return At(index).min; }
-int clsConsole::Max(int index) const { return At(index).max; }
-bool clsConsole::BarExist(int index) const { return At(index).barExist; }
-bool clsConsole::LoopVal(int index) const { return At(index).loopVal; }
-int clsConsole::WaitAfterE8(int index) const { return At(index).waitAfterE8; }
-int clsConsole::EeAdr(int index) const { return At(index).eeAdr; }
-bool clsConsole::EeDataSigned(int index) const { return At(index).eeDataSigned; }
-int clsConsole::E8Command(int index) const { return At(index).e8Command; }
-int clsConsole::Event_Disp(int index) const { return At(index).eventDisp; }
-int clsConsole::Event_Changed(int index) const { return At(index).eventChanged; }
-int clsConsole::Event_SendE8(int index) const { return At(index).eventSendE8; }
-int clsConsole::Event_Enter(int index) const { return At(index).eventEnter; }
-bool clsConsole::flgChanged(int index) const { return At(index).changed; }
-bool clsConsole::flgEnterOn(int index) const { return At(index).enterOn; }
+std::string clsConsole::Title(int index) const
+{
+    return At(index).title;
+}
+int clsConsole::Value(int index) const
+{
+    return At(index).value;
+}
+int clsConsole::Min(int index) const
+{
+    return At(index).min;
+}
+int clsConsole::Max(int index) const
+{
+    return At(index).max;
+}
+bool clsConsole::BarExist(int index) const
+{
+    return At(index).barExist;
+}
+bool clsConsole::LoopVal(int index) const
+{
+    return At(index).loopVal;
+}
+int clsConsole::WaitAfterE8(int index) const
+{
+    return At(index).waitAfterE8;
+}
+int clsConsole::EeAdr(int index) const
+{
+    return At(index).eeAdr;
+}
+bool clsConsole::EeDataSigned(int index) const
+{
+    return At(index).eeDataSigned;
+}
+int clsConsole::E8Command(int index) const
+{
+    return At(index).e8Command;
+}
+int clsConsole::Event_Disp(int index) const
+{
+    return At(index).eventDisp;
+}
+int clsConsole::Event_Changed(int index) const
+{
+    return At(index).eventChanged;
+}
+int clsConsole::Event_SendE8(int index) const
+{
+    return At(index).eventSendE8;
+}
+int clsConsole::Event_Enter(int index) const
+{
+    return At(index).eventEnter;
+}
+bool clsConsole::flgChanged(int index) const
+{
+    return At(index).changed;
+}
+bool clsConsole::flgEnterOn(int index) const
+{
+    return At(index).enterOn;
+}
 
-void clsConsole::set_BarExist(int index, bool on) { At(index).barExist = on; }
-void clsConsole::set_LoopVal(int index, bool on) { At(index).loopVal = on; }
-void clsConsole::set_WaitAfterE8(int index, int ms) { At(index).waitAfterE8 = ms; }
-void clsConsole::set_EeAdr(int index, int adr) { At(index).eeAdr = adr; }
-void clsConsole::set_EeDataSigned(int index, bool on) { At(index).eeDataSigned = on; }
-void clsConsole::set_E8Command(int index, int command) { At(index).e8Command = command; }
-void clsConsole::set_Event_Changed(int index, int evNo) { At(index).eventChanged = evNo; }
-void clsConsole::set_Event_SendE8(int index, int evNo) { At(index).eventSendE8 = evNo; }
-void clsConsole::set_Event_Enter(int index, int evNo) { At(index).eventEnter = evNo; }
+void clsConsole::set_BarExist(int index, bool on)
+{
+    At(index).barExist = on;
+}
+void clsConsole::set_LoopVal(int index, bool on)
+{
+    At(index).loopVal = on;
+}
+void clsConsole::set_WaitAfterE8(int index, int ms)
+{
+    At(index).waitAfterE8 = ms;
+}
+void clsConsole::set_EeAdr(int index, int adr)
+{
+    At(index).eeAdr = adr;
+}
+void clsConsole::set_EeDataSigned(int index, bool on)
+{
+    At(index).eeDataSigned = on;
+}
+void clsConsole::set_E8Command(int index, int command)
+{
+    At(index).e8Command = command;
+}
+void clsConsole::set_Event_Changed(int index, int evNo)
+{
+    At(index).eventChanged = evNo;
+}
+void clsConsole::set_Event_SendE8(int index, int evNo)
+{
+    At(index).eventSendE8 = evNo;
+}
+void clsConsole::set_Event_Enter(int index, int evNo)
+{
+    At(index).eventEnter = evNo;
+}
 
 void clsConsole::set_Title(int index, const std::string& text)
 {
@@ -189,7 +263,7 @@ std::string clsConsole::BarString(int index) const
     const Item& item = At(index);
     const int cells = BarCells(item.value, item.min, item.max, kBarWidth);
     return " [" + std::string(static_cast<std::size_t>(cells), '#') +
-           std::string(static_cast<std::size_t>(kBarWidth - cells), '-') + "]";
+        std::string(static_cast<std::size_t>(kBarWidth - cells), '-') + "]";
 }
 
 void clsConsole::UpDown(int index, int step)

@@ -25,8 +25,7 @@ public:
 
     static constexpr int kBarWidth = 20;
 
-    void Bind(ConsoleView* view, ConsoleEvents* events, E8Sender sendE8NoAnswer,
-              clsCmcEeprom* eeprom);
+    void Bind(ConsoleView* view, ConsoleEvents* events, E8Sender sendE8NoAnswer, clsCmcEeprom* eeprom);
 
     // No items; the view is emptied.
     void Clear();

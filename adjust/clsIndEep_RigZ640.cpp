@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr std::array<int, 21> kTempBorders = {
-    0, 16, 24, 32, 40, 48, 64, 80, 96, 112, 128, 144, 160, 176, 192, 208, 216, 224, 232, 240, 255};
+constexpr std::array<int, 21> kTempBorders = {0,   16,  24,  32,  40,  48,  64,  80,  96,  112, 128,
+                                              144, 160, 176, 192, 208, 216, 224, 232, 240, 255};
 
 constexpr int kMainLabelWidth = 30;
 constexpr int kRefLabelWidth = 25;
@@ -25,13 +25,13 @@ struct ByteLine {
 
 // Lines 1..14.
 constexpr ByteLine kLevelLines[] = {
-    {"POW HI Level: ", 79, Kind::Unsigned},    {"POW L2 Level: ", 78, Kind::Unsigned},
-    {"POW L1 Level: ", 77, Kind::Unsigned},    {"BAL W Level: ", 106, Kind::Unsigned},
-    {"BAL N Level: ", 107, Kind::Unsigned},    {"MOD W Level: ", 72, Kind::Unsigned},
-    {"MOD N Level: ", 73, Kind::Unsigned},     {"CTCS/DTCS Level: ", 76, Kind::Unsigned},
-    {"SQL Level: ", 274, Kind::Unsigned},      {"BPF T1 Level: ", 68, Kind::Signed},
-    {"BPF T2 Level: ", 69, Kind::Signed},      {"AGC Start: ", 101, Kind::Unsigned},
-    {"AGC End: ", 102, Kind::Unsigned},        {"AGC Slant: ", 103, Kind::Unsigned},
+    {"POW HI Level: ", 79, Kind::Unsigned}, {"POW L2 Level: ", 78, Kind::Unsigned},
+    {"POW L1 Level: ", 77, Kind::Unsigned}, {"BAL W Level: ", 106, Kind::Unsigned},
+    {"BAL N Level: ", 107, Kind::Unsigned}, {"MOD W Level: ", 72, Kind::Unsigned},
+    {"MOD N Level: ", 73, Kind::Unsigned},  {"CTCS/DTCS Level: ", 76, Kind::Unsigned},
+    {"SQL Level: ", 274, Kind::Unsigned},   {"BPF T1 Level: ", 68, Kind::Signed},
+    {"BPF T2 Level: ", 69, Kind::Signed},   {"AGC Start: ", 101, Kind::Unsigned},
+    {"AGC End: ", 102, Kind::Unsigned},     {"AGC Slant: ", 103, Kind::Unsigned},
 };
 
 // Lines 15..34: five bands each, Band0 at the given address.
@@ -48,12 +48,12 @@ constexpr BandLines kBandLines[] = {
 
 // Lines 35..46.
 constexpr ByteLine kCorrectionLines[] = {
-    {"MOD Slant(Temp) Area: ", 64, Kind::Signed},   {"Tone Slant(Temp) Area: ", 65, Kind::Signed},
-    {"SQL Slant(Temp) Area: ", 66, Kind::Signed},   {"BAL Slant(Temp) Area: ", 75, Kind::Signed},
+    {"MOD Slant(Temp) Area: ", 64, Kind::Signed},    {"Tone Slant(Temp) Area: ", 65, Kind::Signed},
+    {"SQL Slant(Temp) Area: ", 66, Kind::Signed},    {"BAL Slant(Temp) Area: ", 75, Kind::Signed},
     {"CTCSS Tone Correction: ", 80, Kind::Unsigned}, {"DTCS Tone Correction: ", 81, Kind::Unsigned},
     {"LTR W Tone Correction: ", 82, Kind::Unsigned}, {"LTR N Tone Correction: ", 83, Kind::Unsigned},
-    {"MOD W Correction: ", 84, Kind::Unsigned},     {"MOD N Correction: ", 85, Kind::Unsigned},
-    {"BAL W Correction: ", 104, Kind::Unsigned},    {"BAL N Correction: ", 105, Kind::Unsigned},
+    {"MOD W Correction: ", 84, Kind::Unsigned},      {"MOD N Correction: ", 85, Kind::Unsigned},
+    {"BAL W Correction: ", 104, Kind::Unsigned},     {"BAL N Correction: ", 105, Kind::Unsigned},
 };
 
 // Lines 109..110.
@@ -64,7 +64,7 @@ constexpr ByteLine kRssiLines[] = {
 
 constexpr int kBaseFreqHigh = 92;
 constexpr int kBaseFreqLow = 93;
-constexpr int kRefSlantFirst = 216;   // REF Slant k at 216 + 2k, REF Initial k at 217 + 2k
+constexpr int kRefSlantFirst = 216; // REF Slant k at 216 + 2k, REF Initial k at 217 + 2k
 constexpr int kRefAreaCount = 20;
 
 void AppendLine(std::string& text, const std::string& label, int width, const std::string& value)
@@ -121,8 +121,7 @@ bool clsIndEep_RigZ640::RigZ640Eep_GetChAppear(int ch) const
     return ch >= 0 && Check_MRCH(RecordAdr(ch));
 }
 
-void clsIndEep_RigZ640::RigZ640Eep_DispPara(
-    const std::function<void(const std::string&)>& setText) const
+void clsIndEep_RigZ640::RigZ640Eep_DispPara(const std::function<void(const std::string&)>& setText) const
 {
     setText(DispParaText());
 }
@@ -148,12 +147,10 @@ std::string clsIndEep_RigZ640::DispParaText() const
         AppendLine(text, line.label, kMainLabelWidth, value(line.adr, line.kind));
 
     const double baseMhz = static_cast<double>(ReadBaseFreqBlock()) / 1000000.0;
-    AppendLine(text, "Base Frequency: ", kMainLabelWidth,
-               RightAlign(FormatVb(baseMhz, "###0.##0"), 8) + "MHz");
+    AppendLine(text, "Base Frequency: ", kMainLabelWidth, RightAlign(FormatVb(baseMhz, "###0.##0"), 8) + "MHz");
 
     for (int k = 0; k < static_cast<int>(kTempBorders.size()); ++k) {
-        AppendLine(text, "REF Area " + std::to_string(k) + ": ", kRefLabelWidth,
-                   FormatUnsigned(TempBorder(k)));
+        AppendLine(text, "REF Area " + std::to_string(k) + ": ", kRefLabelWidth, FormatUnsigned(TempBorder(k)));
     }
     for (int k = 0; k < kRefAreaCount; ++k) {
         AppendLine(text, "REF Initial " + std::to_string(k) + ": ", kRefLabelWidth,

@@ -114,15 +114,17 @@ float LeadingNumber(const std::string& line)
 
 } // namespace
 
-clsIndOp_RigZ640::clsIndOp_RigZ640(clsCmcQcl3Sequence& sequence, clsCmcRadio& radio, AdjustView& view, SequenceHost& host)
+clsIndOp_RigZ640::clsIndOp_RigZ640(clsCmcQcl3Sequence& sequence, clsCmcRadio& radio, AdjustView& view,
+                                   SequenceHost& host)
     : sequence_(sequence), radio_(radio), view_(view), host_(host), eep_(radio),
       enterSteps_({.busy = [this] { return SequencerBusy(); },
                    .read = [this](int k) { return ReadForProcedure(k); },
                    .failed = [this] { return error_; },
-                   .goTo = [this](EnterSubOperation next) {
-                       SetSubOperation(next);
-                       readStarted_ = false;
-                   }})
+                   .goTo =
+                       [this](EnterSubOperation next) {
+                           SetSubOperation(next);
+                           readStarted_ = false;
+                       }})
 {
     RigOpFunc_ResetAll();
 }
@@ -144,8 +146,9 @@ void clsIndOp_RigZ640::RigOpFunc_ResetAll()
     lastAd_.fill(-1);
     lastDa_.fill(-1);
     RigOpFunc_FormResource();
-    console_.Bind(&view_.Console(), this, [this](const std::string& text) { sequence_.easySendE8NoAnswer(text); },
-                  &radio_.eepImage());
+    console_.Bind(
+        &view_.Console(), this, [this](const std::string& text) { sequence_.easySendE8NoAnswer(text); },
+        &radio_.eepImage());
     console_.Clear();
     for (const ItemSpec& spec : kItems) {
         console_.AddItem();
@@ -602,10 +605,10 @@ int clsIndOp_RigZ640::E8AnswerValue(const ByteString& answer)
 std::string clsIndOp_RigZ640::ConverterLine(bool ad, int k, int v) const
 {
     static const char* const kAdLabels[4] = {"VIN  :", "TEMPS:", "SD   :", "LVIN :"};
-    static const char* const kDaLabels[8] = {"BPF T1 :", "T2/POW :", "REF    :", "MOD BAL:",
-                                             "Dev    :", "CTCSS  :", "SQL Lev:", "AGC    :"};
-    std::string text = std::string(ad ? kAdLabels[k] : kDaLabels[k]) + RightAlign(std::to_string(v), 3) + ":" +
-                       ByteToHex(v) + "h:";
+    static const char* const kDaLabels[8] = {
+        "BPF T1 :", "T2/POW :", "REF    :", "MOD BAL:", "Dev    :", "CTCSS  :", "SQL Lev:", "AGC    :"};
+    std::string text =
+        std::string(ad ? kAdLabels[k] : kDaLabels[k]) + RightAlign(std::to_string(v), 3) + ":" + ByteToHex(v) + "h:";
     if (ad && k == 0)
         return text + RightAlign(FormatVb(v * 20.0 / 255, "##0.#0V"), 7);
     if (ad && k == 1) {

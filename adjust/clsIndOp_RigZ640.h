@@ -58,8 +58,22 @@ public:
 
     // Item indexes.
     enum Item {
-        kChNo = 0, kPowerHi, kPowerL2, kPowerL1, kBalW, kBalRatio, kModW, kModRatio, kCtcs, kSql,
-        kBpfAll, kBpfT1, kBpfT2, kTxf, kSMeter, kItemCount
+        kChNo = 0,
+        kPowerHi,
+        kPowerL2,
+        kPowerL1,
+        kBalW,
+        kBalRatio,
+        kModW,
+        kModRatio,
+        kCtcs,
+        kSql,
+        kBpfAll,
+        kBpfT1,
+        kBpfT2,
+        kTxf,
+        kSMeter,
+        kItemCount
     };
 
 private:

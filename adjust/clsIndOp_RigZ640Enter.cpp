@@ -102,7 +102,8 @@ bool clsIndOp_RigZ640::RunEnterProcedure()
     };
     const Sub before = subOperation_;
     bool done = true;
-    const auto row = std::find_if(std::begin(kProcedures), std::end(kProcedures), [&](const Row& r) { return r.sub == before; });
+    const auto row =
+        std::find_if(std::begin(kProcedures), std::end(kProcedures), [&](const Row& r) { return r.sub == before; });
     if (row != std::end(kProcedures))
         done = enterSteps_.Run(row->read, [this, row] { return (this->*row->act)(); });
     if (before != Sub::kNone && subOperation_ == Sub::kNone)
@@ -136,7 +137,7 @@ void clsIndOp_RigZ640::ComputeTxfTable(int v)
     const int d = TempAreaOf(temps);
     // In double throughout: constants from the file may make any of these huge.
     const double value = Int(txfTable_[static_cast<std::size_t>(d)] + 0.5) +
-                         static_cast<double>(temps - Border(d)) * CInt(txfSlope_[static_cast<std::size_t>(d)]) / 32.0;
+        static_cast<double>(temps - Border(d)) * CInt(txfSlope_[static_cast<std::size_t>(d)]) / 32.0;
     txfOffset_ = CInt(static_cast<double>(txfBase_) - Int(value));
 }
 
@@ -192,7 +193,8 @@ clsIndOp_RigZ640::EnterAnswer clsIndOp_RigZ640::TxfSendBytes()
         int value = 0;
         if (txfComputed_ && txfSecond_) {
             if (b % 2 == 1)
-                value = std::clamp(CInt(static_cast<double>(Int(txfTable_[static_cast<std::size_t>(k)] + 0.5)) + txfOffset_), 0, 255);
+                value = std::clamp(
+                    CInt(static_cast<double>(Int(txfTable_[static_cast<std::size_t>(k)] + 0.5)) + txfOffset_), 0, 255);
             else
                 value = std::clamp(CInt(txfSlope_[static_cast<std::size_t>(k)]), -128, 127);
         } else {

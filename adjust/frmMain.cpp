@@ -45,7 +45,7 @@ const char kShiftedCaption[] = "hvcfE!KEB!bsopmL";
 bool IsEnterKey(const QKeyEvent& key)
 {
     return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter ||
-           (key.key() == Qt::Key_Comma && (key.modifiers() & Qt::KeypadModifier) != 0);
+        (key.key() == Qt::Key_Comma && (key.modifiers() & Qt::KeypadModifier) != 0);
 }
 
 // The grey of an inactive label. Qt's disabled-text grey is meant for controls that cannot be
@@ -67,22 +67,21 @@ constexpr int kFocusRing = 2; // pixels
 constexpr int kMinConsoleLines = 5;
 
 // The layout, in twips.
-constexpr int kMargin = 120;          // around the frames, and the port label's place
+constexpr int kMargin = 120; // around the frames, and the port label's place
 constexpr int kButtonTop = 15 + 120;
 constexpr int kButtonWidth = 1800;
 constexpr int kButtonHeight = 330;
 constexpr int kButtonGap = 120;
 constexpr int kButtonsWidth = 3 * kButtonWidth + 2 * kButtonGap;
 constexpr int kFrameTop = kButtonTop + kButtonHeight;
-constexpr int kListsTop = 180;        // the converter lists' frame, inside the console's frame
+constexpr int kListsTop = 180; // the converter lists' frame, inside the console's frame
 constexpr int kListsHeight = 2800;
 constexpr int kConsoleTop = kListsTop + kListsHeight + 120;
-constexpr int kConsoleBottom = 180;   // below the console, inside its frame
+constexpr int kConsoleBottom = 180; // below the console, inside its frame
 
 } // namespace
 
-frmMain::frmMain(frmCom& form, clsCmcRadio& radio)
-    : form_(form), radio_(radio), sequence_(form, radio, *this)
+frmMain::frmMain(frmCom& form, clsCmcRadio& radio) : form_(form), radio_(radio), sequence_(form, radio, *this)
 {
     BuildControls();
     BuildMenus();
@@ -224,8 +223,8 @@ void frmMain::ShowPortState()
     const bool open = form_.comOpen();
     lblComBusy_->setText(QStringLiteral("COM%1: %2").arg(comPortNo_).arg(open ? "OPEN" : "CLOSE"));
     QPalette palette = lblComBusy_->palette();
-    palette.setColor(QPalette::WindowText, open ? QApplication::palette().color(QPalette::ButtonText)
-                                                : GreyText(QApplication::palette()));
+    palette.setColor(QPalette::WindowText,
+                     open ? QApplication::palette().color(QPalette::ButtonText) : GreyText(QApplication::palette()));
     lblComBusy_->setPalette(palette);
     lblComBusy_->adjustSize();
 }
@@ -390,8 +389,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (event->type() == QEvent::KeyPress &&
-        std::find(cmd00_.begin(), cmd00_.end(), watched) != cmd00_.end())
+    if (event->type() == QEvent::KeyPress && std::find(cmd00_.begin(), cmd00_.end(), watched) != cmd00_.end())
         TypedOnButton(static_cast<QKeyEvent*>(event)->text());
     return QMainWindow::eventFilter(watched, event);
 }
@@ -430,15 +428,16 @@ void frmMain::KeepControlsApart()
     // Wide enough that the port label, at its longest, stays clear of the centred buttons and
     // the title fits its frame; high enough for the converter lists and a few console lines.
     const QFontMetrics label(lblComBusy_->font());
-    const int labelWidth =
-        std::max(label.horizontalAdvance(QStringLiteral("COM10: CLOSE")), label.horizontalAdvance(QStringLiteral("COM10: OPEN")));
+    const int labelWidth = std::max(label.horizontalAdvance(QStringLiteral("COM10: CLOSE")),
+                                    label.horizontalAdvance(QStringLiteral("COM10: OPEN")));
     const int beside = Px(kMargin) + labelWidth + Px(kButtonGap);
     // (A pixel more on each side and below for the rounding of twips to pixels.)
     const int width = std::max(Px(kButtonsWidth) + 2 * beside + 2, lblTitle_->width() + 4 * Px(kMargin));
-    const int line = lboConsole_->count() > 0 ? lboConsole_->sizeHintForRow(0) : QFontMetrics(lboConsole_->font()).height();
+    const int line =
+        lboConsole_->count() > 0 ? lboConsole_->sizeHintForRow(0) : QFontMetrics(lboConsole_->font()).height();
     // A line wider than the list brings a scroll bar under it, which must not hide a line.
     const int console = kMinConsoleLines * line + 2 * lboConsole_->frameWidth() +
-                        lboConsole_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lboConsole_);
+        lboConsole_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lboConsole_);
     const int above = (kFrameTop + kConsoleTop + kConsoleBottom + kMargin + kTwipsPerPixel - 1) / kTwipsPerPixel;
     centralWidget()->setMinimumSize(width, console + above + 1);
 }
@@ -466,7 +465,8 @@ void frmMain::FormLayout()
     }
     const int frameHeight = std::max(clientHeight - kMargin - kFrameTop, 1);
     for (int f : {0, 1, 3})
-        fra01_[static_cast<std::size_t>(f)]->setGeometry(Px(kMargin), Px(kFrameTop), Px(clientWidth - 2 * kMargin), Px(frameHeight));
+        fra01_[static_cast<std::size_t>(f)]->setGeometry(Px(kMargin), Px(kFrameTop), Px(clientWidth - 2 * kMargin),
+                                                         Px(frameHeight));
     const int frameWidth = clientWidth - 2 * kMargin;
     // Frame 2 sits inside frame 1 and is always shown with it; the cycle shows and hides only
     // frames 0, 1 and 3.
@@ -479,7 +479,8 @@ void frmMain::FormLayout()
                              Px(std::max(frameHeight - kConsoleTop - kConsoleBottom, 1)));
     consoleFocus_->setGeometry(lboConsole_->geometry().adjusted(-kFocusRing, -kFocusRing, kFocusRing, kFocusRing));
     lblTitle_->move((fra01_[0]->width() - lblTitle_->width()) / 2, Px(240));
-    lblProgress_->move((fra01_[0]->width() - lblProgress_->width()) / 2, lblTitle_->y() + lblTitle_->height() + Px(240));
+    lblProgress_->move((fra01_[0]->width() - lblProgress_->width()) / 2,
+                       lblTitle_->y() + lblTitle_->height() + Px(240));
     txtDispPara_->setGeometry(Px(120), Px(240), Px(frameWidth - 240), Px(std::max(frameHeight - 360, 1)));
     setTabOrder(cmd00_[0], cmd00_[1]);
     setTabOrder(cmd00_[1], cmd00_[2]);

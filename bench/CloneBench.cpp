@@ -40,7 +40,8 @@ int RunOne(cmcCloneDrv& drv, bool write, const cmcEeprom& image, qint64& elapsed
     cmcCloneCompletion done = [&code](void*, dst_CDrv_Result* r) { code = r->result; };
     QElapsedTimer timer;
     timer.start();
-    const bool started = write ? drv.StartWrite(image, kCloneRange, done, nullptr) : drv.StartRead(kCloneRange, done, nullptr);
+    const bool started =
+        write ? drv.StartWrite(image, kCloneRange, done, nullptr) : drv.StartRead(kCloneRange, done, nullptr);
     if (!started)
         return -1;
     QDeadlineTimer deadline(120000);

@@ -212,8 +212,8 @@ int main(int argc, char** argv)
     }
     CoreContext().eventBus = nullptr;
     CoreContext().textTable = nullptr;
-    std::printf("128 rows x 12 cells, window 1024 x 768, %d rows shown, %d rounds (median; first round)\n",
-                visibleRows, rounds);
+    std::printf("128 rows x 12 cells, window 1024 x 768, %d rows shown, %d rounds (median; first round)\n", visibleRows,
+                rounds);
     std::printf("  open (layout, cells, window):  %7.2f ms  (%.2f)\n", Median(open), open.front());
     std::printf("  paint the first window:        %7.2f ms  (%.2f)\n", Median(paint), paint.front());
     std::printf("  open and paint:                %7.2f ms\n", Median(open) + Median(paint));

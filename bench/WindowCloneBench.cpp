@@ -55,10 +55,10 @@
 namespace {
 
 struct Times {
-    double infoMs = 0;     // command to the start of the read
-    double readMs = 0;     // the read exchange
-    double totalMs = 0;    // command to the document's sheet open again (the window) or the read's end
-    qint64 readStall = 0;  // the longest stall of the GUI thread in the read exchange
+    double infoMs = 0; // command to the start of the read
+    double readMs = 0; // the read exchange
+    double totalMs = 0; // command to the document's sheet open again (the window) or the read's end
+    qint64 readStall = 0; // the longest stall of the GUI thread in the read exchange
     qint64 afterStall = 0; // ... after it: taking the image, the sheet opened again
     int code = -1;
 };
@@ -76,24 +76,29 @@ Times DriverRead(indMain& main, StallMeter& meter)
     QElapsedTimer clock;
     clock.start();
     manager.SetupLink(false);
-    driver.StartInfo([&](void*, dst_CDrv_Result* info) {
-        t.infoMs = clock.nsecsElapsed() / 1e6;
-        if (info->result != dst_CDrv_Result::kOk) {
-            t.code = info->result;
-            done = true;
-            return;
-        }
-        // Out of the completion, as the clone manager starts its read.
-        QTimer::singleShot(0, [&] {
+    driver.StartInfo(
+        [&](void*, dst_CDrv_Result* info) {
             t.infoMs = clock.nsecsElapsed() / 1e6;
-            meter.Take();
-            manager.SetupLink(true);
-            driver.StartRead(ranges, [&](void*, dst_CDrv_Result* read) {
-                t.code = read->result;
+            if (info->result != dst_CDrv_Result::kOk) {
+                t.code = info->result;
                 done = true;
-            }, nullptr);
-        });
-    }, nullptr);
+                return;
+            }
+            // Out of the completion, as the clone manager starts its read.
+            QTimer::singleShot(0, [&] {
+                t.infoMs = clock.nsecsElapsed() / 1e6;
+                meter.Take();
+                manager.SetupLink(true);
+                driver.StartRead(
+                    ranges,
+                    [&](void*, dst_CDrv_Result* read) {
+                        t.code = read->result;
+                        done = true;
+                    },
+                    nullptr);
+            });
+        },
+        nullptr);
     RunUntil([&] { return done; }, 60000);
     t.readStall = meter.Take();
     t.totalMs = clock.nsecsElapsed() / 1e6;
@@ -162,10 +167,10 @@ void UseChannel(indMain& main)
 struct Path {
     const char* name;
     int command;
-    std::function<void()> before;                 // sets the stage
-    std::function<void()> during;                 // on every turn of the loop while it runs
-    std::function<void()> after;                  // puts the radio and the settings back
-    std::function<std::string()> expectedBox;     // first line of the last box; empty: no error box
+    std::function<void()> before; // sets the stage
+    std::function<void()> during; // on every turn of the loop while it runs
+    std::function<void()> after; // puts the radio and the settings back
+    std::function<std::string()> expectedBox; // first line of the last box; empty: no error box
 };
 
 // Runs the command and waits for the window to be at rest again; the longest gap of the GUI
@@ -176,11 +181,13 @@ qint64 RunPath(indMain& main, StallMeter& meter, const Path& path)
         path.before();
     meter.Take();
     main.Menu()->FindItem(path.command)->trigger();
-    RunUntil([&] {
-        if (path.during)
-            path.during();
-        return !main.CloneMan().IsBusy();
-    }, 60000);
+    RunUntil(
+        [&] {
+            if (path.during)
+                path.during();
+            return !main.CloneMan().IsBusy();
+        },
+        60000);
     Settle(main);
     const qint64 longest = meter.Take();
     // The information window, when the command opened one.
@@ -285,16 +292,23 @@ int main(int argc, char** argv)
             const Path paths[] = {
                 {"Radio Information", CL_Menu_Clone_Info, {}, {}, {}, [] { return std::string(); }},
                 {"Clone Read", CL_Menu_Clone_Read, [&] { main.MarkSaved(); }, {}, {}, [] { return std::string(); }},
-                {"Clone Write", CL_Menu_Clone_Write, confirmWrite, {}, {},
+                {"Clone Write",
+                 CL_Menu_Clone_Write,
+                 confirmWrite,
+                 {},
+                 {},
                  [&] { return table.GetLine("GI_Mess_CloneWrite_Succeeded", 0); }},
-                {"silent radio (read)", CL_Menu_Clone_Read,
+                {"silent radio (read)",
+                 CL_Menu_Clone_Read,
                  [&] {
                      main.MarkSaved();
                      radio->SetFault(sim::SimFault::Silence);
                  },
                  {},
-                 [&] { radio->ClearFaults(); }, [&] { return head(dst_CDrv_Result::kTimeOut); }},
-                {"port that cannot be opened (read)", CL_Menu_Clone_Read,
+                 [&] { radio->ClearFaults(); },
+                 [&] { return head(dst_CDrv_Result::kTimeOut); }},
+                {"port that cannot be opened (read)",
+                 CL_Menu_Clone_Read,
                  [&] {
                      main.MarkSaved();
                      qputenv("KLONRA_COM1", "/dev/klonra-no-such-port");
@@ -310,12 +324,15 @@ int main(int argc, char** argv)
                          stopping = std::thread([&] { radio->Stop(); });
                  },
                  freshRadio, [&] { return head(dst_CDrv_Result::kTimeOut); }},
-                {"radio gone in the middle of a write", CL_Menu_Clone_Write,
+                {"radio gone in the middle of a write",
+                 CL_Menu_Clone_Write,
                  [&] {
                      confirmWrite();
                      radio->SetFault(sim::SimFault::PortGone);
                  },
-                 {}, freshRadio, [&] { return head(dst_CDrv_Result::kSerialWrite); }},
+                 {},
+                 freshRadio,
+                 [&] { return head(dst_CDrv_Result::kSerialWrite); }},
             };
             std::printf("\nlongest GUI-thread gap from the menu command to the window at rest, %d rounds\n", rounds);
             for (const Path& path : paths) {

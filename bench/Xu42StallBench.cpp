@@ -10,7 +10,8 @@
 int main(int argc, char** argv)
 {
     UnitStallBench bench(argc, argv);
-    QFile::copy(QStringLiteral(KLONRA_UNIT42_DATA "/KlonraXU42.sts"), QString::fromStdString(bench.Folder() + "/KlonraXU42.sts"));
+    QFile::copy(QStringLiteral(KLONRA_UNIT42_DATA "/KlonraXU42.sts"),
+                QString::fromStdString(bench.Folder() + "/KlonraXU42.sts"));
     XU42Program program(bench.Folder());
     if (!program.Start())
         return 1;

@@ -13,7 +13,8 @@ int main(int argc, char** argv)
     frmMain& window = program.Window();
     window.show();
     window.SetCOM(1);
-    return bench.Run({"KlonraXU48", sim::SimUnitModel::Xu48,
-                      [&](const std::string& kind) { return kind == "Read" ? window.ReadAction() : window.WriteAction(); },
-                      nullptr});
+    return bench.Run(
+        {"KlonraXU48", sim::SimUnitModel::Xu48,
+         [&](const std::string& kind) { return kind == "Read" ? window.ReadAction() : window.WriteAction(); },
+         nullptr});
 }

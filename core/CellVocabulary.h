@@ -23,9 +23,8 @@ enum cmcCategoryNo : int {
 };
 
 inline constexpr const char* kCategoryNames[] = {
-    "CT_Null",  "CT_PopupMenu", "CT_Mch",        "CT_CEdit",          "CT_DTMF",
-    "CT_Scan",  "CT_CTone",     "CT_RX_Code",    "CT_TX_Code",        "CT_2Tone_Code",
-    "CT_2ToneTX_Common",        "CT_UserTone",   "CT_BankOp",
+    "CT_Null",    "CT_PopupMenu", "CT_Mch",        "CT_CEdit",          "CT_DTMF",     "CT_Scan",   "CT_CTone",
+    "CT_RX_Code", "CT_TX_Code",   "CT_2Tone_Code", "CT_2ToneTX_Common", "CT_UserTone", "CT_BankOp",
 };
 static_assert(sizeof(kCategoryNames) / sizeof(kCategoryNames[0]) == CT_NoCategory);
 
@@ -43,7 +42,7 @@ extern const RecordKind kRecordKinds[kRecordKindCount];
 struct BankInfo {
     int bank = 0;
     int first = 0; // first channel index: the sum of the counts of the banks before it
-    int last = 0;  // first + count - 1, at least 0
+    int last = 0; // first + count - 1, at least 0
     int count = 0;
 };
 

@@ -33,8 +33,8 @@ std::string HexDigits(int value, int digits)
 
 cmcBuff CommandFrame(std::uint8_t command, int model, int extra)
 {
-    return HexTextToBuff("FEFE EE EF " + HexDigits(command, 2) + " " + HexDigits(model, 4) + " " +
-                         HexDigits(extra, 4) + " FD");
+    return HexTextToBuff("FEFE EE EF " + HexDigits(command, 2) + " " + HexDigits(model, 4) + " " + HexDigits(extra, 4) +
+                         " FD");
 }
 
 std::string E4Body(int address, const std::uint8_t* data, int count)
@@ -121,14 +121,13 @@ bool IsWrittenWell(const cmcBuff& frame)
 {
     const std::uint8_t* f = frame.Data();
     return frame.Length() == 5 && f[0] == kPreamble && f[1] == kPc && f[2] == kRadio && f[3] == kCmdWriteStatus &&
-           f[4] == 0;
+        f[4] == 0;
 }
 
 bool IsRadioFrame(const cmcBuff& frame)
 {
     const std::uint8_t* f = frame.Data();
-    return frame.Length() >= 12 && frame.Length() <= kMaxFrame && f[0] == kPreamble && f[1] == kPc &&
-           f[2] == kRadio;
+    return frame.Length() >= 12 && frame.Length() <= kMaxFrame && f[0] == kPreamble && f[1] == kPc && f[2] == kRadio;
 }
 
 } // namespace cloneframe

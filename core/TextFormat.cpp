@@ -11,7 +11,8 @@ std::string Number(std::int64_t value, bool hex, bool zeroPad, std::size_t width
     char digits[32];
     const bool negative = value < 0;
     // The magnitude in unsigned arithmetic: the most negative value has no positive twin.
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     const auto result = std::to_chars(digits, digits + sizeof digits, magnitude, hex ? 16 : 10);
     const std::size_t digitCount = static_cast<std::size_t>(result.ptr - digits);
     // Spaces, sign, zeros, digits, each appended once: inserting at the front made GCC 12's

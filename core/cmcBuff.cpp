@@ -27,8 +27,7 @@ cmcBuff::cmcBuff(const cmcBuff& other)
 }
 
 cmcBuff::cmcBuff(cmcBuff&& other) noexcept
-    : block_(other.block_), data_(other.data_), length_(other.length_), capacity_(other.capacity_),
-      fill_(other.fill_)
+    : block_(other.block_), data_(other.data_), length_(other.length_), capacity_(other.capacity_), fill_(other.fill_)
 {
     other.block_ = nullptr;
     other.Clear();
@@ -110,7 +109,7 @@ void cmcBuff::AppendBytes(const void* bytes, int n)
         return;
     const auto* source = static_cast<const std::uint8_t*>(bytes);
     const bool ownBytes = std::greater_equal<const std::uint8_t*>()(source, block_) &&
-                          std::less<const std::uint8_t*>()(source, data_ + capacity_);
+        std::less<const std::uint8_t*>()(source, data_ + capacity_);
     std::vector<std::uint8_t> copy;
     if (ownBytes) { // appending (part of) ourselves: Resize may free the source
         copy.assign(source, source + n);

@@ -13,15 +13,15 @@ class PaintCanvas;
 
 // What the cell behaviour answers whoever ran it.
 enum class CellAnswer : std::uint8_t {
-    kDone = 0,        // nothing more to do
+    kDone = 0, // nothing more to do
     kPopupOpened = 1, // a pop-up list or dialog was opened
-    kOpenEditor = 2,  // open the in-place editor with the capsule's output text and selection
+    kOpenEditor = 2, // open the in-place editor with the capsule's output text and selection
 };
 
 // Where a run's input text came from.
 enum class InputKind : std::uint8_t {
-    kNone = 0,   // no input text: a key or an event code
-    kTyped = 1,  // typed into the in-place editor and confirmed
+    kNone = 0, // no input text: a key or an event code
+    kTyped = 1, // typed into the in-place editor and confirmed
     kPicked = 2, // handed back by a pop-up (a list, the bit-field or display-text editor)
 };
 
@@ -40,10 +40,10 @@ class cmcCellCapsule {
 public:
     // Result flags.
     enum Flag : std::uint8_t {
-        kCurrent = 0x01,  // the cell is highlighted or the grid's current cell (set by the sheet)
+        kCurrent = 0x01, // the cell is highlighted or the grid's current cell (set by the sheet)
         kPrinting = 0x02, // set by the sheet
-        kWarning = 0x04,  // set by the cell behaviour
-        kError = 0x08,    // set by the cell behaviour
+        kWarning = 0x04, // set by the cell behaviour
+        kError = 0x08, // set by the cell behaviour
         kResultMask = 0x0F,
     };
     // Event codes; a key press passes its character code.
@@ -62,19 +62,19 @@ public:
     cmcCellCapsule& Assign(const cmcCellCapsule& other);
 
     cmcCellCapsule* context = nullptr; // a capsule giving the context of this one
-    QWidget* owner = nullptr;          // the window that asks
-    QWidget* grid = nullptr;           // the sheet grid that holds the cell, or none
+    QWidget* owner = nullptr; // the window that asks
+    QWidget* grid = nullptr; // the sheet grid that holds the cell, or none
     cmcCellObj* cell = nullptr;
-    QPainter* canvas = nullptr;        // set when the cell is drawn
+    QPainter* canvas = nullptr; // set when the cell is drawn
     // The same surface with its font, set when a sheet draws the cell: a cell may change the
     // text colour the sheet writes its text in (a greyed setting).
     platform::PaintCanvas* paintCanvas = nullptr;
-    QWidget* form = nullptr;           // the window of the sheet
-    const QRect* rect = nullptr;       // the cell's rectangle, when drawn
-    int editValue1 = 0;                // edit positions of the value editors
+    QWidget* form = nullptr; // the window of the sheet
+    const QRect* rect = nullptr; // the cell's rectangle, when drawn
+    int editValue1 = 0; // edit positions of the value editors
     int editValue2 = 0;
     int eventCode = kEvaluate;
-    int popupCommand = 0;              // CL_PMenu_Edit .. CL_PMenu_Insert
+    int popupCommand = 0; // CL_PMenu_Edit .. CL_PMenu_Insert
     std::string inputText;
     std::string outputText;
     std::uint8_t flags = 0;

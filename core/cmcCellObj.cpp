@@ -334,7 +334,8 @@ void cmcCellObj::ParseCellReference(std::string_view reference)
 
     if (rest.front() == '[') {
         const std::size_t close = FindPlain(rest, "]");
-        const std::string_view value = TrimView(rest.substr(1, (close == std::string_view::npos ? rest.size() : close) - 1));
+        const std::string_view value =
+            TrimView(rest.substr(1, (close == std::string_view::npos ? rest.size() : close) - 1));
         index = StartsWith(value, "@") ? ChannelNumber(value) : LeadingNumber(value);
         if (close == std::string_view::npos)
             return;

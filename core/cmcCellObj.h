@@ -39,10 +39,10 @@ public:
         kAlignMiddle = 0x04,
         kAlignBottom = 0x08,
         kAlignVMask = 0x0C,
-        kFlagW = 0x10,    // the column grows to the display text's width
-        kFlagH = 0x20,    // the row grows to its height
+        kFlagW = 0x10, // the column grows to the display text's width
+        kFlagH = 0x20, // the row grows to its height
         kFlagPlus = 0x40, // "+"
-        kFlagB = 0x80,    // "B"
+        kFlagB = 0x80, // "B"
     };
     enum CellFlag : std::uint8_t {
         kFlagS = 0x01,
@@ -70,8 +70,8 @@ public:
     // first unescaped "|" (empty when there is none). With splitOnly the cell is only reset,
     // not parsed. The channel numbers (may be null: a channel reference is then fatal) are
     // used only during the call; "$" models come from the table (the program's when null).
-    std::string Parse(std::string_view line, ChannelNumbers* channelNumbers, const cmcCellObj* base,
-                      bool splitOnly, cmcGTex* table = nullptr);
+    std::string Parse(std::string_view line, ChannelNumbers* channelNumbers, const cmcCellObj* base, bool splitOnly,
+                      cmcGTex* table = nullptr);
 
     // Deep copy.
     cmcCellObj& Assign(const cmcCellObj& other);
@@ -91,14 +91,14 @@ public:
     int category = CT_NoCategory;
     int cellId = CL_NoCellId;
     int index = 0;
-    std::string text;     // the argument text; empty when none
+    std::string text; // the argument text; empty when none
     int imageIndex = -1;
     std::uint8_t layoutFlags = 0;
     std::uint8_t cellFlags = 0;
     TColor color = clWindow;
     std::optional<platform::Font> font;
     std::string popupMenu; // empty when none
-    std::string dispText;  // empty when none
+    std::string dispText; // empty when none
 
 private:
     void ParseAttributes(std::string_view attributes, int depth);
@@ -109,5 +109,5 @@ private:
     int& ChannelNumber(std::string_view reference) const;
 
     ChannelNumbers* channelNumbers_ = nullptr; // only while Parse runs
-    cmcGTex* table_ = nullptr;                 // only while Parse runs
+    cmcGTex* table_ = nullptr; // only while Parse runs
 };

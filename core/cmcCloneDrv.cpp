@@ -525,7 +525,8 @@ void cmcCloneDrv::TakeStatus()
         next_ = kTakeStatus;
         return;
     }
-    result_->result = taken > 0 && cloneframe::IsWrittenWell(frame) ? dst_CDrv_Result::kOk : dst_CDrv_Result::kWriteRefused;
+    result_->result =
+        taken > 0 && cloneframe::IsWrittenWell(frame) ? dst_CDrv_Result::kOk : dst_CDrv_Result::kWriteRefused;
     next_ = kFlush;
 }
 

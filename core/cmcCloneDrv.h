@@ -150,7 +150,7 @@ private:
     bool progress_ = false;
     int lastPending_ = 0; // pending output at the end of the last step
     cmcTick deadline_;
-    cmcTick drainWait_;   // the drain's 100 ms, from the reopen
+    cmcTick drainWait_; // the drain's 100 ms, from the reopen
     State afterDrain_ = kIdle;
     cmcTask task_;
 };

@@ -115,8 +115,8 @@ cmcEvAnswers cmcEvMan::Ask(std::uint8_t type, std::intptr_t pointer, std::intptr
     return AskWithData(type, pointer, integer, nullptr, 0);
 }
 
-cmcEvAnswers cmcEvMan::AskWithData(std::uint8_t type, std::intptr_t pointer, std::intptr_t integer,
-                                   const void* bytes, int length)
+cmcEvAnswers cmcEvMan::AskWithData(std::uint8_t type, std::intptr_t pointer, std::intptr_t integer, const void* bytes,
+                                   int length)
 {
     cmcEvAnswers answers;
     asking_.push_back(&answers);

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::size_t kLineLimit = 8191;   // characters read as one line at most
+constexpr std::size_t kLineLimit = 8191; // characters read as one line at most
 constexpr std::size_t kCacheLines = 64;
 constexpr int kMoveToFrontPlace = 11;
 constexpr std::string_view kEndKey = "End_Of_Ovl";

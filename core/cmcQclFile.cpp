@@ -197,7 +197,8 @@ int cmcQclFile::ParseDataLine(const std::string& line)
             return kData;
     }
     for (int i = 0; i < count; ++i)
-        image_->SetByte(address + i, static_cast<std::uint8_t>(HexNumber(line, 6 + 2 * static_cast<std::size_t>(i), 2)));
+        image_->SetByte(address + i,
+                        static_cast<std::uint8_t>(HexNumber(line, 6 + 2 * static_cast<std::size_t>(i), 2)));
     MarkRun(receivedMap_, address, count);
     return kOk;
 }

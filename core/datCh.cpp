@@ -33,7 +33,7 @@ int Truncate(double value, int low, int high)
 std::uint32_t GetLong(ImageSpan image, int addr)
 {
     return static_cast<std::uint32_t>(GetImageWord(image, addr)) << 16 |
-           static_cast<std::uint32_t>(GetImageWord(image, addr + 2));
+        static_cast<std::uint32_t>(GetImageWord(image, addr + 2));
 }
 
 void SetLong(ImageSpan image, int addr, std::uint32_t value)
@@ -278,9 +278,9 @@ void datCh::StoreChannel(int storeKind)
     SetImageByte(img, e + 21,
                  static_cast<std::uint8_t>(Put(chMute, 0, 1) | Put(scanInc, 1, 1) | Put(NameIsBlank() ? 0 : 1, 2, 1) |
                                            Put(monitor >> 1, 3, 1) | Put(log, 4, 15)));
-    const std::uint8_t b22 = static_cast<std::uint8_t>(Put(ptt, 2, 1) | Put(call, 3, 1) | Put(monitor >> 2, 4, 1) |
-                                                       Put(monitor >> 3, 5, 1) | Put(select, 6, 1) |
-                                                       Put(select >> 1, 7, 1));
+    const std::uint8_t b22 =
+        static_cast<std::uint8_t>(Put(ptt, 2, 1) | Put(call, 3, 1) | Put(monitor >> 2, 4, 1) | Put(monitor >> 3, 5, 1) |
+                                  Put(select, 6, 1) | Put(select >> 1, 7, 1));
     if (pmr)
         SetImageByte(img, e + 22, static_cast<std::uint8_t>(b22 | Put(autoReset >> 1, 0, 1) | Put(autoReset, 1, 1)));
     else

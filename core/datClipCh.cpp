@@ -7,8 +7,8 @@ void datClipCh::WriteOne(ImageSpan image, int kind, int index, const datCh& reco
     constexpr std::uint8_t kPlaceBits = datCh::kAttrNo338 | datCh::kAttrBankFlag;
     // Merge into a copy: the clipboard keeps what was copied, for the next paste.
     datCh merged = record;
-    merged.attr = keepAll_ ? work_.attr
-                           : static_cast<std::uint8_t>((record.attr & ~kPlaceBits) | (work_.attr & kPlaceBits));
+    merged.attr =
+        keepAll_ ? work_.attr : static_cast<std::uint8_t>((record.attr & ~kPlaceBits) | (work_.attr & kPlaceBits));
     cmcClipCh::WriteOne(image, kind, index, merged);
 }
 

@@ -6,9 +6,9 @@ namespace platform {
 
 // Where a fatal internal error is reported before the process ends.
 enum class FatalOutput {
-    Auto,   // a message box when a GUI can show one, else stderr
-    Box,    // always the message box
-    Stderr  // always stderr (tests: death tests read the text there)
+    Auto, // a message box when a GUI can show one, else stderr
+    Box, // always the message box
+    Stderr // always stderr (tests: death tests read the text there)
 };
 
 // Selects the output of Fatal() for this process (inherited by forked children).

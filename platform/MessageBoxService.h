@@ -45,7 +45,8 @@ public:
     virtual ~MessageBoxService() = default;
     // The box belongs to `owner` (not owned): it is placed over that window and keeps it from
     // input while it is up. A null owner gives the window active at that moment, or none.
-    virtual MessageBoxAnswer Show(const std::string& text, const std::string& caption, unsigned flags, QWidget* owner) = 0;
+    virtual MessageBoxAnswer Show(const std::string& text, const std::string& caption, unsigned flags,
+                                  QWidget* owner) = 0;
     // Over the active window. A box that may come up while no window of the program is active
     // (after a modal window of its own has just closed) names its owner instead.
     MessageBoxAnswer Show(const std::string& text, const std::string& caption, unsigned flags)

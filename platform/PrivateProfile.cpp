@@ -102,8 +102,8 @@ std::string ProfileReadPath(const std::string& file)
     return fs::exists(copy, error) ? copy : file;
 }
 
-std::string GetPrivateProfileString(const std::string& section, const std::string& key,
-                                    const std::string& defaultValue, const std::string& file, int size)
+std::string GetPrivateProfileString(const std::string& section, const std::string& key, const std::string& defaultValue,
+                                    const std::string& file, int size)
 {
     std::string result = defaultValue;
     std::string current;

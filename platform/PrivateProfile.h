@@ -15,8 +15,8 @@ namespace platform {
 
 // The value of the key (or the default when the key or the file is absent), cut to size - 1
 // characters.
-std::string GetPrivateProfileString(const std::string& section, const std::string& key,
-                                    const std::string& defaultValue, const std::string& file, int size = 255);
+std::string GetPrivateProfileString(const std::string& section, const std::string& key, const std::string& defaultValue,
+                                    const std::string& file, int size = 255);
 
 // Stores the value under the key: in place when the key exists, at the end of its section
 // when not, in a new section at the end of the file when the section is missing. False when

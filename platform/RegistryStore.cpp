@@ -103,10 +103,18 @@ std::optional<std::string> Unquote(std::string_view& rest)
         if (++i == rest.size())
             return std::nullopt;
         switch (rest[i]) {
-        case '\\': text += '\\'; break;
-        case '"': text += '"'; break;
-        case 'r': text += '\r'; break;
-        case 'n': text += '\n'; break;
+        case '\\':
+            text += '\\';
+            break;
+        case '"':
+            text += '"';
+            break;
+        case 'r':
+            text += '\r';
+            break;
+        case 'n':
+            text += '\n';
+            break;
         case 'x': {
             unsigned byte = 0;
             const char* digits = rest.data() + i + 1;
@@ -116,7 +124,8 @@ std::optional<std::string> Unquote(std::string_view& rest)
             i += 2;
             break;
         }
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
         }
     }
     return std::nullopt; // no closing quote
@@ -128,8 +137,8 @@ std::optional<std::uint32_t> ParseDword(std::string_view text)
         return std::nullopt;
     text.remove_prefix(kDwordPrefix.size());
     std::uint32_t value = 0;
-    if (text.size() > 8 || !std::isxdigit(static_cast<unsigned char>(text.front()))
-        || std::from_chars(text.data(), text.data() + text.size(), value, 16).ptr != text.data() + text.size())
+    if (text.size() > 8 || !std::isxdigit(static_cast<unsigned char>(text.front())) ||
+        std::from_chars(text.data(), text.data() + text.size(), value, 16).ptr != text.data() + text.size())
         return std::nullopt;
     return value;
 }
@@ -144,7 +153,8 @@ RegistryStore::RegistryStore(std::string rootPath) : root_(std::move(rootPath)),
         return;
     const QByteArray text = in.readAll();
     // A read error (a folder in the file's place, an I/O error) gives no key, never part of one.
-    if (in.error() != QFileDevice::NoError || !Parse(std::string_view(text.constData(), static_cast<std::size_t>(text.size()))))
+    if (in.error() != QFileDevice::NoError ||
+        !Parse(std::string_view(text.constData(), static_cast<std::size_t>(text.size()))))
         keys_.assign(1, Key{});
     else
         exists_ = true;
@@ -217,8 +227,7 @@ std::optional<std::string> RegistryStore::SubkeyName(std::string_view path) cons
 {
     if (path.size() == root_.size() && SameName(path, root_))
         return std::string();
-    if (path.size() <= root_.size() + 1 || !SameName(path.substr(0, root_.size()), root_)
-        || path[root_.size()] != '\\')
+    if (path.size() <= root_.size() + 1 || !SameName(path.substr(0, root_.size()), root_) || path[root_.size()] != '\\')
         return std::nullopt;
     const std::string_view name = path.substr(root_.size() + 1);
     if (!ValidSubkey(name))
@@ -266,7 +275,8 @@ const RegistryStore::Value* RegistryStore::Find(std::string_view name) const
     if (!current_)
         return nullptr;
     const std::vector<NamedValue>& values = keys_[*current_].values;
-    const auto value = std::find_if(values.begin(), values.end(), [&](const NamedValue& v) { return SameName(v.name, name); });
+    const auto value =
+        std::find_if(values.begin(), values.end(), [&](const NamedValue& v) { return SameName(v.name, name); });
     return value == values.end() ? nullptr : &value->value;
 }
 
@@ -291,7 +301,8 @@ bool RegistryStore::Write(std::string_view name, Value value)
     if (!current_ || !writable_)
         return false;
     std::vector<NamedValue>& values = keys_[*current_].values;
-    const auto same = std::find_if(values.begin(), values.end(), [&](const NamedValue& v) { return SameName(v.name, name); });
+    const auto same =
+        std::find_if(values.begin(), values.end(), [&](const NamedValue& v) { return SameName(v.name, name); });
     if (same != values.end())
         same->value = std::move(value);
     else
@@ -311,7 +322,8 @@ bool RegistryStore::WriteString(std::string_view name, std::string_view value)
 
 bool RegistryStore::Flush()
 {
-    std::string text = "; " + root_ + ": one [section] per subkey; values \"Name\"=dword:<hex> or \"Name\"=\"text\"\r\n";
+    std::string text =
+        "; " + root_ + ": one [section] per subkey; values \"Name\"=dword:<hex> or \"Name\"=\"text\"\r\n";
     for (const Key& key : keys_) {
         if (!key.name.empty())
             text += "\r\n[" + key.name + "]\r\n";

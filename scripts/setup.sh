@@ -5,6 +5,7 @@ klonra_packages=(
   qt6-base-dev libgl-dev
   googletest libgtest-dev libgmock-dev
   fonts-dejavu-core
+  clang-format
 )
 
 klonra_setup() {
@@ -25,10 +26,9 @@ klonra_setup() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" || return 1
 }
 
-# klonra_build <build folder> [cmake options...]
+# klonra_build <preset>: configures and builds one configuration of CMakePresets.json (run,
+# asan, ci), the same ones an IDE offers.
 klonra_build() {
-  local dir="$1"
-  shift
-  cmake -S "$klonra_root" -B "$dir" -G Ninja "$@" || return 1
-  cmake --build "$dir" -j "$(nproc)" || return 1
+  local preset="$1"
+  (cd "$klonra_root" && cmake --preset "$preset" && cmake --build --preset "$preset" -j "$(nproc)") || return 1
 }

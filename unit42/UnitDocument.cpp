@@ -66,7 +66,8 @@ int UnitDocument::ConfirmMessage(Confirm kind, const std::string& currentFile)
         return platform::MessageBoxes().Show("Save changes to " + StripPath(currentFile) + "?", kProduct,
                                              platform::MB_YESNOCANCEL | platform::MB_ICONWARNING);
     case Confirm::WriteToUnit:
-        return platform::MessageBoxes().Show("Write to transceiver.", kProduct, platform::MB_OKCANCEL | platform::MB_ICONWARNING);
+        return platform::MessageBoxes().Show("Write to transceiver.", kProduct,
+                                             platform::MB_OKCANCEL | platform::MB_ICONWARNING);
     case Confirm::ReadOverEdited:
         break;
     }

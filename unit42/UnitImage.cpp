@@ -93,7 +93,9 @@ std::uint16_t UnitImage::HexValue(const std::string& text)
     for (const char c : text) {
         if (std::isxdigit(static_cast<unsigned char>(c)) == 0)
             break;
-        value = (value << 4) | static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c)) != 0 ? c - '0' : std::toupper(c) - 'A' + 10);
+        value = (value << 4) |
+            static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c)) != 0 ? c - '0'
+                                                                                   : std::toupper(c) - 'A' + 10);
     }
     return static_cast<std::uint16_t>(value);
 }

@@ -41,8 +41,8 @@ int Px(int twips)
     return twips / frmDisp::kTwipsPerPixel;
 }
 
-const char* const kConfigLabels[] = {"Primary Code", "Secondary Code", "Lower Block Decode", "Upper Block Decode",
-                                     "Five Digit Access Code", "Trunking System ID Number"};
+const char* const kConfigLabels[] = {"Primary Code",       "Secondary Code",         "Lower Block Decode",
+                                     "Upper Block Decode", "Five Digit Access Code", "Trunking System ID Number"};
 const char* const kListLabels[] = {"System Tone", "Busy Channel Detect"};
 const char* const kFlagLabels[] = {"Priority Subscriber Enable", "Fleet Dispatch Mode", "Emergency Call Override",
                                    "Clear Channel Alerting Mode", "Memory Speed-dialing Programming"};
@@ -51,8 +51,9 @@ struct Route {
     const char* code;
     const char* destination;
 };
-const Route kRoutes[] = {{"1", "Subscriber to Landline 1"}, {"2", "Subscriber to Landline 2"}, {"3", "Subscriber to Subscriber"},
-                         {"4", "Fleet-Dispatch(Group Call)"}, {"9", "Mobile Operator"},           {"0", "Emergency"}};
+const Route kRoutes[] = {{"1", "Subscriber to Landline 1"}, {"2", "Subscriber to Landline 2"},
+                         {"3", "Subscriber to Subscriber"}, {"4", "Fleet-Dispatch(Group Call)"},
+                         {"9", "Mobile Operator"},          {"0", "Emergency"}};
 
 // Which control array a control belongs to, and its index.
 enum class Kind { SpeedDial, Config1, Config2, Config3, Group };
@@ -87,7 +88,8 @@ void ColourCode(QLineEdit* box, const QPalette& window)
     const QColor field = window.color(QPalette::Active, QPalette::Base);
     const bool empty = box->property(kEmptyCodeProperty).toBool();
     QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, empty ? Mix(field, window.color(QPalette::Active, QPalette::Highlight), 20) : field);
+    palette.setColor(QPalette::Base,
+                     empty ? Mix(field, window.color(QPalette::Active, QPalette::Highlight), 20) : field);
     box->setPalette(palette);
 }
 
@@ -109,7 +111,8 @@ QLabel* Caption(const char* text, QWidget* parent)
 } // namespace
 
 frmDisp::frmDisp(UnitImage& image, UnitDocument& document, UnitSettings& settings, clsCmcProfileIO* profile)
-    : image_(image), document_(document), settings_(settings), profile_(profile), tabTimer_(platform::Timers().Create()),
+    : image_(image), document_(document), settings_(settings), profile_(profile),
+      tabTimer_(platform::Timers().Create()),
       clone_(std::make_unique<unitlink::clsCmcClone>(*this, unitlink::Xu42CloneConfig()))
 {
     BuildMenus();
@@ -135,9 +138,12 @@ void frmDisp::BuildMenus()
         connect(action, &QAction::triggered, this, handler);
         menuFileSet_[static_cast<std::size_t>(i)] = action;
     };
-    fileItem(0, "&New", [this] { document_.FileCommand("New"); }, QKeySequence("Ctrl+N"));
-    fileItem(1, "&Open...", [this] { document_.FileCommand("Open"); }, QKeySequence("Ctrl+O"));
-    fileItem(2, "&Save", [this] { document_.FileCommand("Save"); }, QKeySequence("Ctrl+S"));
+    fileItem(
+        0, "&New", [this] { document_.FileCommand("New"); }, QKeySequence("Ctrl+N"));
+    fileItem(
+        1, "&Open...", [this] { document_.FileCommand("Open"); }, QKeySequence("Ctrl+O"));
+    fileItem(
+        2, "&Save", [this] { document_.FileCommand("Save"); }, QKeySequence("Ctrl+S"));
     fileItem(3, "Save &As...", [this] { document_.FileCommand("SaveAs"); });
     menuFileSet_[4] = file->addSeparator();
     for (int i = 5; i <= 8; ++i)
@@ -169,8 +175,10 @@ void frmDisp::BuildMenus()
     toolbar1_->setMovable(false);
     toolbar1_->toggleViewAction()->setVisible(false);
     toolbar1_->setContextMenuPolicy(Qt::PreventContextMenu);
-    auto button = [&](const char* key, const char* tip, QStyle::StandardPixmap icon, const QString& text, auto handler) {
-        QAction* action = toolbar1_->addAction(icon == QStyle::SP_CustomBase ? QIcon() : style()->standardIcon(icon), text);
+    auto button = [&](const char* key, const char* tip, QStyle::StandardPixmap icon, const QString& text,
+                      auto handler) {
+        QAction* action =
+            toolbar1_->addAction(icon == QStyle::SP_CustomBase ? QIcon() : style()->standardIcon(icon), text);
         action->setObjectName(key);
         action->setToolTip(tip);
         connect(action, &QAction::triggered, this, handler);

@@ -32,7 +32,10 @@ class clsCmcClone;
 // configuration and group codes on the other, the file, port and clone commands in its menus
 // and tool bar. Every edit goes to the unit image when its control loses the focus or gets
 // Enter; the file and clone commands take all controls first.
-class frmDisp final : public QMainWindow, public UnitFieldsView, public UnitDocumentView, public unitlink::WindowCloneHost {
+class frmDisp final : public QMainWindow,
+                      public UnitFieldsView,
+                      public UnitDocumentView,
+                      public unitlink::WindowCloneHost {
 public:
     static constexpr int kTwipsPerPixel = 15;
     static constexpr int kTabTimerMs = 50;

@@ -7,7 +7,6 @@
 #include <QScreen>
 #include <QWidget>
 
-
 namespace xu48 {
 
 QPoint FormAdjustPlace(const QRect& mainFrame, const QSize& dialog, const QRect& screen)

@@ -105,7 +105,8 @@ void RigDocument::AdjustRecentFile()
     for (int i = 0; i < kRecentFiles; ++i) {
         const bool visible = i < count;
         view_->SetRecentItem(kFirstRecentItem + i, visible, visible,
-                             visible ? "&" + std::to_string(i + 1) + " " + MenuText(recent_.fileTitle(i)) : std::string());
+                             visible ? "&" + std::to_string(i + 1) + " " + MenuText(recent_.fileTitle(i))
+                                     : std::string());
     }
     if (count == 0)
         view_->SetRecentItem(kFirstRecentItem, true, false, "Recent File");
@@ -183,8 +184,8 @@ int RigDocument::CheckEditedAndSave()
     const std::string prompt = reopenFlag_ ? "Save Chenges ?" : "Save changes to " + fileTitle_ + " ?";
     if (!master_.EditOn())
         return 1;
-    const int answer = platform::MessageBoxes().Show(prompt, xu48::kProductName,
-                                                     platform::MB_YESNOCANCEL | platform::MB_ICONWARNING);
+    const int answer =
+        platform::MessageBoxes().Show(prompt, xu48::kProductName, platform::MB_YESNOCANCEL | platform::MB_ICONWARNING);
     if (answer == platform::IDYES) {
         Save();
         return master_.EditOn() ? 2 : 1;
@@ -205,7 +206,8 @@ void RigDocument::New()
 
 void RigDocument::Open()
 {
-    if (const std::optional<std::string> path = platform::FileDialogs().Show(DataFileRequest(false, curDir_, std::string())))
+    if (const std::optional<std::string> path =
+            platform::FileDialogs().Show(DataFileRequest(false, curDir_, std::string())))
         OpenFile(*path, clsCmcProfileIO::GetFileName(*path));
 }
 
@@ -234,6 +236,7 @@ void RigDocument::Save()
 
 void RigDocument::SaveAs()
 {
-    if (const std::optional<std::string> path = platform::FileDialogs().Show(DataFileRequest(true, curDir_, fileTitle_)))
+    if (const std::optional<std::string> path =
+            platform::FileDialogs().Show(DataFileRequest(true, curDir_, fileTitle_)))
         FileSave(*path, clsCmcProfileIO::GetFileName(*path));
 }

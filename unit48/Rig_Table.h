@@ -11,8 +11,8 @@ namespace Rig_Table {
 
 inline constexpr int kSystems = 10;
 inline constexpr int kGroups = 10;
-inline constexpr int kSystemBase = 38;   // image address of system 0's block
-inline constexpr int kSystemSize = 46;   // bytes per system block
+inline constexpr int kSystemBase = 38; // image address of system 0's block
+inline constexpr int kSystemSize = 46; // bytes per system block
 
 // Image addresses of system s's fields (s = 0..9), and of its group entry g (g = 0..9).
 inline constexpr std::array<int, kSystems> MakeAddresses(int offset)

@@ -146,10 +146,12 @@ std::string clsRig_Master::GroupLine(int s, int g) const
 {
     const auto p = static_cast<std::size_t>(Rig_Table::Adr_Group(s, g));
     const std::uint8_t flags = Edit_Image[p];
-    auto id = [](std::uint8_t value) { return value == 0 ? std::string(3, ' ') : RightAligned(std::to_string(value), 3); };
-    return RightAligned(std::to_string(g + 1), 3) + "   " + id(Edit_Image[p + 2]) + "  " + id(Edit_Image[p + 3]) + "  " +
-           YesNo(flags, 6) + "     " + YesNo(flags, 7) + "   " + YesNo(flags, 5) + "   " + YesNo(flags, 2) + "   " +
-           YesNo(flags, 3);
+    auto id = [](std::uint8_t value) {
+        return value == 0 ? std::string(3, ' ') : RightAligned(std::to_string(value), 3);
+    };
+    return RightAligned(std::to_string(g + 1), 3) + "   " + id(Edit_Image[p + 2]) + "  " + id(Edit_Image[p + 3]) +
+        "  " + YesNo(flags, 6) + "     " + YesNo(flags, 7) + "   " + YesNo(flags, 5) + "   " + YesNo(flags, 2) + "   " +
+        YesNo(flags, 3);
 }
 
 std::uint16_t clsRig_Master::FileSave(const std::string& path)
@@ -179,7 +181,6 @@ std::uint16_t clsRig_Master::FileLoad(const std::string& path)
 
 std::uint16_t clsRig_Master::ReadDataFile(std::istream& in)
 {
-
     // Stores the line's halves at n and n + 1; false when a half is not a hex number.
     auto store = [this](const DataLine& line, std::size_t n) {
         const std::optional<std::uint8_t> high = HexHalf(line.head);

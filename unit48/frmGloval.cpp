@@ -205,9 +205,9 @@ void frmGloval::StoreGlobals()
 void frmGloval::ShowGlobals()
 {
     // Showing a value commits nothing.
-    const QSignalBlocker blocks[] = {QSignalBlocker(txtFiveDigit_),  QSignalBlocker(txtScanResume_),
+    const QSignalBlocker blocks[] = {QSignalBlocker(txtFiveDigit_),   QSignalBlocker(txtScanResume_),
                                      QSignalBlocker(txtCallTimeout_), QSignalBlocker(txtDTMFID_),
-                                     QSignalBlocker(txtDTMFKillID_), QSignalBlocker(cboTXData_),
+                                     QSignalBlocker(txtDTMFKillID_),  QSignalBlocker(cboTXData_),
                                      QSignalBlocker(cboRXData_),      QSignalBlocker(txtTXData_Delay_)};
     QString code;
     for (const std::uint8_t digit : Global_Work.accessCode)

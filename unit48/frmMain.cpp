@@ -35,7 +35,7 @@ static void InitXu48Resources()
 namespace {
 
 constexpr int kTwipsPerPixel = frmMain::kTwipsPerPixel;
-constexpr int kWindowWidth = 9600;  // twips
+constexpr int kWindowWidth = 9600; // twips
 constexpr int kWindowHeight = 5850; // twips
 constexpr int kTickMs = 50;
 
@@ -122,8 +122,9 @@ frmMain::~frmMain()
     master_.SetView(nullptr);
     // The fields must not commit while the window comes down.
     for (SystemPage& page : pages_)
-        for (QObject* control : std::initializer_list<QObject*>{page.area, page.text[FieldHome], page.text[FieldPriority],
-                                                                 page.text[FieldUpper], page.text[FieldLower], page.list})
+        for (QObject* control :
+             std::initializer_list<QObject*>{page.area, page.text[FieldHome], page.text[FieldPriority],
+                                             page.text[FieldUpper], page.text[FieldLower], page.list})
             control->removeEventFilter(this);
 }
 
@@ -191,7 +192,8 @@ void frmMain::BuildToolBar()
         QAction* action = toolBar1_->addAction(QIcon(QStringLiteral(":/xu48/%1.png").arg(QLatin1String(row.image))),
                                                QString::fromLatin1(row.tip));
         action->setObjectName(QString::fromLatin1(row.key));
-        connect(action, &QAction::triggered, this, [this, key] { Command([this, key] { Toolbar1_ButtonClick(key); }); });
+        connect(action, &QAction::triggered, this,
+                [this, key] { Command([this, key] { Toolbar1_ButtonClick(key); }); });
         if (key.starts_with("Bar_Port_Com")) {
             action->setCheckable(true);
             comButtons_[static_cast<std::size_t>(key.back() - '0')] = action;
@@ -206,17 +208,18 @@ void frmMain::BuildPages()
 {
     tagCommon_ = new QTabWidget(this);
     // Ten tabs across the window's width, as the pages were drawn for.
-    tagCommon_->tabBar()->setStyleSheet(QStringLiteral(
-        "QTabBar::tab { padding: 3px 5px; border: 1px solid palette(mid); border-bottom: none; }"
-        "QTabBar::tab:selected { background: palette(base); }"
-        "QTabBar::tab:!selected { background: palette(button); margin-top: 2px; }"));
+    tagCommon_->tabBar()->setStyleSheet(
+        QStringLiteral("QTabBar::tab { padding: 3px 5px; border: 1px solid palette(mid); border-bottom: none; }"
+                       "QTabBar::tab:selected { background: palette(base); }"
+                       "QTabBar::tab:!selected { background: palette(button); margin-top: 2px; }"));
     const QFont fixed = FixedPitchFont();
     for (int s = 0; s < Rig_Table::kSystems; ++s) {
         SystemPage& page = pages_[static_cast<std::size_t>(s)];
         page.frame = new QFrame(tagCommon_);
         for (const FieldPlace& place : kFieldPlaces) {
             auto* label = new QLabel(QString::fromLatin1(place.label), page.frame);
-            label->setGeometry(Px(kFieldLeft), Px(place.labelTop), Px(kLabelWidth), Px(place.fieldTop - place.labelTop));
+            label->setGeometry(Px(kFieldLeft), Px(place.labelTop), Px(kLabelWidth),
+                               Px(place.fieldTop - place.labelTop));
             QWidget* field = nullptr;
             if (place.field == FieldArea) {
                 page.area = new QComboBox(page.frame);
@@ -376,10 +379,12 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
     Field field = FieldArea;
     bool list = false;
     const QEvent::Type type = event->type();
-    if ((type != QEvent::FocusIn && type != QEvent::FocusOut && type != QEvent::KeyPress) || !Locate(watched, s, field, list))
+    if ((type != QEvent::FocusIn && type != QEvent::FocusOut && type != QEvent::KeyPress) ||
+        !Locate(watched, s, field, list))
         return QMainWindow::eventFilter(watched, event);
-    const bool enter = type == QEvent::KeyPress && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
-                                                    static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
+    const bool enter = type == QEvent::KeyPress &&
+        (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
     if (list) {
         QListWidget* groups = Sys(s).list;
         if (type == QEvent::FocusOut) {

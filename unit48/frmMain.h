@@ -28,7 +28,7 @@ class Timer;
 namespace unitlink {
 class clsCmcClone;
 class frmCom;
-}
+} // namespace unitlink
 
 // The XU-48 programmer's main window: the menus, the keyed tool bar and the ten system pages
 // (five fields and the group list each), the clone commands, the caption, and the window's
@@ -174,7 +174,7 @@ private:
     int pageIndex_ = 0;
     std::array<int, 10> groupIndex_{};
     int windowLeft_ = 0; // twips
-    int windowTop_ = 0;  // twips
+    int windowTop_ = 0; // twips
 
     QToolBar* toolBar1_ = nullptr;
     QTabWidget* tagCommon_ = nullptr;

@@ -86,7 +86,8 @@ clsRig_Master::AccessDigits XU48Program::LoadDefaultAccessCode(clsCmcProfileIO& 
     if (!profile.loadData("DefaultAccessCode", text, ProfileValue(std::string())))
         return digits;
     const std::string& code = std::get<std::string>(text);
-    if (code.size() != digits.size() || !std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (code.size() != digits.size() ||
+        !std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return digits;
     for (std::size_t i = 0; i < digits.size(); ++i)
         digits[i] = static_cast<std::uint8_t>(code[i] - '0');

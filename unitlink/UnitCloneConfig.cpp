@@ -28,10 +28,8 @@ std::array<std::int16_t, kCloneEndCount> Codes(std::initializer_list<std::pair<C
 std::vector<CloneMessageRow> CheckListRows()
 {
     return {
-        {0, Kind::CheckList, "Cannot access COM", true},
-        {1, Kind::CheckList, "COM buffer Overflow."},
-        {2, Kind::CheckList, "Cannot access COM port."},
-        {3, Kind::CheckList, "No answer from transceiver."},
+        {0, Kind::CheckList, "Cannot access COM", true}, {1, Kind::CheckList, "COM buffer Overflow."},
+        {2, Kind::CheckList, "Cannot access COM port."}, {3, Kind::CheckList, "No answer from transceiver."},
         {4, Kind::CheckList, "Illegal Data."},
     };
 }
@@ -40,7 +38,8 @@ std::vector<CloneMessageRow> CheckListRows()
 
 const CloneMessageRow* UnitCloneConfig::Message(int code) const
 {
-    const auto row = std::find_if(messages.begin(), messages.end(), [code](const CloneMessageRow& r) { return r.code == code; });
+    const auto row =
+        std::find_if(messages.begin(), messages.end(), [code](const CloneMessageRow& r) { return r.code == code; });
     return row == messages.end() ? nullptr : &*row;
 }
 
@@ -68,16 +67,17 @@ UnitCloneConfig Xu48CloneConfig()
                              {CloneEnd::ReadComplete, R::ReadComplete},
                              {CloneEnd::WriteComplete, R::WriteComplete}});
     config.messages = CheckListRows();
-    config.messages.insert(config.messages.end(), {
-                                                      {5, Kind::CheckList, "Cannot Clone."},
-                                                      {6, Kind::ErrorItem, "- No XU-48 Unit."},
-                                                      {7, Kind::ErrorItem, "- Unknown Unit."},
-                                                      {8, Kind::ErrorItem, "- Five Digit Access Code error."},
-                                                      {9, Kind::ErrorItem, "- Data Overflow."},
-                                                      {10, Kind::ErrorItem, "- There is not enough data."},
-                                                      {11, Kind::None, ""},
-                                                      {12, Kind::None, ""},
-                                                  });
+    config.messages.insert(config.messages.end(),
+                           {
+                               {5, Kind::CheckList, "Cannot Clone."},
+                               {6, Kind::ErrorItem, "- No XU-48 Unit."},
+                               {7, Kind::ErrorItem, "- Unknown Unit."},
+                               {8, Kind::ErrorItem, "- Five Digit Access Code error."},
+                               {9, Kind::ErrorItem, "- Data Overflow."},
+                               {10, Kind::ErrorItem, "- There is not enough data."},
+                               {11, Kind::None, ""},
+                               {12, Kind::None, ""},
+                           });
     return config;
 }
 
@@ -104,15 +104,16 @@ UnitCloneConfig Xu42CloneConfig()
                              {CloneEnd::ReadComplete, R::ReadComplete},
                              {CloneEnd::WriteComplete, R::WriteComplete}});
     config.messages = CheckListRows();
-    config.messages.insert(config.messages.end(), {
-                                                      {5, Kind::ErrorItem, "- No XU-42 Unit."},
-                                                      {6, Kind::ErrorItem, "- Unknown Unit."},
-                                                      {7, Kind::ErrorItem, "- Five Digit Access Code error."},
-                                                      {8, Kind::ErrorItem, "- Data Overflow."},
-                                                      {9, Kind::ErrorItem, "- There is not enough data."},
-                                                      {10, Kind::None, ""},
-                                                      {11, Kind::None, ""},
-                                                  });
+    config.messages.insert(config.messages.end(),
+                           {
+                               {5, Kind::ErrorItem, "- No XU-42 Unit."},
+                               {6, Kind::ErrorItem, "- Unknown Unit."},
+                               {7, Kind::ErrorItem, "- Five Digit Access Code error."},
+                               {8, Kind::ErrorItem, "- Data Overflow."},
+                               {9, Kind::ErrorItem, "- There is not enough data."},
+                               {10, Kind::None, ""},
+                               {11, Kind::None, ""},
+                           });
     return config;
 }
 

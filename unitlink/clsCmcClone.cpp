@@ -18,7 +18,9 @@ using Bytes = std::vector<std::uint8_t>;
 // Frames to the unit: EE unit, EF PC, E8 command, unit identifier 20 24 00 00, then the
 // sub-command (00 presence, 01 end, 02 text).
 const std::string kPrefix = "FEFEEEEFE820240000";
-const std::string kPresence = "FEFEFEFEFEFEFEFEFEFEFEFE" "EEEFE820240000" "00FD";
+const std::string kPresence = "FEFEFEFEFEFEFEFEFEFEFEFE"
+                              "EEEFE820240000"
+                              "00FD";
 const std::string kEndFrame = kPrefix + "01FD";
 const std::string kTextEnd = "0D0AFD";
 
@@ -40,7 +42,8 @@ std::size_t Find(const Bytes& data, std::size_t from, const Bytes& pattern)
 {
     if (from > data.size())
         return std::string::npos;
-    const auto it = std::search(data.begin() + static_cast<std::ptrdiff_t>(from), data.end(), pattern.begin(), pattern.end());
+    const auto it =
+        std::search(data.begin() + static_cast<std::ptrdiff_t>(from), data.end(), pattern.begin(), pattern.end());
     return it == data.end() ? std::string::npos : static_cast<std::size_t>(it - data.begin());
 }
 
@@ -214,7 +217,8 @@ void clsCmcClone::IntCom()
             const std::size_t q = Find(rx_, searchPos_, end_);
             if (q != std::string::npos) {
                 headerSeen_ = false;
-                ResetData(Bytes(rx_.begin() + static_cast<std::ptrdiff_t>(searchPos_), rx_.begin() + static_cast<std::ptrdiff_t>(q)));
+                ResetData(Bytes(rx_.begin() + static_cast<std::ptrdiff_t>(searchPos_),
+                                rx_.begin() + static_cast<std::ptrdiff_t>(q)));
             }
         }
     }
@@ -232,8 +236,8 @@ void clsCmcClone::TrimRx()
     // Keep a reply that has begun, as long as it is not itself too long to be one; else only
     // what could still be the start of its header.
     const std::size_t start = state_ == State::kReceiving ? Find(rx_, 0, header_)
-                              : headerSeen_ ? searchPos_ - header_.size()
-                                            : std::string::npos;
+        : headerSeen_                                     ? searchPos_ - header_.size()
+                                                          : std::string::npos;
     if (start != std::string::npos && rx_.size() - start <= kRxLimit) {
         rx_.erase(rx_.begin(), rx_.begin() + static_cast<std::ptrdiff_t>(start));
         if (headerSeen_)
@@ -354,7 +358,7 @@ void clsCmcClone::SetProgress(int n)
 std::uint32_t clsCmcClone::DrainLimit(std::size_t bytes) const
 {
     return static_cast<std::uint32_t>(bytes * 10 * 1000 / static_cast<std::size_t>(std::max(com_.Com_Speed(), 1))) +
-           kDrainGraceMs;
+        kDrainGraceMs;
 }
 
 void clsCmcClone::EndClone(int code)
@@ -371,9 +375,9 @@ void clsCmcClone::EndClone(int code)
     if (state_ != State::kEndFrameSent) {
         const Bytes burst = HexToBytes(config_.abortBurst);
         port.Output(burst);
-        drain.portLostIfStuck = code != config_.Code(CloneEnd::PortFailed) && code != config_.Code(CloneEnd::Overflow) &&
-                                code != config_.Code(CloneEnd::ReadComplete) &&
-                                code != config_.Code(CloneEnd::WriteComplete);
+        drain.portLostIfStuck = code != config_.Code(CloneEnd::PortFailed) &&
+            code != config_.Code(CloneEnd::Overflow) && code != config_.Code(CloneEnd::ReadComplete) &&
+            code != config_.Code(CloneEnd::WriteComplete);
         drain.limit = DrainLimit(burst.size());
     }
     drain_ = drain;
@@ -420,8 +424,8 @@ void clsCmcClone::CloneMessage(int code)
         // Why the port would not open, under the line that names it.
         if (row->withPort && !portError_.empty())
             text += kCrLf + portError_;
-        text += std::string(kCrLf) + kCrLf + "Check the following:" + kCrLf + kCrLf + "- The COM port settings." + kCrLf +
-                "- Cloning cable connections." + kCrLf + "- Transceiver power is ON." + kCrLf;
+        text += std::string(kCrLf) + kCrLf + "Check the following:" + kCrLf + kCrLf + "- The COM port settings." +
+            kCrLf + "- Cloning cable connections." + kCrLf + "- Transceiver power is ON." + kCrLf;
     } else {
         text = std::string("Error:") + kCrLf + kCrLf + row->text + kCrLf;
     }

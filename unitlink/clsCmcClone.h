@@ -41,8 +41,8 @@ public:
         kAccessCodeSent = 1,
         kReadCommandSent = 2,
         kWriteCommandSent = 3,
-        kReceiving = 4,     // the records of a read
-        kSending = 5,       // the records of a write, one per reply
+        kReceiving = 4, // the records of a read
+        kSending = 5, // the records of a write, one per reply
         kEndFrameSent = 6,
     };
 

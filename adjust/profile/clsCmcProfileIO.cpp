@@ -21,8 +21,7 @@ std::string DateText(const ProfileDateTime& d)
     return text;
 }
 
-template <typename T>
-std::string NumberText(T v)
+template <typename T> std::string NumberText(T v)
 {
     char text[64];
     const auto [end, error] = std::to_chars(text, text + sizeof text, v);
@@ -32,7 +31,8 @@ std::string NumberText(T v)
 std::string CurrencyText(ProfileCurrency c)
 {
     const bool negative = c.scaled < 0;
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(c.scaled) : static_cast<std::uint64_t>(c.scaled);
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(c.scaled) : static_cast<std::uint64_t>(c.scaled);
     std::string text = (negative ? "-" : "") + std::to_string(magnitude / 10000);
     std::string fraction = std::to_string(10000 + magnitude % 10000).substr(1);
     while (!fraction.empty() && fraction.back() == '0')
@@ -77,8 +77,7 @@ std::optional<double> ParseNumber(const std::string& text)
     return value;
 }
 
-template <typename T>
-std::optional<T> ToInteger(const std::string& text)
+template <typename T> std::optional<T> ToInteger(const std::string& text)
 {
     const std::optional<double> number = ParseNumber(text);
     if (!number)
@@ -184,7 +183,8 @@ bool clsCmcProfileIO::saveData(const std::string& key, const ProfileValue& value
     return platform::WritePrivateProfileString(Section, key, *text, GetMyProfile());
 }
 
-bool clsCmcProfileIO::loadData(const std::string& key, ProfileValue& value, const std::optional<ProfileValue>& defaultValue)
+bool clsCmcProfileIO::loadData(const std::string& key, ProfileValue& value,
+                               const std::optional<ProfileValue>& defaultValue)
 {
     if (std::holds_alternative<std::monostate>(value))
         return false;

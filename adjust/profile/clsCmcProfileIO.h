@@ -31,7 +31,7 @@ using ProfileValue = std::variant<std::monostate, std::int16_t, std::int32_t, fl
 class clsCmcProfileIO {
 public:
     std::string Name = "Profile.INI";
-    std::string Path;    // folder, with one trailing separator
+    std::string Path; // folder, with one trailing separator
     std::string Section;
 
     // Path := the program's own folder with one trailing separator.

@@ -95,8 +95,8 @@ int FittingFontHeight(int fontHeight, int contentWidth, int contentHeight,
     for (int rebuild = 0; rebuild < kMaxPrintRebuilds; ++rebuild) {
         if ((size.width <= contentWidth && size.height <= contentHeight) || size.width <= 0 || size.height <= 0)
             break;
-        const double factor = std::min(static_cast<double>(contentHeight) / size.height,
-                                       static_cast<double>(contentWidth) / size.width);
+        const double factor =
+            std::min(static_cast<double>(contentHeight) / size.height, static_cast<double>(contentWidth) / size.width);
         const int magnitude = std::max(1, static_cast<int>(std::abs(fontHeight) * factor));
         fontHeight = fontHeight < 0 ? -magnitude : magnitude;
         size = measure(fontHeight);

@@ -59,7 +59,7 @@ int FittingFontHeight(int fontHeight, int contentWidth, int contentHeight,
 // header text at the top margin with a bar below it, the footer text ending one pixel above
 // the bottom margin with a bar above it, each bar followed by a gap towards the content.
 struct PageFrame {
-    int bar = 0;          // bar height a = trunc(0.1 × text height + 1); each gap is 5a
+    int bar = 0; // bar height a = trunc(0.1 × text height + 1); each gap is 5a
     int headerBarTop = 0;
     int footerTextTop = 0;
     int footerBarTop = 0;

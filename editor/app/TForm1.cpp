@@ -37,15 +37,15 @@ QList<QIcon> ImageList(const char* const* names, int count)
 } // namespace
 
 const char* const TForm1::kTreeImageNames[10] = {
-    "imgIcon_Tree_Rig",   "imgIcon_Tree_Folder01", "imgIcon_Tree_Note01", "imgIcon_Tree_Note02",
-    "imgIcon_Tree_Bank0", "imgIcon_Tree_Bank1",    "imgIcon_Tree_Bank2",  "imgIcon_Tree_Bank3",
+    "imgIcon_Tree_Rig",      "imgIcon_Tree_Folder01", "imgIcon_Tree_Note01", "imgIcon_Tree_Note02",
+    "imgIcon_Tree_Bank0",    "imgIcon_Tree_Bank1",    "imgIcon_Tree_Bank2",  "imgIcon_Tree_Bank3",
     "imgIcon_Tree_WarnW_RB", "imgIcon_Tree_WarnE_RB",
 };
 
 const char* const TForm1::kBarImageNames[13] = {
-    "imgIcon_Bar_File_New",    "imgIcon_Bar_File_Open",   "imgIcon_Bar_File_Save",   "imgIcon_Bar_Com1",
-    "imgIcon_Bar_Com2",        "imgIcon_Bar_Com3",        "imgIcon_Bar_Com4",        "imgIcon_Bar_Clone_Read",
-    "imgIcon_Bar_Clone_Write", "imgIcon_Bar_Clone_Info",  "imgIcon_Bar_Pcg_Pen",     "imgIcon_Bar_Pcg_Fill",
+    "imgIcon_Bar_File_New",    "imgIcon_Bar_File_Open",  "imgIcon_Bar_File_Save", "imgIcon_Bar_Com1",
+    "imgIcon_Bar_Com2",        "imgIcon_Bar_Com3",       "imgIcon_Bar_Com4",      "imgIcon_Bar_Clone_Read",
+    "imgIcon_Bar_Clone_Write", "imgIcon_Bar_Clone_Info", "imgIcon_Bar_Pcg_Pen",   "imgIcon_Bar_Pcg_Fill",
     "imgIcon_Bar_Pcg_Slider",
 };
 
@@ -65,8 +65,8 @@ TForm1::TForm1(cuiMain& main, indEnviron& settings) : main_(main)
         const QRect area = screen->availableGeometry();
         workArea = {area.x(), area.y(), area.width(), area.height()};
     }
-    const WindowBounds bounds = PullIntoWorkArea({settings.Left, settings.Top, settings.Width, settings.Height}, workArea,
-                                                 kMinWidth, kMinHeight);
+    const WindowBounds bounds = PullIntoWorkArea({settings.Left, settings.Top, settings.Width, settings.Height},
+                                                 workArea, kMinWidth, kMinHeight);
     setMinimumSize(kMinWidth, kMinHeight);
     // The tool bar is shown or hidden by its setting alone: no menu of the window's own that
     // could hide a row behind the setting's back.

@@ -55,9 +55,9 @@ cuiAboutBox::cuiAboutBox(QWidget* owner, cmcGTex& table, KeyHandler onKey) : own
                          button_->height());
     connect(button_, &QPushButton::clicked, form_, &QDialog::reject); // the button is default and cancel
 
-    form_->setFixedSize(std::max(button_->geometry().right() + 1 + iconHeight / 4, 1),
-                        std::max(label_->geometry().bottom() + 1 + iconHeight / 2,
-                                 button_->geometry().bottom() + 1 + iconHeight / 4));
+    form_->setFixedSize(
+        std::max(button_->geometry().right() + 1 + iconHeight / 4, 1),
+        std::max(label_->geometry().bottom() + 1 + iconHeight / 2, button_->geometry().bottom() + 1 + iconHeight / 4));
     if (owner != nullptr) {
         QRect frame(QPoint(0, 0), form_->size());
         frame.moveCenter(owner->window()->geometry().center());

@@ -29,7 +29,7 @@ std::optional<int> cuiComPortDialog::PortOf(const std::string& text)
     if (!trimmed.empty()) {
         const bool sign = trimmed[0] == '-' || trimmed[0] == '+';
         const bool digits = trimmed.size() > (sign ? 1u : 0u) &&
-                            trimmed.find_first_not_of("0123456789", sign ? 1 : 0) == std::string::npos;
+            trimmed.find_first_not_of("0123456789", sign ? 1 : 0) == std::string::npos;
         number = digits ? LeadingDecimal(trimmed) : 0;
     }
     if (number < kLowestPort || number > kHighestPort)
@@ -54,8 +54,8 @@ cuiComPortDialog::cuiComPortDialog(QWidget* owner, cmcGTex& table, platform::Mes
     edit_->setMaxLength(4);
     edit_->setAttribute(Qt::WA_InputMethodEnabled, false);
     edit_->setGeometry(label_->x() + metrics.horizontalAdvance(QStringLiteral("WW")),
-                       label_->y() + label_->height() + line / 2,
-                       metrics.horizontalAdvance(QStringLiteral("255WWWW")), line + 6);
+                       label_->y() + label_->height() + line / 2, metrics.horizontalAdvance(QStringLiteral("255WWWW")),
+                       line + 6);
 
     ok_ = new QPushButton(platform::ToQString(table.GetLine("GI_AppInd_Opt_ComSel_Buttons", 0)), this);
     cancel_ = new QPushButton(platform::ToQString(table.GetLine("GI_AppInd_Opt_ComSel_Buttons", 1)), this);

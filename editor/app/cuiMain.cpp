@@ -397,7 +397,7 @@ void cuiMain::UpdateTitle()
     const std::string path = FilePath();
     const std::size_t slash = path.rfind('/');
     const QString title = platform::PathToQString(slash == std::string::npos ? path : path.substr(slash + 1)) +
-                          platform::ToQString(" - " + context_.Texts().GetText("GI_Sys_AppTitle"));
+        platform::ToQString(" - " + context_.Texts().GetText("GI_Sys_AppTitle"));
     if (form_ != nullptr)
         form_->setWindowTitle(title);
 }
@@ -484,7 +484,8 @@ void cuiMain::ChangeModel(int, bool) {}
 
 void cuiMain::ChannelCommand(int command, cmcCellCapsule& capsule, datCh& record, int low, int high, int bank)
 {
-    ChannelCommands commands(context_, ImageSpan(WorkingEeprom().Data(), static_cast<std::size_t>(WorkingEeprom().Size())),
+    ChannelCommands commands(context_,
+                             ImageSpan(WorkingEeprom().Data(), static_cast<std::size_t>(WorkingEeprom().Size())),
                              ModelInitialImage(), clipboard_);
     commands.Run(command, capsule, record, low, high, bank);
 }
@@ -571,12 +572,12 @@ bool cuiMain::OnCloseQuery()
         return false;
     indEnviron& settings = context_.Settings();
     // The frame's position with the client size: what the form is moved and sized to at start.
-    const bool normal = (form_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) == 0;
+    const bool normal =
+        (form_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) == 0;
     // normalGeometry() is the client area: moved by the frame's offset, as the form's start
     // position is the frame's.
     const QPoint frame = form_->pos() - form_->geometry().topLeft();
-    const QRect placement = normal ? QRect(form_->pos(), form_->size())
-                                   : form_->normalGeometry().translated(frame);
+    const QRect placement = normal ? QRect(form_->pos(), form_->size()) : form_->normalGeometry().translated(frame);
     if (placement.isValid()) {
         settings.Left = placement.x();
         settings.Top = placement.y();

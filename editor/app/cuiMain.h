@@ -264,8 +264,8 @@ protected:
     bool sheetHadFocus_ = false;
     QPointer<QStatusBar> statusBar_;
     QPointer<cuiStatusPanel> statusPanel_;
-    std::uint32_t statusTextColor_ = 0x80000008;  // clWindowText
-    std::uint32_t statusBackColor_ = 0x8000000F;  // clBtnFace
+    std::uint32_t statusTextColor_ = 0x80000008; // clWindowText
+    std::uint32_t statusBackColor_ = 0x8000000F; // clBtnFace
     std::string statusText_;
     std::unique_ptr<cuiMenu> menu_;
     std::unique_ptr<cuiTree> tree_;

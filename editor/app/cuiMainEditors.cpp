@@ -17,8 +17,8 @@ const Segchar& cuiMain::DisplayCharacter()
 void cuiMain::OpenDisplayTextEditor(const cmcCellCapsule& capsule, std::span<const std::uint8_t> text, bool selectAll,
                                     int fieldLength, const std::uint8_t* userGlyphs)
 {
-    new cuiFSegText(capsule, Context(), &indActiveCell::cellBehaviour, &Context(), text, selectAll, fieldLength, userGlyphs,
-                    DisplayCharacter());
+    new cuiFSegText(capsule, Context(), &indActiveCell::cellBehaviour, &Context(), text, selectAll, fieldLength,
+                    userGlyphs, DisplayCharacter());
 }
 
 void cuiMain::OpenCharacterEditor(const cmcCellCapsule& capsule, std::uint16_t glyph)

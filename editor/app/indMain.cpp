@@ -45,7 +45,6 @@ std::string CreditText()
 
 } // namespace
 
-
 indMain::indMain(KlonraContext& context) : cuiMain(context, "Klonra", kImageSize)
 {
     indMain::InitModel();
@@ -98,7 +97,7 @@ void indMain::openMakerMode()
         return;
     cmcGTex& table = context_.Texts();
     if (context_.services.Boxes().Show(table.GetBlock("GI_Mess_Maker_Caution"), table.GetLine("GI_Sys_AppTitle", 0),
-                                      platform::MB_OKCANCEL | platform::MB_ICONWARNING) != platform::IDOK)
+                                       platform::MB_OKCANCEL | platform::MB_ICONWARNING) != platform::IDOK)
         return;
     makerMode = true;
     BuildTree();
@@ -156,7 +155,8 @@ void indMain::OnAboutKeyPress(int key)
     if (typedCredit_.size() > kCreditKeys)
         typedCredit_.erase(0, typedCredit_.size() - kCreditKeys);
     const std::string credit = CreditWord();
-    if (typedCredit_.size() >= credit.size() && typedCredit_.compare(typedCredit_.size() - credit.size(), credit.size(), credit) == 0) {
+    if (typedCredit_.size() >= credit.size() &&
+        typedCredit_.compare(typedCredit_.size() - credit.size(), credit.size(), credit) == 0) {
         typedCredit_.clear();
         context_.services.Boxes().Show(CreditText(), platform::ProgramFileName(),
                                        platform::MB_OK | platform::MB_ICONINFORMATION);
@@ -224,9 +224,9 @@ void indMain::ChangeModel(int modelType, bool ask)
         return;
     if (ask) {
         cmcGTex& table = context_.Texts();
-        const platform::MessageBoxAnswer answer = context_.services.Boxes().Show(table.GetBlock("GI_AppMess_ChangeModel"),
-                                                          table.GetLine("GI_Sys_AppTitle", 0),
-                                                          platform::MB_OKCANCEL | platform::MB_ICONWARNING);
+        const platform::MessageBoxAnswer answer = context_.services.Boxes().Show(
+            table.GetBlock("GI_AppMess_ChangeModel"), table.GetLine("GI_Sys_AppTitle", 0),
+            platform::MB_OKCANCEL | platform::MB_ICONWARNING);
         if (answer != platform::IDOK)
             return;
     }
@@ -275,7 +275,8 @@ void indMain::RebuildTreeForImage()
         cmcEeprom& working = WorkingEeprom();
         const ImageSpan image(working.Data(), static_cast<std::size_t>(working.Size()));
         for (int bank = 0; bank < kBankCount; ++bank) {
-            tree_->AddNode(top, FormatText(bankLine, {std::string(ModelType() == 1 ? "Pmr" : "Lmr"), std::int64_t{bank}}));
+            tree_->AddNode(top,
+                           FormatText(bankLine, {std::string(ModelType() == 1 ? "Pmr" : "Lmr"), std::int64_t{bank}}));
             if (cmcEvMan* bus = context_.Bus())
                 bus->PostText(EvBankNodeText, 0, bank, BankLabel(image, bank));
         }

@@ -70,7 +70,7 @@ private:
     int lastCloneAddress_ = 0;
     std::string makerText_;
     QPointer<cuiStatusPanel> makerPanel_;
-    std::string typedKeys_;   // the last characters typed in the About box
+    std::string typedKeys_; // the last characters typed in the About box
     std::string typedCredit_;
     ProgramBlocks blocks_;
 };

@@ -115,7 +115,7 @@ struct IdleCell {
 };
 
 const IdleCell kIdleCells[] = {
-    {CL_Comm_Scrm_SyncCapture, 309, 3, true}, {CL_Comm_Scrm_GroupCode, 309, 3, true},
+    {CL_Comm_Scrm_SyncCapture, 309, 3, true},  {CL_Comm_Scrm_GroupCode, 309, 3, true},
     {CL_Comm_Scrm_TStartTiming, 309, 3, true}, {CL_Exp_ExPttDelay, 343, 1, false},
     {CL_Exp_ToneMuteExPtt, 343, 1, false},     {CL_Exp_EpttFtsw_C, 343, 1, true},
     {CL_Exp_EpttFtsw_S, 343, 1, true},
@@ -147,7 +147,8 @@ bool TableCell(KlonraContext& context, cmcCellCapsule& capsule, MchCells::Outcom
     }
     if (const TimerCell* row = FindCellRow(kTimerCells, cellId)) {
         std::uint8_t value = GetImageByte(image, row->at);
-        const EditResult result = TimerEditor::EditByte(context.ValueHost().Texts(), capsule, value, row->divisor, row->offAllowed);
+        const EditResult result =
+            TimerEditor::EditByte(context.ValueHost().Texts(), capsule, value, row->divisor, row->offAllowed);
         if (result.changed)
             SetImageByte(image, row->at, value);
         Apply(result, outcome);
@@ -221,7 +222,7 @@ void BeepFrequency(KlonraContext& context, cmcCellCapsule& capsule, int at, MchC
 std::int32_t GetLong(ImageSpan image, int at)
 {
     const auto whole = static_cast<std::uint32_t>(GetImageWord(image, at)) << 16 |
-                       static_cast<std::uint32_t>(GetImageWord(image, at + 2));
+        static_cast<std::uint32_t>(GetImageWord(image, at + 2));
     return static_cast<std::int32_t>(whole);
 }
 
@@ -280,7 +281,8 @@ void DimIgnition(KlonraContext& context, cmcCellCapsule& capsule, MchCells::Outc
 bool CommonCells::Run(KlonraContext& context, cmcCellCapsule& capsule, MchCells::Outcome& outcome)
 {
     if (const IdleCell* row = FindCellRow(kIdleCells, capsule.cell->cellId))
-        MchCells::GreyWhenIdle(capsule, GetImageBit(indActiveCell::WorkingImage(context), row->at, row->bit) == row->idleWhenSet);
+        MchCells::GreyWhenIdle(
+            capsule, GetImageBit(indActiveCell::WorkingImage(context), row->at, row->bit) == row->idleWhenSet);
     if (TableCell(context, capsule, outcome))
         return true;
     switch (capsule.cell->cellId) {

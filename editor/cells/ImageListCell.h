@@ -19,12 +19,13 @@ struct ImageListCell {
 };
 
 // Runs the list editor on the cell's bits; a changed choice goes into those bits alone.
-EditResult EditImageListCell(ValueEditorHost& host, cmcCellCapsule& capsule, ImageSpan image, const ImageListCell& cell);
+EditResult EditImageListCell(ValueEditorHost& host, cmcCellCapsule& capsule, ImageSpan image,
+                             const ImageListCell& cell);
 
 // The row of a cell table (rows with a cellId) for the cell id, or none.
-template <typename Row, std::size_t N>
-const Row* FindCellRow(const Row (&rows)[N], int cellId)
+template <typename Row, std::size_t N> const Row* FindCellRow(const Row (&rows)[N], int cellId)
 {
-    const auto row = std::find_if(std::begin(rows), std::end(rows), [cellId](const Row& r) { return r.cellId == cellId; });
+    const auto row =
+        std::find_if(std::begin(rows), std::end(rows), [cellId](const Row& r) { return r.cellId == cellId; });
     return row == std::end(rows) ? nullptr : row;
 }

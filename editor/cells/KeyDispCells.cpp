@@ -113,7 +113,8 @@ bool KeyDispCells::Run(KlonraContext& context, cmcCellCapsule& capsule, CellAnsw
         return true;
     }
     if (const auto* item = FindCellRow(kUserSetCells, cellId)) {
-        answer = BitEditor::Edit(context.ValueHost(), capsule, image.subspan(kUserSetEnableByte), item->bitNumber).answer;
+        answer =
+            BitEditor::Edit(context.ValueHost(), capsule, image.subspan(kUserSetEnableByte), item->bitNumber).answer;
         return true;
     }
     switch (cellId) {

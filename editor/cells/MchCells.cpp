@@ -128,8 +128,8 @@ bool ListFieldCell(KlonraContext& context, cmcCellCapsule& capsule, datCh& recor
         return false;
     const bool pmr = context.Workspace().ModelType() != 0;
     int value = row->field.Get(record);
-    const EditResult result =
-        ListEditor::Edit(context.ValueHost(), capsule, value, pmr && row->pmrList != nullptr ? row->pmrList : row->list);
+    const EditResult result = ListEditor::Edit(context.ValueHost(), capsule, value,
+                                               pmr && row->pmrList != nullptr ? row->pmrList : row->list);
     if (result.changed)
         row->field.Set(record, value);
     Apply(result, record, outcome);
@@ -141,11 +141,11 @@ bool ListFieldCell(KlonraContext& context, cmcCellCapsule& capsule, datCh& recor
 bool StartsFrequency(int key)
 {
     return key == EditorProtocol::kSpace || key == EditorProtocol::kBackspace || key == EditorProtocol::kEnter ||
-           key == '.' || (key >= '0' && key <= '9');
+        key == '.' || (key >= '0' && key <= '9');
 }
 
-void ReceiveFrequency(KlonraContext& context, cmcCellCapsule& capsule, datCh& record, const BankInfo& bank, bool outsideBank,
-                      MchCells::Outcome& outcome)
+void ReceiveFrequency(KlonraContext& context, cmcCellCapsule& capsule, datCh& record, const BankInfo& bank,
+                      bool outsideBank, MchCells::Outcome& outcome)
 {
     if (outsideBank) {
         // The row shows nothing until a key makes it a channel of the bank.
@@ -172,9 +172,9 @@ void ReceiveFrequency(KlonraContext& context, cmcCellCapsule& capsule, datCh& re
 void ChannelNumber(KlonraContext& context, cmcCellCapsule& capsule, const BankInfo& bank, bool outsideBank)
 {
     const int index = capsule.cell->index;
-    capsule.outputText = outsideBank ? context.Texts().GetText("GI_NewChTitle")
-                                     : FormatText("%d-%3d", {std::int64_t{bank.bank + 1},
-                                                             std::int64_t{index - bank.first + 1}});
+    capsule.outputText = outsideBank
+        ? context.Texts().GetText("GI_NewChTitle")
+        : FormatText("%d-%3d", {std::int64_t{bank.bank + 1}, std::int64_t{index - bank.first + 1}});
 }
 
 // The empty channels at the end of a bank that it can give up: not in use and named by none
@@ -208,8 +208,8 @@ void BankSize(KlonraContext& context, cmcCellCapsule& capsule, int b, MchCells::
     // channel total either way, so that one out of reach gets its box below.
     int wanted = count;
     const EditResult result = EditorProtocol::HasTypedText(capsule)
-                                  ? IntegerEditor::Edit(capsule, wanted, -kChannelCount, kChannelCount)
-                                  : IntegerEditor::Edit(capsule, wanted, count - empty, count + spare, true);
+        ? IntegerEditor::Edit(capsule, wanted, -kChannelCount, kChannelCount)
+        : IntegerEditor::Edit(capsule, wanted, count - empty, count + spare, true);
     outcome.answer = result.answer;
     if (!result.changed)
         return;
@@ -248,7 +248,8 @@ void BankText(KlonraContext& context, cmcCellCapsule& capsule, datCh& record, in
     // The bank's own record, whatever category the layout gave the cell.
     record.Load(datCh::kKindBank, b);
     bool handled = false;
-    if (SegTextCells::DisplayText(context.ValueHost(), capsule, record.name.data(), static_cast<int>(record.name.size()),
+    if (SegTextCells::DisplayText(context.ValueHost(), capsule, record.name.data(),
+                                  static_cast<int>(record.name.size()),
                                   segtext::UserGlyphTable(context.Workspace().WorkingImage()), false, handled)) {
         record.Store();
         if (cmcEvMan* bus = context.Bus())
@@ -310,7 +311,8 @@ void MchCells::GreyWhenIdle(cmcCellCapsule& capsule, bool idle)
         capsule.paintCanvas->SetTextColor(kGrey);
 }
 
-bool MchCells::Run(KlonraContext& context, cmcCellCapsule& capsule, datCh& record, const BankInfo& bank, bool outsideBank, Outcome& outcome)
+bool MchCells::Run(KlonraContext& context, cmcCellCapsule& capsule, datCh& record, const BankInfo& bank,
+                   bool outsideBank, Outcome& outcome)
 {
     if (ListFieldCell(context, capsule, record, outcome))
         return true;
@@ -336,12 +338,14 @@ bool MchCells::Run(KlonraContext& context, cmcCellCapsule& capsule, datCh& recor
         return true;
     case CL_Mch_CTone_R:
     case CL_Mch_CTone_T:
-        Apply(ToneEditor::Edit(context.ValueHost(), capsule, record.rxTone, record.txTone, capsule.cell->cellId == CL_Mch_CTone_T),
+        Apply(ToneEditor::Edit(context.ValueHost(), capsule, record.rxTone, record.txTone,
+                               capsule.cell->cellId == CL_Mch_CTone_T),
               record, outcome);
         return true;
     case CL_Mch_Text: {
         bool handled = false;
-        if (SegTextCells::DisplayText(context.ValueHost(), capsule, record.name.data(), static_cast<int>(record.name.size()),
+        if (SegTextCells::DisplayText(context.ValueHost(), capsule, record.name.data(),
+                                      static_cast<int>(record.name.size()),
                                       segtext::UserGlyphTable(context.Workspace().WorkingImage()), false, handled))
             record.Store();
         if (handled)
@@ -355,16 +359,20 @@ bool MchCells::Run(KlonraContext& context, cmcCellCapsule& capsule, datCh& recor
         Apply(IntegerEditor::Edit(capsule, record.scrCode, 1, 255), record, outcome);
         return true;
     case CL_Mch_2Tone:
-        Apply(ListEditor::EditTyped(context.ValueHost(), capsule, record.twoToneNo, "GI_Sheet_Sel_Mch_2Tone", Flex0), record, outcome);
+        Apply(ListEditor::EditTyped(context.ValueHost(), capsule, record.twoToneNo, "GI_Sheet_Sel_Mch_2Tone", Flex0),
+              record, outcome);
         return true;
     case CL_Mch_Rpt_C:
-        Apply(ListEditor::EditTyped(context.ValueHost(), capsule, record.rptCode, "GI_Sheet_Sel_RxC_AbcCode", Flex1), record, outcome);
+        Apply(ListEditor::EditTyped(context.ValueHost(), capsule, record.rptCode, "GI_Sheet_Sel_RxC_AbcCode", Flex1),
+              record, outcome);
         return true;
     case CL_Mch_Stn_C:
-        Apply(ListEditor::EditTyped(context.ValueHost(), capsule, record.stnCode, "GI_Sheet_Sel_RxC_AbcCode", Flex1), record, outcome);
+        Apply(ListEditor::EditTyped(context.ValueHost(), capsule, record.stnCode, "GI_Sheet_Sel_RxC_AbcCode", Flex1),
+              record, outcome);
         return true;
     case CL_Mch_Id_C:
-        Apply(ListEditor::EditTyped(context.ValueHost(), capsule, record.idCode, "GI_Sheet_Sel_RxC_AbcCode", Flex1), record, outcome);
+        Apply(ListEditor::EditTyped(context.ValueHost(), capsule, record.idCode, "GI_Sheet_Sel_RxC_AbcCode", Flex1),
+              record, outcome);
         return true;
     case CL_Mch_RxCNo:
         Apply(BitFieldEditor::Edit(context.ValueHost(), capsule, record.rxCodeNo, 1, 8, 0), record, outcome);
@@ -380,7 +388,9 @@ bool MchCells::Run(KlonraContext& context, cmcCellCapsule& capsule, datCh& recor
         capsule.outputText = "Non";
         return true;
     case CL_Bank_UsedQty: {
-        const int used = IsBankMode(indActiveCell::WorkingImage(context)) ? CountValidChannels(context.Workspace(), 4 * index, 4 * index + 3) : -1;
+        const int used = IsBankMode(indActiveCell::WorkingImage(context))
+            ? CountValidChannels(context.Workspace(), 4 * index, 4 * index + 3)
+            : -1;
         capsule.outputText = used >= 0 ? std::to_string(used) : "---";
         return true;
     }
@@ -388,7 +398,8 @@ bool MchCells::Run(KlonraContext& context, cmcCellCapsule& capsule, datCh& recor
         capsule.outputText = std::to_string(CountValidChannels(context.Workspace(), 0, kChannelCount - 1));
         return true;
     case CL_Bank_UsedLeft:
-        capsule.outputText = std::to_string(kChannelCount - CountValidChannels(context.Workspace(), 0, kChannelCount - 1));
+        capsule.outputText =
+            std::to_string(kChannelCount - CountValidChannels(context.Workspace(), 0, kChannelCount - 1));
         return true;
     case CL_Mch_BankText:
         BankText(context, capsule, record, index, outcome);

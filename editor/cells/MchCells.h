@@ -25,5 +25,6 @@ public:
     static void GreyWhenIdle(cmcCellCapsule& capsule, bool idle);
 
     // False when the cell id is none of these cells.
-    static bool Run(KlonraContext& context, cmcCellCapsule& capsule, datCh& record, const BankInfo& bank, bool outsideBank, Outcome& outcome);
+    static bool Run(KlonraContext& context, cmcCellCapsule& capsule, datCh& record, const BankInfo& bank,
+                    bool outsideBank, Outcome& outcome);
 };

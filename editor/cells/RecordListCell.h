@@ -15,4 +15,5 @@ struct RecordListCell {
 };
 
 // Runs the list editor on the field; a changed choice stores the record.
-EditResult EditRecordListCell(ValueEditorHost& host, cmcCellCapsule& capsule, datCh& record, const RecordListCell& cell);
+EditResult EditRecordListCell(ValueEditorHost& host, cmcCellCapsule& capsule, datCh& record,
+                              const RecordListCell& cell);

@@ -36,9 +36,9 @@ struct ByteCell {
     int cellId;
     int byte;
     ByteEditor editor;
-    int divisor = 0;                   // timers
-    ImageListCell list{};              // lists: bits of the byte
-    bool fAllowed = false;             // hex digits
+    int divisor = 0; // timers
+    ImageListCell list{}; // lists: bits of the byte
+    bool fAllowed = false; // hex digits
     FixedPointEditor::Format format{}; // fixed-point numbers
 };
 
@@ -154,7 +154,8 @@ void Apply(const EditResult& result, datCh& record, MchCells::Outcome& outcome)
 void Name(KlonraContext& context, cmcCellCapsule& capsule, datCh& record, MchCells::Outcome& outcome)
 {
     bool handled = false;
-    if (SegTextCells::DisplayText(context.ValueHost(), capsule, record.name.data(), static_cast<int>(record.name.size()),
+    if (SegTextCells::DisplayText(context.ValueHost(), capsule, record.name.data(),
+                                  static_cast<int>(record.name.size()),
                                   segtext::UserGlyphTable(context.Workspace().WorkingImage()), false, handled))
         record.Store();
     if (handled)
@@ -195,7 +196,9 @@ void UserToneFrequency(cmcCellCapsule& capsule, datCh& record, MchCells::Outcome
         return;
     }
     const int cellId = capsule.cell->cellId;
-    int& field = cellId == CL_UTone_Encode ? record.encode : cellId == CL_UTone_Dec_Low ? record.decLow : record.decHigh;
+    int& field = cellId == CL_UTone_Encode ? record.encode
+        : cellId == CL_UTone_Dec_Low       ? record.decLow
+                                           : record.decHigh;
     const EditResult result = FixedPointEditor::Edit(capsule, field, kUserToneFrequency);
     if (result.changed && cellId == CL_UTone_Encode) {
         // The decode window follows a new encode frequency: 3 % either side, within the range.
@@ -220,9 +223,9 @@ void UserToneTimer(KlonraContext& context, cmcCellCapsule& capsule, MchCells::Ou
 {
     const int index = capsule.cell->index;
     const int cellId = capsule.cell->cellId;
-    const int at = cellId == CL_UTone_TonePeriod  ? UserToneByte(602, 629, index)
-                   : cellId == CL_UTone_NotoneTimer ? UserToneByte(611, 630, index)
-                                                    : (index == kSixteenthTone ? -1 : UserToneByte(620, -1, index));
+    const int at = cellId == CL_UTone_TonePeriod ? UserToneByte(602, 629, index)
+        : cellId == CL_UTone_NotoneTimer         ? UserToneByte(611, 630, index)
+                                                 : (index == kSixteenthTone ? -1 : UserToneByte(620, -1, index));
     if (at < 0) {
         capsule.outputText = kNoValue;
         return;
@@ -366,18 +369,20 @@ bool SignalCells::Run(KlonraContext& context, cmcCellCapsule& capsule, datCh& re
         Name(context, capsule, record, outcome);
         return true;
     case CL_ScanList_ScanMode:
-        Apply(ListEditor::Edit(context.ValueHost(), capsule, record.scanMode, "GI_Sheet_Sel_ScanMode"), record, outcome);
+        Apply(ListEditor::Edit(context.ValueHost(), capsule, record.scanMode, "GI_Sheet_Sel_ScanMode"), record,
+              outcome);
         return true;
     case CL_ScanList_DispText:
-        Apply(ListEditor::EditByte(context.ValueHost(), capsule, record.scanDispFlag, "GI_Sheet_Sel_Misc_OnOff2"), record,
-              outcome);
+        Apply(ListEditor::EditByte(context.ValueHost(), capsule, record.scanDispFlag, "GI_Sheet_Sel_Misc_OnOff2"),
+              record, outcome);
         return true;
     case CL_CEdit:
         UserCharacter(context, capsule, record, outcome);
         return true;
     case CL_CTone_RX:
     case CL_CTone_TX:
-        Apply(ToneEditor::Edit(context.ValueHost(), capsule, record.rxTone, record.txTone, capsule.cell->cellId == CL_CTone_TX),
+        Apply(ToneEditor::Edit(context.ValueHost(), capsule, record.rxTone, record.txTone,
+                               capsule.cell->cellId == CL_CTone_TX),
               record, outcome);
         return true;
     case CL_2T_RxFreq_1st:

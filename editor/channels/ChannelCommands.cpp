@@ -163,7 +163,8 @@ void ChannelCommands::Paste(cmcCellCapsule& capsule, const datCh& record, int lo
     if (at < low || at > high || !clipboard_.IsKind(kind))
         return;
     const Range range{at, at + std::min(clipboard_.Count(), high - at + 1) - 1};
-    if (!RecordShift::AllEmpty(image_, kind, range.first, range.last) && !Confirm(context_, "GI_AppMess_Conv_Overwrite"))
+    if (!RecordShift::AllEmpty(image_, kind, range.first, range.last) &&
+        !Confirm(context_, "GI_AppMess_Conv_Overwrite"))
         return;
     clipboard_.PasteKeepFlags(image_, kind, at, range.Count());
     if (range.Count() == 1)
@@ -257,7 +258,8 @@ void ChannelCommands::Insert(cmcCellCapsule& capsule, const datCh& record, int l
         return;
     const bool channels = IsChannelKind(kind);
     // A bank also grows at the row behind its last channel.
-    const Range range = Cut(CommandRange(capsule, record), low, channels ? std::min(high + 1, kChannelCount - 1) : high);
+    const Range range =
+        Cut(CommandRange(capsule, record), low, channels ? std::min(high + 1, kChannelCount - 1) : high);
     if (range.Empty())
         return;
     for (int n = 0; n < range.Count(); ++n) {

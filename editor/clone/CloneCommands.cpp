@@ -74,7 +74,8 @@ void CloneCommands::OnCloneInfoForRead(dst_CDrv_Result* result)
         return;
     ranges_ = host_.RangesFor(CloneRangeKind::Read);
     link_.SetImageSize(host_.CloneWorkingImage().Size());
-    link_.StartRead(ranges_, [this](void*, dst_CDrv_Result* done) { OnCloneReadDone(done); }, this);
+    link_.StartRead(
+        ranges_, [this](void*, dst_CDrv_Result* done) { OnCloneReadDone(done); }, this);
 }
 
 void CloneCommands::OnCloneReadDone(dst_CDrv_Result* result)
@@ -157,7 +158,7 @@ bool CloneCommands::Confirmed()
         ShowTextBox("GI_Mess_Maker_Caution", platform::MB_OKCANCEL | platform::MB_ICONWARNING) != platform::IDOK)
         return false;
     return ShowTextBox("GI_Mess_Confirm_CloneWrite", platform::MB_OKCANCEL | platform::MB_ICONWARNING) ==
-           platform::IDOK;
+        platform::IDOK;
 }
 
 bool CloneCommands::StartPreWrite()
@@ -168,8 +169,8 @@ bool CloneCommands::StartPreWrite()
     ranges_ = host_.RangesFor(CloneWritePlan::Ranges(CloneWritePhase::PreWrite, host_.InMakerMode()));
     link_.SetImageSize(marked.Size());
     // The radio takes the marked bytes and restarts: it sends no status for this write.
-    return link_.StartWrite(marked, ranges_, [this](void*, dst_CDrv_Result* done) { OnPreWriteDone(done); }, this,
-                            true);
+    return link_.StartWrite(
+        marked, ranges_, [this](void*, dst_CDrv_Result* done) { OnPreWriteDone(done); }, this, true);
 }
 
 bool CloneCommands::StartMergeRead()
@@ -177,7 +178,8 @@ bool CloneCommands::StartMergeRead()
     // The radio's image carries no maker signature yet: the plan skips its test for this read.
     ranges_ = host_.RangesFor(CloneWritePlan::Ranges(CloneWritePhase::ReadBack, host_.InMakerMode()));
     link_.SetImageSize(host_.CloneWorkingImage().Size());
-    return link_.StartRead(ranges_, [this](void*, dst_CDrv_Result* done) { OnMergeReadDone(done); }, this);
+    return link_.StartRead(
+        ranges_, [this](void*, dst_CDrv_Result* done) { OnMergeReadDone(done); }, this);
 }
 
 bool CloneCommands::StartFinalWrite()
@@ -203,8 +205,8 @@ bool CloneCommands::StartFinalWrite()
         ShowError(blocks.ErrorText().empty() ? "The program blocks cannot be written." : blocks.ErrorText());
         return false;
     }
-    return link_.StartWrite(copy, ranges_, [this](void*, dst_CDrv_Result* done) { OnCloneWriteDone(done); }, this,
-                            false);
+    return link_.StartWrite(
+        copy, ranges_, [this](void*, dst_CDrv_Result* done) { OnCloneWriteDone(done); }, this, false);
 }
 
 bool CloneCommands::StartUnphasedWrite()
@@ -213,8 +215,8 @@ bool CloneCommands::StartUnphasedWrite()
     link_.SetImageSize(working.Size());
     host_.PrepareForWrite(working);
     ranges_ = host_.RangesFor(CloneWritePlan::Ranges(CloneWritePhase::DirectWrite, host_.InMakerMode()));
-    return link_.StartWrite(working, ranges_, [this](void*, dst_CDrv_Result* done) { OnCloneWriteDone(done); },
-                            this, false);
+    return link_.StartWrite(
+        working, ranges_, [this](void*, dst_CDrv_Result* done) { OnCloneWriteDone(done); }, this, false);
 }
 
 void CloneCommands::OnPreWriteDone(dst_CDrv_Result* result)

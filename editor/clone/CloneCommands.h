@@ -84,5 +84,5 @@ private:
     RadioInformation information_;
     CloneWritePlan plan_;
     std::vector<cmcRange> ranges_; // of the running operation; the link reads them until it ends
-    cmcEeprom readBack_;           // the image the read-back brought
+    cmcEeprom readBack_; // the image the read-back brought
 };

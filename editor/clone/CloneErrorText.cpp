@@ -37,8 +37,8 @@ std::string CloneErrorText(cmcGTex& table, int code, int comPort, const std::str
     if (code == dst_CDrv_Result::kOk)
         return {};
     // The line is a format only for the port; the file beside the program may hold anything.
-    std::string text = code == dst_CDrv_Result::kPort ? FormatText(table.GetLine(kHead, code), {comPort})
-                                                      : table.GetLine(kHead, code);
+    std::string text =
+        code == dst_CDrv_Result::kPort ? FormatText(table.GetLine(kHead, code), {comPort}) : table.GetLine(kHead, code);
     if ((code == dst_CDrv_Result::kPort || code == dst_CDrv_Result::kSerialWrite) && !portError.empty())
         text += "\n" + portError;
     const std::vector<int> lines = CheckLines(code);

@@ -12,7 +12,7 @@ CloneWritePhase CloneWritePlan::Next(CloneWritePhase phase, bool passed, const C
     case CloneWritePhase::SecondExchange:
         // Maker mode writes the whole range in one, whatever the radio.
         return !facts.makerMode && facts.revisionWithBlocks && !facts.carriesOurLayout ? CloneWritePhase::PreWrite
-                                                                                        : CloneWritePhase::DirectWrite;
+                                                                                       : CloneWritePhase::DirectWrite;
     case CloneWritePhase::PreWrite:
         return CloneWritePhase::ReadBack;
     case CloneWritePhase::ReadBack:

@@ -4,8 +4,7 @@
 
 namespace {
 
-template <typename T>
-T& Present(T* object, const char* what)
+template <typename T> T& Present(T* object, const char* what)
 {
     if (object == nullptr)
         platform::Fatal(what);
@@ -14,8 +13,23 @@ T& Present(T* object, const char* what)
 
 } // namespace
 
-cmcGTex& KlonraContext::Texts() const { return Present(texts, "No text table."); }
-cmcWorkspace& KlonraContext::Workspace() const { return Present(workspace, "No workspace."); }
-indEnviron& KlonraContext::Settings() const { return Present(settings, "No settings object."); }
-indCellHost& KlonraContext::CellHost() const { return Present(cellHost, "No host of the cell behaviour."); }
-ValueEditorHost& KlonraContext::ValueHost() const { return Present(valueHost, "No host of the value editors."); }
+cmcGTex& KlonraContext::Texts() const
+{
+    return Present(texts, "No text table.");
+}
+cmcWorkspace& KlonraContext::Workspace() const
+{
+    return Present(workspace, "No workspace.");
+}
+indEnviron& KlonraContext::Settings() const
+{
+    return Present(settings, "No settings object.");
+}
+indCellHost& KlonraContext::CellHost() const
+{
+    return Present(cellHost, "No host of the cell behaviour.");
+}
+ValueEditorHost& KlonraContext::ValueHost() const
+{
+    return Present(valueHost, "No host of the value editors.");
+}

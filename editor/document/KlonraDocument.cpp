@@ -155,9 +155,9 @@ platform::MessageBoxAnswer KlonraDocument::ConfirmSaveChanges(bool another)
 {
     EndEditing();
     cmcGTex& table = context_.Texts();
-    const std::string question = another ? table.GetLine("GI_Mess_Confirm_WriteAnother", 0)
-                                         : FormatText(table.GetLine("GI_Mess_Confirm_WriteFile", 0),
-                                                      {FileNamePart(FilePath())});
+    const std::string question = another
+        ? table.GetLine("GI_Mess_Confirm_WriteAnother", 0)
+        : FormatText(table.GetLine("GI_Mess_Confirm_WriteFile", 0), {FileNamePart(FilePath())});
     // The image itself is compared too: a change that bypassed the flag still asks.
     if (!IsModified())
         return platform::IDYES;
@@ -227,7 +227,8 @@ int KlonraDocument::LoadFile(std::string path)
         cmcQclFile::ShowResult(cmcQclFile::kNewer);
         return cmcQclFile::kNewer;
     }
-    if (const int coverage = file.CheckCoverage(model_.CloneRanges(CloneRangeKind::FileLoad)); coverage != cmcQclFile::kOk) {
+    if (const int coverage = file.CheckCoverage(model_.CloneRanges(CloneRangeKind::FileLoad));
+        coverage != cmcQclFile::kOk) {
         cmcQclFile::ShowResult(coverage);
         return coverage;
     }

@@ -23,12 +23,8 @@ std::string RecentName(int i)
 } // namespace
 
 indEnviron::indEnviron(std::string mutexName, std::string keyPath, int screenWidth, int screenHeight)
-    : mutexName_(std::move(mutexName)),
-      keyPath_(std::move(keyPath)),
-      screenWidth_(screenWidth),
-      screenHeight_(screenHeight),
-      mutex_(mutexName_),
-      sole_(mutex_.IsFirst())
+    : mutexName_(std::move(mutexName)), keyPath_(std::move(keyPath)), screenWidth_(screenWidth),
+      screenHeight_(screenHeight), mutex_(mutexName_), sole_(mutex_.IsFirst())
 {
     if (!sole_)
         return;
@@ -104,8 +100,8 @@ bool indEnviron::TryLoad(platform::RegistryStore& registry)
     FontSize = std::clamp(FontSize, 25, 1000);
     Toolbar = Toolbar != 0 ? 1 : 0;
 
-    if (!open(kWindowPosition) || !read("Left", Left) || !read("Top", Top) || !read("Width", Width)
-        || !read("Height", Height) || !read("SplitterV", SplitterV))
+    if (!open(kWindowPosition) || !read("Left", Left) || !read("Top", Top) || !read("Width", Width) ||
+        !read("Height", Height) || !read("SplitterV", SplitterV))
         return false;
     Left = std::clamp(Left, -kMaxCoordinate, kMaxCoordinate);
     Top = std::clamp(Top, -kMaxCoordinate, kMaxCoordinate);
@@ -147,7 +143,7 @@ bool indEnviron::TrySave(platform::RegistryStore& registry)
         if (!registry.WriteString(RecentName(i), path))
             return false;
     }
-    return open(kViewOption) && write("FontSize Percentage", FontSize) && write("Toolbar Visible", Toolbar)
-        && open(kWindowPosition) && write("Left", Left) && write("Top", Top) && write("Width", Width)
-        && write("Height", Height) && write("SplitterV", SplitterV) && open(kSetup) && write("ModelType", ModelType);
+    return open(kViewOption) && write("FontSize Percentage", FontSize) && write("Toolbar Visible", Toolbar) &&
+        open(kWindowPosition) && write("Left", Left) && write("Top", Top) && write("Width", Width) &&
+        write("Height", Height) && write("SplitterV", SplitterV) && open(kSetup) && write("ModelType", ModelType);
 }

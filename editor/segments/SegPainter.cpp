@@ -51,8 +51,7 @@ std::size_t Drawn(std::span<const std::uint8_t> bytes, int length)
 
 // The characters of DrawText, drawn only within clip.
 void DrawClipped(platform::PaintCanvas& canvas, const QRect& rect, const QRect& clip, const Segchar& segchar,
-                 std::span<const std::uint8_t> bytes, int length, int columns, int rows,
-                 const std::uint8_t* userGlyphs)
+                 std::span<const std::uint8_t> bytes, int length, int columns, int rows, const std::uint8_t* userGlyphs)
 {
     columns = std::min(columns, length);
     if (columns <= 0 || rows <= 0 || !segchar.HasArea() || rect.isEmpty())
@@ -93,8 +92,8 @@ void SegPainter::DrawText(platform::PaintCanvas& canvas, const QRect& rect, cons
     DrawClipped(canvas, rect, rect, segchar, bytes, length, columns, rows, userGlyphs);
 }
 
-void SegPainter::DrawInCell(platform::PaintCanvas& canvas, const QRect& rect, const cmcCellObj* cell, const Segchar& segchar,
-                            std::span<const std::uint8_t> bytes, int length, int columns,
+void SegPainter::DrawInCell(platform::PaintCanvas& canvas, const QRect& rect, const cmcCellObj* cell,
+                            const Segchar& segchar, std::span<const std::uint8_t> bytes, int length, int columns,
                             const std::uint8_t* userGlyphs)
 {
     columns = std::min(columns, length);
@@ -131,13 +130,14 @@ void SegPainter::DrawInCell(platform::PaintCanvas& canvas, const QRect& rect, co
     const int glyphHeight = (lines - 1) * lineHeight + std::max(1, ascent);
     // DrawText fills four fifths of a row's height with a character, a tenth below and above.
     const int rowHeight = static_cast<int>(std::ceil(glyphHeight / 0.8));
-    QRect area(rect.left() + margin, baseline - glyphHeight - static_cast<int>(rowHeight * 0.1), rect.width() - 2 * margin,
-               rowHeight);
+    QRect area(rect.left() + margin, baseline - glyphHeight - static_cast<int>(rowHeight * 0.1),
+               rect.width() - 2 * margin, rowHeight);
     if (area.width() < columns)
         return;
 
     const Fit fit = FitIn(area, segchar, columns, 1);
-    const int textWidth = fit.advance * static_cast<int>(std::min(Drawn(bytes, length), static_cast<std::size_t>(columns)));
+    const int textWidth =
+        fit.advance * static_cast<int>(std::min(Drawn(bytes, length), static_cast<std::size_t>(columns)));
     switch (flags & cmcCellObj::kAlignHMask) {
     case cmcCellObj::kAlignCentre:
         area.translate((area.width() - textWidth) / 2, 0);

@@ -26,7 +26,7 @@ public:
     // laid out for several lines: from the first line's ascent down to the last line's
     // baseline), within the margins the text keeps from the cell's edges, and aligned as the
     // cell aligns its text. cell: the cell's layout, or none (one line, top left).
-    static void DrawInCell(platform::PaintCanvas& canvas, const QRect& rect, const cmcCellObj* cell, const Segchar& segchar,
-                           std::span<const std::uint8_t> bytes, int length, int columns,
+    static void DrawInCell(platform::PaintCanvas& canvas, const QRect& rect, const cmcCellObj* cell,
+                           const Segchar& segchar, std::span<const std::uint8_t> bytes, int length, int columns,
                            const std::uint8_t* userGlyphs);
 };

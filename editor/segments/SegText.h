@@ -23,10 +23,22 @@ constexpr int kUserGlyphTableOffset = 480;
 // Texts are escaped and read back up to this many bytes (characters of the typed form).
 constexpr std::size_t kMaxText = 255;
 
-constexpr bool IsUserCode(std::uint8_t c) { return c >= 16 && c <= 31; }
-constexpr bool NeedsEscape(std::uint8_t c) { return (c >= 16 && c <= 31) || c >= 127; }
-constexpr bool IsTextChar(std::uint8_t c) { return c >= 32; }
-constexpr bool IsNibble(std::uint8_t c) { return c <= 15; }
+constexpr bool IsUserCode(std::uint8_t c)
+{
+    return c >= 16 && c <= 31;
+}
+constexpr bool NeedsEscape(std::uint8_t c)
+{
+    return (c >= 16 && c <= 31) || c >= 127;
+}
+constexpr bool IsTextChar(std::uint8_t c)
+{
+    return c >= 32;
+}
+constexpr bool IsNibble(std::uint8_t c)
+{
+    return c <= 15;
+}
 
 // The one reader and writer of user glyphs, used by every display text and by the
 // user-character cell alike: entry (code - 16) of the table, low byte first, as the image
@@ -34,8 +46,14 @@ constexpr bool IsNibble(std::uint8_t c) { return c <= 15; }
 std::uint16_t UserGlyph(const std::uint8_t* table, std::uint8_t code);
 void SetUserGlyph(std::uint8_t* table, std::uint8_t code, std::uint16_t glyph);
 // The user glyph table in a memory image.
-inline std::uint8_t* UserGlyphTable(std::uint8_t* image) { return image + kUserGlyphTableOffset; }
-inline const std::uint8_t* UserGlyphTable(const std::uint8_t* image) { return image + kUserGlyphTableOffset; }
+inline std::uint8_t* UserGlyphTable(std::uint8_t* image)
+{
+    return image + kUserGlyphTableOffset;
+}
+inline const std::uint8_t* UserGlyphTable(const std::uint8_t* image)
+{
+    return image + kUserGlyphTableOffset;
+}
 
 // The glyph of a built-in character; blank outside 32..126.
 std::uint16_t BuiltInGlyph(std::uint8_t code);

@@ -64,4 +64,3 @@ private:
     int minY_ = 999999999;
     int maxY_ = -999999999;
 };
-

@@ -149,8 +149,8 @@ cuiFSegText::cuiFSegText(const cmcCellCapsule& capsule, KlonraContext& context, 
     connect(cancel_, &QPushButton::clicked, this, [this] { Cancel(); });
 
     // The cursor starts on a character of the text, not on the (often empty) first cell.
-    sheet_ = new cuiSheet(sheetPanel, &Opener(), Flex0, StartCharacter(buffer_, selectAll), context, "GI_Sheet_Sel_Text",
-                          nullptr);
+    sheet_ = new cuiSheet(sheetPanel, &Opener(), Flex0, StartCharacter(buffer_, selectAll), context,
+                          "GI_Sheet_Sel_Text", nullptr);
     Own(form, sheet_);
     sheet_->SetSheetName("GI_Sheet_Sel_Text");
     sheet_->SetBehaviour(&cuiFSegText::SheetBehaviour, this);
@@ -178,7 +178,9 @@ cuiFSegText::cuiFSegText(const cmcCellCapsule& capsule, KlonraContext& context, 
         const bool barShown = grid->verticalScrollBar()->isVisibleTo(grid);
         const bool barNeeded = rows < grid->RowCount();
         width += grid->ColumnSpan(0, grid->ColCount()) - grid->viewport()->width() +
-                 (barNeeded == barShown ? 0 : barNeeded ? scrollBar : -scrollBar);
+            (barNeeded == barShown ? 0
+                 : barNeeded       ? scrollBar
+                                   : -scrollBar);
         height += grid->RowSpan(0, rows) - grid->viewport()->height();
     }
     form->setGeometry(PopupAtCell(capsule).Place(width, height));
@@ -283,7 +285,8 @@ CellAnswer cuiFSegText::SheetBehaviour(void* data, cmcCellCapsule& capsule, int 
     if (executeFlag == 0) {
         if (capsule.paintCanvas != nullptr && capsule.rect != nullptr) {
             const std::uint8_t one[] = {code};
-            SegPainter::DrawInCell(*capsule.paintCanvas, *capsule.rect, cell, self->segchar_, one, 1, 1, self->userGlyphs_);
+            SegPainter::DrawInCell(*capsule.paintCanvas, *capsule.rect, cell, self->segchar_, one, 1, 1,
+                                   self->userGlyphs_);
         }
         return CellAnswer::kDone;
     }

@@ -69,7 +69,8 @@ void SheetCursor::Target(int col, int row, int dx, int dy, bool wrap, int& toCol
             for (int candidate = along + step; candidate >= 0 && candidate < length && !found; candidate += step) {
                 int best = -1;
                 for (int o = 0; o < across; ++o) {
-                    if (selectable(candidate, o) && (best < 0 || std::abs(o - remembered) < std::abs(best - remembered)))
+                    if (selectable(candidate, o) &&
+                        (best < 0 || std::abs(o - remembered) < std::abs(best - remembered)))
                         best = o;
                 }
                 if (best >= 0) {
@@ -105,8 +106,8 @@ void SheetCursor::Extend(int col, int row, int newCol, int newRow, bool shift)
 {
     const bool moves = newCol != col || newRow != row;
     const bool possible = ((layout_.MultiSelect() != SheetLayout::kMultiNone && moves) || SelectionActive()) &&
-                          layout_.CellSlot(col, row).Has(clsSheetCellId::kMultiSelectable) &&
-                          layout_.CellSlot(newCol, newRow).Has(clsSheetCellId::kMultiSelectable);
+        layout_.CellSlot(col, row).Has(clsSheetCellId::kMultiSelectable) &&
+        layout_.CellSlot(newCol, newRow).Has(clsSheetCellId::kMultiSelectable);
     if (!shift || !possible || anchorCol_ < 0 || anchorRow_ < 0)
         SetAnchor(newCol, newRow);
     if (shift && possible) {
@@ -119,7 +120,7 @@ void SheetCursor::Extend(int col, int row, int newCol, int newRow, bool shift)
         for (int r = boxTop; r <= boxBottom; ++r) {
             for (int c = boxLeft; c <= boxRight; ++c) {
                 const bool between = c >= std::min(anchorCol_, newCol) && c <= std::max(anchorCol_, newCol) &&
-                                     r >= std::min(anchorRow_, newRow) && r <= std::max(anchorRow_, newRow);
+                    r >= std::min(anchorRow_, newRow) && r <= std::max(anchorRow_, newRow);
                 SetSelected(c, r, between);
             }
         }

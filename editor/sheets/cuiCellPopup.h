@@ -66,16 +66,8 @@ protected:
     void Release();
 
     // The pop-up of this kind open now (the last one opened while it lives), or none.
-    template <class Kind>
-    void MarkOpened()
-    {
-        LastOpened<Kind>() = this;
-    }
-    template <class Kind>
-    static Kind* OpenedOf()
-    {
-        return static_cast<Kind*>(LastOpened<Kind>().data());
-    }
+    template <class Kind> void MarkOpened() { LastOpened<Kind>() = this; }
+    template <class Kind> static Kind* OpenedOf() { return static_cast<Kind*>(LastOpened<Kind>().data()); }
 
     CellAnswer RunBehaviour(cmcCellCapsule& capsule, int executeFlag) const;
     cmcCellCapsule& Opener() { return opener_; }
@@ -83,8 +75,7 @@ protected:
     QWidget* Window() const { return form_; }
 
 private:
-    template <class Kind>
-    static QPointer<cuiCellPopup>& LastOpened()
+    template <class Kind> static QPointer<cuiCellPopup>& LastOpened()
     {
         static QPointer<cuiCellPopup> last;
         return last;

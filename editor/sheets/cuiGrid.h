@@ -31,8 +31,8 @@ public:
     enum ScrollBars { kNoScrollBars, kBothScrollBars };
 
     // The canvas paints on the viewport; the rectangle is the cell's.
-    using DrawCellEvent =
-        std::function<void(cuiGrid& grid, platform::PaintCanvas& canvas, int col, int row, const QRect& rect, unsigned state)>;
+    using DrawCellEvent = std::function<void(cuiGrid& grid, platform::PaintCanvas& canvas, int col, int row,
+                                             const QRect& rect, unsigned state)>;
     // canSelect starts true; the event may clear it to refuse the move.
     using SelectCellEvent = std::function<void(cuiGrid& grid, int col, int row, bool& canSelect)>;
     using MovedEvent = std::function<void(cuiGrid& grid, int from, int to)>;
@@ -148,7 +148,10 @@ public:
     const QRect& DamagedRect() const { return damaged_; }
 
     // Test hook: told every cell that InvalidateCell is asked to repaint.
-    void SetInvalidateObserver(std::function<void(int col, int row)> observer) { invalidateObserver_ = std::move(observer); }
+    void SetInvalidateObserver(std::function<void(int col, int row)> observer)
+    {
+        invalidateObserver_ = std::move(observer);
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -215,8 +215,8 @@ void cuiMenu::RefreshItem(QAction* item)
         item->setChecked(false);
         return;
     }
-    cell->cellFlags = static_cast<std::uint8_t>(cell->cellFlags & ~(cmcCellObj::kFlag0 | cmcCellObj::kFlag1 |
-                                                                     cmcCellObj::kFlag2 | cmcCellObj::kFlag3));
+    cell->cellFlags = static_cast<std::uint8_t>(
+        cell->cellFlags & ~(cmcCellObj::kFlag0 | cmcCellObj::kFlag1 | cmcCellObj::kFlag2 | cmcCellObj::kFlag3));
     refreshCapsule_.eventCode = cmcCellCapsule::kEvaluate;
     indActiveCell::cellBehaviour(&context_, refreshCapsule_, 0);
     const bool checked = cell->HasCellFlag(cmcCellObj::kFlag0);

@@ -292,7 +292,9 @@ void cuiSheet::BuildTitle(QVBoxLayout& frameLayout)
 
 void cuiSheet::HookGrid()
 {
-    grid_->OnSelectCell = [this](cuiGrid&, int col, int row, bool& canSelect) { OnGridSelectCell(col, row, canSelect); };
+    grid_->OnSelectCell = [this](cuiGrid&, int col, int row, bool& canSelect) {
+        OnGridSelectCell(col, row, canSelect);
+    };
     grid_->OnDrawCell = [this](cuiGrid& grid, platform::PaintCanvas& canvas, int col, int row, const QRect& rect,
                                unsigned) {
         PaintCell(canvas, col, row, rect);
@@ -310,7 +312,9 @@ void cuiSheet::HookGrid()
     grid_->OnMouseDown = [this](cuiGrid&, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
         OnGridMouseDown(button, x, y);
     };
-    grid_->OnMouseUp = [this](cuiGrid&, Qt::MouseButton button, Qt::KeyboardModifiers, int, int) { OnGridMouseUp(button); };
+    grid_->OnMouseUp = [this](cuiGrid&, Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
+        OnGridMouseUp(button);
+    };
     grid_->OnMouseMove = [this](cuiGrid&, Qt::KeyboardModifiers, int x, int y) { OnGridMouseMove(x, y); };
     grid_->OnDblClick = [this](cuiGrid&, int x, int y) { OnGridDblClick(x, y); };
     grid_->OnContextMenu = [this](cuiGrid&, bool byKeyboard, QPoint at) { OnGridContextMenu(byKeyboard, at); };
@@ -615,8 +619,9 @@ void cuiSheet::DrawCellContent(platform::PaintCanvas& canvas, int col, int row, 
         paintCapsule_.canvas = canvas.Painter();
         paintCapsule_.paintCanvas = &canvas;
         paintCapsule_.rect = &rect;
-        paintCapsule_.flags = static_cast<std::uint8_t>(paintCapsule_.flags | (highlighted ? cmcCellCapsule::kCurrent : 0) |
-                                                        (printing ? cmcCellCapsule::kPrinting : 0));
+        paintCapsule_.flags =
+            static_cast<std::uint8_t>(paintCapsule_.flags | (highlighted ? cmcCellCapsule::kCurrent : 0) |
+                                      (printing ? cmcCellCapsule::kPrinting : 0));
         behaviour_(behaviourData_, paintCapsule_, kEvaluateFlag);
         text = paintCapsule_.outputText;
     }
@@ -689,8 +694,9 @@ void cuiSheet::DrawMark(platform::PaintCanvas& canvas, const cmcCellObj& cell, c
     const int size = printing ? rect.height() / 2 : images_->Width();
     auto position = static_cast<MarkPosition>(paintCapsule_.markPosition);
     if (position == MarkPosition::kByTheText)
-        position = (cell.layoutFlags & cmcCellObj::kAlignHMask) == cmcCellObj::kAlignRight ? MarkPosition::kLeft
-                                                                                          : MarkPosition::kAfterTheText;
+        position = (cell.layoutFlags & cmcCellObj::kAlignHMask) == cmcCellObj::kAlignRight
+            ? MarkPosition::kLeft
+            : MarkPosition::kAfterTheText;
     int x = right - size - 1;
     if (position == MarkPosition::kLeft)
         x = left + size / 8;
@@ -700,7 +706,8 @@ void cuiSheet::DrawMark(platform::PaintCanvas& canvas, const cmcCellObj& cell, c
         DrawPrintedMark(canvas, error, x, bottom - 1 - size, size);
     else
         images_->Draw(canvas, error ? kErrorImage : kWarningImage, x, bottom - 1 - images_->Height());
-    paintCapsule_.flags = static_cast<std::uint8_t>(paintCapsule_.flags & ~(cmcCellCapsule::kError | cmcCellCapsule::kWarning));
+    paintCapsule_.flags =
+        static_cast<std::uint8_t>(paintCapsule_.flags & ~(cmcCellCapsule::kError | cmcCellCapsule::kWarning));
 }
 
 void cuiSheet::DrawPrintedMark(platform::PaintCanvas& canvas, bool error, int x, int y, int size)
@@ -935,13 +942,15 @@ void cuiSheet::RedrawRelated(const cmcCellObj& cell, int mask)
             const cmcCellObj& other = CellAt(c, r);
             const bool hasId = other.cellId != CL_NoCellId;
             const bool indexed = byIndex && hasId;
-            const bool match =
-                ((mask & indActiveCell::kRedrawSameCell) != 0 && other.cellId == cell.cellId && other.index == cell.index) ||
+            const bool match = ((mask & indActiveCell::kRedrawSameCell) != 0 && other.cellId == cell.cellId &&
+                                other.index == cell.index) ||
                 ((mask & indActiveCell::kRedrawSameCategory) != 0 && other.category == cell.category) ||
                 ((mask & indActiveCell::kRedrawSameCellId) != 0 && other.cellId == cell.cellId) ||
                 ((mask & indActiveCell::kRedrawSameIndex) != 0 && indexed && other.index == cell.index) ||
-                ((mask & indActiveCell::kRedrawNeighbours) != 0 && hasId && other.category == cell.category && std::abs(other.index - cell.index) <= 1) ||
-                ((mask & indActiveCell::kRedrawAll) != 0 && hasId) || ((mask & indActiveCell::kRedrawIndexAtLeast) != 0 && indexed && other.index >= cell.index) ||
+                ((mask & indActiveCell::kRedrawNeighbours) != 0 && hasId && other.category == cell.category &&
+                 std::abs(other.index - cell.index) <= 1) ||
+                ((mask & indActiveCell::kRedrawAll) != 0 && hasId) ||
+                ((mask & indActiveCell::kRedrawIndexAtLeast) != 0 && indexed && other.index >= cell.index) ||
                 ((mask & indActiveCell::kRedrawIndexAtMost) != 0 && indexed && other.index <= cell.index);
             if (match)
                 grid_->InvalidateCell(c, r);
@@ -995,18 +1004,20 @@ void cuiSheet::UpdateContextMenu(int col, int row, bool force)
         // The menu's entries come from the layout's texts, which a pop-up may have of its own.
         menuContext_ = context_;
         menuContext_.texts = &layout_->Texts();
-        contextMenu_ = std::make_unique<cuiMenu>(grid_, popupMenu_, menuContext_, name, [this](cuiMenu&, QAction* item) {
-            // The item's tag holds its cell, also for the items the main menu mirrors.
-            const auto* tagged = item != nullptr ? reinterpret_cast<const cmcCellObj*>(item->data().value<quintptr>()) : nullptr;
-            if (tagged == nullptr)
-                return;
-            const int command = tagged->cellId;
-            // Run once the menu has let go of the item: the cell may rebuild the menus.
-            QTimer::singleShot(0, this, [this, command] {
-                if (!disposed_ && grid_ != nullptr)
-                    RunCell(Col(), Row(), cmcCellCapsule::kEvaluate, command, nullptr);
+        contextMenu_ =
+            std::make_unique<cuiMenu>(grid_, popupMenu_, menuContext_, name, [this](cuiMenu&, QAction* item) {
+                // The item's tag holds its cell, also for the items the main menu mirrors.
+                const auto* tagged =
+                    item != nullptr ? reinterpret_cast<const cmcCellObj*>(item->data().value<quintptr>()) : nullptr;
+                if (tagged == nullptr)
+                    return;
+                const int command = tagged->cellId;
+                // Run once the menu has let go of the item: the cell may rebuild the menus.
+                QTimer::singleShot(0, this, [this, command] {
+                    if (!disposed_ && grid_ != nullptr)
+                        RunCell(Col(), Row(), cmcCellCapsule::kEvaluate, command, nullptr);
+                });
             });
-        });
         contextMenu_->Build();
         if (cmcEvMan* bus = context_.Bus())
             bus->SendText(EvRebuildSubmenu, reinterpret_cast<std::intptr_t>(contextMenu_.get()), kEditMenuCellId, name);
@@ -1198,7 +1209,8 @@ void cuiSheet::OnGridSelectCell(int col, int row, bool& canSelect)
     }
     ClearStatus();
     if (!cursor_.ColumnChange())
-        canSelect = IsSelectable(col, row) && (!SelectionActive() || CellSlot(col, row).Has(clsSheetCellId::kMultiSelectable));
+        canSelect =
+            IsSelectable(col, row) && (!SelectionActive() || CellSlot(col, row).Has(clsSheetCellId::kMultiSelectable));
     if (canSelect) {
         if (col != Col() || row != Row()) {
             const cmcCellObj& cell = CellAt(col, row);
@@ -1368,8 +1380,9 @@ void cuiSheet::OnEvent(void* data, const cmcEvent& event)
     const int value = static_cast<int>(event.integer);
     switch (event.type) {
     case EvAskCurrentCell:
-        if (sheet->popupMenu_ != nullptr && event.pointer == reinterpret_cast<std::intptr_t>(sheet->popupMenu_.data()) &&
-            sheet->layout_->HasCells() && sheet->grid_ != nullptr) {
+        if (sheet->popupMenu_ != nullptr &&
+            event.pointer == reinterpret_cast<std::intptr_t>(sheet->popupMenu_.data()) && sheet->layout_->HasCells() &&
+            sheet->grid_ != nullptr) {
             if (cmcEvMan* bus = sheet->context_.Bus())
                 bus->AnswerObject(cmcCellObj(sheet->CellAt(sheet->Col(), sheet->Row())));
         }

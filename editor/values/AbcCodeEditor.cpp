@@ -60,7 +60,7 @@ EditResult AbcCodeEditor::Edit(ValueEditorHost& host, cmcCellCapsule& capsule, i
         EditorProtocol::OpenEditorWithKey(capsule, result, key);
         return result;
     }
-    EditorProtocol::Show(capsule, IsCode(value) ? std::to_string(value)
-                                                : host.LayoutCache().ValueText(kItemList, Flex0, value));
+    EditorProtocol::Show(capsule,
+                         IsCode(value) ? std::to_string(value) : host.LayoutCache().ValueText(kItemList, Flex0, value));
     return result;
 }

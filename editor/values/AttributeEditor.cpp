@@ -23,11 +23,21 @@ EditResult AttributeEditor::Edit(ValueEditorHost& host, cmcCellCapsule& capsule,
         if (choice->cellId == Flex0 && choice->index >= 1 && choice->index <= 5) {
             int a = attributes;
             switch (choice->index) {
-            case 1: a |= datCh::kAttrByte329; break;
-            case 2: a |= datCh::kAttrByte330; break;
-            case 3: a = (a | datCh::kAttrByte328) & ~datCh::kAttrNo338; break;
-            case 4: a = (a & ~datCh::kAttrByte328) | datCh::kAttrNo338; break;
-            default: a ^= datCh::kAttrBankFlag; break;
+            case 1:
+                a |= datCh::kAttrByte329;
+                break;
+            case 2:
+                a |= datCh::kAttrByte330;
+                break;
+            case 3:
+                a = (a | datCh::kAttrByte328) & ~datCh::kAttrNo338;
+                break;
+            case 4:
+                a = (a & ~datCh::kAttrByte328) | datCh::kAttrNo338;
+                break;
+            default:
+                a ^= datCh::kAttrBankFlag;
+                break;
             }
             attributes = static_cast<std::uint8_t>(a);
             host.PostEvent(EvRebuildBankNodes);

@@ -2,8 +2,7 @@
 
 #include "editor/values/ListEditor.h"
 
-EditResult BitEditor::Edit(ValueEditorHost& host, cmcCellCapsule& capsule, std::span<std::uint8_t> bytes,
-                           int bitNumber)
+EditResult BitEditor::Edit(ValueEditorHost& host, cmcCellCapsule& capsule, std::span<std::uint8_t> bytes, int bitNumber)
 {
     if (bitNumber < 0 || static_cast<std::size_t>(bitNumber / 8) >= bytes.size())
         return {};

@@ -33,7 +33,8 @@ EditResult DtmfDigitsEditor::Edit(cmcCellCapsule& capsule, std::span<std::uint8_
             if (NibbleOf(c) >= 0 && static_cast<int>(nibbles.size()) < max)
                 nibbles += static_cast<char>(NibbleOf(c));
         for (int n = 0; n < max; ++n)
-            SetNibble(digits.data(), n, n < static_cast<int>(nibbles.size()) ? nibbles[static_cast<std::size_t>(n)] : 0);
+            SetNibble(digits.data(), n,
+                      n < static_cast<int>(nibbles.size()) ? nibbles[static_cast<std::size_t>(n)] : 0);
         count = static_cast<std::uint8_t>(nibbles.size());
         result.changed = true;
     }

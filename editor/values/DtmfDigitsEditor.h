@@ -13,6 +13,5 @@ public:
     // Typed digits, letters A..F and '*' (E) and '#' (F), up to maxDigits of them, replace all
     // maxDigits nibbles (the rest cleared) and set the count. The count is held at maxDigits.
     // Space and Backspace act as Enter; Enter, a hex digit, '*' or '#' opens the in-place editor.
-    static EditResult Edit(cmcCellCapsule& capsule, std::span<std::uint8_t> digits, std::uint8_t& count,
-                           int maxDigits);
+    static EditResult Edit(cmcCellCapsule& capsule, std::span<std::uint8_t> digits, std::uint8_t& count, int maxDigits);
 };

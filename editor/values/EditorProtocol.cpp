@@ -4,7 +4,6 @@
 #include "core/cmcCellCapsule.h"
 #include "core/cmcCellObj.h"
 
-
 const cmcCellObj* EditorProtocol::PopupChoice(const cmcCellCapsule& capsule)
 {
     if (capsule.inputKind != InputKind::kPicked || capsule.context == nullptr)

@@ -38,8 +38,7 @@ public:
     static void Show(cmcCellCapsule& capsule, std::string text, int selStart, int selLength);
 
     // Asks for the in-place editor with the text and the selection.
-    static void OpenEditor(cmcCellCapsule& capsule, EditResult& result, std::string text, int selStart,
-                           int selLength);
+    static void OpenEditor(cmcCellCapsule& capsule, EditResult& result, std::string text, int selStart, int selLength);
     // With the text selected whole.
     static void OpenEditorSelected(cmcCellCapsule& capsule, EditResult& result, std::string text);
     // With the typed character as its text and the caret behind it.

@@ -30,7 +30,8 @@ EditResult HexStringEditor::Edit(cmcCellCapsule& capsule, std::span<std::uint8_t
     const int key = EditorProtocol::ActingKey(capsule);
     if (key == EditorProtocol::kSpace || key == EditorProtocol::kBackspace || key == EditorProtocol::kEnter)
         EditorProtocol::OpenEditorSelected(capsule, result, text);
-    else if ((key >= '0' && key <= '9') || (key > 0 && key < 128 && letters.find(static_cast<char>(key)) != std::string_view::npos))
+    else if ((key >= '0' && key <= '9') ||
+             (key > 0 && key < 128 && letters.find(static_cast<char>(key)) != std::string_view::npos))
         EditorProtocol::OpenEditorWithKey(capsule, result, key);
     return result;
 }

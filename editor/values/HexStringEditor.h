@@ -12,6 +12,5 @@ class HexStringEditor {
 public:
     // Typed digits (and letters A..F when allowed) are padded with leading zeros to n digits
     // and cut to n. Space and Backspace act as Enter; Enter or a digit opens the in-place editor.
-    static EditResult Edit(cmcCellCapsule& capsule, std::span<std::uint8_t> bytes, int digitCount,
-                           bool lettersAllowed);
+    static EditResult Edit(cmcCellCapsule& capsule, std::span<std::uint8_t> bytes, int digitCount, bool lettersAllowed);
 };

@@ -13,6 +13,5 @@ public:
     // adds 1 and Backspace subtracts 1, past a bound to the other one, or, with noWrap,
     // stopping at it. A digit, '-' (when low is negative) or Enter opens the in-place editor.
     static EditResult Edit(cmcCellCapsule& capsule, int& value, int low, int high, bool noWrap = false);
-    static EditResult EditByte(cmcCellCapsule& capsule, std::uint8_t& value, int low, int high,
-                               bool noWrap = false);
+    static EditResult EditByte(cmcCellCapsule& capsule, std::uint8_t& value, int low, int high, bool noWrap = false);
 };

@@ -35,7 +35,8 @@ EditResult KeyAssignmentEditor::Edit(ValueEditorHost& host, cmcCellCapsule& caps
     const int bit = OptionBit(function);
     if (choice != nullptr && choice->cellId == FlexKeyOpt) {
         if (bit >= 0) {
-            optionByte = static_cast<std::uint8_t>(choice->index != 0 ? optionByte | 1 << bit : optionByte & ~(1 << bit));
+            optionByte =
+                static_cast<std::uint8_t>(choice->index != 0 ? optionByte | 1 << bit : optionByte & ~(1 << bit));
             result.changed = true;
             if (capsule.redrawCallback != nullptr)
                 capsule.redrawCallback(capsule.redrawData, capsule, kRedrawAll);

@@ -93,8 +93,8 @@ EditResult ListEditor::EditByte(ValueEditorHost& host, cmcCellCapsule& capsule, 
     return result;
 }
 
-EditResult ListEditor::EditTyped(ValueEditorHost& host, cmcCellCapsule& capsule, int& value,
-                                 std::string_view listName, int listCellId)
+EditResult ListEditor::EditTyped(ValueEditorHost& host, cmcCellCapsule& capsule, int& value, std::string_view listName,
+                                 int listCellId)
 {
     if (EditorProtocol::HasTypedText(capsule)) {
         EditResult result;

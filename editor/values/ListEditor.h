@@ -27,8 +27,8 @@ public:
     // begins with the nearest number (the first of equally near ones). A text of two or more
     // characters beginning with "OF" counts as 0; one beginning with another "O" changes
     // nothing. A digit, 'o' or 'O' opens the in-place editor with it.
-    static EditResult EditTyped(ValueEditorHost& host, cmcCellCapsule& capsule, int& value,
-                                std::string_view listName, int listCellId = Flex0);
+    static EditResult EditTyped(ValueEditorHost& host, cmcCellCapsule& capsule, int& value, std::string_view listName,
+                                int listCellId = Flex0);
 
     // The value the step places away in the list's order, loading the list first; the value
     // itself when the list is empty.

@@ -156,8 +156,8 @@ EditResult ToneEditor::EditOne(ValueEditorHost& host, cmcCellCapsule& capsule, d
     return result;
 }
 
-EditResult ToneEditor::Edit(ValueEditorHost& host, cmcCellCapsule& capsule, datCh::Tone& receive,
-                            datCh::Tone& transmit, bool editTransmit)
+EditResult ToneEditor::Edit(ValueEditorHost& host, cmcCellCapsule& capsule, datCh::Tone& receive, datCh::Tone& transmit,
+                            bool editTransmit)
 {
     EditorProtocol::Align(capsule, cmcCellObj::kAlignRight);
     if (!editTransmit) {

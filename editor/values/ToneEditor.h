@@ -21,8 +21,8 @@ public:
     // two or more characters are typed). Editing the receive tone while the transmit tone was
     // equal to it makes the transmit tone follow; a transmit tone that is on and equal to the
     // receive tone shows "<-" centred.
-    static EditResult Edit(ValueEditorHost& host, cmcCellCapsule& capsule, datCh::Tone& receive,
-                           datCh::Tone& transmit, bool editTransmit);
+    static EditResult Edit(ValueEditorHost& host, cmcCellCapsule& capsule, datCh::Tone& receive, datCh::Tone& transmit,
+                           bool editTransmit);
 
     // "754i", "023N".
     static std::string DigitalText(const datCh::Tone& tone);

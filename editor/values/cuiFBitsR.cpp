@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr int kBorder = 5;     // around the sheet and around the buttons
-constexpr int kButtonGap = 8;  // between OK and Cancel
+constexpr int kBorder = 5; // around the sheet and around the buttons
+constexpr int kButtonGap = 8; // between OK and Cancel
 constexpr int kBevel = 2;
 const char* const kLayout = "GI_Sheet_FBitsR";
 
@@ -33,7 +33,8 @@ std::string Label(int bit, int last, std::uint8_t labelMode)
         char digits[16];
         const auto end = std::to_chars(digits, digits + sizeof digits, bit, 16).ptr;
         std::string text(digits, end);
-        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
         return text;
     }
     case cuiFBitsR::kLabelTenAsZero:
@@ -220,7 +221,8 @@ CellAnswer cuiFBitsR::SheetCell(void* data, cmcCellCapsule& capsule, int execute
         return CellAnswer::kDone;
     const unsigned bit = 1U << (kMaxBits - m);
     auto value = static_cast<unsigned>(self->pattern_);
-    const bool toggle = executeFlag != 0 && (capsule.eventCode == ' ' || capsule.eventCode == cmcCellCapsule::kClickSelected);
+    const bool toggle =
+        executeFlag != 0 && (capsule.eventCode == ' ' || capsule.eventCode == cmcCellCapsule::kClickSelected);
     if (toggle) {
         value ^= bit;
         self->pattern_ = static_cast<int>(value);

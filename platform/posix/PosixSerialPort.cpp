@@ -24,17 +24,28 @@ constexpr int kMaxDrainMs = 2000;
 speed_t StandardSpeed(int baud)
 {
     switch (baud) {
-    case 300: return B300;
-    case 600: return B600;
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    default: return B0;
+    case 300:
+        return B300;
+    case 600:
+        return B600;
+    case 1200:
+        return B1200;
+    case 2400:
+        return B2400;
+    case 4800:
+        return B4800;
+    case 9600:
+        return B9600;
+    case 19200:
+        return B19200;
+    case 38400:
+        return B38400;
+    case 57600:
+        return B57600;
+    case 115200:
+        return B115200;
+    default:
+        return B0;
     }
 }
 
@@ -81,7 +92,8 @@ bool PosixSerialPort::Open(const std::string& path, const SerialSettings& settin
     if (fd_ < 0)
         return Fail("cannot open", errno);
     if (::flock(fd_, LOCK_EX | LOCK_NB) != 0)
-        return Fail(errno == EWOULDBLOCK ? "in use by another program" : "cannot lock", errno == EWOULDBLOCK ? 0 : errno);
+        return Fail(errno == EWOULDBLOCK ? "in use by another program" : "cannot lock",
+                    errno == EWOULDBLOCK ? 0 : errno);
     if (!Configure(settings))
         return false;
     baud_ = settings.baud;
@@ -108,10 +120,18 @@ bool PosixSerialPort::Configure(const SerialSettings& settings)
     tio.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS | PARENB | CSTOPB | CSIZE);
     tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
     switch (settings.dataBits) {
-    case 5: tio.c_cflag |= CS5; break;
-    case 6: tio.c_cflag |= CS6; break;
-    case 7: tio.c_cflag |= CS7; break;
-    default: tio.c_cflag |= CS8; break;
+    case 5:
+        tio.c_cflag |= CS5;
+        break;
+    case 6:
+        tio.c_cflag |= CS6;
+        break;
+    case 7:
+        tio.c_cflag |= CS7;
+        break;
+    default:
+        tio.c_cflag |= CS8;
+        break;
     }
     if (settings.stopBits == SerialSettings::StopBits::Two)
         tio.c_cflag |= CSTOPB;
@@ -178,7 +198,8 @@ int PosixSerialPort::Write(const std::uint8_t* bytes, int n, int timeoutMs)
             break;
         }
         // The device's buffer is full: wait for room until the time-out.
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             error_ = path_ + ": write timed out";
             break;

@@ -2,7 +2,8 @@
 
 namespace platform {
 
-MessageBoxAnswer ScriptedMessageBoxService::Show(const std::string& text, const std::string& caption, unsigned flags, QWidget* owner)
+MessageBoxAnswer ScriptedMessageBoxService::Show(const std::string& text, const std::string& caption, unsigned flags,
+                                                 QWidget* owner)
 {
     shown_.push_back({text, caption, flags, owner});
     if (!answers_.empty()) {

@@ -29,7 +29,8 @@ std::string ScriptedPrinterDialogService::Verify() const
     if (!answers_.empty())
         problems += std::to_string(answers_.size()) + " printer set-up answer(s) left unused";
     if (unscripted_ > 0)
-        problems += (problems.empty() ? "" : "; ") + std::to_string(unscripted_) + " unscripted printer set-up dialog(s)";
+        problems +=
+            (problems.empty() ? "" : "; ") + std::to_string(unscripted_) + " unscripted printer set-up dialog(s)";
     return problems;
 }
 

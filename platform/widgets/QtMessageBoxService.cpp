@@ -53,7 +53,8 @@ QMessageBox::Icon IconOf(unsigned flags)
 
 } // namespace
 
-MessageBoxAnswer QtMessageBoxService::Show(const std::string& text, const std::string& caption, unsigned flags, QWidget* owner)
+MessageBoxAnswer QtMessageBoxService::Show(const std::string& text, const std::string& caption, unsigned flags,
+                                           QWidget* owner)
 {
     QMessageBox box(IconOf(flags), ToQString(caption), ToQString(text), QMessageBox::NoButton,
                     owner != nullptr ? owner : QApplication::activeWindow());

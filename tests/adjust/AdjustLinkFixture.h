@@ -53,7 +53,10 @@ protected:
         EXPECT_FALSE(sequence_->OpRunning());
     }
 
-    static ByteString RadioFrame(int command, const ByteString& body) { return ScriptedRadio::RadioFrame(command, body); }
+    static ByteString RadioFrame(int command, const ByteString& body)
+    {
+        return ScriptedRadio::RadioFrame(command, body);
+    }
     static ByteString E1(int model1 = 0x26, int model2 = 0x22, int sub1 = 0x01, int byte35 = 0x02)
     {
         return ScriptedRadio::E1(model1, model2, sub1, byte35);

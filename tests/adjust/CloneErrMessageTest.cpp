@@ -6,8 +6,9 @@ namespace {
 
 TEST(CloneErrMessage, FirstMatchingCauseWins)
 {
-    const std::string checks = "\r\n\r\nCheck the following:\r\n- The COM port settings.\r\n- Cloning cable connections.\r\n"
-                               "- Transceiver power is ON.";
+    const std::string checks =
+        "\r\n\r\nCheck the following:\r\n- The COM port settings.\r\n- Cloning cable connections.\r\n"
+        "- Transceiver power is ON.";
     struct Case {
         const char* name;
         bool cannotOpen;
@@ -29,7 +30,8 @@ TEST(CloneErrMessage, FirstMatchingCauseWins)
          "- The revision number of the transceiver."},
         {"model", false, false, 0, 1, "Cannot Clone." + checks},
         {"nothing recorded", false, false, 0, 0,
-         "Communication failed.\r\n\r\nCheck the following:\r\n- Cloning cable connections.\r\n- Transceiver power is ON."},
+         "Communication failed.\r\n\r\nCheck the following:\r\n- Cloning cable connections.\r\n- Transceiver power is "
+         "ON."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

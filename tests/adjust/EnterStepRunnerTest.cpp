@@ -27,24 +27,43 @@ TEST(EnterStepRunner, RunsAStepInTheSharedFrame)
         std::optional<int> readAsked;
         std::optional<Sub> wentTo;
     } cases[] = {
-        {"busy: nothing happens", true, 2, true, false, Answer::GoTo(Sub::kSweepRow),
-         false, false, {}, {}},
-        {"no reading: acts and goes on", false, kNoRead, true, false, Answer::GoTo(Sub::kSweepClear),
-         true, true, {}, Sub::kSweepClear},
-        {"no reading: an earlier failure does not stop it", false, kNoRead, true, true, Answer::GoTo(Sub::kTxfFirstValue),
-         true, true, {}, Sub::kTxfFirstValue},
-        {"reading not in yet: waits", false, 1, false, false, Answer::GoTo(Sub::kTxfWatch),
-         false, false, 1, {}},
-        {"unusable reading: done, stays, no action", false, 3, true, true, Answer::GoTo(Sub::kLevelEnd),
-         true, false, 3, {}},
-        {"reading in: acts and goes on", false, 2, true, false, Answer::GoTo(Sub::kSweepRow),
-         true, true, 2, Sub::kSweepRow},
-        {"action not done: runs again", false, kNoRead, true, false, Answer::Again(),
-         false, true, {}, {}},
-        {"action stops: done, stays", false, 1, true, false, Answer::Stop(),
-         true, true, 1, {}},
-        {"procedure ends", false, kNoRead, true, false, Answer::GoTo(Sub::kNone),
-         true, true, {}, Sub::kNone},
+        {"busy: nothing happens", true, 2, true, false, Answer::GoTo(Sub::kSweepRow), false, false, {}, {}},
+        {"no reading: acts and goes on",
+         false,
+         kNoRead,
+         true,
+         false,
+         Answer::GoTo(Sub::kSweepClear),
+         true,
+         true,
+         {},
+         Sub::kSweepClear},
+        {"no reading: an earlier failure does not stop it",
+         false,
+         kNoRead,
+         true,
+         true,
+         Answer::GoTo(Sub::kTxfFirstValue),
+         true,
+         true,
+         {},
+         Sub::kTxfFirstValue},
+        {"reading not in yet: waits", false, 1, false, false, Answer::GoTo(Sub::kTxfWatch), false, false, 1, {}},
+        {"unusable reading: done, stays, no action",
+         false,
+         3,
+         true,
+         true,
+         Answer::GoTo(Sub::kLevelEnd),
+         true,
+         false,
+         3,
+         {}},
+        {"reading in: acts and goes on", false, 2, true, false, Answer::GoTo(Sub::kSweepRow), true, true, 2,
+         Sub::kSweepRow},
+        {"action not done: runs again", false, kNoRead, true, false, Answer::Again(), false, true, {}, {}},
+        {"action stops: done, stays", false, 1, true, false, Answer::Stop(), true, true, 1, {}},
+        {"procedure ends", false, kNoRead, true, false, Answer::GoTo(Sub::kNone), true, true, {}, Sub::kNone},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -52,10 +71,19 @@ TEST(EnterStepRunner, RunsAStepInTheSharedFrame)
         std::optional<Sub> wentTo;
         bool acted = false;
         const EnterStepRunner runner({.busy = [&] { return c.busy; },
-                                      .read = [&](int k) { readAsked = k; return c.readIn; },
+                                      .read =
+                                          [&](int k) {
+                                              readAsked = k;
+                                              return c.readIn;
+                                          },
                                       .failed = [&] { return c.failed; },
                                       .goTo = [&](Sub next) { wentTo = next; }});
-        EXPECT_EQ(runner.Run(c.read, [&] { acted = true; return c.answer; }), c.done);
+        EXPECT_EQ(runner.Run(c.read,
+                             [&] {
+                                 acted = true;
+                                 return c.answer;
+                             }),
+                  c.done);
         EXPECT_EQ(acted, c.acted);
         EXPECT_EQ(readAsked, c.readAsked);
         EXPECT_EQ(wentTo, c.wentTo);

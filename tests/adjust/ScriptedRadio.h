@@ -77,9 +77,11 @@ public:
     // What the radio says; empty functions keep it silent.
     std::function<ByteString()> answerInfo = [] { return E1(); };
     std::function<ByteString()> answerRead = [this] { return ImageFrames(image, 480); };
-    std::function<ByteString(const ByteString&)> answerAdjust = [this](const ByteString& frame) { return Adjust(frame); };
+    std::function<ByteString(const ByteString&)> answerAdjust = [this](const ByteString& frame) {
+        return Adjust(frame);
+    };
     // Converter values by channel; a channel not in the table is not answered.
-    std::map<int, int> converters = {{0, 176}, {3, 173}, {5, 48}, {4, 96}, {11, 110}, {12, 120},
+    std::map<int, int> converters = {{0, 176},  {3, 173},  {5, 48},   {4, 96},   {11, 110}, {12, 120},
                                      {13, 130}, {14, 140}, {15, 150}, {16, 160}, {17, 170}, {18, 180}};
     std::function<int(int channel, const ByteString& image)> converterHook;
 
@@ -98,7 +100,7 @@ private:
         const int command = frame[9];
         const int value = AsciiHexValue(frame[10], frame[11]);
         commands.push_back({command, value});
-        static const std::map<int, int> kAddress = {{0x04, 274}, {0x05, 79}, {0x06, 78}, {0x07, 77}, {0x08, 72},
+        static const std::map<int, int> kAddress = {{0x04, 274}, {0x05, 79},  {0x06, 78},  {0x07, 77}, {0x08, 72},
                                                     {0x09, 73},  {0x0A, 106}, {0x0B, 107}, {0x0C, 68}, {0x0D, 69},
                                                     {0x11, 76},  {0x12, 86},  {0x13, 87}};
         if (const auto it = kAddress.find(command); it != kAddress.end())
@@ -117,8 +119,9 @@ private:
             v = it->second;
         }
         const std::string hex = ByteToHex(v);
-        return RadioFrame(0xE8, {0x26, 0x22, frame[7], frame[8], 0x03, static_cast<std::uint8_t>(hex[0]),
-                                 static_cast<std::uint8_t>(hex[1])});
+        return RadioFrame(0xE8,
+                          {0x26, 0x22, frame[7], frame[8], 0x03, static_cast<std::uint8_t>(hex[0]),
+                           static_cast<std::uint8_t>(hex[1])});
     }
 
     void Hear(const std::uint8_t* bytes, int n)

@@ -26,7 +26,9 @@ TEST_F(AdjustLinkTest, ConnectReadsTheImageAtHighSpeedAndReturnsTo9600)
         wire.push_back({f.baud, BytesToHex(f.bytes)});
     const std::vector<std::pair<int, std::string>> expected = {
         {9600, "FEFEEEEFE026220000FD"},
-        {9600, "FEFEEEEFE8262201000130" "46FD"},
+        {9600,
+         "FEFEEEEFE8262201000130"
+         "46FD"},
         {38400, BytesToHex(ByteString(39, 0xFE))},
         {38400, "FEFEEEEFE226220100FD"},
         {9600, BytesToHex(ByteString(11, 0xFE))},
@@ -44,7 +46,8 @@ TEST_F(AdjustLinkTest, RepliesThatFailTheChecks)
         {"another model", [] { return E1(0x26, 0x23); }, "Cannot Clone."},
         {"byte 43 not 02", [] { return E1(0x26, 0x22, 0x01, 0x01); }, "Connected transceiver is not compatible model."},
         {"sub-model refused", [] { return E1(0x26, 0x22, 0x02); }, "Version number does not match"},
-        {"sub-model refused beats the others", [] { return E1(0x26, 0x23, 0x02, 0x01); }, "Version number does not match"},
+        {"sub-model refused beats the others", [] { return E1(0x26, 0x23, 0x02, 0x01); },
+         "Version number does not match"},
         {"silence", {}, "No answer from transceiver."},
         {"illegal reply", [] { return RadioFrame(0xE1, Hex("2A220100")); }, "Illegal data."},
     };
@@ -73,9 +76,10 @@ TEST_F(AdjustLinkTest, ASilentRadioGetsOneIdentifyAndOneWait)
     EXPECT_LE(took, 1350u);
     EXPECT_EQ(radio_sim_->sent.size(), 1u);
     ASSERT_EQ(fakes_.boxes.Shown().size(), 1u);
-    EXPECT_EQ(fakes_.boxes.Shown()[0].text, "No answer from transceiver.\r\n\r\nCheck the following:\r\n"
-                                      "- The COM port settings.\r\n- Cloning cable connections.\r\n"
-                                      "- Transceiver power is ON.");
+    EXPECT_EQ(fakes_.boxes.Shown()[0].text,
+              "No answer from transceiver.\r\n\r\nCheck the following:\r\n"
+              "- The COM port settings.\r\n- Cloning cable connections.\r\n"
+              "- Transceiver power is ON.");
 }
 
 TEST_F(AdjustLinkTest, ReadFailures)
@@ -86,7 +90,13 @@ TEST_F(AdjustLinkTest, ReadFailures)
         const char* firstLine;
     } cases[] = {
         {"a frame lost", [] { return ImageFrames(480, 7); }, "Data counter error."},
-        {"stops mid-read", [] { ByteString b = ImageFrames(40); b.resize(b.size() - 20); return b; }, "No answer from transceiver."},
+        {"stops mid-read",
+         [] {
+             ByteString b = ImageFrames(40);
+             b.resize(b.size() - 20);
+             return b;
+         },
+         "No answer from transceiver."},
         {"a data frame too short", [] { return RadioFrame(0xE4, Hex("303030303130")); }, "Illegal data."},
     };
     for (const Case& c : cases) {
@@ -115,12 +125,17 @@ TEST_F(AdjustLinkTest, AdjustCommandsWithAndWithoutAnswer)
 
     // A converter read: answered on the first try.
     radio_sim_->answerAdjust = [](const ByteString& frame) {
-        return frame[9] == 0x03 ? RadioFrame(0xE8, Hex("2622010003" "3830")) : ByteString();
+        return frame[9] == 0x03 ? RadioFrame(0xE8,
+                                             Hex("2622010003"
+                                                 "3830"))
+                                : ByteString();
     };
     sequence_->easySendE8ReqAnswer("03" + ByteToAsciiHex(3));
     RunUntilIdle();
     EXPECT_TRUE(host_.messages.empty());
-    EXPECT_EQ(form_->qcl3D.varLastE8Answer(), Hex("2622010003" "3830"));
+    EXPECT_EQ(form_->qcl3D.varLastE8Answer(),
+              Hex("2622010003"
+                  "3830"));
 
     // A radio that never answers: three transmissions, then the message.
     radio_sim_->answerAdjust = {};
@@ -161,7 +176,10 @@ TEST_F(AdjustLinkTest, AResetBetweenTheSpeedCommandAndItsReturnLeavesNothingBehi
     RunUntilIdle();
     EXPECT_TRUE(host_.messages.empty());
     ASSERT_GE(radio_sim_->sent.size(), 2u);
-    EXPECT_EQ(BytesToHex(radio_sim_->sent[1].bytes), "FEFEEEEFE82622010001304" "6FD") << "the speed command is sent again";
+    EXPECT_EQ(BytesToHex(radio_sim_->sent[1].bytes),
+              "FEFEEEEFE82622010001304"
+              "6FD")
+        << "the speed command is sent again";
 }
 
 TEST_F(AdjustLinkTest, APortThatCannotBeOpened)

@@ -68,8 +68,8 @@ class ConsoleTest : public testing::Test {
 protected:
     ConsoleTest()
     {
-        console_.Bind(&view_, &events_, [this](const std::string& hex) { sent_.push_back(hex); },
-                      &image_);
+        console_.Bind(
+            &view_, &events_, [this](const std::string& hex) { sent_.push_back(hex); }, &image_);
     }
 
     // A new item with its limits and value; returns its index.
@@ -204,14 +204,14 @@ TEST_F(ConsoleTest, LineTextAndBar)
         {0, 255, 0, true, "T:   0 [--------------------]"},
         {0, 255, 255, true, "T: 255 [####################]"},
         {0, 255, 7, false, "T:   7"},
-        {0, 255, 7, true, "T:   7 [#-------------------]"},    // 0.55 rounds up
-        {0, 8, 1, true, "T:   1 [##------------------]"},      // 2.5 to the even 2
-        {0, 8, 3, true, "T:   3 [########------------]"},      // 7.5 to the even 8
-        {0, 8, 5, true, "T:   5 [############--------]"},      // 12.5 to the even 12
+        {0, 255, 7, true, "T:   7 [#-------------------]"}, // 0.55 rounds up
+        {0, 8, 1, true, "T:   1 [##------------------]"}, // 2.5 to the even 2
+        {0, 8, 3, true, "T:   3 [########------------]"}, // 7.5 to the even 8
+        {0, 8, 5, true, "T:   5 [############--------]"}, // 12.5 to the even 12
         {-128, 127, -10, true, "T: -10 [#########-----------]"}, // 9.25
         {-128, 127, -128, true, "T:-128 [--------------------]"},
-        {-2000, 0, -1000, false, "T:-1000"},                    // wider than 4: not cut
-        {0, 0, 0, true, "T:   0 [--------------------]"},        // no range: empty bar
+        {-2000, 0, -1000, false, "T:-1000"}, // wider than 4: not cut
+        {0, 0, 0, true, "T:   0 [--------------------]"}, // no range: empty bar
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -230,21 +230,16 @@ struct StepCase {
 TEST_F(ConsoleTest, ArrowStepsWrapOnlyFromTheEndOfALoopingItem)
 {
     const StepCase cases[] = {
-        {true, 0, 255, 255, +1, 0},   // right at the maximum
+        {true, 0, 255, 255, +1, 0}, // right at the maximum
         {true, 0, 255, 253, +5, 255}, // shift+right stops at the end
-        {true, 0, 255, 255, +5, 0},
-        {true, 0, 255, 0, -1, 255},
-        {true, 0, 255, 2, -5, 0},
-        {true, 10, 20, 15, -1, 14},
-        {true, 0, 0, 0, +1, 0},       // a single channel
-        {false, 0, 255, 255, +1, 255},
-        {false, 0, 255, 0, -5, 0},
-        {false, 0, 255, 100, +5, 105},
+        {true, 0, 255, 255, +5, 0},         {true, 0, 255, 0, -1, 255}, {true, 0, 255, 2, -5, 0},
+        {true, 10, 20, 15, -1, 14},         {true, 0, 0, 0, +1, 0}, // a single channel
+        {false, 0, 255, 255, +1, 255},      {false, 0, 255, 0, -5, 0},  {false, 0, 255, 100, +5, 105},
         {false, -128, 127, -127, -5, -128},
     };
     for (const StepCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "loop " << c.loop << " " << c.min << ".." << c.max
-                                        << " value " << c.value << " step " << c.step);
+        SCOPED_TRACE(testing::Message() << "loop " << c.loop << " " << c.min << ".." << c.max << " value " << c.value
+                                        << " step " << c.step);
         console_.Clear();
         const int i = Add(c.min, c.max, c.value);
         console_.set_LoopVal(i, c.loop);
@@ -350,9 +345,7 @@ TEST_F(ConsoleTest, DisplayEventGivesTheLineText)
     const int plain = Add(0, 255, 1);
     const int t1 = Add(-128, 127, -10, true, "    BPF T1");
     // Like the band-pass rows: the console's own text with a note behind it.
-    events_.disp = [](clsConsole& console, int index) {
-        return console.DefaultString(index) + " [Enter] to Sweep";
-    };
+    events_.disp = [](clsConsole& console, int index) { return console.DefaultString(index) + " [Enter] to Sweep"; };
 
     console_.set_Event_Disp(t1, 3);
     EXPECT_EQ(events_.calls, (std::vector<EventCall>{{"Disp", t1, 3, -10}}));
@@ -458,10 +451,8 @@ TEST(clsConsole, MissingLinksShowAndSendNothing)
 TEST(clsConsoleDeathTest, AnIndexOutsideTheListIsFatal)
 {
     const std::function<void(clsConsole&)> uses[] = {
-        [](clsConsole& c) { c.Value(-1); },
-        [](clsConsole& c) { c.set_Title(1, "x"); },
-        [](clsConsole& c) { c.UpDown(1, 1); },
-        [](clsConsole& c) { c.set_flgEnterOn(1, true); },
+        [](clsConsole& c) { c.Value(-1); },    [](clsConsole& c) { c.set_Title(1, "x"); },
+        [](clsConsole& c) { c.UpDown(1, 1); }, [](clsConsole& c) { c.set_flgEnterOn(1, true); },
         [](clsConsole& c) { c.SendE8(2); },
     };
     for (const auto& use : uses) {

@@ -13,9 +13,14 @@ TEST(CellVocabulary, NamesAndNumbers)
     struct Case {
         const char* name;
         int id;
-    } ids[] = {{"CL_Null", 0},       {"Flex0", 1},          {"CallSheet", 33},
-               {"CL_CEdit", 215},    {"CL_Mch_Text", 91},   {"CL_UTone_Encode", 300},
-               {"CL_Maker_SetModeAccess", 328}, {"", 329}};
+    } ids[] = {{"CL_Null", 0},
+               {"Flex0", 1},
+               {"CallSheet", 33},
+               {"CL_CEdit", 215},
+               {"CL_Mch_Text", 91},
+               {"CL_UTone_Encode", 300},
+               {"CL_Maker_SetModeAccess", 328},
+               {"", 329}};
     for (const Case& c : ids) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(CellIdOf(c.name), c.id);
@@ -80,11 +85,9 @@ TEST(CellVocabulary, BankInformation)
         int bank;
         BankInfo info;
     } cases[] = {
-        {0, {0, 0, 3, 4}},
-        {1, {1, 4, 303, 300}},
+        {0, {0, 0, 3, 4}},     {1, {1, 4, 303, 300}},
         {2, {2, 304, 303, 0}}, // an empty bank: last below first, as specified
-        {7, {7, 304, 305, 2}},
-        {8, {0, 0, 0, 0}},
+        {7, {7, 304, 305, 2}}, {8, {0, 0, 0, 0}},
         {-1, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {

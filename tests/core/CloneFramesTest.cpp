@@ -35,8 +35,8 @@ TEST(CloneFrames, BuildingFrames)
 TEST(cmcFrameReader, CutsFramesOutOfTheStream)
 {
     cmcFrameReader reader(cloneframe::kMaxFrame);
-    const std::vector<std::uint8_t> stream = {0x00, 0xFE, 0xFE, 0xFE, 0xFE, 0xEF, 0xEE, 0xE6, 0x00, 0xFD,
-                                              0x55, 0xFD, 0xFE, 0x01, 0xFE, 0x02, 0xFD};
+    const std::vector<std::uint8_t> stream = {0x00, 0xFE, 0xFE, 0xFE, 0xFE, 0xEF, 0xEE, 0xE6, 0x00,
+                                              0xFD, 0x55, 0xFD, 0xFE, 0x01, 0xFE, 0x02, 0xFD};
     std::vector<std::vector<int>> frames;
     for (std::uint8_t byte : stream) {
         if (reader.Feed(byte) == cmcFrameReader::Event::Frame)
@@ -79,11 +79,11 @@ TEST(CloneFrames, DecodingE4Bodies)
         std::vector<int> data;
     } cases[] = {
         {"0010021234A8", 8192, Check::Good, 0x10, {0x12, 0x34}},
-        {"00100112DD", 8192, Check::Good, 0x10, {0x12}},   // 10 characters: one data byte
-        {"00100112DD0", 8192, Check::Bad, 0, {}},          // 11 characters
-        {"0010021234a8", 8192, Check::Bad, 0, {}},         // lower case
-        {"0010021234A9", 8192, Check::Bad, 0, {}},         // checksum one off
-        {"0010031234A7", 8192, Check::Bad, 0, {}},         // count 3, two data bytes
+        {"00100112DD", 8192, Check::Good, 0x10, {0x12}}, // 10 characters: one data byte
+        {"00100112DD0", 8192, Check::Bad, 0, {}}, // 11 characters
+        {"0010021234a8", 8192, Check::Bad, 0, {}}, // lower case
+        {"0010021234A9", 8192, Check::Bad, 0, {}}, // checksum one off
+        {"0010031234A7", 8192, Check::Bad, 0, {}}, // count 3, two data bytes
         {"001002123GA8", 8192, Check::Bad, 0, {}},
         {"001000F0", 8192, Check::Good, 0x10, {}},
         {"1FFF0212349A", 8192, Check::AddressError, 0, {}}, // runs past the image
@@ -110,12 +110,9 @@ TEST(CloneFrames, EndFramesAndReplies)
         int frames;
         Check check;
     } e5[] = {
-        {"OvekClone10", true, 0x10, Check::Good},
-        {"OvekClone11", true, 0x10, Check::CountError},
-        {"OvekCloneE0", true, 480, Check::Good},
-        {"OvekClone", false, 5, Check::Good},
-        {"OvekClone", true, 0, Check::Bad},
-        {"OtherMake10", true, 0x10, Check::Bad},
+        {"OvekClone10", true, 0x10, Check::Good}, {"OvekClone11", true, 0x10, Check::CountError},
+        {"OvekCloneE0", true, 480, Check::Good},  {"OvekClone", false, 5, Check::Good},
+        {"OvekClone", true, 0, Check::Bad},       {"OtherMake10", true, 0x10, Check::Bad},
         {"OvekClone100", true, 0x10, Check::Bad},
     };
     for (const E5Case& c : e5) {

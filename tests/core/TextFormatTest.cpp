@@ -17,7 +17,10 @@ TEST(TextFormat, OnlyExpectedConversionsWithTheirArguments)
     };
     const Case cases[] = {
         {"text", "Cannot open '%s'.", {std::string("/a/b.kcl")}, "Cannot open '/a/b.kcl'."},
-        {"number and text", "%s %d: %s", {std::string("Bank"), std::int64_t{3}, std::string("BANK 3")}, "Bank 3: BANK 3"},
+        {"number and text",
+         "%s %d: %s",
+         {std::string("Bank"), std::int64_t{3}, std::string("BANK 3")},
+         "Bank 3: BANK 3"},
         {"hex with zeros", "%04X%04X", {std::int64_t{0x2622}, std::int64_t{0}}, "26220000"},
         {"width with blanks", "[%4d]", {std::int64_t{-5}}, "[  -5]"},
         {"zeros and a sign", "[%05d]", {std::int64_t{-5}}, "[-0005]"},

@@ -38,16 +38,11 @@ TEST(SplitField, FieldsOfSingleByteText)
         int n;
         std::optional<std::string> field;
     } cases[] = {
-        {"a,b", ',', 0, "a"},
-        {"a,b", ',', 1, "b"},
-        {"a,b", ',', 2, std::nullopt},
-        {"", ',', 0, ""},
-        {"", ',', 1, std::nullopt},
-        {"abc", ',', 0, "abc"},
-        {"a,,c,", ',', 1, ""},
-        {"a,,c,", ',', 2, "c"},
-        {"a,,c,", ',', 3, ""},
-        {"a,,c,", ',', 4, std::nullopt},
+        {"a,b", ',', 0, "a"},           {"a,b", ',', 1, "b"},
+        {"a,b", ',', 2, std::nullopt},  {"", ',', 0, ""},
+        {"", ',', 1, std::nullopt},     {"abc", ',', 0, "abc"},
+        {"a,,c,", ',', 1, ""},          {"a,,c,", ',', 2, "c"},
+        {"a,,c,", ',', 3, ""},          {"a,,c,", ',', 4, std::nullopt},
         {"a,b", ',', -1, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -102,10 +97,7 @@ TEST(TextRoutines, BlanksAndCopies)
         const char* removed;
         const char* skipped;
     } cases[] = {
-        {"  ab\t", "ab", "ab", "ab\t"},
-        {"\t a b \t", "a b", "ab", "a b \t"},
-        {"", "", "", ""},
-        {" \t ", "", "", ""},
+        {"  ab\t", "ab", "ab", "ab\t"}, {"\t a b \t", "a b", "ab", "a b \t"}, {"", "", "", ""}, {" \t ", "", "", ""},
         {"x", "x", "x", "x"},
     };
     for (const Case& c : cases) {
@@ -138,12 +130,8 @@ TEST(HexTextToBuff, DigitsInPairsOthersSkipped)
         const char* text;
         std::vector<int> bytes;
     } cases[] = {
-        {"1 2-a", {0x12, 0xA0}},
-        {"FE fe 0a", {0xFE, 0xFE, 0x0A}},
-        {"", {}},
-        {"xyz", {}},
-        {"F", {0xF0}},
-        {"00FFgG7", {0x00, 0xFF, 0x70}},
+        {"1 2-a", {0x12, 0xA0}}, {"FE fe 0a", {0xFE, 0xFE, 0x0A}}, {"", {}}, {"xyz", {}},
+        {"F", {0xF0}},           {"00FFgG7", {0x00, 0xFF, 0x70}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

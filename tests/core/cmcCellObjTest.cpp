@@ -85,9 +85,13 @@ TEST_F(cmcCellObjTest, LinesWithoutABaseCell)
         {"{(%CT_DTMF.)}", {.category = CT_DTMF}},
         {"{(%CallSheet:GI_Sheet_Mch)}Memory", {.cellId = CallSheet, .text = "GI_Sheet_Mch", .dispText = "Memory"}},
         {"{(%CL_Null:a.b\\)c)}", {.cellId = CL_Null, .text = "a.b)c"}},
-        {"{(%CT_Scan.CL_ScanList_Text[3]:x\\\\y)}", {.category = CT_Scan, .cellId = CL_ScanList_Text, .index = 3, .text = "x\\y"}},
+        {"{(%CT_Scan.CL_ScanList_Text[3]:x\\\\y)}",
+         {.category = CT_Scan, .cellId = CL_ScanList_Text, .index = 3, .text = "x\\y"}},
         {"{^-WH}", {.layoutFlags = kCentreMiddle | cmcCellObj::kFlagW | cmcCellObj::kFlagH}},
-        {"{>_+B}{ST}", {.layoutFlags = cmcCellObj::kAlignRight | cmcCellObj::kAlignBottom | cmcCellObj::kFlagPlus | cmcCellObj::kFlagB, .cellFlags = cmcCellObj::kFlagS | cmcCellObj::kFlagT}},
+        {"{>_+B}{ST}",
+         {.layoutFlags =
+              cmcCellObj::kAlignRight | cmcCellObj::kAlignBottom | cmcCellObj::kFlagPlus | cmcCellObj::kFlagB,
+          .cellFlags = cmcCellObj::kFlagS | cmcCellObj::kFlagT}},
         {"{W!W}", {}},
         {"{!xW}", {.layoutFlags = cmcCellObj::kFlagW}},
         {"{\\W}", {}},
@@ -97,11 +101,14 @@ TEST_F(cmcCellObjTest, LinesWithoutABaseCell)
         {"{(Flag0=1)(Flag2=1)(Flag3=x)(Flag4=1)}", {.cellFlags = cmcCellObj::kFlag0 | cmcCellObj::kFlag2}},
         {"{(Flag0=1)(Flag0=0)}", {}},
         {"{(Unknown=5)}Text", {.dispText = "Text"}},
-        {"Line one\\nLine\\Ntwo\\_end\\x", {.dispText = "Line one\nLine\ntwo end" "x"}},
+        {"Line one\\nLine\\Ntwo\\_end\\x",
+         {.dispText = "Line one\nLine\ntwo end"
+                      "x"}},
         {"a{W}b{H}c", {.dispText = "abc", .layoutFlags = cmcCellObj::kFlagW | cmcCellObj::kFlagH}},
         // The model's attributes apply in place: Basic's "<~" undoes Title's "^-" before it.
         {"{($Title)}", {.layoutFlags = cmcCellObj::kFlagW | cmcCellObj::kFlagH, .color = clGray}},
-        {"{($Title)^}", {.layoutFlags = cmcCellObj::kAlignCentre | cmcCellObj::kFlagW | cmcCellObj::kFlagH, .color = clGray}},
+        {"{($Title)^}",
+         {.layoutFlags = cmcCellObj::kAlignCentre | cmcCellObj::kFlagW | cmcCellObj::kFlagH, .color = clGray}},
         {"{($Basic)}", {.color = clWhite}},
     };
     for (const Case& c : cases) {

@@ -91,7 +91,10 @@ struct Radio {
     }
     void React(platform::FakeSerialDevice& device, std::uint8_t command)
     {
-        std::function<Bytes()>* handler = command == 0xE0 ? &onInfo : command == 0xE2 ? &onRead : command == 0xE5 ? &onEnd : nullptr;
+        std::function<Bytes()>* handler = command == 0xE0 ? &onInfo
+            : command == 0xE2                             ? &onRead
+            : command == 0xE5                             ? &onEnd
+                                                          : nullptr;
         if (handler != nullptr && *handler)
             device.Feed((*handler)());
     }
@@ -212,9 +215,23 @@ TEST_F(cmcCloneDrvTest, InformationFailures)
         Result::Code code;
     } cases[] = {
         {"no answer", {}, Result::kTimeOut},
-        {"value byte not packed decimal", [] { Bytes e1 = GoodE1(); e1[5] = 0x2A; return e1; }, Result::kBadFrame},
-        {"too short", [] { return Frame({0xFE, 0xFE, 0xEF, 0xEE, 0xE1, 0x26, 0x22, 0xFD}); }, Result::kBadFrame},
-        {"another frame", [] { return Frame({0xFE, 0xFE, 0xEF, 0xEE, 0xE6, 0x00, 0xFD}); }, Result::kBadFrame},
+        {"value byte not packed decimal",
+         [] {
+             Bytes e1 = GoodE1();
+             e1[5] = 0x2A;
+             return e1;
+         },
+         Result::kBadFrame},
+        {"too short",
+         [] {
+             return Frame({0xFE, 0xFE, 0xEF, 0xEE, 0xE1, 0x26, 0x22, 0xFD});
+         },
+         Result::kBadFrame},
+        {"another frame",
+         [] {
+             return Frame({0xFE, 0xFE, 0xEF, 0xEE, 0xE6, 0x00, 0xFD});
+         },
+         Result::kBadFrame},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -349,22 +366,41 @@ TEST_F(cmcCloneDrvTest, ReadsAndTheirFailures)
         Result::Code code;
     } cases[] = {
         {"whole image", ReadAnswer(source, {{0, 7679}}), Result::kOk},
-        {"one frame missing", ReadAnswer(source, {{0, 7679}}, [](int i, Bytes& f) { if (i == 5) f.clear(); }, -1), Result::kBytesMissing},
+        {"one frame missing",
+         ReadAnswer(
+             source, {{0, 7679}},
+             [](int i, Bytes& f) {
+                 if (i == 5)
+                     f.clear();
+             },
+             -1),
+         Result::kBytesMissing},
         {"a byte outside the ranges", ReadAnswer(source, {{0, 7679}, {7680, 7695}}), Result::kByteOutside},
-        {"an address beyond the image", [&source] {
+        {"an address beyond the image",
+         [&source] {
              Bytes out = RadioE4(8184, Bytes(16, 1));
              Bytes end = RadioE5(1);
              out.insert(out.end(), end.begin(), end.end());
              (void)source;
              return out;
-         }, Result::kByteOutside},
+         },
+         Result::kByteOutside},
         {"wrong frame count", ReadAnswer(source, {{0, 7679}}, {}, 1), Result::kFrameCount},
-        {"bad checksum", ReadAnswer(source, {{0, 7679}}, [](int i, Bytes& f) { if (i == 2) f = RadioE4(32, Bytes(16, 0), 1); }), Result::kBadFrame},
-        {"lower-case digits", ReadAnswer(source, {{0, 7679}}, [](int i, Bytes& f) {
-             if (i == 0)
-                 for (auto& b : f)
-                     b = static_cast<std::uint8_t>(b >= 'A' && b <= 'F' ? b + 32 : b);
-         }), Result::kBadFrame},
+        {"bad checksum",
+         ReadAnswer(source, {{0, 7679}},
+                    [](int i, Bytes& f) {
+                        if (i == 2)
+                            f = RadioE4(32, Bytes(16, 0), 1);
+                    }),
+         Result::kBadFrame},
+        {"lower-case digits",
+         ReadAnswer(source, {{0, 7679}},
+                    [](int i, Bytes& f) {
+                        if (i == 0)
+                            for (auto& b : f)
+                                b = static_cast<std::uint8_t>(b >= 'A' && b <= 'F' ? b + 32 : b);
+                    }),
+         Result::kBadFrame},
         {"end frame after part of the image", ReadAnswer(source, {{0, 159}}), Result::kBytesMissing},
     };
     for (const Case& c : cases) {
@@ -407,9 +443,21 @@ TEST_F(cmcCloneDrvTest, WriteSendsAlignedFramesEndFrameAndWaitsForTheStatus)
         Result::Code code;
         std::uint32_t atLeast;
     } cases[] = {
-        {"written well", [] { return Frame({0xFE, 0xFE, 0xEF, 0xEE, 0xE6, 0x00, 0xFD}); }, Result::kOk, 0},
-        {"refused", [] { return Frame({0xFE, 0xFE, 0xEF, 0xEE, 0xE6, 0x01, 0xFD}); }, Result::kWriteRefused, 0},
-        {"another frame", [] { return Frame({0xFE, 0xFE, 0xEF, 0xEE, 0xE1, 0x26, 0x22, 0x01, 0x00, 0xFD}); }, Result::kWriteRefused, 0},
+        {"written well",
+         [] {
+             return Frame({0xFE, 0xFE, 0xEF, 0xEE, 0xE6, 0x00, 0xFD});
+         },
+         Result::kOk, 0},
+        {"refused",
+         [] {
+             return Frame({0xFE, 0xFE, 0xEF, 0xEE, 0xE6, 0x01, 0xFD});
+         },
+         Result::kWriteRefused, 0},
+        {"another frame",
+         [] {
+             return Frame({0xFE, 0xFE, 0xEF, 0xEE, 0xE1, 0x26, 0x22, 0x01, 0x00, 0xFD});
+         },
+         Result::kWriteRefused, 0},
         {"no status", {}, Result::kTimeOut, 2000},
     };
     for (const Case& c : cases) {

@@ -28,12 +28,9 @@ TEST_F(cmcCommTest, SettingsTexts)
         StopBits stop;
         int multiplier;
     } cases[] = {
-        {"38400,N,8,1", 38400, 8, StopBits::One, 2},
-        {"9600,n,8,1", 9600, 8, StopBits::One, 10},
-        {"9600,N,9,2", 9600, 8, StopBits::Two, 10},
-        {"9600,N,3,1.5", 9600, 4, StopBits::OneAndHalf, 10},
-        {"19200", 19200, 8, StopBits::One, 5},
-        {"2400,N,7,x", 2400, 7, StopBits::One, 41},
+        {"38400,N,8,1", 38400, 8, StopBits::One, 2}, {"9600,n,8,1", 9600, 8, StopBits::One, 10},
+        {"9600,N,9,2", 9600, 8, StopBits::Two, 10},  {"9600,N,3,1.5", 9600, 4, StopBits::OneAndHalf, 10},
+        {"19200", 19200, 8, StopBits::One, 5},       {"2400,N,7,x", 2400, 7, StopBits::One, 41},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings);

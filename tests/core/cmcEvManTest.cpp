@@ -29,7 +29,6 @@ struct Probe {
 // The bus on manual timers, so a test says when the 10 ms tick comes.
 class cmcEvManTest : public testsupport::FakePlatformTest {
 protected:
-
     Probe& Listen(const std::string& name, std::function<void(const cmcEvent&)> action = {})
     {
         probes_.push_back(std::make_unique<Probe>(Probe{name, &log_, std::move(action)}));
@@ -48,7 +47,7 @@ TEST_F(cmcEvManTest, NewestListenerFirstAndOneRegistrationPerPair)
     Probe& a = Listen("A");
     Listen("B");
     bus_->AddListener(&Probe::OnEvent, &a); // again: A moves to the front, once
-    bus_->AddListener(nullptr, &a);         // no function: ignored
+    bus_->AddListener(nullptr, &a); // no function: ignored
     bus_->Send(EvRedrawAll, 0, 0);
     EXPECT_EQ(log_, (std::vector<std::string>{"A:13", "B:13"}));
     Tick(); // unlinks A's old entry

@@ -164,8 +164,7 @@ TEST(cmcGTex, ManyKeysAndLinesBeyondTheCacheReadTheSame)
     for (int round = 0; round < 3; ++round) {
         for (int k : {39, 0, 17, 39, 12, 25, 1, 38, 11, 12}) {
             for (int l : {4, 0, 2, 3, 1}) {
-                ASSERT_EQ(table.GetLine("K" + std::to_string(k), l),
-                          "k" + std::to_string(k) + "l" + std::to_string(l));
+                ASSERT_EQ(table.GetLine("K" + std::to_string(k), l), "k" + std::to_string(k) + "l" + std::to_string(l));
             }
         }
     }

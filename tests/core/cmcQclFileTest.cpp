@@ -28,13 +28,29 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir_.isValid());
-        table_.OpenLines({"#GI_Sys_AppTitle", "Klonra", "#GI_Mess_FileErr_Headline", "File error.",
-                          "#GI_Mess_FileErr_FileOpen", "Cannot open the file.", "#GI_Mess_FileErr_FileAccess",
-                          "Cannot write the file.", "#GI_Mess_FileErr_Model", "Another model.",
-                          "#GI_Mess_FileErr_Extra", "Another version.", "#GI_Mess_FileErr_MapRev",
-                          "Another map.", "#GI_Mess_FileErr_Format", "Broken file.", "#GI_Mess_FileErr_Coverage",
-                          "Data missing.", "#GI_Mess_FileErr_Data", "Data outside.", "#GI_Mess_FileErr_Newer",
-                          "Newer data.", "#End_Of_Ovl"});
+        table_.OpenLines({"#GI_Sys_AppTitle",
+                          "Klonra",
+                          "#GI_Mess_FileErr_Headline",
+                          "File error.",
+                          "#GI_Mess_FileErr_FileOpen",
+                          "Cannot open the file.",
+                          "#GI_Mess_FileErr_FileAccess",
+                          "Cannot write the file.",
+                          "#GI_Mess_FileErr_Model",
+                          "Another model.",
+                          "#GI_Mess_FileErr_Extra",
+                          "Another version.",
+                          "#GI_Mess_FileErr_MapRev",
+                          "Another map.",
+                          "#GI_Mess_FileErr_Format",
+                          "Broken file.",
+                          "#GI_Mess_FileErr_Coverage",
+                          "Data missing.",
+                          "#GI_Mess_FileErr_Data",
+                          "Data outside.",
+                          "#GI_Mess_FileErr_Newer",
+                          "Newer data.",
+                          "#End_Of_Ovl"});
         CoreContext().textTable = &table_;
         image_.Resize(8192);
         for (int a = 0; a < 8192; ++a)

@@ -132,13 +132,36 @@ TEST(datCh, ChannelFieldsLandOnTheirBits)
         {"scrambler code", [](datCh& r) { r.scrCode = 200; }, 25, 200},
         {"format", [](datCh& r) { r.format = 9; }, 26, 0x09},
         {"position", [](datCh& r) { r.codeByte = 0x18; }, 26, 0xC0},
-        {"repeater code latched", [](datCh& r) { r.rptCode = 5; r.codeByte = 1; }, 27, 0x85},
-        {"station code latched", [](datCh& r) { r.stnCode = 6; r.codeByte = 2; }, 28, 0x86},
-        {"ID code latched", [](datCh& r) { r.idCode = 7; r.codeByte = 4; }, 29, 0x87},
+        {"repeater code latched",
+         [](datCh& r) {
+             r.rptCode = 5;
+             r.codeByte = 1;
+         },
+         27, 0x85},
+        {"station code latched",
+         [](datCh& r) {
+             r.stnCode = 6;
+             r.codeByte = 2;
+         },
+         28, 0x86},
+        {"ID code latched",
+         [](datCh& r) {
+             r.idCode = 7;
+             r.codeByte = 4;
+         },
+         29, 0x87},
         {"receive-code number", [](datCh& r) { r.rxCodeNo = 77; }, 30, 77},
         {"transmit inhibit", [](datCh& r) { r.inhibit = 2; }, 12, 0x80},
-        {"transmit tone number", [](datCh& r) { r.txTone = {datCh::kToneOn, 33, 0}; }, 19, 33},
-        {"transmit tone off", [](datCh& r) { r.txTone = {0, 0, 0}; }, 18, 0x80},
+        {"transmit tone number",
+         [](datCh& r) {
+             r.txTone = {datCh::kToneOn, 33, 0};
+         },
+         19, 33},
+        {"transmit tone off",
+         [](datCh& r) {
+             r.txTone = {0, 0, 0};
+         },
+         18, 0x80},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
@@ -399,7 +422,8 @@ TEST(datCh, RoundTripsOnRandomImagesStayInsideTheRecord)
             record.StoreAt(kind, index);
             const std::set<int> footprint = Footprint(kind, index);
             for (int a = 0; a < 8192; ++a) {
-                if (image[static_cast<std::size_t>(a)] != original[static_cast<std::size_t>(a)] && !footprint.count(a)) {
+                if (image[static_cast<std::size_t>(a)] != original[static_cast<std::size_t>(a)] &&
+                    !footprint.count(a)) {
                     ADD_FAILURE() << "byte " << a << " changed";
                     break;
                 }

@@ -31,8 +31,8 @@ TEST_F(AbcCodeEditorTest, TypedText)
         int expected;
         const char* text;
     } cases[] = {
-        {"of", true, 0, "Off"}, {"OFF", true, 0, "Off"}, {"5", true, 5, "5"},  {"40", true, 32, "32"},
-        {" 12 ", true, 12, "12"}, {"x", false, 7, "7"},  {"", false, 7, "7"}, {"Off 5", true, 0, "Off"},
+        {"of", true, 0, "Off"},   {"OFF", true, 0, "Off"}, {"5", true, 5, "5"}, {"40", true, 32, "32"},
+        {" 12 ", true, 12, "12"}, {"x", false, 7, "7"},    {"", false, 7, "7"}, {"Off 5", true, 0, "Off"},
     };
     for (const Case& c : cases) {
         int value = 7;

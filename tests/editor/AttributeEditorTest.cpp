@@ -24,14 +24,10 @@ TEST_F(AttributeEditorTest, Choices)
         std::uint8_t before, after;
         bool changed;
     } cases[] = {
-        {Flex0, 1, kB, kA | kB, true},
-        {Flex0, 2, 0, kB, true},
-        {Flex0, 3, kEOff, kE, true},
-        {Flex0, 4, kE | kA, kEOff | kA, true},
-        {Flex0, 5, 0, kBank, true},
-        {Flex0, 5, kBank | kA, kA, true},
-        {Flex0, 6, kA, kA, false},
-        {Flex0, 0, kA, kA, false},
+        {Flex0, 1, kB, kA | kB, true}, {Flex0, 2, 0, kB, true},
+        {Flex0, 3, kEOff, kE, true},   {Flex0, 4, kE | kA, kEOff | kA, true},
+        {Flex0, 5, 0, kBank, true},    {Flex0, 5, kBank | kA, kA, true},
+        {Flex0, 6, kA, kA, false},     {Flex0, 0, kA, kA, false},
         {Flex1, 1, 0, 0, false},
     };
     for (const Case& c : cases) {

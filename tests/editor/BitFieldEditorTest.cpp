@@ -18,11 +18,11 @@ TEST_F(BitFieldEditorTest, KeysToggleOnlyTheDigitsOwnBits)
         bool changed;
         int expected;
     } cases[] = {
-        {1, 7, 0x00, '1', true, 0x80},   {1, 7, 0x00, '7', true, 0x02},    {1, 7, 0x82, '7', true, 0x80},
-        {1, 7, 0x01, '0', false, 0x01},  {1, 7, 0x01, '8', false, 0x01},   {0, 7, 0x00, '0', true, 0x80},
-        {1, 10, 0x000, '0', true, 0x001}, {1, 10, 0x000, '1', true, 0x200},
-        {1, 7, 0x01, ' ', true, 0xFF},   {1, 7, 0x81, ' ', true, 0x01},    {1, 7, 0x81, 8, true, 0x7F},
-        {1, 10, 0x400, ' ', true, 0x7FF}, {1, 10, 0x401, 8, true, 0x7FE},
+        {1, 7, 0x00, '1', true, 0x80},    {1, 7, 0x00, '7', true, 0x02},    {1, 7, 0x82, '7', true, 0x80},
+        {1, 7, 0x01, '0', false, 0x01},   {1, 7, 0x01, '8', false, 0x01},   {0, 7, 0x00, '0', true, 0x80},
+        {1, 10, 0x000, '0', true, 0x001}, {1, 10, 0x000, '1', true, 0x200}, {1, 7, 0x01, ' ', true, 0xFF},
+        {1, 7, 0x81, ' ', true, 0x01},    {1, 7, 0x81, 8, true, 0x7F},      {1, 10, 0x400, ' ', true, 0x7FF},
+        {1, 10, 0x401, 8, true, 0x7FE},
     };
     for (const Case& c : cases) {
         int value = c.value;

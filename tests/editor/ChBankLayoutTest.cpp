@@ -15,8 +15,8 @@
 namespace {
 
 // Five head rows (lines 0-4), the bank loop (its row on line 6), then a loop of two (line 9).
-const std::vector<std::string> kLayout{"h", "h", "h", "h", "h", ":(LoopFrom)", "ch", ":(LoopTo)",
-                                       ":(LoopFrom 2)", "t", ":(LoopTo)"};
+const std::vector<std::string> kLayout{
+    "h", "h", "h", "h", "h", ":(LoopFrom)", "ch", ":(LoopTo)", ":(LoopFrom 2)", "t", ":(LoopTo)"};
 
 TEST(ChBankLayout, TheBankLoopPlansARowPerChannelAndTheEmptyRow)
 {

@@ -143,8 +143,8 @@ protected:
     // Runs a command on the record at current (with a selection first..last when first >= 0)
     // over low..high of the bank; the box answers are queued first. The events that came
     // (posted ones too) are in seen_.
-    cmcCellCapsule Run(int command, int current, int first = -1, int last = -1, int low = 0, int high = 9,
-                       int bank = 0, int kind = kMch, std::initializer_list<int> answers = {})
+    cmcCellCapsule Run(int command, int current, int first = -1, int last = -1, int low = 0, int high = 9, int bank = 0,
+                       int kind = kMch, std::initializer_list<int> answers = {})
     {
         for (int answer : answers)
             fakes_.boxes.QueueAnswer(answer);
@@ -252,8 +252,8 @@ TEST_F(ChannelCommandsTest, PasteWritesWhatFitsAndAsksBeforeOverwriting)
 
 TEST_F(ChannelCommandsTest, PasteKeepsTheMarksAndBankFlagOfThePlace)
 {
-    image()[330] = 3;  // channel 3 is named by byte 330
-    image()[329] = 7;  // channel 7 by byte 329
+    image()[330] = 3; // channel 3 is named by byte 330
+    image()[329] = 7; // channel 7 by byte 329
     SetBankFlagIn(Image(), 1, true);
     clipboard_.Copy(Image(), kMch, 3, 1);
     Run(CL_PMenu_Paste, 7, -1, -1, 0, 9, 0, kMch, {IDOK});
@@ -272,16 +272,19 @@ TEST_F(ChannelCommandsTest, CarryMovesTheBlockPastItsNeighbourWithinTheBank)
         const char* name;
         int command, current, first, last, low, high;
         Names expected; // channels 0..11
-        int jump;       // -1: none
-        int byte329;    // channel 2 is named by it at the start
+        int jump; // -1: none
+        int byte329; // channel 2 is named by it at the start
     };
     const Case cases[] = {
         {"up 3..5", CL_PMenu_CarryUp, 5, 3, 5, 0, 9, Numbers({0, 1, 3, 4, 5, 2, 6, 7, 8, 9, 10, 11}), 2, 5},
         {"down 1..2", CL_PMenu_CarryDown, 2, 1, 2, 0, 9, Numbers({0, 3, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11}), 3, 3},
-        {"down the last row", CL_PMenu_CarryDown, 9, -1, -1, 0, 9, Numbers({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}), -1, 2},
+        {"down the last row", CL_PMenu_CarryDown, 9, -1, -1, 0, 9, Numbers({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}), -1,
+         2},
         {"up the first row", CL_PMenu_CarryUp, 0, -1, -1, 0, 9, Numbers({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}), -1, 2},
-        {"up the first of bank 1", CL_PMenu_CarryUp, 10, -1, -1, 10, 19, Numbers({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}), -1, 2},
-        {"down a range past the bank", CL_PMenu_CarryDown, 12, 8, 12, 0, 9, Numbers({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}), -1, 2},
+        {"up the first of bank 1", CL_PMenu_CarryUp, 10, -1, -1, 10, 19,
+         Numbers({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}), -1, 2},
+        {"down a range past the bank", CL_PMenu_CarryDown, 12, 8, 12, 0, 9,
+         Numbers({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}), -1, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -312,14 +315,22 @@ TEST_F(ChannelCommandsTest, ClearReturnsEditableRecordsToTheInitialImage)
     const Case cases[] = {
         {"2..4", kMch, 4, 2, 4, 9, {IDOK}, Numbers({1, -1002, -1003, -1004, 5, 6, 7, 8, 9, 10, 11}), {2, 3, 4}},
         {"cancelled", kMch, 4, 2, 4, 9, {IDCANCEL}, Numbers({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}), {}},
-        {"a range past the bank", kMch, 11, 8, 11, 9, {IDOK}, Numbers({1, 2, 3, 4, 5, 6, 7, -1008, -1009, 10, 11}), {8, 9}},
+        {"a range past the bank",
+         kMch,
+         11,
+         8,
+         11,
+         9,
+         {IDOK},
+         Numbers({1, 2, 3, 4, 5, 6, 7, -1008, -1009, 10, 11}),
+         {8, 9}},
         {"a scan list", datCh::kKindScanList, 2, -1, -1, 9, {}, Numbers({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         image()[338] = 0x20; // the byte-338 mark on, in the working image only
-        image()[745] = 'S';  // the name of scan list 0 starts at 740
+        image()[745] = 'S'; // the name of scan list 0 starts at 740
         Run(CL_PMenu_Clear, c.current, c.first, c.last, 0, c.high, 0, c.kind, c.answers);
         EXPECT_EQ(Channels(1, 11), c.expected);
         std::vector<int> redrawn;
@@ -349,20 +360,65 @@ TEST_F(ChannelCommandsTest, DeleteClosesTheGapInTheBank)
     const std::string ask = Line("GI_AppMess_Conv_Delete");
     const Names unchanged = Numbers({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, -2127});
     const Case cases[] = {
-        {"one", {10, 10}, 3, -1, -1, 0, 9, 0, {IDOK}, Numbers({2, 4, 5, 6, 7, 8, 9, 10, 11, 12, -1127}), {9, 10, 0}, {ask}},
+        {"one",
+         {10, 10},
+         3,
+         -1,
+         -1,
+         0,
+         9,
+         0,
+         {IDOK},
+         Numbers({2, 4, 5, 6, 7, 8, 9, 10, 11, 12, -1127}),
+         {9, 10, 0},
+         {ask}},
         {"2..4 cancelled", {10, 10}, 4, 2, 4, 0, 9, 0, {IDCANCEL}, unchanged, {10, 10, 0}, {ask}},
-        {"a range past the bank", {10, 10}, 12, 8, 12, 0, 9, 0, {IDOK}, Numbers({2, 3, 4, 5, 6, 7, 10, 11, 12, 13, -1127}), {8, 10, 0}, {ask}},
-        {"a range holding the byte-330 channel", {10, 10}, 5, 2, 5, 0, 9, 0, {IDOK}, unchanged, {10, 10, 0},
-         {ask, Line("GI_AppMess_ChErr_DelPrio")}, 4},
+        {"a range past the bank",
+         {10, 10},
+         12,
+         8,
+         12,
+         0,
+         9,
+         0,
+         {IDOK},
+         Numbers({2, 3, 4, 5, 6, 7, 10, 11, 12, 13, -1127}),
+         {8, 10, 0},
+         {ask}},
+        {"a range holding the byte-330 channel",
+         {10, 10},
+         5,
+         2,
+         5,
+         0,
+         9,
+         0,
+         {IDOK},
+         unchanged,
+         {10, 10, 0},
+         {ask, Line("GI_AppMess_ChErr_DelPrio")},
+         4},
         {"in an empty bank 0", {0, 20}, 0, -1, -1, 0, 0, 0, {}, unchanged, {0, 20, 0}, {}},
-        {"empty channels", {10, 10, 5}, 21, 20, 21, 20, 24, 2, {}, Numbers({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, -1127}), {10, 10, 3}, {}},
+        {"empty channels",
+         {10, 10, 5},
+         21,
+         20,
+         21,
+         20,
+         24,
+         2,
+         {},
+         Numbers({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, -1127}),
+         {10, 10, 3},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         Banks(c.banks);
         image()[330] = static_cast<std::uint8_t>(c.byte330);
-        const cmcCellCapsule capsule = Run(CL_PMenu_Delete, c.current, c.first, c.last, c.low, c.high, c.bank, kMch, c.answers);
+        const cmcCellCapsule capsule =
+            Run(CL_PMenu_Delete, c.current, c.first, c.last, c.low, c.high, c.bank, kMch, c.answers);
         Names held = Channels(2, 11);
         held.push_back(At(127));
         EXPECT_EQ(held, c.expected);
@@ -378,9 +434,10 @@ TEST_F(ChannelCommandsTest, DeleteSendsOneEventPerChannelAndSwitchesTheByte328Ma
     image()[328] = 3;
     const cmcCellCapsule capsule = Run(CL_PMenu_Delete, 4, 3, 4, 0, 9, 0, kMch, {IDOK});
     EXPECT_EQ(image()[338] & 0x20, 0);
-    EXPECT_EQ(Types(), (std::vector<int>{EvDeleteChannel, EvRemoveBankRow, EvRefreshBankTitle, EvRedrawIndexAtLeast,
-                                         EvDeleteChannel, EvRemoveBankRow, EvRefreshBankTitle, EvRedrawIndexAtLeast,
-                                         EvRedrawAll}));
+    EXPECT_EQ(
+        Types(),
+        (std::vector<int>{EvDeleteChannel, EvRemoveBankRow, EvRefreshBankTitle, EvRedrawIndexAtLeast, EvDeleteChannel,
+                          EvRemoveBankRow, EvRefreshBankTitle, EvRedrawIndexAtLeast, EvRedrawAll}));
     EXPECT_EQ(seen_[0], (Seen{EvDeleteChannel, 0, 3, ""}));
     EXPECT_EQ(seen_[3].integer, 3);
     EXPECT_EQ(Status(), Line("GI_AppMess_S_Delete"));
@@ -402,14 +459,41 @@ TEST_F(ChannelCommandsTest, InsertOpensBlankChannelsWhileTheBanksHaveRoom)
     const Names unchanged = Numbers({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, -2127});
     const Case cases[] = {
         {"one", {10, 10}, 3, -1, -1, 0, 9, 0, Numbers({2, -1003, 3, 4, 5, 6, 7, 8, 9, 10, 11, -2126}), {11, 10, 0}, {}},
-        {"behind the bank's last channel", {10, 10}, 10, -1, -1, 0, 9, 0,
-         Numbers({2, 3, 4, 5, 6, 7, 8, 9, -1010, 10, 11, -2126}), {11, 10, 0}, {}},
-        {"into an empty bank", {10, 0, 10}, 10, -1, -1, 10, 9, 1,
-         Numbers({2, 3, 4, 5, 6, 7, 8, 9, -1010, 10, 11, -2126}), {10, 1, 10}, {}},
+        {"behind the bank's last channel",
+         {10, 10},
+         10,
+         -1,
+         -1,
+         0,
+         9,
+         0,
+         Numbers({2, 3, 4, 5, 6, 7, 8, 9, -1010, 10, 11, -2126}),
+         {11, 10, 0},
+         {}},
+        {"into an empty bank",
+         {10, 0, 10},
+         10,
+         -1,
+         -1,
+         10,
+         9,
+         1,
+         Numbers({2, 3, 4, 5, 6, 7, 8, 9, -1010, 10, 11, -2126}),
+         {10, 1, 10},
+         {}},
         {"a row past the bank", {10, 10}, 15, -1, -1, 0, 9, 0, unchanged, {10, 10, 0}, {}},
         {"128 channels in the banks", {108, 20}, 3, -1, -1, 0, 107, 0, unchanged, {108, 20, 0}, {overflow}},
-        {"3 with 126 in the banks", {106, 20}, 4, 2, 4, 0, 105, 0,
-         Numbers({-1002, -1002, 2, 3, 4, 5, 6, 7, 8, 9, 10, -2125}), {108, 20, 0}, {overflow}},
+        {"3 with 126 in the banks",
+         {106, 20},
+         4,
+         2,
+         4,
+         0,
+         105,
+         0,
+         Numbers({-1002, -1002, 2, 3, 4, 5, 6, 7, 8, 9, 10, -2125}),
+         {108, 20, 0},
+         {overflow}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -476,7 +560,8 @@ TEST_F(ChannelCommandsTest, HandlersRefuseWhatWouldLoseAChannel)
         const bool done = c.insert ? ChannelCommands::InsertChannel(&bus_, Image(), Initial(), kMch, c.bank, c.channel)
                                    : ChannelCommands::DeleteChannel(&bus_, Image(), Initial(), kMch, c.bank, c.channel);
         EXPECT_FALSE(done);
-        EXPECT_EQ(Channels(0, 20), Numbers({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, -2020}));
+        EXPECT_EQ(Channels(0, 20),
+                  Numbers({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, -2020}));
         EXPECT_EQ(Counts(), counts);
         EXPECT_TRUE(seen_.empty());
     }

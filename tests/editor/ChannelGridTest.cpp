@@ -23,11 +23,11 @@ TEST(ChannelGridTest, ChannelsOffBothGridsBecomeTheInitialChannelNotInUse)
         int tx;
         bool replaced;
     } cases[] = {
-        {150001000, 150000000, true},  // 1 kHz off a 5 kHz step
-        {150000000, 150001000, true},  // the same on transmit
+        {150001000, 150000000, true}, // 1 kHz off a 5 kHz step
+        {150000000, 150001000, true}, // the same on transmit
         {150006250, 150012500, false}, // multiples of 6.25 kHz
         {150005000, 150005000, false}, // multiples of 5 kHz
-        {150003125, 150003125, true},  // half a 6.25 kHz step
+        {150003125, 150003125, true}, // half a 6.25 kHz step
     };
     for (const int modelType : {kModelTypeLmr, kModelTypePmr}) {
         const int kind = modelType == kModelTypePmr ? datCh::kKindMchPmr : datCh::kKindMchLmr;
@@ -91,8 +91,8 @@ TEST(ChannelGridTest, TheCheckIsSwitchedOffByImageByte11InMakerModeElseByInforma
         const std::vector<std::uint8_t>& answer;
         bool skipped;
     } cases[] = {
-        {true, 0x01, noAnswer, true},   {true, 0xFE, gridOff, false},   {false, 0x01, noAnswer, false},
-        {false, 0x00, gridOff, true},   {false, 0xFF, otherBits, false}, {false, 0xFF, shortAnswer, false},
+        {true, 0x01, noAnswer, true}, {true, 0xFE, gridOff, false},    {false, 0x01, noAnswer, false},
+        {false, 0x00, gridOff, true}, {false, 0xFF, otherBits, false}, {false, 0xFF, shortAnswer, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "maker " << c.maker << " byte 11 " << int{c.byte11} << " answer of "

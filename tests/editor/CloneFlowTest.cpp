@@ -101,7 +101,8 @@ protected:
     void UseChannelInDocument()
     {
         const int kind = main_->ModelType() == 1 ? datCh::kKindMchPmr : datCh::kKindMchLmr;
-        datCh channel(ImageSpan(main_->WorkingEeprom().Data(), static_cast<std::size_t>(main_->WorkingEeprom().Size())));
+        datCh channel(
+            ImageSpan(main_->WorkingEeprom().Data(), static_cast<std::size_t>(main_->WorkingEeprom().Size())));
         channel.Load(kind, 5);
         channel.SetInUse(true);
         channel.rxFreq = 151625000;
@@ -232,24 +233,25 @@ TEST_P(CloneReadFailureTest, ShowsOneBoxAndLeavesTheDocument)
 
     const std::vector<std::string> shown = TakeBoxes();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].substr(0, shown[0].find('\n')), failure.code == 2 ? FormatText(HeadLine(2), {std::int64_t{failure.comPort}}) : HeadLine(failure.code));
+    EXPECT_EQ(shown[0].substr(0, shown[0].find('\n')),
+              failure.code == 2 ? FormatText(HeadLine(2), {std::int64_t{failure.comPort}}) : HeadLine(failure.code));
     EXPECT_EQ(Bytes(main_->WorkingEeprom(), 0, indMain::kImageSize - 1), before);
     EXPECT_FALSE(main_->IsModified());
     EXPECT_EQ(form_->windowTitle(), title);
     EXPECT_TRUE(form_->isEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, CloneReadFailureTest,
-    testing::Values(ReadFailure{"Silence", SimFault::Silence, dst_CDrv_Result::kTimeOut},
-                    ReadFailure{"BadFrame", SimFault::BadE4, dst_CDrv_Result::kBadFrame},
-                    ReadFailure{"WrongCount", SimFault::WrongCount, dst_CDrv_Result::kFrameCount},
-                    ReadFailure{"MissingBytes", SimFault::MissingFrame, dst_CDrv_Result::kBytesMissing},
-                    ReadFailure{"WrongModel", SimFault::WrongModel, dst_CDrv_Result::kWrongRadio},
-                    ReadFailure{"InfoByte35", SimFault::BadInfo, dst_CDrv_Result::kInfoByte35},
-                    ReadFailure{"Echo", SimFault::Echo, dst_CDrv_Result::kBadFrame},
-                    ReadFailure{"NoPort", SimFault::Silence, dst_CDrv_Result::kPort, 7}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, CloneReadFailureTest,
+                         testing::Values(ReadFailure{"Silence", SimFault::Silence, dst_CDrv_Result::kTimeOut},
+                                         ReadFailure{"BadFrame", SimFault::BadE4, dst_CDrv_Result::kBadFrame},
+                                         ReadFailure{"WrongCount", SimFault::WrongCount, dst_CDrv_Result::kFrameCount},
+                                         ReadFailure{"MissingBytes", SimFault::MissingFrame,
+                                                     dst_CDrv_Result::kBytesMissing},
+                                         ReadFailure{"WrongModel", SimFault::WrongModel, dst_CDrv_Result::kWrongRadio},
+                                         ReadFailure{"InfoByte35", SimFault::BadInfo, dst_CDrv_Result::kInfoByte35},
+                                         ReadFailure{"Echo", SimFault::Echo, dst_CDrv_Result::kBadFrame},
+                                         ReadFailure{"NoPort", SimFault::Silence, dst_CDrv_Result::kPort, 7}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // The judge of every information answer, on answers no simulated radio gives.
 TEST_F(CloneFlowTest, InformationAnswersAreJudgedByModelLengthAndByte35)

@@ -70,8 +70,8 @@ TEST(CloneWritePlan, OnlyTheReadBackSkipsTheSignatureAndAnEndLeavesNothing)
     CloneWritePlan plan;
     EXPECT_FALSE(plan.IsRunning());
     plan.Start();
-    const Phase path[] = {Phase::Confirmation, Phase::SecondExchange, Phase::PreWrite, Phase::ReadBack,
-                          Phase::MergedWrite, Phase::Idle};
+    const Phase path[] = {Phase::Confirmation, Phase::SecondExchange, Phase::PreWrite,
+                          Phase::ReadBack,     Phase::MergedWrite,    Phase::Idle};
     for (Phase expected : path) {
         EXPECT_EQ(plan.Advance(true, kNeedsLayout), expected);
         EXPECT_EQ(plan.SkipsSignature(), expected == Phase::ReadBack) << static_cast<int>(expected);

@@ -51,7 +51,9 @@ protected:
     void Run(cmcCellCapsule& capsule)
     {
         capsule.redrawData = this;
-        capsule.redrawCallback = [](void* data, cmcCellCapsule&, int bits) { static_cast<CommonCellsTest*>(data)->mask = bits; };
+        capsule.redrawCallback = [](void* data, cmcCellCapsule&, int bits) {
+            static_cast<CommonCellsTest*>(data)->mask = bits;
+        };
         mask = 0;
         indActiveCell::cellBehaviour(&context_, capsule, 1);
     }
@@ -88,12 +90,12 @@ TEST_F(CommonCellsTest, SettingsTheRadioIgnoresArePaintedGrey)
         bool grey;
     };
     const Case cases[] = {
-        {"CL_Comm_Scrm_SyncCapture", 309, 3, true, true},   {"CL_Comm_Scrm_SyncCapture", 309, 3, false, false},
-        {"CL_Comm_Scrm_GroupCode", 309, 3, true, true},     {"CL_Comm_Scrm_TStartTiming", 309, 3, true, true},
-        {"CL_Comm_Scrm_Type", 309, 3, true, false},         {"CL_Exp_ExPttDelay", 343, 1, false, true},
-        {"CL_Exp_ExPttDelay", 343, 1, true, false},         {"CL_Exp_ToneMuteExPtt", 343, 1, false, true},
-        {"CL_Exp_EpttFtsw_C", 343, 1, true, true},          {"CL_Exp_EpttFtsw_C", 343, 1, false, false},
-        {"CL_Exp_EpttFtsw_S", 343, 1, true, true},          {"CL_Exp_Select_ExPttFtsw", 343, 1, false, false},
+        {"CL_Comm_Scrm_SyncCapture", 309, 3, true, true}, {"CL_Comm_Scrm_SyncCapture", 309, 3, false, false},
+        {"CL_Comm_Scrm_GroupCode", 309, 3, true, true},   {"CL_Comm_Scrm_TStartTiming", 309, 3, true, true},
+        {"CL_Comm_Scrm_Type", 309, 3, true, false},       {"CL_Exp_ExPttDelay", 343, 1, false, true},
+        {"CL_Exp_ExPttDelay", 343, 1, true, false},       {"CL_Exp_ToneMuteExPtt", 343, 1, false, true},
+        {"CL_Exp_EpttFtsw_C", 343, 1, true, true},        {"CL_Exp_EpttFtsw_C", 343, 1, false, false},
+        {"CL_Exp_EpttFtsw_S", 343, 1, true, true},        {"CL_Exp_Select_ExPttFtsw", 343, 1, false, false},
     };
     testsupport::PixelCanvas canvas(8, 8, 0xFFFFFF);
     for (const Case& c : cases) {
@@ -197,16 +199,26 @@ TEST_F(CommonCellsTest, TimerCellsStoreTheirByteInTheirUnits)
         int divisor;
         bool off;
     } cases[] = {
-        {"CL_Comm_AtResetTimer_A", 368, 1, true},       {"CL_Comm_AtResetTimer_B", 369, 1, true},
-        {"CL_Comm_InactiveTimer", 370, 1, false},       {"CL_Comm_Tot_Timer", 364, 1, false},
-        {"CL_Comm_Tot_PenaltyTimer", 365, 1, true},     {"CL_Comm_LockoutPenaltyTimer", 366, 1, true},
-        {"CL_Comm_Ctcss_ReverseBurst", 346, 100, true}, {"CL_Exp_ScanTimer_Fast", 344, 1000, false},
-        {"CL_Exp_ScanTimer_Slow", 345, 100, false},     {"CL_Exp_Emer_SwOnTimer", 361, 10, false},
-        {"CL_Exp_Emer_SwOffTimer", 362, 10, false},     {"CL_Exp_Emer_StartRepeat", 363, 1, false},
-        {"CL_Exp_RxExo_Delay", 373, 10, true},          {"CL_Exp_ExPttDelay", 374, 10, true},
-        {"CL_Maker_SqlDelay_ResetTimer", 26, 1000, false}, {"CL_Maker_Sql_SigDetTimer", 24, 1000, false},
-        {"CL_Maker_Sql_NoiseDetTimer", 25, 1000, false}, {"CL_Maker_Pll_TxFastTimer", 27, 1000, false},
-        {"CL_Maker_Pll_RxFastTimer", 28, 1000, false},   {"CL_Maker_MuteTimer_Tx", 29, 1000, false},
+        {"CL_Comm_AtResetTimer_A", 368, 1, true},
+        {"CL_Comm_AtResetTimer_B", 369, 1, true},
+        {"CL_Comm_InactiveTimer", 370, 1, false},
+        {"CL_Comm_Tot_Timer", 364, 1, false},
+        {"CL_Comm_Tot_PenaltyTimer", 365, 1, true},
+        {"CL_Comm_LockoutPenaltyTimer", 366, 1, true},
+        {"CL_Comm_Ctcss_ReverseBurst", 346, 100, true},
+        {"CL_Exp_ScanTimer_Fast", 344, 1000, false},
+        {"CL_Exp_ScanTimer_Slow", 345, 100, false},
+        {"CL_Exp_Emer_SwOnTimer", 361, 10, false},
+        {"CL_Exp_Emer_SwOffTimer", 362, 10, false},
+        {"CL_Exp_Emer_StartRepeat", 363, 1, false},
+        {"CL_Exp_RxExo_Delay", 373, 10, true},
+        {"CL_Exp_ExPttDelay", 374, 10, true},
+        {"CL_Maker_SqlDelay_ResetTimer", 26, 1000, false},
+        {"CL_Maker_Sql_SigDetTimer", 24, 1000, false},
+        {"CL_Maker_Sql_NoiseDetTimer", 25, 1000, false},
+        {"CL_Maker_Pll_TxFastTimer", 27, 1000, false},
+        {"CL_Maker_Pll_RxFastTimer", 28, 1000, false},
+        {"CL_Maker_MuteTimer_Tx", 29, 1000, false},
         {"CL_Maker_MuteTimer_Rx", 30, 1000, false},
     };
     for (const auto& c : cases) {
@@ -240,10 +252,18 @@ TEST_F(CommonCellsTest, TypedValuesStoreTheirBytes)
         {"CL_Comm_UserPassword", "12", 304, {0x00, 0x12}, "0012"},
         {"CL_Comm_UserPassword", "9A87", 304, {0x09, 0x87}, "0987"}, // digits only
         {"CL_Comm_DealerPasscode", "123456", 306, {0x12, 0x34, 0x56}, "123456"},
-        {"CL_Comm_CloneComment1", "HELLO", 448, {'H', 'E', 'L', 'L', 'O', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '}, "HELLO"},
-        {"CL_Comm_CloneComment2", "ABCDEFGHIJKLMNOPQ", 464, {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P'}, "ABCDEFGHIJKLMNOP"},
+        {"CL_Comm_CloneComment1",
+         "HELLO",
+         448,
+         {'H', 'E', 'L', 'L', 'O', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '},
+         "HELLO"},
+        {"CL_Comm_CloneComment2",
+         "ABCDEFGHIJKLMNOPQ",
+         464,
+         {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P'},
+         "ABCDEFGHIJKLMNOP"},
         {"CL_Exp_UserCtcss", "100", 634, {0x0C, 0x00}, "100.0"},
-        {"CL_Exp_UserCtcss", "10", 634, {0x14, 0x00}, " 60.0"},     // held at 60.0 Hz
+        {"CL_Exp_UserCtcss", "10", 634, {0x14, 0x00}, " 60.0"}, // held at 60.0 Hz
         {"CL_Exp_UserCtcss", "250.3", 634, {0x04, 0xCB}, "250.4"}, // divider 1227, which gives back 250.4 Hz
         {"CL_Exp_BeepFreq_Low", "1000", 314, {0x27, 0x10}, "1000"},
         {"CL_Exp_BeepFreq_High", "5000", 316, {0x75, 0x30}, "3000"},
@@ -302,7 +322,8 @@ TEST_F(CommonCellsTest, PaintingACloneCommentBlanksUnprintableCharacters)
         SCOPED_TRACE(cell);
         Put(at, {'A', 0x01, 'B', 0xFF, 0x7F, 'C', ' ', '~', 0x1F, ' ', ' ', ' ', ' ', ' ', ' ', 0x00});
         auto expected = workspace_.image;
-        const std::vector<std::uint8_t> clean{'A', ' ', 'B', ' ', ' ', 'C', ' ', '~', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+        const std::vector<std::uint8_t> clean{'A', ' ', 'B', ' ', ' ', 'C', ' ', '~',
+                                              ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
         for (std::size_t k = 0; k < clean.size(); ++k)
             expected[static_cast<std::size_t>(at) + k] = clean[k];
         EXPECT_EQ(Shown(cell), "A B  C ~");

@@ -28,8 +28,10 @@ TEST_F(DtmfDigitsEditorTest, TypedDigitsReplaceAllNibbles)
         {"a-b c", {0xAB, 0xC0}, 3, "ABC"},
         {"9", {0x90}, 1, "9"},
         {"", {}, 0, ""},
-        {"123456789012345678901234567890", {0x12, 0x34, 0x56, 0x78, 0x90, 0x12, 0x34, 0x56, 0x78, 0x90, 0x12, 0x34},
-         24, "123456789012345678901234"},
+        {"123456789012345678901234567890",
+         {0x12, 0x34, 0x56, 0x78, 0x90, 0x12, 0x34, 0x56, 0x78, 0x90, 0x12, 0x34},
+         24,
+         "123456789012345678901234"},
     };
     for (const Case& c : cases) {
         Digits digits;
@@ -66,8 +68,8 @@ TEST_F(DtmfDigitsEditorTest, KeysOpenTheEditor)
     struct Case {
         int key;
         EditorRequest editor; // empty text: no editor
-    } cases[] = {{' ', {"1*", 0, 2}}, {13, {"1*", 0, 2}}, {'*', {"*", 1, 0}}, {'#', {"#", 1, 0}},
-                 {'d', {"d", 1, 0}},  {'g', {}}};
+    } cases[] = {{' ', {"1*", 0, 2}}, {13, {"1*", 0, 2}}, {'*', {"*", 1, 0}},
+                 {'#', {"#", 1, 0}},  {'d', {"d", 1, 0}}, {'g', {}}};
     for (const Case& c : cases) {
         std::array<std::uint8_t, 2> digits = {0x1E, 0x00};
         std::uint8_t count = 2;

@@ -40,7 +40,8 @@ public:
 
 std::string CellName(const cmcCellObj& cell)
 {
-    const std::string category = cell.category >= 0 && cell.category < CT_NoCategory ? kCategoryNames[cell.category] : "?";
+    const std::string category =
+        cell.category >= 0 && cell.category < CT_NoCategory ? kCategoryNames[cell.category] : "?";
     const std::string id = cell.cellId >= 0 && cell.cellId < CL_NoCellId ? kCellIdNames[cell.cellId] : "?";
     return category + "." + id + "[" + std::to_string(cell.index) + "]";
 }
@@ -113,7 +114,7 @@ protected:
                                      QImage::Format_RGB32);
                 cmcCellObj& cell = sheet.CellAt(col, row);
                 const std::string at = where + ", row " + std::to_string(row) + ", column " + std::to_string(col) +
-                                       (cell.cellId != CL_NoCellId ? ", cell " + CellName(cell) : "");
+                    (cell.cellId != CL_NoCellId ? ", cell " + CellName(cell) : "");
                 fatal_.where = "painting " + at;
                 {
                     QPainter painter(&surface);

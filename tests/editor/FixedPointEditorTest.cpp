@@ -18,9 +18,9 @@ TEST_F(FixedPointEditorTest, TextKeepsTheSignOfValuesBetweenMinusOneAndZero)
         int value, kept, shown;
         const char* text;
     } cases[] = {
-        {600, 1, 1, " 60.0"},    {5, 0, 3, "  5.000"},      {-5, 1, 1, " -0.5"},    {-500000, 6, 4, " -0.5000"},
-        {-15, 1, 1, " -1.5"},    {12345, 3, 2, " 12.34"},   {0, 2, 2, "  0.00"},    {7, 2, 0, "  0.0"},
-        {-1234, 1, 1, "-123.4"},
+        {600, 1, 1, " 60.0"},        {5, 0, 3, "  5.000"}, {-5, 1, 1, " -0.5"},
+        {-500000, 6, 4, " -0.5000"}, {-15, 1, 1, " -1.5"}, {12345, 3, 2, " 12.34"},
+        {0, 2, 2, "  0.00"},         {7, 2, 0, "  0.0"},   {-1234, 1, 1, "-123.4"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FixedPointEditor::Text(c.value, c.kept, c.shown), c.text) << c.value;
@@ -34,9 +34,8 @@ TEST_F(FixedPointEditorTest, TypedNumberIsRoundedCutToTheStepAndHeld)
         bool changed;
         int expected;
     } cases[] = {
-        {"12.34", true, 120}, {"2.25", true, 20},   {"-2.25", true, -20}, {"2000", true, 1000},
-        {"-50", true, -100},  {"0.75", true, 5},    {"", false, 33},      {"abc", false, 33},
-        {" 7 ", true, 70},
+        {"12.34", true, 120}, {"2.25", true, 20}, {"-2.25", true, -20}, {"2000", true, 1000}, {"-50", true, -100},
+        {"0.75", true, 5},    {"", false, 33},    {"abc", false, 33},   {" 7 ", true, 70},
     };
     for (const Case& c : cases) {
         int value = 33;
@@ -69,8 +68,8 @@ TEST_F(FixedPointEditorTest, TypedTextRoundTrips)
 
 TEST_F(FixedPointEditorTest, SpaceStepsAndWrapsOnlyWithTheFlag)
 {
-    const FixedPointEditor::Format steps{.keptDecimals = 1, .shownDecimals = 1, .low = 0, .high = 10, .step = 5,
-                                         .spaceSteps = true};
+    const FixedPointEditor::Format steps{
+        .keptDecimals = 1, .shownDecimals = 1, .low = 0, .high = 10, .step = 5, .spaceSteps = true};
     struct Case {
         int value;
         int key;

@@ -31,10 +31,20 @@ TEST_F(FrequencyEditorTest, TypedFrequenciesSnapToTheChannelRaster)
         const char* typed;
         std::optional<int> hertz;
     } cases[] = {
-        {"145.5125", 145512500},  {"145.51", 145510000},   {"145.516", std::nullopt}, {"0", std::nullopt},
-        {"446.00625", 446006250}, {"145.50625", 145506250}, {"145.5", 145500000},      {"145.512", 145512500},
-        {"145.5101", std::nullopt},  {"145.5143", std::nullopt}, {"900", std::nullopt},   {"abc", std::nullopt},
-        {"145.5125 MHz", 145512500}, {"1234567890", std::nullopt},
+        {"145.5125", 145512500},
+        {"145.51", 145510000},
+        {"145.516", std::nullopt},
+        {"0", std::nullopt},
+        {"446.00625", 446006250},
+        {"145.50625", 145506250},
+        {"145.5", 145500000},
+        {"145.512", 145512500},
+        {"145.5101", std::nullopt},
+        {"145.5143", std::nullopt},
+        {"900", std::nullopt},
+        {"abc", std::nullopt},
+        {"145.5125 MHz", 145512500},
+        {"1234567890", std::nullopt},
         // An odd multiple of 3.125 kHz: on the 3.125 kHz raster alone, not the 6.25 kHz one.
         {"50.003125", 50003125},
     };
@@ -52,9 +62,11 @@ TEST_F(FrequencyEditorTest, TypingTheReceiveFrequency)
         int rx, tx;
         std::uint8_t inhibit;
     } cases[] = {
-        {"a new channel gets both frequencies and loses its channel inhibit", Channel(0, 0), 1, 145512500, 145512500, 0},
+        {"a new channel gets both frequencies and loses its channel inhibit", Channel(0, 0), 1, 145512500, 145512500,
+         0},
         {"a new channel keeps its transmit inhibit", Channel(0, 0), 3, 145512500, 145512500, 2},
-        {"a transmit frequency equal to the old one follows", Channel(440000000, 440000000), 3, 145512500, 145512500, 3},
+        {"a transmit frequency equal to the old one follows", Channel(440000000, 440000000), 3, 145512500, 145512500,
+         3},
         {"another transmit frequency stays", Channel(440000000, 445000000), 3, 145512500, 445000000, 3},
     };
     for (const Case& c : cases) {

@@ -20,8 +20,8 @@ TEST_F(HexDigitEditorTest, TheFirstTypedCharacterSetsTheDigit)
         std::uint8_t expected;
         const char* text;
     } cases[] = {
-        {"7", false, 7, "7"},  {"b", false, 11, "B"}, {"E", false, 14, "E"}, {"F", true, 15, "F"},
-        {"f", false, 3, "3"},  {"x", false, 3, "3"},  {"", false, 3, "3"},   {"12", false, 1, "1"},
+        {"7", false, 7, "7"}, {"b", false, 11, "B"}, {"E", false, 14, "E"}, {"F", true, 15, "F"},
+        {"f", false, 3, "3"}, {"x", false, 3, "3"},  {"", false, 3, "3"},   {"12", false, 1, "1"},
     };
     for (const Case& c : cases) {
         std::uint8_t value = 3;

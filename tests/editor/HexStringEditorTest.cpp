@@ -23,9 +23,9 @@ TEST_F(HexStringEditorTest, TypedDigitsArePaddedInFrontAndCut)
         std::array<std::uint8_t, 3> bytes;
         const char* text;
     } cases[] = {
-        {"12", false, {0x00, 0x12, 0xEE}, "0012"},   {"12345", false, {0x12, 0x34, 0xEE}, "1234"},
-        {"1a2", false, {0x00, 0x12, 0xEE}, "0012"},  {"1a2", true, {0x01, 0xA2, 0xEE}, "01A2"},
-        {"", false, {0x00, 0x00, 0xEE}, "0000"},     {"fFfF", true, {0xFF, 0xFF, 0xEE}, "FFFF"},
+        {"12", false, {0x00, 0x12, 0xEE}, "0012"},  {"12345", false, {0x12, 0x34, 0xEE}, "1234"},
+        {"1a2", false, {0x00, 0x12, 0xEE}, "0012"}, {"1a2", true, {0x01, 0xA2, 0xEE}, "01A2"},
+        {"", false, {0x00, 0x00, 0xEE}, "0000"},    {"fFfF", true, {0xFF, 0xFF, 0xEE}, "FFFF"},
     };
     for (const Case& c : cases) {
         std::array<std::uint8_t, 3> bytes = {0x55, 0x55, 0xEE}; // the third byte is not the string's
@@ -42,8 +42,9 @@ TEST_F(HexStringEditorTest, KeysOpenTheEditor)
         int key;
         bool letters;
         EditorRequest editor; // empty text: no editor
-    } cases[] = {{' ', false, {"0012", 0, 4}}, {13, false, {"0012", 0, 4}}, {'7', false, {"7", 1, 0}},
-                 {'a', false, {}},             {'a', true, {"a", 1, 0}},     {'g', true, {}}};
+    } cases[] = {{' ', false, {"0012", 0, 4}}, {13, false, {"0012", 0, 4}},
+                 {'7', false, {"7", 1, 0}},    {'a', false, {}},
+                 {'a', true, {"a", 1, 0}},     {'g', true, {}}};
     for (const Case& c : cases) {
         std::array<std::uint8_t, 2> bytes = {0x00, 0x12};
         cmcCellCapsule& capsule = make_.Key(c.key);

@@ -121,7 +121,8 @@ TEST(ImagePreparationTest, RecordsKeepEveryDecodedFieldAndTakeTheOtherBitsFromTh
                 continue;
             const bool channel = kind == datCh::kKindMchLmr || kind == datCh::kKindMchPmr;
             for (int index = 0; index < table.count; ++index) {
-                SCOPED_TRACE(testing::Message() << "model type " << modelType << " kind " << kind << " index " << index);
+                SCOPED_TRACE(testing::Message()
+                             << "model type " << modelType << " kind " << kind << " index " << index);
                 datCh old(SpanOf(before));
                 old.Load(kind, index);
                 if (channel) {
@@ -170,13 +171,26 @@ TEST(ImagePreparationTest, ModelBitsComeFromTheInitialImage)
         std::uint8_t mask;
         int onlyType;
     } fixed[] = {
-        {0, 3, 0xFF, kBoth},       {8, 10, 0xFF, kBoth},         {256, 264, 0xFF, kBoth},
-        {277, 277, 0xFF, kBoth},   {280, 280, 0xFF, kBoth},      {286, 286, 0xE0, kBoth},
-        {309, 309, 0x04, kBoth},   {337, 337, 0x30, kBoth},      {337, 337, 0x03, kModelTypeLmr},
-        {310, 313, 0xFF, kModelTypeLmr}, {338, 338, 0x02, kModelTypeLmr}, {339, 339, 0x40, kModelTypeLmr},
-        {339, 339, 0x01, kModelTypeLmr}, {341, 341, 0x43, kBoth},      {343, 343, 0x10, kBoth},
-        {352, 352, 0xFF, kModelTypeLmr}, {370, 370, 0xFF, kModelTypeLmr}, {356, 356, 0xFF, kModelTypePmr},
-        {1168, 1209, 0xFF, kBoth}, {5942, 5942, 0xFF, kBoth},
+        {0, 3, 0xFF, kBoth},
+        {8, 10, 0xFF, kBoth},
+        {256, 264, 0xFF, kBoth},
+        {277, 277, 0xFF, kBoth},
+        {280, 280, 0xFF, kBoth},
+        {286, 286, 0xE0, kBoth},
+        {309, 309, 0x04, kBoth},
+        {337, 337, 0x30, kBoth},
+        {337, 337, 0x03, kModelTypeLmr},
+        {310, 313, 0xFF, kModelTypeLmr},
+        {338, 338, 0x02, kModelTypeLmr},
+        {339, 339, 0x40, kModelTypeLmr},
+        {339, 339, 0x01, kModelTypeLmr},
+        {341, 341, 0x43, kBoth},
+        {343, 343, 0x10, kBoth},
+        {352, 352, 0xFF, kModelTypeLmr},
+        {370, 370, 0xFF, kModelTypeLmr},
+        {356, 356, 0xFF, kModelTypePmr},
+        {1168, 1209, 0xFF, kBoth},
+        {5942, 5942, 0xFF, kBoth},
     };
     for (const int modelType : kModelTypes) {
         const cmcEeprom initial = ReadInitialImage(modelType);
@@ -187,7 +201,8 @@ TEST(ImagePreparationTest, ModelBitsComeFromTheInitialImage)
         for (const auto& f : fixed) {
             const bool restored = f.onlyType == kBoth || f.onlyType == modelType;
             for (int a = f.first; a <= f.last; ++a) {
-                const std::uint8_t want = restored ? initial.GetByte(a) : static_cast<std::uint8_t>(~initial.GetByte(a));
+                const std::uint8_t want =
+                    restored ? initial.GetByte(a) : static_cast<std::uint8_t>(~initial.GetByte(a));
                 EXPECT_EQ(image.GetByte(a) & f.mask, want & f.mask) << "model type " << modelType << " byte " << a;
             }
         }
@@ -218,22 +233,30 @@ TEST(ImagePreparationTest, SingleRules)
 {
     const int ch0 = ChannelAt(0);
     const RuleCase cases[] = {
-        {"a bank that takes the sum above 128 channels gets none", kModelTypeLmr,
-         [](cmcEeprom& image) { SetBankCounts(image, {100, 20, 20}); },
+        {"a bank that takes the sum above 128 channels gets none",
+         kModelTypeLmr,
+         [](cmcEeprom& image) {
+             SetBankCounts(image, {100, 20, 20});
+         },
          {},
          {{401, 0xFF, 100}, {403, 0xFF, 20}, {405, 0xFF, 0}}},
-        {"a bank that got none adds nothing to the sum", kModelTypeLmr,
-         [](cmcEeprom& image) { SetBankCounts(image, {100, 20, 20, 8}); },
+        {"a bank that got none adds nothing to the sum",
+         kModelTypeLmr,
+         [](cmcEeprom& image) {
+             SetBankCounts(image, {100, 20, 20, 8});
+         },
          {},
          {{401, 0xFF, 100}, {403, 0xFF, 20}, {405, 0xFF, 0}, {407, 0xFF, 8}}},
-        {"bank start positions are taken in the banks as the clamp leaves them", kModelTypeLmr,
+        {"bank start positions are taken in the banks as the clamp leaves them",
+         kModelTypeLmr,
          [](cmcEeprom& image) {
              SetBankCounts(image, {100, 20, 20, 8});
              UseChannel(image, 125);
          },
          {},
          {{290, 0xFF, 0}, {291, 0xFF, 5}}},
-        {"a bank's start position is its first usable channel", kModelTypePmr,
+        {"a bank's start position is its first usable channel",
+         kModelTypePmr,
          [](cmcEeprom& image) {
              SetBankCounts(image, {100, 20});
              UseChannel(image, 103, true);
@@ -242,54 +265,73 @@ TEST(ImagePreparationTest, SingleRules)
          },
          {},
          {{288, 0xFF, 0}, {289, 0xFF, 7}}},
-        {"the start scan list is the first with a scan setting", kModelTypeLmr, nullptr,
+        {"the start scan list is the first with a scan setting",
+         kModelTypeLmr,
+         nullptr,
          {{764 + 26 * 1, 0xF0}, {764 + 26 * 5, 0x01}, {764 + 26 * 3, 0x82}},
          {{281, 0xFF, 3}}},
-        {"the start DTMF entry is the first with digits", kModelTypePmr, nullptr,
+        {"the start DTMF entry is the first with digits",
+         kModelTypePmr,
+         nullptr,
          {{1000 + 21 * 6 + 20, 1}, {1000 + 21 * 2 + 20, 4}},
          {{282, 0xFF, 2}}},
-        {"a key function at byte 389 sets byte 340 bit 6", kModelTypeLmr, nullptr,
+        {"a key function at byte 389 sets byte 340 bit 6",
+         kModelTypeLmr,
+         nullptr,
          {{382, 0}, {389, 1}, {340, 0x00}},
          {{340, 0x40, 0x40}}},
-        {"no key function at bytes 382 and 389 clears it", kModelTypeLmr, nullptr,
+        {"no key function at bytes 382 and 389 clears it",
+         kModelTypeLmr,
+         nullptr,
          {{382, 0}, {389, 0}, {340, 0x40}},
          {{340, 0x40, 0x00}}},
-        {"unless byte 343 bit 1 is set", kModelTypePmr, nullptr,
+        {"unless byte 343 bit 1 is set",
+         kModelTypePmr,
+         nullptr,
          {{389, 1}, {343, 0x02}, {340, 0x40}},
          {{340, 0x40, 0x00}}},
-        {"comment bytes outside 32..126 become blanks", kModelTypeLmr, nullptr,
+        {"comment bytes outside 32..126 become blanks",
+         kModelTypeLmr,
+         nullptr,
          {{448, 0x07}, {450, 0x7F}, {451, 0x7E}, {452, 0x1F}, {479, 0x80}},
          {{448, 0xFF, ' '}, {450, 0xFF, ' '}, {451, 0xFF, 0x7E}, {452, 0xFF, ' '}, {479, 0xFF, ' '}}},
-        {"a 3 and a 4 among the key characters keep their class flags", kModelTypeLmr, nullptr,
+        {"a 3 and a 4 among the key characters keep their class flags",
+         kModelTypeLmr,
+         nullptr,
          {{380, '3'}, {376, '4'}, {342, 0xE0}},
          {{342, 0xFF, 0x02 | 0x04 | 0x20 | 0x40}}},
-        {"a class flag goes with its last character", kModelTypePmr, nullptr,
+        {"a class flag goes with its last character",
+         kModelTypePmr,
+         nullptr,
          {{382, '6'}, {342, 0xEE}},
          {{342, 0xFF, 0x00}}},
-        {"a blank among the key characters sets byte 338 bit 0", kModelTypeLmr, nullptr,
+        {"a blank among the key characters sets byte 338 bit 0",
+         kModelTypeLmr,
+         nullptr,
          {{376, 'A'}, {377, 'A'}, {378, 'A'}, {379, 'A'}, {380, 'A'}, {381, 'A'}, {382, ' '}, {338, 0x00}},
          {{338, 0x01, 0x01}}},
-        {"no blank among the key characters clears byte 338 bit 0", kModelTypePmr, nullptr,
+        {"no blank among the key characters clears byte 338 bit 0",
+         kModelTypePmr,
+         nullptr,
          {{376, 'A'}, {377, 'A'}, {378, 'A'}, {379, 'A'}, {380, 'A'}, {381, 'A'}, {382, 'A'}, {383, ' '}, {338, 0x01}},
          {{338, 0x01, 0x00}}},
-        {"an opening text sets byte 340 bit 5", kModelTypeLmr, nullptr,
-         {{5956, 'A'}},
-         {{340, 0x20, 0x20}}},
-        {"a blank opening text clears byte 340 bit 5", kModelTypePmr, nullptr,
-         {{340, 0x20}},
-         {{340, 0x20, 0x00}}},
-        {"an LMR channel with a receive code sets its mute, PTT and call bits", kModelTypeLmr,
+        {"an opening text sets byte 340 bit 5", kModelTypeLmr, nullptr, {{5956, 'A'}}, {{340, 0x20, 0x20}}},
+        {"a blank opening text clears byte 340 bit 5", kModelTypePmr, nullptr, {{340, 0x20}}, {{340, 0x20, 0x00}}},
+        {"an LMR channel with a receive code sets its mute, PTT and call bits",
+         kModelTypeLmr,
          [](cmcEeprom& image) {
              UseChannel(image, 0);
              SetWord(image, ChannelAt(0) + 30, 1 << 6);
          },
          {},
          {{ch0 + 21, 0x01, 0x01}, {ch0 + 22, 0x0C, 0x0C}}},
-        {"an LMR channel without a receive code clears them", kModelTypeLmr,
+        {"an LMR channel without a receive code clears them",
+         kModelTypeLmr,
          [](cmcEeprom& image) { UseChannel(image, 0); },
          {{ch0 + 21, 0x01}, {ch0 + 22, 0x0C}},
          {{ch0 + 21, 0x01, 0x00}, {ch0 + 22, 0x0C, 0x00}}},
-        {"the start channel is the first in use and not receive-inhibited", kModelTypeLmr,
+        {"the start channel is the first in use and not receive-inhibited",
+         kModelTypeLmr,
          [](cmcEeprom& image) {
              UseChannel(image, 3, true);
              UseChannel(image, 5);
@@ -297,22 +339,17 @@ TEST(ImagePreparationTest, SingleRules)
          },
          {},
          {{278, 0xFF, 5}}},
-        {"else the first in use", kModelTypePmr,
+        {"else the first in use",
+         kModelTypePmr,
          [](cmcEeprom& image) {
              UseChannel(image, 3, true);
              UseChannel(image, 9, true);
          },
          {},
          {{278, 0xFF, 3}}},
-        {"else the initial image's", kModelTypeLmr, nullptr,
-         {{278, 9}},
-         {{278, 0xFF, 0}}},
-        {"a PMR image keeps byte 339 bits 6 and 0", kModelTypePmr, nullptr,
-         {{339, 0x01 | 0x40}},
-         {{339, 0x41, 0x41}}},
-        {"the data level is this program's", kModelTypePmr, nullptr,
-         {{5941, 0x80}},
-         {{5941, 0xFF, 6}}},
+        {"else the initial image's", kModelTypeLmr, nullptr, {{278, 9}}, {{278, 0xFF, 0}}},
+        {"a PMR image keeps byte 339 bits 6 and 0", kModelTypePmr, nullptr, {{339, 0x01 | 0x40}}, {{339, 0x41, 0x41}}},
+        {"the data level is this program's", kModelTypePmr, nullptr, {{5941, 0x80}}, {{5941, 0xFF, 6}}},
     };
     for (const RuleCase& c : cases) {
         SCOPED_TRACE(c.name);

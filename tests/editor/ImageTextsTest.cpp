@@ -17,7 +17,10 @@ TEST(ImageTexts, CloneComment)
     } cases[] = {
         {"blank, then a text", "                Sixteen chars ok", "Sixteen chars ok"},
         {"parts joined without their trailing blanks", "AB              CD              ", "ABCD"},
-        {"control bytes are blanks", "A\x01\x7F\xFF" "B           C\x02              ", "A   BC"},
+        {"control bytes are blanks",
+         "A\x01\x7F\xFF"
+         "B           C\x02              ",
+         "A   BC"},
         {"all blank", "                                ", ""},
     };
     for (const Case& c : cases) {
@@ -33,7 +36,10 @@ TEST(ImageTexts, BankLabel)
 {
     cmcEeprom image;
     image.Resize(8192);
-    image.WriteBlock(640 + 8 * 2, "BANK\x7F" "3 \x01", 8);
+    image.WriteBlock(640 + 8 * 2,
+                     "BANK\x7F"
+                     "3 \x01",
+                     8);
     EXPECT_EQ(BankLabel(ImageSpan(image.Data(), 8192), 2), "3: BANK*3 *");
 }
 

@@ -20,10 +20,18 @@ TEST_F(IntegerEditorTest, TypedTextIsRoundedHalfAwayFromZeroAndHeld)
         bool changed;
         int expected;
     } cases[] = {
-        {12, 23, "24", true, 23},       {12, 23, "5", true, 12},      {12, 23, "17", true, 17},
-        {0, 255, "2.5", true, 3},       {0, 255, "2.49", true, 2},    {-10, 10, "-2.5", true, -3},
-        {0, 255, ".4", true, 0},        {0, 255, "1x2", true, 12},    {0, 255, " 7 ", true, 7},
-        {0, 255, "-", false, 99},       {0, 255, "abc", false, 99},   {0, 255, "", false, 99},
+        {12, 23, "24", true, 23},
+        {12, 23, "5", true, 12},
+        {12, 23, "17", true, 17},
+        {0, 255, "2.5", true, 3},
+        {0, 255, "2.49", true, 2},
+        {-10, 10, "-2.5", true, -3},
+        {0, 255, ".4", true, 0},
+        {0, 255, "1x2", true, 12},
+        {0, 255, " 7 ", true, 7},
+        {0, 255, "-", false, 99},
+        {0, 255, "abc", false, 99},
+        {0, 255, "", false, 99},
         {0, 999999999, "12345678901", true, 123456789}, // 9 characters at most
     };
     for (const Case& c : cases) {
@@ -44,7 +52,7 @@ TEST_F(IntegerEditorTest, SpaceAndBackspaceStepAndWrapOrStop)
         int key;
         int expected;
     } cases[] = {
-        {false, 15, ' ', 16}, {false, 15, 8, 14}, {false, 23, ' ', 12},
+        {false, 15, ' ', 16}, {false, 15, 8, 14},  {false, 23, ' ', 12},
         {false, 12, 8, 23},   {true, 23, ' ', 23}, {true, 12, 8, 12},
     };
     for (const Case& c : cases) {

@@ -46,16 +46,15 @@ protected:
 TEST_F(KeyDispSheetsTest, TheSheetsHoldTheirSettingsForBothModels)
 {
     const std::set<int> keyDisp = {
-        CL_KDisp_Key_Conv_LeftUp, CL_KDisp_Key_Conv_LeftDn, CL_KDisp_Key_Conv_P0,   CL_KDisp_Key_Conv_P1,
+        CL_KDisp_Key_Conv_LeftUp, CL_KDisp_Key_Conv_LeftDn, CL_KDisp_Key_Conv_P0,     CL_KDisp_Key_Conv_P1,
         CL_KDisp_Key_Conv_P2,     CL_KDisp_Key_Conv_P3,     CL_KDisp_Key_SmTr_LeftUp, CL_KDisp_Key_SmTr_LeftDn,
-        CL_KDisp_Key_SmTr_P0,     CL_KDisp_Key_SmTr_P1,     CL_KDisp_Key_SmTr_P2,   CL_KDisp_Key_SmTr_P3,
-        CL_KDisp_HangAct_Moni,    CL_KDisp_HangAct_Scan,    CL_KDisp_HangAct_PrioA, CL_KDisp_OpeningText,
+        CL_KDisp_Key_SmTr_P0,     CL_KDisp_Key_SmTr_P1,     CL_KDisp_Key_SmTr_P2,     CL_KDisp_Key_SmTr_P3,
+        CL_KDisp_HangAct_Moni,    CL_KDisp_HangAct_Scan,    CL_KDisp_HangAct_PrioA,   CL_KDisp_OpeningText,
         CL_KDisp_RfPoSel,         CL_KDisp_SmaKey,
     };
     const std::set<int> setMode = {
-        CL_SetM_Backlight, CL_SetM_BeepOn,     CL_SetM_BeepLev, CL_SetM_SqlLev,  CL_SetM_AFMinLev,
-        CL_SetM_AudioFilt, CL_SetM_MicGain,    CL_USetM_Backlight, CL_USetM_BeepOn, CL_USetM_SqlLev,
-        CL_USetM_AfMinLev,
+        CL_SetM_Backlight, CL_SetM_BeepOn,     CL_SetM_BeepLev, CL_SetM_SqlLev,  CL_SetM_AFMinLev,  CL_SetM_AudioFilt,
+        CL_SetM_MicGain,   CL_USetM_Backlight, CL_USetM_BeepOn, CL_USetM_SqlLev, CL_USetM_AfMinLev,
     };
     BuildForm();
     EXPECT_EQ(OpenAndCheck("[St_Common]GI_Sheet_KeyDisp", "keydisp-lmr"), keyDisp);

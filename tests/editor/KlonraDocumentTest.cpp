@@ -139,9 +139,9 @@ TEST_F(KlonraDocumentTest, TheSaveChangesQuestionAndItsAnswers)
     struct Case {
         const char* name;
         bool modified;
-        bool named;   // the document has a file
+        bool named; // the document has a file
         bool another; // the file about to open is the open one
-        std::optional<int> answer;                  // to the question, when asked
+        std::optional<int> answer; // to the question, when asked
         std::optional<std::optional<std::string>> saveAs; // the save dialog's choice, when shown
         platform::MessageBoxAnswer expected;
         bool savedAfter; // the document is saved (not modified) afterwards
@@ -150,8 +150,8 @@ TEST_F(KlonraDocumentTest, TheSaveChangesQuestionAndItsAnswers)
         {"No", true, true, false, IDNO, {}, IDNO, false},
         {"Cancel", true, true, false, IDCANCEL, {}, IDCANCEL, false},
         {"Yes saves a named document in place", true, true, false, IDYES, {}, IDYES, true},
-        {"Yes on an untitled document asks for a name", true, false, false, IDYES, std::optional<std::string>("new.kcl"),
-         IDYES, true},
+        {"Yes on an untitled document asks for a name", true, false, false, IDYES,
+         std::optional<std::string>("new.kcl"), IDYES, true},
         {"Yes, then the name cancelled", true, false, false, IDYES, std::optional<std::string>(), IDCANCEL, false},
         {"the open file again: Yes saves under another name", true, true, true, IDYES,
          std::optional<std::string>("copy.kcl"), IDYES, true},
@@ -166,7 +166,8 @@ TEST_F(KlonraDocumentTest, TheSaveChangesQuestionAndItsAnswers)
         if (c.answer)
             fakes_.boxes.QueueAnswer(*c.answer);
         if (c.saveAs)
-            fakes_.dialogs.QueueAnswer(c.saveAs->has_value() ? std::optional<std::string>(Path(**c.saveAs)) : std::nullopt);
+            fakes_.dialogs.QueueAnswer(c.saveAs->has_value() ? std::optional<std::string>(Path(**c.saveAs))
+                                                             : std::nullopt);
         events_.clear();
 
         EXPECT_EQ(document_->ConfirmSaveChanges(c.another), c.expected);
@@ -231,9 +232,9 @@ TEST_F(KlonraDocumentTest, ARefusedFileChangesNothing)
 {
     struct Case {
         const char* name;
-        int address;          // of the changed byte in the file
+        int address; // of the changed byte in the file
         std::uint8_t value;
-        ImageVerdict newer;   // the model's verdict
+        ImageVerdict newer; // the model's verdict
         std::string contents; // else the file as written
         int expected;
         const char* message; // part of the box, empty for none

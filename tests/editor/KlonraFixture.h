@@ -39,8 +39,7 @@ protected:
     // sheets, the tree's change delay) run on the manual clock: they fire when the test beats
     // them (Beat, Until), so however busy the machine, nothing comes early or is missed. The
     // simulated radio answers in real time, so its tests keep real time and timers.
-    explicit KlonraTest(bool fakeSerial = true)
-        : FakePlatformTest({.fakeSerial = fakeSerial, .manualTime = fakeSerial})
+    explicit KlonraTest(bool fakeSerial = true) : FakePlatformTest({.fakeSerial = fakeSerial, .manualTime = fakeSerial})
     {
     }
 

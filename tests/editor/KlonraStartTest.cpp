@@ -39,7 +39,8 @@ protected:
     // A settings file that any rewrite would change (a rewrite drops comments).
     void WriteSettings()
     {
-        std::ofstream(Settings(), std::ios::binary) << "; written by the test\r\n[Global]\r\n\"BBT\"=dword:000b8113\r\n";
+        std::ofstream(Settings(), std::ios::binary)
+            << "; written by the test\r\n[Global]\r\n\"BBT\"=dword:000b8113\r\n";
     }
     // Runs the program; its exit code, stderr kept.
     int Run(int timeoutMs = 20000)

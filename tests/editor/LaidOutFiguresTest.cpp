@@ -48,7 +48,8 @@ protected:
     cuiSheet& Open(const std::string& name)
     {
         main_->OpenSheetByName(name);
-        EXPECT_TRUE(Until([&] { return main_->CurrentSheet() != nullptr && main_->CurrentSheet()->SheetName() == name; }));
+        EXPECT_TRUE(
+            Until([&] { return main_->CurrentSheet() != nullptr && main_->CurrentSheet()->SheetName() == name; }));
         return *main_->CurrentSheet();
     }
     // What the sheet shows in its cell of the id and index, as painting asks for it; none when
@@ -137,7 +138,10 @@ TEST_F(LaidOutFiguresTest, TheBankLayoutSheetShowsTheMemoryFiguresOfBothModels)
         main_->CurrentSheet()->JumpTo(CT_BankOp, CL_Bank_SelBankFree, 0);
         QTest::keyClick(main_->CurrentSheet()->Grid(), Qt::Key_Space);
         ASSERT_TRUE(Until([&] { return !IsBankMode(Image()) && main_->CurrentSheet() != nullptr; }));
-        expect({{CL_Mch_Bank, 8, "128"}, {CL_Mch_UsedCHs, 8, "4"}, {CL_Bank_UsedTotal, 0, "4"}, {CL_Bank_UsedLeft, 0, "124"}});
+        expect({{CL_Mch_Bank, 8, "128"},
+                {CL_Mch_UsedCHs, 8, "4"},
+                {CL_Bank_UsedTotal, 0, "4"},
+                {CL_Bank_UsedLeft, 0, "124"}});
     }
 }
 

@@ -60,8 +60,8 @@ TEST_F(ListEditorTest, SpaceAndBackspaceStepInLayoutOrderAndWrap)
         int key;
         int expected;
     } cases[] = {
-        {0, ' ', 2}, {2, ' ', 5}, {5, ' ', 0}, {0, 8, 5}, {5, 8, 2},
-        {7, ' ', 0}, {7, 8, 5}, // a value without an item stands behind the last one
+        {0, ' ', 2}, {2, ' ', 5}, {5, ' ', 0}, {0, 8, 5},
+        {5, 8, 2},   {7, ' ', 0}, {7, 8, 5}, // a value without an item stands behind the last one
     };
     for (const Case& c : cases) {
         int value = c.value;
@@ -127,8 +127,8 @@ TEST_F(ListEditorTest, TypedListTakesTheNearestNumberedItem)
         bool changed;
         int expected;
     } cases[] = {
-        {"OFF", true, 0},  {"of", true, 0},   {"ON", false, 3}, {"O", true, 0},   {"7", true, 1},
-        {" 15 ", true, 3}, {"9", true, 2},    {"100", true, 3}, {"-3", true, 0},  {"abc", true, 0},
+        {"OFF", true, 0},  {"of", true, 0}, {"ON", false, 3}, {"O", true, 0},  {"7", true, 1},
+        {" 15 ", true, 3}, {"9", true, 2},  {"100", true, 3}, {"-3", true, 0}, {"abc", true, 0},
     };
     for (const Case& c : cases) {
         int value = 3;
@@ -176,10 +176,8 @@ TEST_F(ListEditorTest, BitEditorWorksOnOneBitCountedFromBit7)
         std::array<std::uint8_t, 2> after;
         const char* text;
     } cases[] = {
-        {0, 0, {0x80, 0x00}, {0x80, 0x00}, "Enable"},
-        {8, 0, {0x80, 0x00}, {0x80, 0x00}, "Disable"},
-        {0, ' ', {0x80, 0x00}, {0x00, 0x00}, "Disable"},
-        {15, ' ', {0x00, 0x00}, {0x00, 0x01}, "Enable"},
+        {0, 0, {0x80, 0x00}, {0x80, 0x00}, "Enable"},    {8, 0, {0x80, 0x00}, {0x80, 0x00}, "Disable"},
+        {0, ' ', {0x80, 0x00}, {0x00, 0x00}, "Disable"}, {15, ' ', {0x00, 0x00}, {0x00, 0x01}, "Enable"},
         {9, 8, {0xFF, 0xFF}, {0xFF, 0xBF}, "Disable"},
     };
     for (const Case& c : cases) {

@@ -79,7 +79,8 @@ TEST_F(MainMenuTest, ThePortMenuSwitchesTheCloneSpeedBothWays)
         ASSERT_NE(port, nullptr);
         std::vector<QAction*> items(2, nullptr);
         for (QAction* item : port->actions())
-            if (const cmcCellObj* cell = cuiMenu::CellOf(item); cell != nullptr && cell->cellId == CL_Menu_Port_SpeedHigh)
+            if (const cmcCellObj* cell = cuiMenu::CellOf(item);
+                cell != nullptr && cell->cellId == CL_Menu_Port_SpeedHigh)
                 items.at(static_cast<std::size_t>(cell->index)) = item;
         ASSERT_NE(items[0], nullptr) << "an item for the normal speed";
         ASSERT_NE(items[1], nullptr);
@@ -100,8 +101,8 @@ TEST_F(MainMenuTest, TheEditMenuMirrorsTheCellsMenuHoweverItOpens)
     ASSERT_NE(sheet, nullptr);
     sheet->FocusGrid();
     ASSERT_TRUE(Until([&] { return sheet->Grid()->hasFocus() && sheet->ContextMenu() != nullptr; }));
-    const std::vector<std::string> mirrored{"&Edit...", "-",         "&Copy",   "&Paste",  "-",      "Carry &Up",
-                                            "Carry Do&wn", "-",      "C&lear",  "&Delete", "&Insert"};
+    const std::vector<std::string> mirrored{"&Edit...",    "-", "&Copy",  "&Paste",  "-",      "Carry &Up",
+                                            "Carry Do&wn", "-", "C&lear", "&Delete", "&Insert"};
     QAction* edit = TopItem("&Edit");
     ASSERT_NE(edit, nullptr);
     QMenu* menu = edit->menu();

@@ -45,10 +45,7 @@ protected:
         Beat(); // the bus delivers it
         return main_->AboutBox();
     }
-    void Type(cuiAboutBox* about, const char* text)
-    {
-        QTest::keyClicks(about->Button(), QString::fromLatin1(text));
-    }
+    void Type(cuiAboutBox* about, const char* text) { QTest::keyClicks(about->Button(), QString::fromLatin1(text)); }
 };
 
 TEST_F(MakerModeTest, AboutBoxDisablesTheMainFormUntilItCloses)

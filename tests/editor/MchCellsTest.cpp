@@ -149,7 +149,9 @@ protected:
     CellAnswer Run(cmcCellCapsule& capsule, int executeFlag = 1)
     {
         capsule.redrawData = this;
-        capsule.redrawCallback = [](void* data, cmcCellCapsule&, int bits) { static_cast<MchCellsTest*>(data)->mask = bits; };
+        capsule.redrawCallback = [](void* data, cmcCellCapsule&, int bits) {
+            static_cast<MchCellsTest*>(data)->mask = bits;
+        };
         mask = 0;
         return indActiveCell::cellBehaviour(&context_, capsule, executeFlag);
     }
@@ -269,7 +271,7 @@ TEST_F(MchCellsTest, EditorCellsSetTheirOwnField)
         {"CL_Mch_CTone_T", 0, kChoice, "9", [](const datCh& r) { return int{r.rxTone.tone}; }, 0},
         {"CL_Mch_Text", 0, kTyped, "NORTH", [](const datCh& r) { return int{r.name[4]}; }, 'H'},
         {"CL_Mch_Scan", 0, kKey, "49", [](const datCh& r) { return r.scan; }, 1 << 9}, // '1': list 0
-        {"CL_Mch_Scan", 0, kKey, "48", [](const datCh& r) { return r.scan; }, 1},      // '0': list 9
+        {"CL_Mch_Scan", 0, kKey, "48", [](const datCh& r) { return r.scan; }, 1}, // '0': list 9
         {"CL_Mch_Scrm_Code", 0, kTyped, "200", [](const datCh& r) { return r.scrCode; }, 200},
         {"CL_Mch_Scrm_Code", 0, kKey, "8", [](const datCh& r) { return r.scrCode; }, 255}, // Backspace wraps
         {"CL_Mch_2Tone", 0, kTyped, "7", [](const datCh& r) { return r.twoToneNo; }, 7},
@@ -278,7 +280,8 @@ TEST_F(MchCellsTest, EditorCellsSetTheirOwnField)
         {"CL_Mch_Id_C", 1, kTyped, "30", [](const datCh& r) { return r.idCode; }, 30},
         {"CL_Mch_RxCNo", 1, kKey, "49", [](const datCh& r) { return r.rxCodeNo; }, 0x80},
         {"CL_Mch_RxCNo2", 0, kKey, "48", [](const datCh& r) { return r.rxCodeNo; }, 1},
-        {"CL_Mch_Atr", 0, kChoice, "2", [](const datCh& r) { return r.attr & datCh::kAttrByte330; }, datCh::kAttrByte330},
+        {"CL_Mch_Atr", 0, kChoice, "2", [](const datCh& r) { return r.attr & datCh::kAttrByte330; },
+         datCh::kAttrByte330},
     };
     workspace_.SetBankCount(0, 10);
     constexpr int kIndex = 4;
@@ -343,7 +346,7 @@ TEST_F(MchCellsTest, AFrequencyOnAnEmptyChannelMakesAUsableChannel)
 {
     workspace_.SetBankCount(0, 10);
     constexpr int at = kChannelsAt + kChannelSize * 5;
-    Byte(at + 8) = 0x80;  // receive inhibit, no frequency
+    Byte(at + 8) = 0x80; // receive inhibit, no frequency
     Byte(at + 12) = 0x80; // transmit inhibit
     for (const char* cell : {"CL_Mch_FreqR", "CL_Mch_FreqT", "CL_Mch_Nar", "CL_Mch_Text"})
         EXPECT_EQ(Shown(Cell(cell, 5)), "") << cell;
@@ -454,28 +457,106 @@ TEST_F(MchCellsTest, ResizingABankKeepsEveryChannelWithData)
         Names layoutAfter;
         int markA = -1; // the channel image byte 329 names
     } cases[] = {
-        {"below the empty tail", {10, 3}, tenWithThreeEmpty, 0, "5", 0, "GI_AppMess_ChErr_NotBlank", {7, 3},
+        {"below the empty tail",
+         {10, 3},
+         tenWithThreeEmpty,
+         0,
+         "5",
+         0,
+         "GI_AppMess_ChErr_NotBlank",
+         {7, 3},
          {"A0", "A1", "A2", "A3", "A4", "A5", "A6", "B0", "B1", "B2", "", "", ""}},
-        {"below nothing", {10, 3}, tenWithThreeEmpty, 0, "-1", 0, "GI_AppMess_ChErr_NoCh", {7, 3},
+        {"below nothing",
+         {10, 3},
+         tenWithThreeEmpty,
+         0,
+         "-1",
+         0,
+         "GI_AppMess_ChErr_NoCh",
+         {7, 3},
          {"A0", "A1", "A2", "A3", "A4", "A5", "A6", "B0", "B1", "B2", "", "", ""}},
-        {"into the tail", {10, 3}, tenWithThreeEmpty, 0, "8", 0, nullptr, {8, 3},
+        {"into the tail",
+         {10, 3},
+         tenWithThreeEmpty,
+         0,
+         "8",
+         0,
+         nullptr,
+         {8, 3},
          {"A0", "A1", "A2", "A3", "A4", "A5", "A6", "", "B0", "B1", "B2", "", ""}},
-        {"grown", {10, 3}, tenWithThreeEmpty, 0, "12", 0, nullptr, {12, 3},
+        {"grown",
+         {10, 3},
+         tenWithThreeEmpty,
+         0,
+         "12",
+         0,
+         nullptr,
+         {12, 3},
          {"A0", "A1", "A2", "A3", "A4", "A5", "A6", "", "", "", "", "", "B0", "B1", "B2"}},
-        {"grown behind a full bank", {7, 1}, {"A0", "A1", "A2", "A3", "A4", "A5", "A6", "B0"}, 0, "9", 0, nullptr,
-         {9, 1}, {"A0", "A1", "A2", "A3", "A4", "A5", "A6", "", "", "B0"}},
-        {"grown past the free channels", {10, 3}, tenWithThreeEmpty, 0, "200", 0, "GI_AppMess_ChErr_Overflow",
-         {125, 3}, {"A0", "A1", "A2", "A3", "A4", "A5", "A6", "", "", ""}},
-        {"an empty bank emptied", {3, 3, 2}, {"A0", "", "", "", "", "", "C0", ""}, 1, "0", 0, nullptr, {3, 0, 2},
+        {"grown behind a full bank",
+         {7, 1},
+         {"A0", "A1", "A2", "A3", "A4", "A5", "A6", "B0"},
+         0,
+         "9",
+         0,
+         nullptr,
+         {9, 1},
+         {"A0", "A1", "A2", "A3", "A4", "A5", "A6", "", "", "B0"}},
+        {"grown past the free channels",
+         {10, 3},
+         tenWithThreeEmpty,
+         0,
+         "200",
+         0,
+         "GI_AppMess_ChErr_Overflow",
+         {125, 3},
+         {"A0", "A1", "A2", "A3", "A4", "A5", "A6", "", "", ""}},
+        {"an empty bank emptied",
+         {3, 3, 2},
+         {"A0", "", "", "", "", "", "C0", ""},
+         1,
+         "0",
+         0,
+         nullptr,
+         {3, 0, 2},
          {"A0", "", "", "C0", "", "", "", ""}},
-        {"an empty first bank grown", {0, 3}, {"B0", "B1", "B2"}, 0, "2", 0, nullptr, {2, 3},
+        {"an empty first bank grown",
+         {0, 3},
+         {"B0", "B1", "B2"},
+         0,
+         "2",
+         0,
+         nullptr,
+         {2, 3},
          {"", "", "B0", "B1", "B2"}},
-        {"a marked empty channel stays", {10, 3}, tenWithThreeEmpty, 0, "7", 0, "GI_AppMess_ChErr_NotBlank", {9, 3},
-         {"A0", "A1", "A2", "A3", "A4", "A5", "A6", "", "", "B0", "B1", "B2", ""}, 8},
-        {"Backspace stops at the floor", {7, 3}, {"A0", "A1", "A2", "A3", "A4", "A5", "A6", "B0"}, 0, "", 8, nullptr,
-         {7, 3}, {"A0", "A1", "A2", "A3", "A4", "A5", "A6", "B0"}},
+        {"a marked empty channel stays",
+         {10, 3},
+         tenWithThreeEmpty,
+         0,
+         "7",
+         0,
+         "GI_AppMess_ChErr_NotBlank",
+         {9, 3},
+         {"A0", "A1", "A2", "A3", "A4", "A5", "A6", "", "", "B0", "B1", "B2", ""},
+         8},
+        {"Backspace stops at the floor",
+         {7, 3},
+         {"A0", "A1", "A2", "A3", "A4", "A5", "A6", "B0"},
+         0,
+         "",
+         8,
+         nullptr,
+         {7, 3},
+         {"A0", "A1", "A2", "A3", "A4", "A5", "A6", "B0"}},
         {"Space stops at the top", {10, 118}, tenWithThreeEmpty, 0, "", ' ', nullptr, {10, 118}, tenWithThreeEmpty},
-        {"Space grows by one", {10, 3}, tenWithThreeEmpty, 0, "", ' ', nullptr, {11, 3},
+        {"Space grows by one",
+         {10, 3},
+         tenWithThreeEmpty,
+         0,
+         "",
+         ' ',
+         nullptr,
+         {11, 3},
          {"A0", "A1", "A2", "A3", "A4", "A5", "A6", "", "", "", "", "B0", "B1", "B2"}},
     };
     for (const Case& c : cases) {
@@ -526,7 +607,8 @@ TEST_F(MchCellsTest, BankFiguresCountChannelsAndTheirUse)
         {Cell("CL_Bank_UsedLeft", 0, "CT_BankOp"), "123"},
         {Cell("CL_Bank_DaruZuvev", 0, "CT_BankOp"), "Non"},
         {Cell("CL_Mch_DaruZuvev", 9, "CT_BankOp"), "----"},
-        {Cell("CL_Bank_SelBankFree", 0, "CT_BankOp"), values_.cache.ValueText("GI_Sheet_Sel_Bank_SelBankFree", Flex0, 1)},
+        {Cell("CL_Bank_SelBankFree", 0, "CT_BankOp"),
+         values_.cache.ValueText("GI_Sheet_Sel_Bank_SelBankFree", Flex0, 1)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Shown(c.cell), c.shown) << c.cell;
@@ -557,7 +639,8 @@ TEST_F(MchCellsTest, BankSettingsChangeTheTableAndTellTheTree)
     On(Cell("CL_Mch_BankText", 1, "CT_BankOp"));
     Run(make_.Typed("ALPHA"));
     EXPECT_EQ(std::string(workspace_.image.begin() + 648, workspace_.image.begin() + 656), "ALPHA   ");
-    EXPECT_EQ(Shown(Cell("CL_Mch_DaruZuvev", 2, "CT_BankOp")), values_.cache.ValueText("GI_Sheet_Sel_Misc_OnOff2", Flex0, 1));
+    EXPECT_EQ(Shown(Cell("CL_Mch_DaruZuvev", 2, "CT_BankOp")),
+              values_.cache.ValueText("GI_Sheet_Sel_Misc_OnOff2", Flex0, 1));
     fakes_.timers.FireAll(); // the posted events
     EXPECT_EQ(events, (std::vector<BusEvent>{{EvRebuildBankNodes, 0, 0, ""}, {EvBankNodeText, 0, 1, "2: ALPHA   "}}));
 }

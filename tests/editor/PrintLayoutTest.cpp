@@ -98,12 +98,30 @@ TEST(PrintLayout, FontShrinksFromTheHeightInUseAtMostThreeTimes)
     } cases[] = {
         {"fits at once", -20, 500, 500, proportional, {-20}},
         {"one shrink by the width", -20, 100, 100, proportional, {-20, -10}},
-        {"by the height when that is tighter", -20, 400, 100, [](int h) { return GroupSize{100, 10 * std::abs(h)}; },
+        {"by the height when that is tighter",
+         -20,
+         400,
+         100,
+         [](int h) {
+             return GroupSize{100, 10 * std::abs(h)};
+         },
          {-20, -10}},
         {"a cell height keeps its sign", 20, 100, 100, proportional, {20, 10}},
-        {"each shrink from the last height", -40, 600, 100, [](int h) { return GroupSize{500 + 10 * std::abs(h), 50}; },
+        {"each shrink from the last height",
+         -40,
+         600,
+         100,
+         [](int h) {
+             return GroupSize{500 + 10 * std::abs(h), 50};
+         },
          {-40, -26, -20, -17}},
-        {"never fits: printed after three", -20, 100, 100, [](int h) { return GroupSize{1000 + std::abs(h), 50}; },
+        {"never fits: printed after three",
+         -20,
+         100,
+         100,
+         [](int h) {
+             return GroupSize{1000 + std::abs(h), 50};
+         },
          {-20, -1, -1, -1}},
     };
     for (const Case& c : cases) {

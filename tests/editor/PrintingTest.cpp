@@ -90,7 +90,8 @@ protected:
     {
         const std::string pdf = testsupport::ReadAll(path);
         const std::regex page("/Type\\s*/Page[^s]");
-        return static_cast<int>(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
+        return static_cast<int>(
+            std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
     }
     // Printing has ended whichever way: the form takes input again and the window is gone.
     void ExpectPrintingEnded()
@@ -118,7 +119,8 @@ protected:
         EXPECT_EQ(printed, static_cast<int>(pages.size()));
         if (const char* shots = std::getenv("KLONRA_SCREENSHOTS"); shots != nullptr) {
             for (std::size_t i = 0; i < pages.size(); ++i)
-                pages[i].save(QString::fromStdString(std::string(shots) + "/" + sheet + "-" + std::to_string(i + 1) + ".png"));
+                pages[i].save(
+                    QString::fromStdString(std::string(shots) + "/" + sheet + "-" + std::to_string(i + 1) + ".png"));
         }
         return pages;
     }

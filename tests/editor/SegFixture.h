@@ -52,7 +52,10 @@ public:
     {
         ADD_FAILURE() << "a list opened: " << listName;
     }
-    void OpenBitFieldEditor(const cmcCellCapsule&, int, int, int, int) override { ADD_FAILURE() << "a bit field opened"; }
+    void OpenBitFieldEditor(const cmcCellCapsule&, int, int, int, int) override
+    {
+        ADD_FAILURE() << "a bit field opened";
+    }
     void OpenDisplayTextEditor(const cmcCellCapsule& capsule, std::span<const std::uint8_t> text, bool selectAll,
                                int fieldLength, const std::uint8_t* userGlyphs) override
     {

@@ -19,8 +19,7 @@ class SegPainterTest : public SegTest {
 protected:
     static constexpr QRect kCell{10, 10, 120, 24};
 
-    template <typename Draw>
-    QImage Picture(Draw draw)
+    template <typename Draw> QImage Picture(Draw draw)
     {
         QImage image(140, 80, QImage::Format_RGB32);
         image.fill(Qt::white);
@@ -39,8 +38,8 @@ protected:
     {
         return Picture([&](cmcCellCapsule& capsule) {
             bool handled = false;
-            SegTextCells::DisplayText(host_, capsule, reinterpret_cast<std::uint8_t*>(field.data()), static_cast<int>(field.size()),
-                                      userGlyphs, false, handled);
+            SegTextCells::DisplayText(host_, capsule, reinterpret_cast<std::uint8_t*>(field.data()),
+                                      static_cast<int>(field.size()), userGlyphs, false, handled);
         });
     }
     static int Inked(const QImage& image, const QRect& area)
@@ -121,12 +120,9 @@ TEST_F(SegPainterTest, NothingToScaleDrawsNothing)
         int length, columns, rows;
         QRect rect;
     } cases[] = {
-        {"no characters", shipped, 0, 12, 1, kCell},
-        {"no columns", shipped, 2, 0, 1, kCell},
-        {"no rows", shipped, 2, 12, 0, kCell},
-        {"no rectangle", shipped, 2, 12, 1, QRect(10, 10, 0, 0)},
-        {"no segments", none, 2, 12, 1, kCell},
-        {"no width", flat, 2, 12, 1, kCell},
+        {"no characters", shipped, 0, 12, 1, kCell}, {"no columns", shipped, 2, 0, 1, kCell},
+        {"no rows", shipped, 2, 12, 0, kCell},       {"no rectangle", shipped, 2, 12, 1, QRect(10, 10, 0, 0)},
+        {"no segments", none, 2, 12, 1, kCell},      {"no width", flat, 2, 12, 1, kCell},
         {"no height", thin, 2, 12, 1, kCell},
     };
     for (const Case& c : cases) {

@@ -48,7 +48,8 @@ TEST_F(SegTextCellsTest, SegmentTextsSitLikeTheFontTextBesideThem)
     onPaint = [&](cmcCellCapsule& capsule) {
         bool handled = false;
         if (capsule.cell->cellId == CL_Mch_Text)
-            SegTextCells::DisplayText(shipped_, capsule, reinterpret_cast<std::uint8_t*>(name.data()), 8, nullptr, false, handled);
+            SegTextCells::DisplayText(shipped_, capsule, reinterpret_cast<std::uint8_t*>(name.data()), 8, nullptr,
+                                      false, handled);
         else if (capsule.cell->cellId == CL_CEdit)
             SegTextCells::UserCharacter(shipped_, capsule, glyph, handled);
     };
@@ -151,10 +152,10 @@ TEST(SegTextCellsEditorTest, KeysOpenTheEditorsThroughTheHost)
         cmcCellCapsule capsule;
         capsule.eventCode = c.key;
         bool handled = false;
-        const bool changed =
-            c.character ? SegTextCells::UserCharacter(host, capsule, glyph, handled)
-                        : SegTextCells::DisplayText(host, capsule, reinterpret_cast<std::uint8_t*>(name.data()), 8,
-                                                    users, true, handled);
+        const bool changed = c.character
+            ? SegTextCells::UserCharacter(host, capsule, glyph, handled)
+            : SegTextCells::DisplayText(host, capsule, reinterpret_cast<std::uint8_t*>(name.data()), 8, users, true,
+                                        handled);
         EXPECT_FALSE(changed);
         EXPECT_EQ(handled, !c.opened.empty());
         EXPECT_EQ(host.requests, c.opened);

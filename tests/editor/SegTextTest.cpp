@@ -35,13 +35,11 @@ TEST(SegText, TypedForm)
         std::string typed;
         Bytes bytes;
     } reads[] = {
-        {"%0A", {'%', '0', 'A'}},             // 0x0A is no text: the digits stay
-        {"a%", {'a', '%'}},                   // a last "%"
-        {"%4", {'%', '4'}},                   // one character after it
-        {"%zz", {'%', 'z', 'z'}},
-        {"%c8", {0xC8}},                      // either case
-        {"%%41", {'%', '4', '1'}},
-        {"a\tb\x01", {'a', ' ', 'b', ' '}},   // control characters become blanks
+        {"%0A", {'%', '0', 'A'}}, // 0x0A is no text: the digits stay
+        {"a%", {'a', '%'}}, // a last "%"
+        {"%4", {'%', '4'}}, // one character after it
+        {"%zz", {'%', 'z', 'z'}},  {"%c8", {0xC8}}, // either case
+        {"%%41", {'%', '4', '1'}}, {"a\tb\x01", {'a', ' ', 'b', ' '}}, // control characters become blanks
         {"\xE9", {0xE9}},
     };
     for (const Read& r : reads) {
@@ -100,8 +98,8 @@ TEST(SegText, Glyphs)
         std::uint8_t code;
         std::uint16_t glyph;
     } cases[] = {
-        {'0', 0x3F24}, {'A', 0x3B18}, {'~', 0x2000}, {' ', 0x0000}, {0x10, 0x1234}, {0x1F, 0x0F0F},
-        {0x7F, 0x0000}, {0xC8, 0x0000}, {0x05, 0x0000},
+        {'0', 0x3F24},  {'A', 0x3B18},  {'~', 0x2000},  {' ', 0x0000},  {0x10, 0x1234},
+        {0x1F, 0x0F0F}, {0x7F, 0x0000}, {0xC8, 0x0000}, {0x05, 0x0000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.code));
@@ -137,8 +135,8 @@ TEST(SegText, GlyphNumbers)
         const char* text;
         std::uint16_t glyph;
     } cases[] = {
-        {"8193", 8193}, {" 12 ", 12}, {"65535", 65535}, {"65536", 0}, {"65537", 1}, {"-1", 0xFFFF},
-        {"", 0}, {"x", 0}, {"12x", 0}, {"99999999999999999999999", 0},
+        {"8193", 8193}, {" 12 ", 12}, {"65535", 65535}, {"65536", 0}, {"65537", 1},
+        {"-1", 0xFFFF}, {"", 0},      {"x", 0},         {"12x", 0},   {"99999999999999999999999", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

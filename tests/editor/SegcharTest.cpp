@@ -29,7 +29,12 @@ TEST(Segchar, ReadsWellFormedLinesAndKeepsTheOthersInPlaceWithoutTriangles)
     } cases[] = {
         {"two segments", {Square(2), Square(2, 20)}, {2, 2}, {true, true}, 30, 10},
         {"blanks around numbers", {" 1 | ( 1 , 2 ) (3,4)( 5 ,6 ) "}, {1}, {true}, 4, 4},
-        {"comment and 0 lines are skipped, a blank one keeps its place", {"// about", Square(2), "0", "  ", Square(2, 20)}, {2, 0, 2}, {true, false, true}, 30, 10},
+        {"comment and 0 lines are skipped, a blank one keeps its place",
+         {"// about", Square(2), "0", "  ", Square(2, 20)},
+         {2, 0, 2},
+         {true, false, true},
+         30,
+         10},
         {"a negative count is a decoration", {Square(-2)}, {2}, {false}, 10, 10},
         {"the first # line ends the entry", {Square(2), " #next", Square(2, 20)}, {2}, {true}, 10, 10},
         {"count above the triangles", {"3|(0,0)(1,0)(1,1)|(0,0)(1,1)(0,1)", Square(2)}, {0, 2}, {false, true}, 10, 10},
@@ -67,7 +72,8 @@ TEST(Segchar, PointGeometry)
         QPoint p;
         bool inside;
     } cases[] = {
-        {{2, 2}, true}, {{5, 0}, true}, {{5, 5}, true}, {{0, 10}, true}, {{6, 5}, false}, {{-1, 0}, false}, {{100, 100}, false},
+        {{2, 2}, true},  {{5, 0}, true},   {{5, 5}, true},      {{0, 10}, true},
+        {{6, 5}, false}, {{-1, 0}, false}, {{100, 100}, false},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(testing::Message() << row.p.x() << "," << row.p.y());
@@ -117,12 +123,12 @@ TEST(Segchar, TheShippedSegmentsMatchTheGlyphs)
         char c;
         QRect region;
     } cases[] = {
-        {'-', QRect(0, 44, 61, 12)},       // the middle bar
-        {'1', QRect(50, 0, 11, 101)},      // the right side
-        {'_', QRect(0, 90, 61, 11)},       // the bottom
-        {'\'', QRect(33, 7, 20, 40)},      // the upper right diagonal
-        {',', QRect(7, 54, 20, 40)},       // the lower left diagonal
-        {'!', QRect(24, 0, 12, 101)},      // the centre verticals
+        {'-', QRect(0, 44, 61, 12)}, // the middle bar
+        {'1', QRect(50, 0, 11, 101)}, // the right side
+        {'_', QRect(0, 90, 61, 11)}, // the bottom
+        {'\'', QRect(33, 7, 20, 40)}, // the upper right diagonal
+        {',', QRect(7, 54, 20, 40)}, // the lower left diagonal
+        {'!', QRect(24, 0, 12, 101)}, // the centre verticals
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.c);

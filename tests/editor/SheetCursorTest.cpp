@@ -67,7 +67,14 @@ TEST_F(SheetCursorTest, AMoveLandsOnTheNextSelectableCell)
         Cell to;
     } cases[] = {
         {"along the row", {1, 0}, 1, 0, false, false, {-1, -1}, {2, 0}},
-        {"off the row's end: the next column, nearest the remembered row", {2, 0}, 1, 0, false, false, {-1, -1}, {3, 1}},
+        {"off the row's end: the next column, nearest the remembered row",
+         {2, 0},
+         1,
+         0,
+         false,
+         false,
+         {-1, -1},
+         {3, 1}},
         {"the remembered row decides", {2, 0}, 1, 0, false, false, {2, 3}, {3, 3}},
         {"down over cells that cannot be selected", {1, 0}, 0, 1, false, false, {-1, -1}, {1, 3}},
         {"a column move wins over a row move", {1, 0}, 1, 1, false, false, {-1, -1}, {2, 0}},

@@ -87,8 +87,8 @@ protected:
 
     // A new text table with the layout "S": its style line, basic cell and cell lines, then
     // the extra entries. The sheet of the last table goes first.
-    void Table(const std::vector<std::string>& cells, const std::string& style = "",
-               const std::string& basic = "{<-}", const std::vector<std::string>& extra = {})
+    void Table(const std::vector<std::string>& cells, const std::string& style = "", const std::string& basic = "{<-}",
+               const std::vector<std::string>& extra = {})
     {
         std::vector<std::string> lines{"#S_Style", style, "#S_BasicCell", basic, "#S_Cells"};
         lines.insert(lines.end(), cells.begin(), cells.end());

@@ -94,7 +94,8 @@ TEST_F(SheetLayoutTest, SizesComeFromTheCanvasInTheUnitOfThePrintScale)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SheetLayout& layout = Layout({"{W}Frequency|{}x|{H}Two\\nlines", ":(LoopFrom 2)", "{H}tall|{}|{}", ":(LoopTo)"});
+        SheetLayout& layout =
+            Layout({"{W}Frequency|{}x|{H}Two\\nlines", ":(LoopFrom 2)", "{H}tall|{}|{}", ":(LoopTo)"});
         layout.SetPrinting(c.printing, c.scale);
         layout.BuildCells();
         EXPECT_EQ(layout.ColWidth(0), 90 + 8 * c.unit);

@@ -43,7 +43,8 @@ protected:
     static void Type(const std::string& text)
     {
         for (const char c : text) {
-            const bool shifted = (c >= 'A' && c <= 'Z') || std::string("!\"#$%&()*+:<>?@^_{|}~").find(c) != std::string::npos;
+            const bool shifted =
+                (c >= 'A' && c <= 'Z') || std::string("!\"#$%&()*+:<>?@^_{|}~").find(c) != std::string::npos;
             const QString typed(QChar::fromLatin1(c));
             const auto key = static_cast<Qt::Key>(QChar::fromLatin1(c).toUpper().unicode());
             if (!shifted) {
@@ -74,9 +75,17 @@ TEST_F(SheetTypingTest, ShiftedCharactersTypedIntoTheEditorAreStoredWhole)
         int at;
         std::vector<std::uint8_t> stored;
     } cases[] = {
-        {"[St_Common]GI_Sheet_Common", CT_Null, CL_Comm_CloneComment1, "SHOP TEST", 448,
+        {"[St_Common]GI_Sheet_Common",
+         CT_Null,
+         CL_Comm_CloneComment1,
+         "SHOP TEST",
+         448,
          {'S', 'H', 'O', 'P', ' ', 'T', 'E', 'S', 'T', ' ', ' ', ' ', ' ', ' ', ' ', ' '}},
-        {"GI_Sheet_DTMF", CT_DTMF, CL_Dtmf_Code, "12*#5", kDtmfAutodial + 8,
+        {"GI_Sheet_DTMF",
+         CT_DTMF,
+         CL_Dtmf_Code,
+         "12*#5",
+         kDtmfAutodial + 8,
          {0x12, 0xEF, 0x50, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5}},
     };
     for (const Case& c : cases) {

@@ -211,8 +211,8 @@ TEST_F(SignalCellsTest, DtmfMemoriesWithAUseAreNamed)
         int index;
         const char* shown;
     } cases[] = {
-        {0, 0, "Autodial"}, {1, 0, "Autodial"}, {0, 1, "2"},    {0, 5, "6"},
-        {0, 6, "Emergency"}, {0, 7, "Log/ID"},  {1, 6, "7"},    {1, 7, "8"},
+        {0, 0, "Autodial"},  {1, 0, "Autodial"}, {0, 1, "2"}, {0, 5, "6"},
+        {0, 6, "Emergency"}, {0, 7, "Log/ID"},   {1, 6, "7"}, {1, 7, "8"},
     };
     for (const Case& c : cases) {
         workspace_.modelType = c.modelType;
@@ -241,9 +241,9 @@ TEST_F(SignalCellsTest, UserToneEncodeSetsItsDecodeWindow)
         Typed(Cell("CT_UserTone", "CL_UTone_Encode", c.index), c.typed);
         auto expected = workspace_.image;
         expected.fill(0);
-        for (const auto& [at, word] : {std::pair{kEncodeAt + 2 * c.index, c.encode},
-                                       std::pair{kDecodeAt + 4 * c.index, c.low},
-                                       std::pair{kDecodeAt + 4 * c.index + 2, c.high}}) {
+        for (const auto& [at, word] :
+             {std::pair{kEncodeAt + 2 * c.index, c.encode}, std::pair{kDecodeAt + 4 * c.index, c.low},
+              std::pair{kDecodeAt + 4 * c.index + 2, c.high}}) {
             expected[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(word >> 8);
             expected[static_cast<std::size_t>(at + 1)] = static_cast<std::uint8_t>(word & 0xFF);
         }
@@ -317,13 +317,15 @@ TEST_F(SignalCellsTest, TwoToneTransmitRowsEditTheNextCode)
         const char* cell;
         int index;
         const char* typed;
-        int byte;  // the stored value's first byte
+        int byte; // the stored value's first byte
         int width; // 1 or 2 (big-endian word)
         int stored;
         std::string shown;
     } cases[] = {
-        {"CT_2ToneTX_Common", "CL_2TTx_Freq_1st", 0, "1000", 5292 + 14 + 8, 2, 10000, FixedPointEditor::Text(10000, 1, 1)},
-        {"CT_2ToneTX_Common", "CL_2TTx_Freq_2nd", 9, "2500.5", 5292 + 140 + 10, 2, 25005, FixedPointEditor::Text(25005, 1, 1)},
+        {"CT_2ToneTX_Common", "CL_2TTx_Freq_1st", 0, "1000", 5292 + 14 + 8, 2, 10000,
+         FixedPointEditor::Text(10000, 1, 1)},
+        {"CT_2ToneTX_Common", "CL_2TTx_Freq_2nd", 9, "2500.5", 5292 + 140 + 10, 2, 25005,
+         FixedPointEditor::Text(25005, 1, 1)},
         {"CT_2ToneTX_Common", "CL_2T_1st_Period", 0, "1.5", 612, 1, 15, TimerEditor::Text(15, 10, 2)},
         {"CT_2ToneTX_Common", "CL_2T_2nd_Period", 9, "25.5", 631, 1, 255, TimerEditor::Text(255, 10, 2)},
         {"CT_Null", "CL_2T_NotoneTimer", 0, "0.3", 611, 1, 30, FixedPointEditor::Text(30, 2, 3)},
@@ -369,13 +371,16 @@ TEST_F(SignalCellsTest, CodeSwitchesSetTheirBitsOnly)
         {0, "CT_2Tone_Code", "CL_2T_ANS", 3, 1, kCodeAt + kCodeSize * 3 + 13, 0xFF, 0xFF, "GI_Sheet_Sel_Misc_OnOff2"},
         {0, "CT_2Tone_Code", "CL_2T_EXO", 4, 1, kCodeAt + kCodeSize * 4 + 15, 0x80, 0x80, "GI_Sheet_Sel_Misc_OnOff2"},
         {0, "CT_2Tone_Code", "CL_2T_Beep", 5, 6, kCodeAt + kCodeSize * 5 + 14, 0x07, 0x06, "GI_Sheet_Sel_RxC_Beep"},
-        {0, "CT_2Tone_Code", "CL_2T_AutoTx", 6, 1, kCodeAt + kCodeSize * 6 + 15, 0x20, 0x20, "GI_Sheet_Sel_Misc_OnOff2"},
+        {0, "CT_2Tone_Code", "CL_2T_AutoTx", 6, 1, kCodeAt + kCodeSize * 6 + 15, 0x20, 0x20,
+         "GI_Sheet_Sel_Misc_OnOff2"},
         {0, "CT_2Tone_Code", "CL_2T_Stun", 7, 2, kCodeAt + kCodeSize * 7 + 15, 0x18, 0x10, "GI_Sheet_Sel_RxC_Stun"},
         {0, "CT_2Tone_Code", "CL_2T_Scan", 8, 1, kCodeAt + kCodeSize * 8 + 14, 0x30, 0x10, "GI_Sheet_Sel_RxC_Scan"},
         // A single-tone code: the low nibble of its transmit entry's byte 12 becomes F.
-        {0, "CT_2Tone_Code", "CL_2T_Code_Type", 10, 0, kTxCodeAt + kTxCodeSize * 9 + 12, 0x0F, 0x0F, "GI_Sheet_Sel_2TRxC_Type"},
+        {0, "CT_2Tone_Code", "CL_2T_Code_Type", 10, 0, kTxCodeAt + kTxCodeSize * 9 + 12, 0x0F, 0x0F,
+         "GI_Sheet_Sel_2TRxC_Type"},
         {1, "CT_RX_Code", "CL_5TRx_IdDec", 1, 1, kCodeAt + kCodeSize + 15, 0x40, 0x40, "GI_Sheet_Sel_Misc_OnOff2"},
-        {1, "CT_RX_Code", "CL_5TRx_EmerCancel", 2, 1, kCodeAt + kCodeSize * 2 + 16, 0x80, 0x80, "GI_Sheet_Sel_Misc_OnOff2"},
+        {1, "CT_RX_Code", "CL_5TRx_EmerCancel", 2, 1, kCodeAt + kCodeSize * 2 + 16, 0x80, 0x80,
+         "GI_Sheet_Sel_Misc_OnOff2"},
         {1, "CT_RX_Code", "CL_5TRx_Exo", 3, 1, kCodeAt + kCodeSize * 3 + 15, 0x80, 0x80, "GI_Sheet_Sel_Misc_OnOff2"},
         {1, "CT_RX_Code", "CL_5TRx_Bell", 4, 2, kCodeAt + kCodeSize * 4 + 15, 0x03, 0x02, "GI_Sheet_Sel_RxC_Bell"},
         {1, "CT_RX_Code", "CL_5TRx_Beep", 5, 7, kCodeAt + kCodeSize * 5 + 14, 0x07, 0x07, "GI_Sheet_Sel_RxC_Beep"},
@@ -384,10 +389,13 @@ TEST_F(SignalCellsTest, CodeSwitchesSetTheirBitsOnly)
         {1, "CT_RX_Code", "CL_5TRx_Stun", 8, 1, kCodeAt + kCodeSize * 8 + 15, 0x18, 0x08, "GI_Sheet_Sel_RxC_Stun"},
         {1, "CT_RX_Code", "CL_5TRx_Scan", 8, 2, kCodeAt + kCodeSize * 8 + 14, 0x30, 0x20, "GI_Sheet_Sel_RxC_Scan"},
         {1, "CT_TX_Code", "CL_5TTx_Update", 0, 1, kTxCodeAt + 12, 0x01, 0x01, "GI_Sheet_Sel_Misc_OnOff2"},
-        {1, "CT_TX_Code", "CL_5TTx_AbcDec", 9, 1, kTxCodeAt + kTxCodeSize * 9 + 13, 0x80, 0x80, "GI_Sheet_Sel_Misc_OnOff2"},
-        {1, "CT_TX_Code", "CL_5TTx_AbcAud", 30, 1, kTxCodeAt + kTxCodeSize * 30 + 13, 0x40, 0x40, "GI_Sheet_Sel_Misc_OnOff2"},
+        {1, "CT_TX_Code", "CL_5TTx_AbcDec", 9, 1, kTxCodeAt + kTxCodeSize * 9 + 13, 0x80, 0x80,
+         "GI_Sheet_Sel_Misc_OnOff2"},
+        {1, "CT_TX_Code", "CL_5TTx_AbcAud", 30, 1, kTxCodeAt + kTxCodeSize * 30 + 13, 0x40, 0x40,
+         "GI_Sheet_Sel_Misc_OnOff2"},
         // Select is kept inverted: the shipped image holds 1 (bit clear would be on).
-        {1, "CT_TX_Code", "CL_5TTx_Sel", 31, 1, kTxCodeAt + kTxCodeSize * 31 + 13, 0x10, 0x00, "GI_Sheet_Sel_Misc_OnOff2"},
+        {1, "CT_TX_Code", "CL_5TTx_Sel", 31, 1, kTxCodeAt + kTxCodeSize * 31 + 13, 0x10, 0x00,
+         "GI_Sheet_Sel_Misc_OnOff2"},
     };
     for (const Case& c : cases) {
         const std::string cell = Cell(c.category, c.cell, c.index);
@@ -456,8 +464,8 @@ TEST_F(SignalCellsTest, TwoToneFrequencySetsItsDecodeWindow)
         Model(0);
         const int frequencyAt = kTxCodeAt + kTxCodeSize * (c.code - 1) + (c.first ? 8 : 10);
         const int windowAt = 504 + 8 * c.code + (c.first ? 0 : 4);
-        for (const auto& [at, word] : {std::pair{frequencyAt, c.frequency}, std::pair{windowAt, c.low},
-                                       std::pair{windowAt + 2, c.high}}) {
+        for (const auto& [at, word] :
+             {std::pair{frequencyAt, c.frequency}, std::pair{windowAt, c.low}, std::pair{windowAt + 2, c.high}}) {
             workspace_.image[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(word >> 8);
             workspace_.image[static_cast<std::size_t>(at + 1)] = static_cast<std::uint8_t>(word & 0xFF);
         }
@@ -519,9 +527,9 @@ TEST_F(SignalCellsTest, SpecialTonesAreHexDigits)
         const char* typed;
         int stored;
     } cases[] = {
-        {"CL_5TTx_SpTone_Group", 333, "E", 0x0E}, {"CL_5TTx_SpTone_Group", 333, "F", 0x03},
+        {"CL_5TTx_SpTone_Group", 333, "E", 0x0E},  {"CL_5TTx_SpTone_Group", 333, "F", 0x03},
         {"CL_5TTx_SpTone_Repeat", 334, "a", 0x0A}, {"CL_5TTx_SpTone_Repeat", 334, "F", 0x03},
-        {"CL_5TTx_SpTone_Link2", 335, "F", 0x0F}, {"CL_5TTx_SpTone_Link2", 335, "0", 0x00},
+        {"CL_5TTx_SpTone_Link2", 335, "F", 0x0F},  {"CL_5TTx_SpTone_Link2", 335, "0", 0x00},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.cell) + " " + c.typed);

@@ -69,7 +69,7 @@ protected:
     static bool IsData(const cmcCellObj& cell)
     {
         return cell.cellId != CL_Null && cell.cellId != CL_NoCellId && cell.cellId != CL_Misc_ChNo_0Base &&
-               cell.cellId != CL_Misc_ChNo_1Base;
+            cell.cellId != CL_Misc_ChNo_1Base;
     }
     const cmcCellObj* LastDataCell() const
     {
@@ -147,22 +147,25 @@ TEST_F(SignalSheetTest, SheetsHoldTheirCellsOnTheirModelOnly)
         int modelType; // -1: both
         std::set<int> cells;
     } cases[] = {
-        {"[St_Common]GI_Sheet_2Tone", 0,
-         {CL_2T_Text, CL_2T_Code_Type, CL_2T_RxFreq_1st, CL_2T_RxFreq_2nd, CL_2T_GroupCall, CL_2T_Bell, CL_2T_ANS,
-          CL_2T_EXO, CL_2T_Beep, CL_2T_AutoTx, CL_2T_Stun, CL_2T_Scan, CL_2T_NotoneTimer, CL_2T_GroupTimer,
-          CL_2T_ExoTimer, CL_2T_BeepRepeatTimer, CL_2T_AutoTxTimer, CL_2TTx_Freq_1st, CL_2TTx_Freq_2nd,
-          CL_2T_1st_Period, CL_2T_2nd_Period}},
-        {"[St_Common]GI_Sheet_5Tone", 1,
+        {"[St_Common]GI_Sheet_2Tone", 0, {CL_2T_Text,        CL_2T_Code_Type,  CL_2T_RxFreq_1st, CL_2T_RxFreq_2nd,
+                                          CL_2T_GroupCall,   CL_2T_Bell,       CL_2T_ANS,        CL_2T_EXO,
+                                          CL_2T_Beep,        CL_2T_AutoTx,     CL_2T_Stun,       CL_2T_Scan,
+                                          CL_2T_NotoneTimer, CL_2T_GroupTimer, CL_2T_ExoTimer,   CL_2T_BeepRepeatTimer,
+                                          CL_2T_AutoTxTimer, CL_2TTx_Freq_1st, CL_2TTx_Freq_2nd, CL_2T_1st_Period,
+                                          CL_2T_2nd_Period}},
+        {"[St_Common]GI_Sheet_5Tone",
+         1,
          {CL_5TRx_RxCode, CL_5TRx_Text, CL_5TRx_IdDec, CL_5TRx_EmerCancel, CL_5TRx_Exo, CL_5TRx_Bell, CL_5TRx_Abc,
           CL_5TRx_Beep, CL_5TRx_AutoTx, CL_5TRx_Aud, CL_5TRx_Stun, CL_5TRx_Scan, CL_5TRx_LinkATimer,
-          CL_5TRx_CompareDigit, CL_5TRx_IdDecodeTimer, CL_5TRx_ExoTimer, CL_5TRx_BeepRepeatTimer,
-          CL_5TRx_AutoTxTimer}},
-        {"[St_Common]GI_Sheet_5ToneTx", 1,
-         {CL_5TTx_TxCode, CL_5TTx_InputDigit, CL_5TTx_Text, CL_5TTx_Update, CL_5TTx_AbcDec, CL_5TTx_AbcAud,
-          CL_5TTx_Sel, CL_5TTx_LongToneTimer, CL_5TTx_LinkRTimer, CL_5TTx_Link1Timer, CL_5TTx_Link2Timer,
-          CL_5TTx_LeadOutDelayTimer, CL_5TTx_AbcDecTimer, CL_5TTx_DispDigit, CL_5TTx_SpTone_Group,
-          CL_5TTx_SpTone_Repeat, CL_5TTx_SpTone_Link2, CL_5TTx_PTTCallIna}},
-        {"[St_Common]GI_Sheet_UserTone", 1,
+          CL_5TRx_CompareDigit, CL_5TRx_IdDecodeTimer, CL_5TRx_ExoTimer, CL_5TRx_BeepRepeatTimer, CL_5TRx_AutoTxTimer}},
+        {"[St_Common]GI_Sheet_5ToneTx",
+         1,
+         {CL_5TTx_TxCode, CL_5TTx_InputDigit, CL_5TTx_Text, CL_5TTx_Update, CL_5TTx_AbcDec, CL_5TTx_AbcAud, CL_5TTx_Sel,
+          CL_5TTx_LongToneTimer, CL_5TTx_LinkRTimer, CL_5TTx_Link1Timer, CL_5TTx_Link2Timer, CL_5TTx_LeadOutDelayTimer,
+          CL_5TTx_AbcDecTimer, CL_5TTx_DispDigit, CL_5TTx_SpTone_Group, CL_5TTx_SpTone_Repeat, CL_5TTx_SpTone_Link2,
+          CL_5TTx_PTTCallIna}},
+        {"[St_Common]GI_Sheet_UserTone",
+         1,
          {CL_UTone_Encode, CL_UTone_Dec_Low, CL_UTone_Dec_High, CL_UTone_TonePeriod, CL_UTone_NotoneTimer,
           CL_UTone_Length}},
         {"GI_Sheet_CEdit", -1, {CL_CEdit}},
@@ -172,7 +175,7 @@ TEST_F(SignalSheetTest, SheetsHoldTheirCellsOnTheirModelOnly)
         SwitchModel(modelType);
         for (const Case& c : cases) {
             const std::string shot = std::string(c.sheet).substr(std::string(c.sheet).find("GI_Sheet_") + 9) +
-                                     (modelType == 0 ? "-lmr" : "-pmr");
+                (modelType == 0 ? "-lmr" : "-pmr");
             SCOPED_TRACE(shot);
             cuiSheet* sheet = Open(c.sheet);
             ASSERT_NE(sheet, nullptr);
@@ -200,8 +203,8 @@ TEST_F(SignalSheetTest, ATwoToneCodeIsSavedAndReadBack)
     ASSERT_NE(Open("[St_Common]GI_Sheet_2Tone"), nullptr);
     TypeOn(CT_2Tone_Code, CL_2T_RxFreq_1st, 4, "1000");
     TypeOn(CT_2Tone_Code, CL_2T_RxFreq_2nd, 4, "1500.5");
-    const std::vector<int> code = {Word(5292 + 14 * 4 + 8), Word(5292 + 14 * 4 + 10), Word(504 + 32), Word(506 + 32),
-                                   Word(508 + 32), Word(510 + 32)};
+    const std::vector<int> code = {Word(5292 + 14 * 4 + 8), Word(5292 + 14 * 4 + 10), Word(504 + 32),
+                                   Word(506 + 32),          Word(508 + 32),           Word(510 + 32)};
     EXPECT_EQ(code, std::vector<int>({10000, 15005, 9700, 10300, 14555, 15455}));
     dialogs_.QueueAnswer(Path("codes.kcl"));
     ASSERT_EQ(main_->SaveFileAs(), 0);

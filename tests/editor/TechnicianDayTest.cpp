@@ -87,7 +87,8 @@ protected:
         file.SetModelCode(indMain::kModelCode);
         file.SetExtraCode(0);
         file.SetMapRevCheck(&cuiMain::AcceptMapRevision, nullptr);
-        ASSERT_EQ(file.Read(platform::ProgramFolder() + "/Z640Lmr.kcl", main_->CloneRanges(CloneRangeKind::FileLoad)), cmcQclFile::kOk);
+        ASSERT_EQ(file.Read(platform::ProgramFolder() + "/Z640Lmr.kcl", main_->CloneRanges(CloneRangeKind::FileLoad)),
+                  cmcQclFile::kOk);
         for (const auto& [index, hertz] : {std::pair{0, 146520000}, std::pair{1, 446006250}}) {
             datCh channel = Channel(image.Data(), index);
             channel.SetInUse(true);
@@ -253,7 +254,8 @@ TEST_F(TechnicianDayTest, ARadioLostInTheMiddleOfTheWriteHarmsNeitherFileNorDocu
 
     const std::vector<std::string> shown = TakeBoxes();
     ASSERT_EQ(shown.size(), 2u) << "the confirmation, then the error";
-    EXPECT_EQ(shown[1].substr(0, shown[1].find('\n')), table_.GetLine("GI_Mess_CloneErr_Head", dst_CDrv_Result::kSerialWrite));
+    EXPECT_EQ(shown[1].substr(0, shown[1].find('\n')),
+              table_.GetLine("GI_Mess_CloneErr_Head", dst_CDrv_Result::kSerialWrite));
     EXPECT_GT(radio_->Stats().writeFrames, 0) << "the line went in the middle of the write";
     EXPECT_EQ(radio_->Stats().writesEnded, 0);
     EXPECT_NE(radio_->Image(), before) << "part of the image reached the radio";

@@ -32,8 +32,8 @@ TEST_F(TimerEditorTest, TypedSecondsBecomeUnits)
         bool changed;
         int expected;
     } cases[] = {
-        {"1.5", true, 15}, {"1.49", true, 14}, {"0.1", true, 1},  {"300", true, 255}, {"of", true, 0},
-        {"OFF", true, 0},  {"Of 5", true, 0},  {"", false, 42},   {"x", false, 42},   {"-2", true, 20},
+        {"1.5", true, 15}, {"1.49", true, 14}, {"0.1", true, 1}, {"300", true, 255}, {"of", true, 0},
+        {"OFF", true, 0},  {"Of 5", true, 0},  {"", false, 42},  {"x", false, 42},   {"-2", true, 20},
     };
     for (const Case& c : cases) {
         int value = 42;

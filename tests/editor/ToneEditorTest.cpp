@@ -69,7 +69,7 @@ TEST_F(ToneEditorTest, TypedTextIsADigitalCodeOrTheBeginningOfAToneText)
         {"67", true, Ctcss(0), "67.0"},
         {"71", true, Ctcss(1), "71.9"},
         {"74.4", true, Ctcss(2), "74.4"},
-        {"7", false, Ctcss(1), "71.9"},     // two tones begin with 7
+        {"7", false, Ctcss(1), "71.9"}, // two tones begin with 7
         {"7541", false, Ctcss(1), "71.9"},
         {"089", false, Ctcss(1), "71.9"},
         {"", false, Ctcss(1), "71.9"},

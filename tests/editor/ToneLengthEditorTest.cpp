@@ -21,9 +21,9 @@ TEST_F(ToneLengthEditorTest, TypedSecondsAreStoredInSteps)
         std::uint8_t expected;
         const char* text;
     } cases[] = {
-        {"1", 0, true, 91, "  0.995"},    {"3", 0, true, 255, "  2.789"}, {"0", 0, true, 1, "  0.011"},
+        {"1", 0, true, 91, "  0.995"},      {"3", 0, true, 255, "  2.789"}, {"0", 0, true, 1, "  0.011"},
         {"0.2625", 0, true, 24, "  0.263"}, // 24 x 10.9375 = 262.5 rounds away from zero
-        {"-1", 0, true, 1, "  0.011"},    {"", 9, false, 9, "  0.098"},  {"x", 9, false, 9, "  0.098"},
+        {"-1", 0, true, 1, "  0.011"},      {"", 9, false, 9, "  0.098"},   {"x", 9, false, 9, "  0.098"},
     };
     for (const Case& c : cases) {
         std::uint8_t value = c.before;

@@ -36,8 +36,8 @@ TEST(cuiCloneProgress, CellsByPixels)
         int x;
         QRgb colour;
     } cases[] = {
-        {0, filled}, {6, filled}, {7, empty}, {8, filled}, {126, filled}, {127, empty}, {128, empty}, {134, empty},
-        {255, empty},
+        {0, filled},  {6, filled},  {7, empty},   {8, filled},  {126, filled},
+        {127, empty}, {128, empty}, {134, empty}, {255, empty},
     };
     for (const auto& c : cases) {
         for (int y : {0, 15})

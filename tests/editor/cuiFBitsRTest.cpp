@@ -23,12 +23,9 @@ protected:
     {
         // A sheet of the table with bit cells the pattern has no bit for, around a real one.
         return {
-            "#GI_Sheet_Bits_Test_Style",
-            "",
-            "#GI_Sheet_Bits_Test_BasicCell",
-            "{($Basic)}",
-            "#GI_Sheet_Bits_Test_Cells",
-            "{S<WH(%CL_FBits[0])}9|{S<WH(%CL_FBits[1])}9|{S<WH(%CL_FBits[27])}9",
+            "#GI_Sheet_Bits_Test_Style",     "",
+            "#GI_Sheet_Bits_Test_BasicCell", "{($Basic)}",
+            "#GI_Sheet_Bits_Test_Cells",     "{S<WH(%CL_FBits[0])}9|{S<WH(%CL_FBits[1])}9|{S<WH(%CL_FBits[27])}9",
         };
     }
     void SetUp() override
@@ -49,8 +46,8 @@ protected:
     cuiFBitsR* Open(int pattern, int first, int last, std::uint8_t labelMode = 0, std::uint8_t markMode = 0,
                     const std::string& sheetName = {})
     {
-        cuiFBitsR* bits =
-            cuiFBitsR::Open(opener_, context_, &cuiFBitsRTest::Take, this, pattern, first, last, labelMode, markMode, sheetName);
+        cuiFBitsR* bits = cuiFBitsR::Open(opener_, context_, &cuiFBitsRTest::Take, this, pattern, first, last,
+                                          labelMode, markMode, sheetName);
         if (bits != nullptr) {
             EXPECT_TRUE(testsupport::WaitUntil([bits] { return bits->Form()->isActiveWindow(); }));
         }

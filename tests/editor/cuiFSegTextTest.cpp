@@ -36,7 +36,9 @@ protected:
         if (self->duringRun)
             self->duringRun();
         bool handled = false;
-        return SegTextCells::DisplayText(self->host_, capsule, self->Field(), 8, nullptr, false, handled) ? CellAnswer::kPopupOpened : CellAnswer::kDone;
+        return SegTextCells::DisplayText(self->host_, capsule, self->Field(), 8, nullptr, false, handled)
+            ? CellAnswer::kPopupOpened
+            : CellAnswer::kDone;
     }
     std::uint8_t* Field() { return reinterpret_cast<std::uint8_t*>(field_.data()); }
     cuiFSegText& Open(const std::string& text = "AB", bool selectAll = true)
@@ -145,7 +147,9 @@ TEST_F(cuiFSegTextTest, TheCharacterSheetInsertsAtTheCaret)
     QTest::keyClick(sheet.Grid(), Qt::Key_Return);
     testsupport::FlushEvents();
     EXPECT_TRUE(editor.isNull());
-    EXPECT_EQ(field_, "%\x10" "141   ");
+    EXPECT_EQ(field_,
+              "%\x10"
+              "141   ");
 }
 
 // The character sheet shows whole rows of glyphs, each kept off its cell's edges, with the
@@ -157,10 +161,7 @@ TEST_F(cuiFSegTextTest, TheCharacterSheetShowsWholeRowsWithTheCursorOnTheText)
         bool selectAll;
         int cursor; // the character of the current cell
     } cases[] = {
-        {"41", true, '4'},
-        {"41", false, '1'},
-        {"", false, ' '},
-        {"A\xC8", false, ' '}, // not in the sheet
+        {"41", true, '4'}, {"41", false, '1'}, {"", false, ' '}, {"A\xC8", false, ' '}, // not in the sheet
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -246,7 +247,8 @@ TEST_F(cuiFSegTextTest, TheDisplayTextCellStoresTypedTextAndOpensTheEditorOnKeys
         capsule_.canvas = nullptr;
         capsule_.paintCanvas = nullptr;
         bool handled = true;
-        EXPECT_EQ(SegTextCells::DisplayText(host_, capsule_, Field(), 8, nullptr, t.zeroTerminated, handled), t.kind != 0);
+        EXPECT_EQ(SegTextCells::DisplayText(host_, capsule_, Field(), 8, nullptr, t.zeroTerminated, handled),
+                  t.kind != 0);
         EXPECT_EQ(field_, t.field);
     }
     capsule_.inputKind = InputKind::kNone;
@@ -256,12 +258,8 @@ TEST_F(cuiFSegTextTest, TheDisplayTextCellStoresTypedTextAndOpensTheEditorOnKeys
         std::string memo; // "": no editor
         int selectionStart, caret;
     } keys[] = {
-        {'x', "x", 1, 1},
-        {'%', "%%", 2, 2},
-        {cmcCellCapsule::kExecute, "A%%B", 0, 4},
-        {'\b', "A%%B", 0, 4},
-        {0x1B, ""},
-        {0x7F, ""},
+        {'x', "x", 1, 1},     {'%', "%%", 2, 2}, {cmcCellCapsule::kExecute, "A%%B", 0, 4},
+        {'\b', "A%%B", 0, 4}, {0x1B, ""},        {0x7F, ""},
     };
     for (const Key& k : keys) {
         SCOPED_TRACE(k.key);

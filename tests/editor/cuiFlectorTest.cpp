@@ -48,7 +48,8 @@ protected:
     };
     static CellAnswer Record(void* data, cmcCellCapsule& capsule, int executeFlag)
     {
-        if (executeFlag != 0 && capsule.inputKind == InputKind::kPicked && capsule.context != nullptr && capsule.context->cell != nullptr)
+        if (executeFlag != 0 && capsule.inputKind == InputKind::kPicked && capsule.context != nullptr &&
+            capsule.context->cell != nullptr)
             *static_cast<Choice*>(data) = {capsule.inputKind, capsule.context->cell->index};
         if (executeFlag == 0 && capsule.cell != nullptr)
             capsule.outputText = capsule.cell->GetDispText();

@@ -213,10 +213,9 @@ TEST_F(cuiGridTest, FocusHooksRunExceptForAPopUpMenu)
 {
     std::vector<std::string> calls;
     grid_.SetFocusHooks([&] { calls.push_back("in"); }, [&] { calls.push_back("out"); }, nullptr);
-    for (const auto& [type, reason] : {std::pair{QEvent::FocusIn, Qt::MouseFocusReason},
-                                       std::pair{QEvent::FocusOut, Qt::PopupFocusReason},
-                                       std::pair{QEvent::FocusIn, Qt::PopupFocusReason},
-                                       std::pair{QEvent::FocusOut, Qt::ActiveWindowFocusReason}}) {
+    for (const auto& [type, reason] :
+         {std::pair{QEvent::FocusIn, Qt::MouseFocusReason}, std::pair{QEvent::FocusOut, Qt::PopupFocusReason},
+          std::pair{QEvent::FocusIn, Qt::PopupFocusReason}, std::pair{QEvent::FocusOut, Qt::ActiveWindowFocusReason}}) {
         QFocusEvent event(type, reason);
         QApplication::sendEvent(&grid_, &event);
     }

@@ -185,21 +185,25 @@ TEST_F(FileCommandTest, RefusedFilesLeaveTheDocument)
         const char* message;
     } cases[] = {
         {"another model", "26230000" + text.substr(8), "another radio model"},
-        {"byte 264 wrong", [&] {
+        {"byte 264 wrong",
+         [&] {
              // The data line of address 0100 holds bytes 256-271; byte 264 is its ninth.
              std::string t = text;
              const std::size_t line = t.find("\n010010");
              t.replace(line + 1 + 6 + 16, 2, "03");
              return t;
-         }(), "does not belong"},
+         }(),
+         "does not belong"},
         {"not a clone file", "hello\r\n", "damaged"},
-        {"a data line missing", [&] {
+        {"a data line missing",
+         [&] {
              // Bytes 1280-1295 (memory channels) left out: zeros a write would send.
              std::string t = text;
              const std::size_t line = t.find("\n050010");
              t.erase(line + 1, t.find('\n', line + 1) - line);
              return t;
-         }(), "missing"},
+         }(),
+         "missing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

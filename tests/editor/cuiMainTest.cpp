@@ -120,7 +120,8 @@ TEST_F(KlonraTest, MenuAndToolBarFollowTheirCells)
     ASSERT_NE(file, nullptr);
     std::vector<std::string> recent;
     for (QAction* item : file->actions()) {
-        if (const cmcCellObj* cell = main_->Menu()->CellOf(item); cell != nullptr && cell->cellId == CL_Menu_File_Recent) {
+        if (const cmcCellObj* cell = main_->Menu()->CellOf(item);
+            cell != nullptr && cell->cellId == CL_Menu_File_Recent) {
             recent.push_back(item->isVisible() ? item->text().toStdString() : "(hidden)");
             if (cell->index >= 2) {
                 EXPECT_FALSE(item->isEnabled());

@@ -37,7 +37,7 @@ protected:
         bool handled = false;
         auto* self = static_cast<cuiSegEditTest*>(data);
         return SegTextCells::UserCharacter(self->host_, capsule, self->glyph_, handled) ? CellAnswer::kPopupOpened
-                                                                                     : CellAnswer::kDone;
+                                                                                        : CellAnswer::kDone;
     }
     // Clicks the middle of the first triangle of segment i.
     static void ClickSegment(cuiSegEdit& editor, int i, Qt::MouseButton button = Qt::LeftButton)

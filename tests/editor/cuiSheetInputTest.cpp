@@ -13,7 +13,10 @@ using Position = std::pair<int, int>;
 
 class cuiSheetInputTest : public SheetTest {
 protected:
-    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(&Grid(), key, modifiers); }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(&Grid(), key, modifiers);
+    }
     std::vector<int> RunKeys() const
     {
         std::vector<int> keys;
@@ -109,7 +112,8 @@ TEST_F(cuiSheetInputTest, TypedKeysFunctionKeysAndDoubleClicksRunTheCurrentCell)
     Key(Qt::Key_F12);
     QTest::mouseDClick(Grid().viewport(), Qt::LeftButton, {}, Centre(0, 0));
     QTest::mouseDClick(Grid().viewport(), Qt::LeftButton, {}, Centre(1, 0));
-    EXPECT_EQ(RunKeys(), (std::vector<int>{'x', 13, 0x7000, 0x7B00, 256, 256})) << "a T cell runs the cell it continues";
+    EXPECT_EQ(RunKeys(), (std::vector<int>{'x', 13, 0x7000, 0x7B00, 256, 256}))
+        << "a T cell runs the cell it continues";
     for (const sheettest::Call& call : Runs())
         EXPECT_EQ(call.cell.cellId, CL_NoCellId);
     EXPECT_EQ(Cursor(), Position(0, 0));
@@ -185,12 +189,8 @@ TEST_F(cuiSheetInputTest, AKeyOnTheGridClearsTheStatusText)
 
 // Rows 1 to 10 may be multi-selected, row 11 not; column 0 is fixed.
 const std::vector<std::string> kRecords{
-    "{H}No|{H}A|{H}B",
-    ":(LoopFrom 10)",
-    "{WH(%CL_Null[0])}n|{SWH(%CL_Mch_Text[0])}aaaa|{SWH(%CL_Mch_FreqR[0])}bbbb",
-    ":(LoopTo)",
-    ":(SelectOFF)",
-    "{H}t|{SH}x|{SH}y",
+    "{H}No|{H}A|{H}B", ":(LoopFrom 10)", "{WH(%CL_Null[0])}n|{SWH(%CL_Mch_Text[0])}aaaa|{SWH(%CL_Mch_FreqR[0])}bbbb",
+    ":(LoopTo)",       ":(SelectOFF)",   "{H}t|{SH}x|{SH}y",
 };
 
 TEST_F(cuiSheetInputTest, ShiftSpansABoxFromTheAnchorInCellMode)

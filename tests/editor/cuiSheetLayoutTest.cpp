@@ -58,14 +58,27 @@ TEST_F(cuiSheetLayoutTest, TheRowPlanFollowsTheLinesLoopsAndSelectStates)
         {"plain rows; the widest sets the columns", {"a|b", "c", "d|e|f"}, {0, 1, 2}, 3},
         {"a trailing bar adds no cell, an empty line is one", {"a|", "", "b"}, {0, 1, 2}, 1},
         {"a one-row body four times", {":(LoopFrom 4)", "x", ":(LoopTo)"}, {1, 1, 1, 1}, 1},
-        {"a three-row body twice, then a row", {":(LoopFrom 2)", "a", "b", "c", ":(LoopTo)", "z"}, {1, 2, 3, 1, 2, 3, 5}, 1},
+        {"a three-row body twice, then a row",
+         {":(LoopFrom 2)", "a", "b", "c", ":(LoopTo)", "z"},
+         {1, 2, 3, 1, 2, 3, 5},
+         1},
         {"a count of 0 loops once", {":(LoopFrom 0)", "a", ":(LoopTo)"}, {1}, 1},
         {"a negative count loops once", {":(LoopFrom -3)", "a", ":(LoopTo)"}, {1}, 1},
         {"no count opens no loop", {":(LoopFrom)", "a", ":(LoopTo)", ":(LoopFrom )", "b", ":(LoopTo)"}, {1, 4}, 1},
         {"an unterminated loop leaves its body once", {":(LoopFrom 3)", "a", "b"}, {1, 2}, 1},
-        {"a nested LoopFrom restarts the loop", {":(LoopFrom 2)", "a", ":(LoopFrom 3)", "b", ":(LoopTo)"}, {1, 3, 3, 3}, 1},
-        {"a LoopTo without a loop spoils no later loop", {":(LoopTo)", "a", ":(LoopFrom 2)", "b", ":(LoopTo)"}, {1, 3, 3}, 1},
-        {"directives of one line run in order", {":(LoopFrom 2)", "a|b", ":(SelectOFF)(LoopTo)", "c"}, {1, 1, 3}, 2, {1, 0, 0}},
+        {"a nested LoopFrom restarts the loop",
+         {":(LoopFrom 2)", "a", ":(LoopFrom 3)", "b", ":(LoopTo)"},
+         {1, 3, 3, 3},
+         1},
+        {"a LoopTo without a loop spoils no later loop",
+         {":(LoopTo)", "a", ":(LoopFrom 2)", "b", ":(LoopTo)"},
+         {1, 3, 3},
+         1},
+        {"directives of one line run in order",
+         {":(LoopFrom 2)", "a|b", ":(SelectOFF)(LoopTo)", "c"},
+         {1, 1, 3},
+         2,
+         {1, 0, 0}},
         {"select states of planned rows", {":(SelectOFF)", "a", ":(SelectON)", "b"}, {1, 3}, 1, {0, 1}},
     };
     for (const Case& c : cases) {
@@ -79,15 +92,10 @@ TEST_F(cuiSheetLayoutTest, TheRowPlanFollowsTheLinesLoopsAndSelectStates)
 
 TEST_F(cuiSheetLayoutTest, AOneRowBodyIsCopiedWithTheIndexRaisedAndALongerOneParsedAgain)
 {
-    cuiSheet& sheet = Lay({"{(%CL_Null[7])}head",
-                           ":(LoopFrom 128)",
-                           "{S(%CT_Mch.CL_Mch_FreqR[5])}|{(@ch1=40)(%CL_Mch_Text[@ch1])}",
-                           ":(LoopTo)",
-                           ":(LoopFrom 4)",
-                           "{(@ch0++)(%CL_Null[@ch0])}a",
-                           "{(@ch0++)(%CL_Null[@ch0])}b\\(@ch0+100)",
-                           "{}c",
-                           ":(LoopTo)"});
+    cuiSheet& sheet =
+        Lay({"{(%CL_Null[7])}head", ":(LoopFrom 128)", "{S(%CT_Mch.CL_Mch_FreqR[5])}|{(@ch1=40)(%CL_Mch_Text[@ch1])}",
+             ":(LoopTo)", ":(LoopFrom 4)", "{(@ch0++)(%CL_Null[@ch0])}a", "{(@ch0++)(%CL_Null[@ch0])}b\\(@ch0+100)",
+             "{}c", ":(LoopTo)"});
     ASSERT_EQ(sheet.RowCount(), 1 + 128 + 12);
     std::vector<int> expected{7};
     for (int i = 0; i < 128; ++i)
@@ -113,7 +121,8 @@ TEST_F(cuiSheetLayoutTest, AOneRowBodyIsCopiedWithTheIndexRaisedAndALongerOnePar
 
 TEST_F(cuiSheetLayoutTest, WAndHCellsSizeTheirColumnAndRowOthersStayOnePixel)
 {
-    cuiSheet& sheet = Lay({"{W}Frequency|{}x|{H}Two\\nlines", "{}a|{}b|{W}c", ":(LoopFrom 3)", "{H}tall|{}|{}", ":(LoopTo)"});
+    cuiSheet& sheet =
+        Lay({"{W}Frequency|{}x|{H}Two\\nlines", "{}a|{}b|{W}c", ":(LoopFrom 3)", "{H}tall|{}|{}", ":(LoopTo)"});
     const QFontMetrics metrics(platform::ToQFont(*sheet.BasicCell().font));
     EXPECT_EQ(sheet.ColWidth(0), metrics.horizontalAdvance("Frequency") + 8);
     EXPECT_EQ(sheet.ColWidth(1), 1) << "no W cell in the column";
@@ -155,15 +164,17 @@ TEST_F(cuiSheetLayoutTest, StyleKeysMatchByPrefixExceptNoPrint)
         int multi;
     } cases[] = {
         {"defaults", "", "", clGrayText, 0, true, 100, 0},
-        {"every key", "(TitleString=Banks)(TitleColor=clAqua)(FixedCols=2)(NoPrint)(PrintFontRatio=80)(MultiSelect=Line)",
-         "Banks", clAqua, 2, false, 80, 2},
+        {"every key",
+         "(TitleString=Banks)(TitleColor=clAqua)(FixedCols=2)(NoPrint)(PrintFontRatio=80)(MultiSelect=Line)", "Banks",
+         clAqua, 2, false, 80, 2},
         {"NoPrint with a value is not NoPrint", "(NoPrint=1)", "", clGrayText, 0, true, 100, 0},
         {"a longer key name still counts", "(FixedColsX=3)", "", clGrayText, 3, true, 100, 0},
-        {"an empty title and an unknown colour change nothing", "(TitleString=)(TitleColor=clNoSuch)", "", clGrayText, 0,
-         true, 100, 0},
+        {"an empty title and an unknown colour change nothing", "(TitleString=)(TitleColor=clNoSuch)", "", clGrayText,
+         0, true, 100, 0},
         {"Cell", "(MultiSelect=Cell)", "", clGrayText, 0, true, 100, 1},
         {"another mode", "(MultiSelect=Row)", "", clGrayText, 0, true, 100, 0},
-        {"a group's text is whole up to its parenthesis", "(TitleString=A, B = C)", "A, B = C", clGrayText, 0, true, 100, 0},
+        {"a group's text is whole up to its parenthesis", "(TitleString=A, B = C)", "A, B = C", clGrayText, 0, true,
+         100, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,7 +245,12 @@ TEST_F(cuiSheetLayoutTest, AStartPositionOrTheInitialCellPlacesTheCursor)
     } cases[] = {
         {"the start position", {1, 30, 0, 20}, 0, 0, {1, 30}, 20},
         {"a start cell that is not selectable is not taken", {2, 30, 0, 20}, 0, 0, {0, 1}, 0},
-        {"a start position outside the grid is dropped for the initial cell", {1, 41, 0, 20}, CL_Mch_Text, 25, {1, 26}, -1},
+        {"a start position outside the grid is dropped for the initial cell",
+         {1, 41, 0, 20},
+         CL_Mch_Text,
+         25,
+         {1, 26},
+         -1},
         {"the initial cell", {-1, -1, -1, -1}, CL_Mch_Text, 3, {1, 4}, -1},
         {"an initial cell that is missing", {-1, -1, -1, -1}, CL_Mch_Text, 99, {0, 1}, 0},
     };
@@ -255,8 +271,8 @@ TEST_F(cuiSheetLayoutTest, AStartPositionOrTheInitialCellPlacesTheCursor)
 // A window that grows by the extra width and height shows every cell without scrolling.
 TEST_F(cuiSheetLayoutTest, ExtraWidthAndHeightSizeAWindowToTheWholeSheet)
 {
-    Build({"{WH}A wide first column|{WH}and a second one|{WH}and a third", ":(LoopFrom 30)",
-           "{SWH}a|{SWH}b|{SWH}c", ":(LoopTo)"});
+    Build({"{WH}A wide first column|{WH}and a second one|{WH}and a third", ":(LoopFrom 30)", "{SWH}a|{SWH}b|{SWH}c",
+           ":(LoopTo)"});
     ASSERT_TRUE(Grid().ScrollBarsShown());
     parent_.resize(sheet_->ExtraWidth(), sheet_->ExtraHeight());
     testsupport::FlushEvents();

@@ -61,9 +61,9 @@ TEST_F(KlonraTest, TheCurrentCellsPopUpMenuServesTheSheetWhileItHasTheFocus)
     ASSERT_NE(sheet->ContextMenu(), nullptr);
     EXPECT_EQ(Captions(*sheet->PopupMenu()), (std::vector<std::string>{"Copy", "Paste"}));
     using Event = std::tuple<int, std::intptr_t, std::string>;
-    EXPECT_EQ(seen.events, (std::vector<Event>{{EvClearSubmenu, 15, ""},
-                                               {EvRebuildSubmenu, 15, "GI_PMenu_Test"},
-                                               {EvRefreshMenuItems, 0, ""}}));
+    EXPECT_EQ(seen.events,
+              (std::vector<Event>{
+                  {EvClearSubmenu, 15, ""}, {EvRebuildSubmenu, 15, "GI_PMenu_Test"}, {EvRefreshMenuItems, 0, ""}}));
 
     // Asked with its menu, the sheet answers with a copy of its current cell; asked with
     // another menu, it keeps quiet.

@@ -171,7 +171,8 @@ TEST_F(cuiSheetPaintTest, CellsWithAnIdShowWhatTheBehaviourSaysThroughOneCapsule
         EXPECT_EQ(call.executeFlag, 0);
         evaluated.insert(call.cell.index);
         if (call.cell.index == 0) {
-            EXPECT_EQ(call.flags & cmcCellCapsule::kCurrent, cmcCellCapsule::kCurrent) << "the highlighted cell says so";
+            EXPECT_EQ(call.flags & cmcCellCapsule::kCurrent, cmcCellCapsule::kCurrent)
+                << "the highlighted cell says so";
         }
     }
     EXPECT_EQ(evaluated, (std::set<int>{0, 1, 2, 3, 4})) << "cells without an id are not asked";

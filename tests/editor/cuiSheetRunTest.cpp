@@ -45,7 +45,10 @@ protected:
         bus_.RemoveListener(&EventCounter::On, &events_);
         SheetTest::TearDown();
     }
-    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(&Grid(), key, modifiers); }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(&Grid(), key, modifiers);
+    }
     void CountEvents() { bus_.AddListener(&EventCounter::On, &events_); }
     QPlainTextEdit& Editor() { return *sheet_->Editor(); }
     // The editor's place in the grid's viewport coordinates.

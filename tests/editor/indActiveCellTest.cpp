@@ -128,7 +128,9 @@ protected:
         capsule.eventCode = key;
         capsule.popupCommand = popup;
         capsule.redrawData = this;
-        capsule.redrawCallback = [](void* data, cmcCellCapsule&, int mask) { static_cast<FrameTest*>(data)->masks.push_back(mask); };
+        capsule.redrawCallback = [](void* data, cmcCellCapsule&, int mask) {
+            static_cast<FrameTest*>(data)->masks.push_back(mask);
+        };
         indActiveCell::cellBehaviour(&context_, capsule, executeFlag);
         return capsule;
     }

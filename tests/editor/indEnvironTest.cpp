@@ -39,8 +39,8 @@ void PrintTo(const Fields& f, std::ostream* out)
 
 Fields Of(const indEnviron& e)
 {
-    return {e.BBT,  e.FontSize, e.Toolbar, e.ComPort, e.ComSpeedHigh, e.Left, e.Top,
-            e.Width, e.Height, e.SplitterV, e.ModelType, e.Recent.Entries()};
+    return {e.BBT, e.FontSize, e.Toolbar, e.ComPort,   e.ComSpeedHigh, e.Left,
+            e.Top, e.Width,    e.Height,  e.SplitterV, e.ModelType,    e.Recent.Entries()};
 }
 
 const Fields kDefaults1024 = {753951, 100, 1, 1, 0, 112, 50, 800, 600, 200, 0, {}};
@@ -117,8 +117,8 @@ TEST_F(indEnvironTest, LoadsClampsOrFallsBackToTheDefaults)
 {
     struct Row {
         const char* name;
-        const char* line;        // the start of the stored line to change; nullptr: no file
-        const char* rest;        // what follows it instead; nullptr removes the line
+        const char* line; // the start of the stored line to change; nullptr: no file
+        const char* rest; // what follows it instead; nullptr removes the line
         std::function<void(Fields&)> change; // from the stored fields; nullptr: all defaults
     };
     const Row rows[] = {
@@ -139,7 +139,8 @@ TEST_F(indEnvironTest, LoadsClampsOrFallsBackToTheDefaults)
         {"Width -1", "\"Width\"=", "dword:ffffffff", [](Fields& f) { f.Width = 0; }},
         {"Height 40000", "\"Height\"=", "dword:9c40", [](Fields& f) { f.Height = 32767; }},
         {"SplitterV 100000", "\"SplitterV\"=", "dword:186a0", [](Fields& f) { f.SplitterV = 32767; }},
-        {"a file in the last place", "\"Recent9\"=", "\"/home/tech/j.qcl\"", [](Fields& f) { f.recent.push_back("/home/tech/j.qcl"); }},
+        {"a file in the last place", "\"Recent9\"=", "\"/home/tech/j.qcl\"",
+         [](Fields& f) { f.recent.push_back("/home/tech/j.qcl"); }},
         {"BBT 123", "\"BBT\"=", "dword:7b", nullptr},
         {"garbage value", "\"ComPort\"=", "dword:zz", nullptr},
         {"ComPort as text", "\"ComPort\"=", "\"3\"", nullptr},
@@ -278,13 +279,10 @@ TEST_F(indEnvironTest, DefaultsFollowTheScreen)
         int width, height;
         std::int32_t left, top, w, h;
     } screens[] = {
-        {1024, 768, 112, 50, 800, 600},
-        {800, 600, 40, 18, 720, 540},
-        {640, 480, 32, 14, 576, 432},
-        {1920, 1080, 560, 144, 800, 600},
-        {1366, 768, 283, 50, 800, 600},
-        {1025, 669, 112, 20, 800, 600}, // halves and more truncate: 112.5, 20.7
-        {795, 595, 40, 18, 715, 535},   // 715.5, 535.5
+        {1024, 768, 112, 50, 800, 600}, {800, 600, 40, 18, 720, 540},
+        {640, 480, 32, 14, 576, 432},   {1920, 1080, 560, 144, 800, 600},
+        {1366, 768, 283, 50, 800, 600}, {1025, 669, 112, 20, 800, 600}, // halves and more truncate: 112.5, 20.7
+        {795, 595, 40, 18, 715, 535}, // 715.5, 535.5
     };
     indEnviron settings(kMutex, kKey, 1024, 768);
     for (const auto& s : screens) {

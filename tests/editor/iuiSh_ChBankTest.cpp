@@ -24,11 +24,20 @@ using sheettest::SheetTest;
 
 // Five head rows, then the bank loop of one row.
 const std::vector<std::string> kBankLayout{
-    "{WH}head|{WH}A", "{WH}1", "{WH}2", "{WH}3", "{WH}4", ":(LoopFrom)",
-    "{WH(%CT_Mch.CL_Mch_No[@ch0])}000|{SWH(%CT_Mch.CL_Mch_FreqR[@ch0])}000.000", ":(LoopTo)",
+    "{WH}head|{WH}A",
+    "{WH}1",
+    "{WH}2",
+    "{WH}3",
+    "{WH}4",
+    ":(LoopFrom)",
+    "{WH(%CT_Mch.CL_Mch_No[@ch0])}000|{SWH(%CT_Mch.CL_Mch_FreqR[@ch0])}000.000",
+    ":(LoopTo)",
 };
 const std::vector<std::string> kBankTexts{
-    "#GI_AppInd_MchSheet_Printer_Head", "Head", "#GI_AppInd_MchSheet_Printer_DaruZuvev", "Flagged",
+    "#GI_AppInd_MchSheet_Printer_Head",
+    "Head",
+    "#GI_AppInd_MchSheet_Printer_DaruZuvev",
+    "Flagged",
 };
 
 class BankSheetTest : public SheetTest {
@@ -78,9 +87,9 @@ TEST_F(BankSheetTest, TheLoopShowsTheBanksChannelsAndOneEmptyRow)
         std::vector<int> counts;
         const char* arguments;
         bool printer;
-        int rows;      // 5 head rows and the loop's
+        int rows; // 5 head rows and the loop's
         int loopFirst; // -1: no loop rows
-        int first;     // index of the first loop row
+        int first; // index of the first loop row
         bool printable;
     } cases[] = {
         {"a bank without channels", {0, 4}, "Bank 0", false, 6, 5, 0, false},
@@ -174,8 +183,20 @@ TEST_F(BankSheetTest, TheTitleTellsTheBankAndTheChannelsLeft)
         std::string printed;
         QColor color;
     } cases[] = {
-        {{100, 28}, 1, "AB\x01" "CD   ", false, "Bank 2: AB*CD     (Left CH - 0)", "Head 2: AB*CD    ", QColor(255, 255, 0)},
-        {{10}, 0, "CHANNELS", true, "Bank 1: CHANNELS Flagged (Left CH - 118)", "Head 1: CHANNELS Flagged",
+        {{100, 28},
+         1,
+         "AB\x01"
+         "CD   ",
+         false,
+         "Bank 2: AB*CD     (Left CH - 0)",
+         "Head 2: AB*CD    ",
+         QColor(255, 255, 0)},
+        {{10},
+         0,
+         "CHANNELS",
+         true,
+         "Bank 1: CHANNELS Flagged (Left CH - 118)",
+         "Head 1: CHANNELS Flagged",
          QColor(0, 255, 255)},
     };
     for (const auto& c : cases) {
@@ -248,7 +269,7 @@ protected:
         const std::string name = cuiTree::CellOf(node)->text;
         Until([&] {
             return !main_->Tree()->ChangePending() && main_->CurrentSheet() != nullptr &&
-                   main_->CurrentSheet()->SheetName() == name;
+                main_->CurrentSheet()->SheetName() == name;
         });
         return main_->CurrentSheet();
     }

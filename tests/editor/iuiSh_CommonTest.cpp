@@ -31,21 +31,17 @@ TEST_F(CommonSheetTest, AGroupLeavesOutItsLinesUnreadUnlessTheModelWantsThem)
         std::uint8_t byte11;
         std::vector<int> lines;
     } cases[] = {
-        {"Only_Pmr 3", 0, 0x00, skipped},
-        {"Only_Pmr 3", 1, 0x00, kept},
-        {"Only_Lmr 3", 0, 0x00, kept},
-        {"Only_Lmr 3", 1, 0x00, skipped},
-        {"Only_SACC 3", 0, 0xF7, skipped},
-        {"Only_SACC 3", 1, 0x08, kept},
-        {"Only_Pmr 1", 0, 0x00, {0, 3, 5}},
-        {"Only_Pmr", 0, 0x00, kept},
+        {"Only_Pmr 3", 0, 0x00, skipped},   {"Only_Pmr 3", 1, 0x00, kept},     {"Only_Lmr 3", 0, 0x00, kept},
+        {"Only_Lmr 3", 1, 0x00, skipped},   {"Only_SACC 3", 0, 0xF7, skipped}, {"Only_SACC 3", 1, 0x08, kept},
+        {"Only_Pmr 1", 0, 0x00, {0, 3, 5}}, {"Only_Pmr", 0, 0x00, kept},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.directive) + ", model " + std::to_string(c.modelType) + ", byte 11 " +
                      std::to_string(c.byte11));
         workspace_.modelType = c.modelType;
         workspace_.image[11] = c.byte11;
-        Table({"{WH}head", std::string(":(") + c.directive + ")", ":(LoopFrom 3)", "{SWH}looped", ":(LoopTo)", "{WH}tail"});
+        Table({"{WH}head", std::string(":(") + c.directive + ")", ":(LoopFrom 3)", "{SWH}looped", ":(LoopTo)",
+               "{WH}tail"});
         sheet_ = std::make_unique<iuiSh_Common>(&parent_, nullptr, 0, 0, context_, "S", nullptr);
         sheet_->BuildCells();
         std::vector<int> lines;

@@ -13,16 +13,11 @@ TEST(CodePage, LocaleNamesGiveTheirCodePage)
         const char* locale;
         CodePage page;
     } cases[] = {
-        {"C", CodePage::SingleByte},
-        {"POSIX", CodePage::SingleByte},
-        {"C.UTF-8", CodePage::Utf8},
-        {"en_US.utf8", CodePage::Utf8},
-        {"de_DE.UTF-8@euro", CodePage::Utf8},
-        {"ja_JP.SJIS", CodePage::Cp932},
-        {"ja_JP.Shift_JIS", CodePage::Cp932},
-        {"ja_JP.CP932", CodePage::Cp932},
-        {"ja_JP.eucJP", CodePage::SingleByte},
-        {"en_US.ISO-8859-1", CodePage::SingleByte},
+        {"C", CodePage::SingleByte},           {"POSIX", CodePage::SingleByte},
+        {"C.UTF-8", CodePage::Utf8},           {"en_US.utf8", CodePage::Utf8},
+        {"de_DE.UTF-8@euro", CodePage::Utf8},  {"ja_JP.SJIS", CodePage::Cp932},
+        {"ja_JP.Shift_JIS", CodePage::Cp932},  {"ja_JP.CP932", CodePage::Cp932},
+        {"ja_JP.eucJP", CodePage::SingleByte}, {"en_US.ISO-8859-1", CodePage::SingleByte},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
@@ -35,7 +30,7 @@ TEST(CodePage, LeadBytesExistOnlyInCp932)
     struct Case {
         int byte;
         bool lead;
-    } cases[] = {{0x80, false}, {0x81, true}, {0x9F, true}, {0xA0, false}, {0xDF, false},
+    } cases[] = {{0x80, false}, {0x81, true}, {0x9F, true},  {0xA0, false}, {0xDF, false},
                  {0xE0, true},  {0xFC, true}, {0xFD, false}, {0x5C, false}, {0x41, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.byte);

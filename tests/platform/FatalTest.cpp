@@ -56,9 +56,9 @@ TEST(FatalDeathTest, TheBoxHasTheErrorIconAndTheProgramAsCaption)
             platform::SetFatalOutput(platform::FatalOutput::Box);
             QTimer::singleShot(0, [] {
                 const auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                const bool right = box != nullptr && box->icon() == QMessageBox::Critical
-                                   && box->text() == QStringLiteral("Something broke.")
-                                   && box->windowTitle().toStdString() == platform::ProgramFileName();
+                const bool right = box != nullptr && box->icon() == QMessageBox::Critical &&
+                    box->text() == QStringLiteral("Something broke.") &&
+                    box->windowTitle().toStdString() == platform::ProgramFileName();
                 std::_Exit(right ? 7 : 6);
             });
             platform::Fatal("Something broke.");

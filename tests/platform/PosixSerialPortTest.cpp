@@ -47,7 +47,10 @@ public:
         ::tcgetattr(master_, &tio);
         return tio.c_cflag;
     }
-    void Send(const std::string& bytes) { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    void Send(const std::string& bytes)
+    {
+        ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
     // What the port sent, once `count` bytes have come (or the wait's limit is up).
     std::string Receive(std::size_t count)
     {

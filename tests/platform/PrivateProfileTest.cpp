@@ -38,18 +38,16 @@ TEST_F(PrivateProfileTest, ReadsAFileWrittenOnWindows)
         const char* key;
         const char* value;
     } cases[] = {
-        {"OPTION", "ComPort", "3"},  // names match without case; blanks are not part of key or value
-        {"Other", "COMPORT", "7"},
-        {"OPTION", "Name", "  quoted  "},
-        {"OPTION", "Empty", ""},
-        {"OPTION", "Missing", "default"},
-        {"Nowhere", "ComPort", "default"},
+        {"OPTION", "ComPort", "3"}, // names match without case; blanks are not part of key or value
+        {"Other", "COMPORT", "7"},        {"OPTION", "Name", "  quoted  "},  {"OPTION", "Empty", ""},
+        {"OPTION", "Missing", "default"}, {"Nowhere", "ComPort", "default"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.section) + "/" + c.key);
         EXPECT_EQ(platform::GetPrivateProfileString(c.section, c.key, "default", file_), c.value);
     }
-    EXPECT_EQ(platform::GetPrivateProfileString("OPTION", "ComPort", "x", dir_.path().toStdString() + "/none.ini"), "x");
+    EXPECT_EQ(platform::GetPrivateProfileString("OPTION", "ComPort", "x", dir_.path().toStdString() + "/none.ini"),
+              "x");
 }
 
 TEST_F(PrivateProfileTest, WritesInPlaceAtTheSectionEndOrInANewSection)
@@ -61,8 +59,9 @@ TEST_F(PrivateProfileTest, WritesInPlaceAtTheSectionEndOrInANewSection)
     EXPECT_TRUE(platform::WritePrivateProfileString("Empty", "First", "1", file_));
     EXPECT_TRUE(platform::WritePrivateProfileString("Last", "K", "2", file_));
     EXPECT_TRUE(platform::WritePrivateProfileString("New", "Key", "v", file_));
-    EXPECT_EQ(ReadAll(file_), "; keep me\r\n[OPTION]\r\nCOMPORT=4\r\nComAutoRelease=2\r\n\r\n[Empty]\r\nFirst=1\r\n\r\n"
-                              "[Other]\r\nA=1\r\n[Last]\r\nK=2\r\n[New]\r\nKey=v\r\n");
+    EXPECT_EQ(ReadAll(file_),
+              "; keep me\r\n[OPTION]\r\nCOMPORT=4\r\nComAutoRelease=2\r\n\r\n[Empty]\r\nFirst=1\r\n\r\n"
+              "[Other]\r\nA=1\r\n[Last]\r\nK=2\r\n[New]\r\nKey=v\r\n");
 
     const std::string fresh = dir_.path().toStdString() + "/fresh.rs";
     EXPECT_TRUE(platform::WritePrivateProfileString("OPTION", "ComPort", "2", fresh));
@@ -94,7 +93,8 @@ TEST_F(PrivateProfileTest, AFolderThatCannotBeWrittenGetsAPerUserCopy)
     EXPECT_TRUE(std::filesystem::exists(copy));
     EXPECT_EQ(platform::GetPrivateProfileString("OPTION", "ComPort", "1", protectedFile), "3");
     EXPECT_TRUE(platform::WritePrivateProfileString("OPTION", "ComAutoRelease", "2", protectedFile));
-    EXPECT_EQ(platform::GetPrivateProfileString("OPTION", "ComPort", "1", protectedFile), "3") << "the copy keeps its keys";
+    EXPECT_EQ(platform::GetPrivateProfileString("OPTION", "ComPort", "1", protectedFile), "3")
+        << "the copy keeps its keys";
 
     // Once the program folder takes the file again, the copy goes and the folder's file counts.
     Write("[OPTION]\nComPort=5\n");

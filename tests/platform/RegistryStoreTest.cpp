@@ -67,7 +67,7 @@ TEST_F(RegistryStoreTest, ValuesKeepTheirTypesAndTextThroughTheFile)
         ASSERT_TRUE(store.WriteString("Recent0", awkward));
         ASSERT_TRUE(store.WriteString("Recent1", ""));
         ASSERT_TRUE(store.OpenKey(std::string(kRoot) + "\\GLOBAL")); // the same key
-        ASSERT_TRUE(store.WriteDword("bbt", 1));                  // the same value
+        ASSERT_TRUE(store.WriteDword("bbt", 1)); // the same value
         ASSERT_TRUE(store.Flush());
     }
     EXPECT_EQ(ReadAll(file_),
@@ -101,8 +101,9 @@ TEST_F(RegistryStoreTest, MissingValuesKeysAndOtherTypesFailToRead)
     store.CloseKey();
     EXPECT_FALSE(store.ReadDword("ComPort"));
 
-    for (const std::string& path : {std::string(kRoot) + "\\Setup", std::string("Software\\Ovek\\Other\\Global"),
-                                   std::string(kRoot) + "Global", std::string(kRoot) + "\\", std::string(kRoot) + "\\a\\\\b"}) {
+    for (const std::string& path :
+         {std::string(kRoot) + "\\Setup", std::string("Software\\Ovek\\Other\\Global"), std::string(kRoot) + "Global",
+          std::string(kRoot) + "\\", std::string(kRoot) + "\\a\\\\b"}) {
         SCOPED_TRACE(path);
         EXPECT_FALSE(store.OpenKeyReadOnly(path));
         EXPECT_FALSE(store.ReadDword("ComPort")) << "a failed open leaves no key open";
@@ -144,18 +145,18 @@ TEST_F(RegistryStoreTest, ReadsAHandEditedWindowsFileAndKeepsWhatItDoesNotKnow)
 TEST_F(RegistryStoreTest, ACorruptFileReadsAsNoKeyAndIsLeftAlone)
 {
     const std::string corrupt[] = {
-        "[Global]\n\"ComPort\"=dword:1\nComPort=1\n",   // not a value line
-        "[Global]\n\"ComPort\"=dword:zz\n",             // not hex
+        "[Global]\n\"ComPort\"=dword:1\nComPort=1\n", // not a value line
+        "[Global]\n\"ComPort\"=dword:zz\n", // not hex
         "[Global]\n\"ComPort\"=dword:\n",
-        "[Global]\n\"ComPort\"=dword:000000001\n",      // more than 32 bits of digits
+        "[Global]\n\"ComPort\"=dword:000000001\n", // more than 32 bits of digits
         "[Global]\n\"ComPort\"=dword:-1\n",
-        "[Global]\n\"ComPort\"=1\n",                    // no type
-        "[Global]\n\"ComPort\"=hex:01,00\n",            // a type we do not keep
-        "[Global]\n\"Name\"=\"open\n",                  // no closing quote
-        "[Global]\n\"Name\"=\"a\"b\"\n",                // text after the closing quote
-        "[Global]\n\"Name\"=\"a\\q\"\n",                // unknown escape
-        "[Global]\n\"Name\"=\"a\\x4\"\n",               // short byte escape
-        "[Global]\n\"Name\"\n",                         // no value
+        "[Global]\n\"ComPort\"=1\n", // no type
+        "[Global]\n\"ComPort\"=hex:01,00\n", // a type we do not keep
+        "[Global]\n\"Name\"=\"open\n", // no closing quote
+        "[Global]\n\"Name\"=\"a\"b\"\n", // text after the closing quote
+        "[Global]\n\"Name\"=\"a\\q\"\n", // unknown escape
+        "[Global]\n\"Name\"=\"a\\x4\"\n", // short byte escape
+        "[Global]\n\"Name\"\n", // no value
         "[Global\n\"ComPort\"=dword:1\n",
         "[]\n\"ComPort\"=dword:1\n",
         "[Global\\\\Sub]\n\"ComPort\"=dword:1\n",

@@ -30,7 +30,8 @@ void PrintUsage(std::ostream& out)
            "  --code DIGITS       the unit's five-digit access code (default 70958)\n"
            "  --fault NAME        misbehave on purpose; NAME is one of:\n";
     for (sim::SimUnitFault fault : sim::AllUnitFaults())
-        out << "    " << std::left << std::setw(17) << sim::UnitFaultName(fault) << sim::UnitFaultSummary(fault) << '\n';
+        out << "    " << std::left << std::setw(17) << sim::UnitFaultName(fault) << sim::UnitFaultSummary(fault)
+            << '\n';
     out << "\n"
            "usage: klonra-sim radio [--image FILE] [--pace] [--emulate-speed] [--listen 9600|38400]\n"
            "                        [--value2 HEX] [--no-return] [--converter CH=VALUE]...\n"

@@ -44,7 +44,9 @@ Registry& Running()
 void Announce()
 {
     Registry& running = Running();
-    { std::lock_guard lock(running.mutex); }
+    {
+        std::lock_guard lock(running.mutex);
+    }
     running.changed.notify_all();
 }
 

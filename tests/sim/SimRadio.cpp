@@ -64,8 +64,7 @@ std::span<const std::uint8_t> AsBytes(std::string_view text)
 } // namespace
 
 SimRadio::SimRadio(SimRadioOptions options)
-    : options_(std::move(options)),
-      listenBaud_(options_.listenBaud),
+    : options_(std::move(options)), listenBaud_(options_.listenBaud),
       pty_(*this, SimPty::Options{options_.pace, options_.emulateSpeed, options_.paceClock})
 {
 }
@@ -79,8 +78,8 @@ bool SimRadio::Start(std::string* error)
 {
     std::string why;
     if (options_.image.size() != SimRadioOptions::kImageSize)
-        why = "the image must hold " + std::to_string(SimRadioOptions::kImageSize) + " bytes, not "
-              + std::to_string(options_.image.size());
+        why = "the image must hold " + std::to_string(SimRadioOptions::kImageSize) + " bytes, not " +
+            std::to_string(options_.image.size());
     else if (options_.listenBaud != 9600 && options_.listenBaud != 38400)
         why = "the radio listens at 9600 or 38400 baud, not " + std::to_string(options_.listenBaud);
     else if (std::any_of(options_.info.begin(), options_.info.end(),
@@ -410,8 +409,8 @@ void SimRadio::EndWrite(std::span<const std::uint8_t> body, SimLink& link)
     }
     if (count[0] != (stats_.writeFrames & 0xFF)) {
         // The program asks for no answer this way (count one too high); the data are kept.
-        Log("E5 count " + stats_.lastE5Count + " after " + std::to_string(stats_.writeFrames)
-            + " E4 frames: data kept, no answer");
+        Log("E5 count " + stats_.lastE5Count + " after " + std::to_string(stats_.writeFrames) +
+            " E4 frames: data kept, no answer");
         return;
     }
     SendStatus(link, writeBad_ || Has(SimFault::RefuseWrite) ? 1 : 0);

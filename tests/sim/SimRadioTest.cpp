@@ -126,8 +126,8 @@ std::vector<Bytes> Frames(const Bytes& raw)
 
 bool IsRadioFrame(const Bytes& frame, std::uint8_t command)
 {
-    return frame.size() >= 5 && frame[0] == 0xFE && frame[1] == 0xFE && frame[2] == 0xEF && frame[3] == 0xEE
-           && frame[4] == command;
+    return frame.size() >= 5 && frame[0] == 0xFE && frame[1] == 0xFE && frame[2] == 0xEF && frame[3] == 0xEE &&
+        frame[4] == command;
 }
 
 std::string BodyText(const Bytes& frame)
@@ -167,8 +167,7 @@ bool EndsWithAnswer(const Bytes& raw)
     const auto end = raw.end() - 1;
     const auto start = std::find(std::make_reverse_iterator(end), raw.rend(), 0xFD).base();
     const Bytes last(start, end);
-    return IsRadioFrame(last, 0xE1) || IsRadioFrame(last, 0xE5) || IsRadioFrame(last, 0xE6)
-           || IsRadioFrame(last, 0xE8);
+    return IsRadioFrame(last, 0xE1) || IsRadioFrame(last, 0xE5) || IsRadioFrame(last, 0xE6) || IsRadioFrame(last, 0xE8);
 }
 
 // The program's end of the line: the slave, opened as a serial port is, raw and non-blocking.
@@ -351,12 +350,12 @@ TEST(SimFrameReader, CutsFramesAsTheLinkDoes)
     Bytes longest = Cat({{0xFE}, Bytes(520, 0x41)});
     Bytes tooLong = Cat({{0xFE}, Bytes(521, 0x41)});
     const Case cases[] = {
-        {"a preamble run leaves one FE", {0x00, 0xFE, 0xFE, 0xFE, 0xFE, 0xEF, 0xEE, 0xE6, 0x00, 0xFD},
+        {"a preamble run leaves one FE",
+         {0x00, 0xFE, 0xFE, 0xFE, 0xFE, 0xEF, 0xEE, 0xE6, 0x00, 0xFD},
          {{0xFE, 0xEF, 0xEE, 0xE6, 0x00}}},
         {"bytes outside a frame are dropped", {0x41, 0xFD, 0x42, 0xFE, 0x01, 0xFD, 0x43, 0xFD}, {{0xFE, 0x01}}},
         {"521 bytes before FD make a frame", Cat({longest, {0xFD}}), {longest}},
-        {"522 bytes before FD are dropped up to the next FE", Cat({tooLong, {0xFD, 0xFE, 0x02, 0xFD}}),
-         {{0xFE, 0x02}}},
+        {"522 bytes before FD are dropped up to the next FE", Cat({tooLong, {0xFD, 0xFE, 0x02, 0xFD}}), {{0xFE, 0x02}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -403,19 +402,19 @@ TEST_F(SimRadioTest, FramesNotMeantForThisRadioGoUnanswered)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
     const Bytes ignored[] = {
-        PcFrame(0xE0, {0x26, 0x23, 0x00, 0x00}),       // another model
-        PcFrame(0xE0, {0x26, 0x22, 0x00, 0x01}),       // another extra code
-        Request(0xE0, 0, kSubModel),                   // identifying carries extra code 0 only
-        Request(0xE2, 0, 0x0200),                      // a read for another sub-model
-        Command(0x03, 0x03, 0x0000),                   // a converter read without the sub-model
-        Command(0x03, 0x03, 0x0200),                   // ... or with another one
-        PcFrame(0xE8, Cat({Id(0x2623), {0x03, 0x30, 0x33}})),   // another model (2623)
+        PcFrame(0xE0, {0x26, 0x23, 0x00, 0x00}), // another model
+        PcFrame(0xE0, {0x26, 0x22, 0x00, 0x01}), // another extra code
+        Request(0xE0, 0, kSubModel), // identifying carries extra code 0 only
+        Request(0xE2, 0, 0x0200), // a read for another sub-model
+        Command(0x03, 0x03, 0x0000), // a converter read without the sub-model
+        Command(0x03, 0x03, 0x0200), // ... or with another one
+        PcFrame(0xE8, Cat({Id(0x2623), {0x03, 0x30, 0x33}})), // another model (2623)
         PcFrame(0xE8, Cat({Id(kSubModel), {0x03, 0x30, 0x62}})), // lower-case digits ("0b")
-        PcFrame(0xE8, Cat({Id(kSubModel), {0x03, 0x33}})),       // one digit
+        PcFrame(0xE8, Cat({Id(kSubModel), {0x03, 0x33}})), // one digit
         PcFrame(0xE0, {0x26, 0x22, 0x00, 0x00, 0x00}), // a longer body
         {0xFE, 0xFE, 0xEF, 0xEE, 0xE0, 0x26, 0x22, 0x00, 0x00, 0xFD}, // the radio's own address as source
-        DataFrame("0010021234A8"),                   // data without a write request
-        EndFrame("OvekClone01"),                     // an end without a write request
+        DataFrame("0010021234A8"), // data without a write request
+        EndFrame("OvekClone01"), // an end without a write request
         Cat({{0xFE}, Bytes(530, 0x30), {0xEE, 0xEF, 0xE0, 0x26, 0x22, 0x00, 0x00, 0xFD}}), // overlong
     };
     for (const Bytes& frame : ignored)
@@ -724,8 +723,8 @@ TEST_F(SimRadioTest, SettingsGoIntoTheImageWithoutAnswer)
         std::size_t address;
     };
     const Setting settings[] = {
-        {0x04, 274}, {0x05, 79},  {0x06, 78},  {0x07, 77},  {0x08, 72},  {0x09, 73},  {0x0A, 106}, {0x0B, 107},
-        {0x0C, 68},  {0x0D, 69},  {0x11, 76},  {0x12, 86},  {0x13, 87},  {0x14, 216}, {0x15, 217}, {0x3B, 255},
+        {0x04, 274}, {0x05, 79}, {0x06, 78}, {0x07, 77}, {0x08, 72}, {0x09, 73},  {0x0A, 106}, {0x0B, 107},
+        {0x0C, 68},  {0x0D, 69}, {0x11, 76}, {0x12, 86}, {0x13, 87}, {0x14, 216}, {0x15, 217}, {0x3B, 255},
     };
     // The default image holds printable ASCII only, so values from 0x80 on show where they land.
     Bytes expected = radio->Image();
@@ -764,9 +763,8 @@ TEST_F(SimRadioTest, ConverterReadsAnswerWithTheChannelsValue)
         const char* digits; // "" = no answer
     };
     const Case cases[] = {
-        {0, 0x0107, "B0"},  {3, 0x0107, "80"}, {4, 0x0107, "60"}, {5, 0x0107, "30"},
-        {11, 0x0107, "6E"}, {16, 0x0107, "A0"},
-        {18, 0x0107, ""},   // taken out of the converters
+        {0, 0x0107, "B0"},  {3, 0x0107, "80"},  {4, 0x0107, "60"}, {5, 0x0107, "30"},
+        {11, 0x0107, "6E"}, {16, 0x0107, "A0"}, {18, 0x0107, ""}, // taken out of the converters
         {0x40, 0x0107, ""}, // no converter there
         {0, kSubModel, ""}, // another radio's sub-model
         {17, 0x0107, "AA"},
@@ -878,10 +876,8 @@ std::string EndText(const std::vector<Bytes>& frames)
 }
 
 const FaultCase kFaultCases[] = {
-    {SimFault::Silence, Operation::Info,
-     [](const auto&, const Bytes& raw, const Bytes&) { EXPECT_EQ(raw, Bytes{}); }},
-    {SimFault::Silence, Operation::Read,
-     [](const auto&, const Bytes& raw, const Bytes&) { EXPECT_EQ(raw, Bytes{}); }},
+    {SimFault::Silence, Operation::Info, [](const auto&, const Bytes& raw, const Bytes&) { EXPECT_EQ(raw, Bytes{}); }},
+    {SimFault::Silence, Operation::Read, [](const auto&, const Bytes& raw, const Bytes&) { EXPECT_EQ(raw, Bytes{}); }},
     {SimFault::BadE1, Operation::Info,
      [](const auto& frames, const Bytes&, const Bytes&) {
          ASSERT_EQ(frames.size(), 1U);
@@ -1145,9 +1141,8 @@ protected:
         out << text;
     }
 
-    std::string path = (std::filesystem::temp_directory_path()
-                        / ("klonra-sim-test-" + std::to_string(::getpid()) + ".icf"))
-                           .string();
+    std::string path =
+        (std::filesystem::temp_directory_path() / ("klonra-sim-test-" + std::to_string(::getpid()) + ".icf")).string();
 };
 
 TEST_F(CloneFileTest, LoadsDataLinesOverTheImage)
@@ -1175,13 +1170,13 @@ TEST_F(CloneFileTest, RefusesBrokenFilesAndKeepsTheImage)
         const char* line; // the line named in the message
     };
     const Case cases[] = {
-        {"2622000\n0010021234\n", ":1:"},           // seven digits
-        {"2623000A\n0010021234\n", ":1:"},          // a hex letter
-        {"26230000\n0010021234\n", ":1:"},          // another model
+        {"2622000\n0010021234\n", ":1:"}, // seven digits
+        {"2623000A\n0010021234\n", ":1:"}, // a hex letter
+        {"26230000\n0010021234\n", ":1:"}, // another model
         {"26220000\n#MapRev=2\n00100212\n", ":3:"}, // count 2, one byte
         {"26220000\n0010021234\n\n0020011A\n", ":3:"}, // empty line among the data
-        {"26220000\n1FFF021234\n", ":2:"},          // runs past the image
-        {"26220000\n00100212G4\n", ":2:"},          // not hex
+        {"26220000\n1FFF021234\n", ":2:"}, // runs past the image
+        {"26220000\n00100212G4\n", ":2:"}, // not hex
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -72,8 +72,8 @@ bool SimUnit::Start(std::string* error)
     if (code.size() != 5 || !std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }))
         why = "the access code is five decimal digits, not \"" + code + "\"";
     else if (static_cast<int>(options_.words.size()) != UnitRecordCount(options_.model))
-        why = "the unit holds " + std::to_string(UnitRecordCount(options_.model)) + " words, not "
-              + std::to_string(options_.words.size());
+        why = "the unit holds " + std::to_string(UnitRecordCount(options_.model)) + " words, not " +
+            std::to_string(options_.words.size());
     else if (!pty_.Start(why))
         why = "cannot make the pseudo-terminal: " + why;
     if (!why.empty() && error != nullptr)
@@ -141,10 +141,12 @@ void SimUnit::OnByte(std::uint8_t byte, SimLink& link)
 
 void SimUnit::OnFrame(const std::vector<std::uint8_t>& frame, SimLink& link)
 {
-    if (frame.size() < std::size(kFrameHead) + 1 || !std::equal(std::begin(kFrameHead), std::end(kFrameHead), frame.begin()))
+    if (frame.size() < std::size(kFrameHead) + 1 ||
+        !std::equal(std::begin(kFrameHead), std::end(kFrameHead), frame.begin()))
         return; // not for this unit
     const std::uint8_t sub = frame[std::size(kFrameHead)];
-    const std::vector<std::uint8_t> body(frame.begin() + static_cast<std::ptrdiff_t>(std::size(kFrameHead)) + 1, frame.end());
+    const std::vector<std::uint8_t> body(frame.begin() + static_cast<std::ptrdiff_t>(std::size(kFrameHead)) + 1,
+                                         frame.end());
     if (options_.log)
         options_.log("heard sub-command " + std::to_string(sub) + " with " + std::to_string(body.size()) + " bytes");
     switch (sub) {
@@ -211,8 +213,8 @@ void SimUnit::QueueRead()
     std::vector<std::uint8_t> all;
     for (int i = 0; i < records; ++i) {
         const std::string digits = Has(SimUnitFault::BadRecord) && i == kBadRecordIndex
-                                       ? "12G4"
-                                       : HexWord(options_.words[static_cast<std::size_t>(i % count)]);
+            ? "12G4"
+            : HexWord(options_.words[static_cast<std::size_t>(i % count)]);
         const std::vector<std::uint8_t> record = Record(digits);
         if (Has(SimUnitFault::Ragged))
             all.insert(all.end(), record.begin(), record.end());

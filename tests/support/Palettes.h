@@ -51,7 +51,10 @@ inline std::vector<NamedPalette> DesktopPalettes()
 // Sets the application's palette for a scope, and the one before it again after it.
 class ApplicationPalette {
 public:
-    explicit ApplicationPalette(const QPalette& palette) : saved_(QApplication::palette()) { QApplication::setPalette(palette); }
+    explicit ApplicationPalette(const QPalette& palette) : saved_(QApplication::palette())
+    {
+        QApplication::setPalette(palette);
+    }
     ~ApplicationPalette() { QApplication::setPalette(saved_); }
     ApplicationPalette(const ApplicationPalette&) = delete;
     ApplicationPalette& operator=(const ApplicationPalette&) = delete;

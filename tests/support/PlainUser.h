@@ -35,8 +35,8 @@ public:
         }
         groups_ = std::move(groups);
         // Real and effective ids both, as some checks (access()) go by the real one.
-        if (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, static_cast<gid_t>(-1)) != 0
-            || setresuid(kNobody, kNobody, static_cast<uid_t>(-1)) != 0) {
+        if (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, static_cast<gid_t>(-1)) != 0 ||
+            setresuid(kNobody, kNobody, static_cast<uid_t>(-1)) != 0) {
             Fail("becoming user nobody", errno);
             return;
         }

@@ -110,7 +110,8 @@ TEST_F(CloneTest, ReadsAndWritesEveryWordAtEachSpeed)
         Run("Read");
         EXPECT_EQ(LastText(), "Read from transceiver,Data has been edited.");
         EXPECT_EQ(Box(), "");
-        EXPECT_EQ(std::vector<std::uint16_t>(program_->Image().Image.begin(), program_->Image().Image.end()), UnitWords());
+        EXPECT_EQ(std::vector<std::uint16_t>(program_->Image().Image.begin(), program_->Image().Image.end()),
+                  UnitWords());
         EXPECT_FALSE(program_->Image().DataModified) << "a read counts as not modified";
         EXPECT_EQ(program_->Window().windowTitle().toStdString(), "Untitled - Klonra-XU42");
         EXPECT_EQ(program_->Window().SpeedDial(0)->text().toStdString(), "123");

@@ -34,7 +34,10 @@ std::string Lines(int count, const std::string& end = "\r\n")
 
 class DataFileTest : public testing::Test {
 protected:
-    std::string Path(const std::string& name = "unit.st2") const { return dir_.filePath(QString::fromStdString(name)).toStdString(); }
+    std::string Path(const std::string& name = "unit.st2") const
+    {
+        return dir_.filePath(QString::fromStdString(name)).toStdString();
+    }
     void Write(const std::string& name, const std::string& text) const
     {
         std::ofstream(Path(name), std::ios::binary) << text;

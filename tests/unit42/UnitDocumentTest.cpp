@@ -37,7 +37,10 @@ protected:
         image_.RefreshData();
         document_.SetUntitled();
     }
-    std::string Path(const std::string& name) const { return dir_.filePath(QString::fromStdString(name)).toStdString(); }
+    std::string Path(const std::string& name) const
+    {
+        return dir_.filePath(QString::fromStdString(name)).toStdString();
+    }
     std::string LastBox() const { return fakes_.boxes.Shown().empty() ? "" : fakes_.boxes.Shown().back().text; }
 
     QTemporaryDir dir_;
@@ -110,7 +113,8 @@ TEST_F(UnitDocumentTest, RecentFilesMoveUpShowTheirAmpersandAndRefuseLineBreaks)
     EXPECT_EQ(window_.items[6], "&2 b&&b.st2");
     fakes_.dialogs.QueueAnswer(Path("c.st2"));
     document_.FileCommand("SaveAs");
-    EXPECT_EQ(document_.RecentFileNames, (std::array<std::string, 4>{Path("c.st2"), Path("a.st2"), Path("b&b.st2"), ""}));
+    EXPECT_EQ(document_.RecentFileNames,
+              (std::array<std::string, 4>{Path("c.st2"), Path("a.st2"), Path("b&b.st2"), ""}));
     EXPECT_EQ(window_.caption, "c - Klonra-XU42");
 
     fakes_.dialogs.QueueAnswer(Path("line\nbreak.st2"));

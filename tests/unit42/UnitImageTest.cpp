@@ -38,17 +38,41 @@ struct ConversionCase {
     Box box;
     int index;
     std::optional<std::string> decoded; // what the box shows of the stored words
-    std::optional<std::string> typed;   // what the user then types
-    std::vector<std::uint16_t> words;   // the field's words after encoding, from its first word
+    std::optional<std::string> typed; // what the user then types
+    std::vector<std::uint16_t> words; // the field's words after encoding, from its first word
     int firstWord;
     std::string shown; // what the box shows after encoding
 };
 
 const ConversionCase kConversions[] = {
     {"speed dial with signs", {}, Box::SpeedDial, 0, "", "1-2#3", {0xFFFF, 0xFFFF, 0xFFFF, 0xF123}, 42, "123"},
-    {"speed dial of 19 digits", {}, Box::SpeedDial, 13, {}, "1234567890123456789", {0x1234, 0x5678, 0x9012, 0x3456}, 94, "1234567890123456"},
-    {"speed dial emptied", {{46, 0xFFFF}, {49, 0xF123}}, Box::SpeedDial, 1, "123", "", {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, 46, ""},
-    {"speed dial with hex letters", {{50, 0x1A2B}, {51, 0xFFFF}, {52, 0xFFFF}, {53, 0xFFFF}}, Box::SpeedDial, 2, "12", {}, {0xFFFF, 0xFFFF, 0xFFFF, 0xFF12}, 50, "12"},
+    {"speed dial of 19 digits",
+     {},
+     Box::SpeedDial,
+     13,
+     {},
+     "1234567890123456789",
+     {0x1234, 0x5678, 0x9012, 0x3456},
+     94,
+     "1234567890123456"},
+    {"speed dial emptied",
+     {{46, 0xFFFF}, {49, 0xF123}},
+     Box::SpeedDial,
+     1,
+     "123",
+     "",
+     {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF},
+     46,
+     ""},
+    {"speed dial with hex letters",
+     {{50, 0x1A2B}, {51, 0xFFFF}, {52, 0xFFFF}, {53, 0xFFFF}},
+     Box::SpeedDial,
+     2,
+     "12",
+     {},
+     {0xFFFF, 0xFFFF, 0xFFFF, 0xFF12},
+     50,
+     "12"},
     {"primary code", {}, Box::Config, 0, "0000", "2705", {0x0207, 0x0005}, 6, "2705"},
     {"secondary code padded", {}, Box::Config, 1, {}, "5", {0x0000, 0x0005}, 8, "0005"},
     {"lower block cut", {}, Box::Config, 2, {}, "123456", {0x0102, 0x0304}, 10, "1234"},
@@ -56,7 +80,15 @@ const ConversionCase kConversions[] = {
     {"upper block empty when stored so", {}, Box::Config, 3, "", {}, {0x0000, 0x000F}, 22, ""},
     {"access code padded", {}, Box::Config, 4, "00000", "123", {0x0000, 0x0001, 0x0203}, 17, "00123"},
     {"access code of five digits", {}, Box::Config, 4, {}, "70958", {0x0007, 0x0009, 0x0508}, 17, "70958"},
-    {"access code read", {{17, 0x0001}, {18, 0x0203}, {19, 0x0405}}, Box::Config, 4, "12345", {}, {0x0001, 0x0203, 0x0405}, 17, "12345"},
+    {"access code read",
+     {{17, 0x0001}, {18, 0x0203}, {19, 0x0405}},
+     Box::Config,
+     4,
+     "12345",
+     {},
+     {0x0001, 0x0203, 0x0405},
+     17,
+     "12345"},
     {"trunking ID cut", {}, Box::Config, 5, "00", "123", {12}, 12, "12"},
     {"trunking ID read", {{12, 5}}, Box::Config, 5, "05", {}, {5}, 12, "05"},
     {"trunking ID negative", {{12, 0xFFFF}}, Box::Config, 5, "-1", {}, {1}, 12, "01"},
@@ -81,7 +113,8 @@ TEST(UnitImageTest, FieldsAreDecodedEncodedAndShownNormalised)
             FieldOf(fields, c.box, c.index) = *c.typed;
         UnitImage::FieldsToImage(fields, image);
         for (std::size_t k = 0; k < c.words.size(); ++k)
-            EXPECT_EQ(image[static_cast<std::size_t>(c.firstWord) + k], c.words[k]) << "word " << c.firstWord + static_cast<int>(k);
+            EXPECT_EQ(image[static_cast<std::size_t>(c.firstWord) + k], c.words[k])
+                << "word " << c.firstWord + static_cast<int>(k);
         UnitFields again = UnitImage::ImageToFields(image);
         EXPECT_EQ(FieldOf(again, c.box, c.index), c.shown);
     }
@@ -114,8 +147,8 @@ TEST(UnitImageTest, OutOfRangeListsAndChecksBecomeZeroInTheImageToo)
     FakeView view;
     unit.SetView(&view);
     unit.Image = EmptyUnit();
-    unit.Image[2] = 9;  // system tone beyond its seven entries
-    unit.Image[3] = 1;  // busy detect "System Tone"
+    unit.Image[2] = 9; // system tone beyond its seven entries
+    unit.Image[3] = 1; // busy detect "System Tone"
     unit.Image[13] = 2; // a check value that is neither 0 nor 1
     unit.Image[5] = 1;
     unit.RefreshData();

@@ -31,12 +31,12 @@ namespace {
 
 class frmDispTest : public testsupport::FakePlatformTest {
 protected:
-    frmDispTest()
-    {
-        std::filesystem::copy_file(KLONRA_UNIT42_DATA "/KlonraXU42.sts", Path("KlonraXU42.sts"));
-    }
+    frmDispTest() { std::filesystem::copy_file(KLONRA_UNIT42_DATA "/KlonraXU42.sts", Path("KlonraXU42.sts")); }
 
-    std::string Path(const std::string& name) const { return dir_.filePath(QString::fromStdString(name)).toStdString(); }
+    std::string Path(const std::string& name) const
+    {
+        return dir_.filePath(QString::fromStdString(name)).toStdString();
+    }
 
     // Starts the program in the test folder and shows its window with the focus.
     void Start()
@@ -84,7 +84,8 @@ TEST_F(frmDispTest, StartsUntitledWithTheInitialFileAndRefusesToStartWithoutIt)
 
 TEST_F(frmDispTest, SettingsOutOfRangeAreReplacedAndWrittenBackAtExit)
 {
-    std::ofstream(Path("KlonraXU42.ini")) << "[OPTION]\nPort=7\nSpeed=4800\nToolBar=0\n[RecentFiles]\nFileName(1)=/a/b.st2\n";
+    std::ofstream(Path("KlonraXU42.ini"))
+        << "[OPTION]\nPort=7\nSpeed=4800\nToolBar=0\n[RecentFiles]\nFileName(1)=/a/b.st2\n";
     Start();
     EXPECT_EQ(program_->Settings().PortNumber, 1);
     EXPECT_EQ(program_->Settings().PortSpeed, 9600);
@@ -95,7 +96,8 @@ TEST_F(frmDispTest, SettingsOutOfRangeAreReplacedAndWrittenBackAtExit)
     const int hiddenHeight = Window().height();
     Window().MenuToolbar()->trigger();
     EXPECT_TRUE(Window().Toolbar1()->isVisible());
-    EXPECT_EQ(Window().height() - hiddenHeight, Window().Toolbar1()->sizeHint().height()) << "the window grows by the tool bar";
+    EXPECT_EQ(Window().height() - hiddenHeight, Window().Toolbar1()->sizeHint().height())
+        << "the window grows by the tool bar";
     Window().Key("KeyCOM3")->trigger();
     EXPECT_TRUE(Window().MenuCom(3)->isChecked());
     EXPECT_FALSE(Window().Key("KeyCOM1")->isChecked());
@@ -211,8 +213,8 @@ TEST_F(frmDispTest, MenuMnemonicsAreUniqueAndFramesTitled)
             for (qsizetype i = text.indexOf('&'); i >= 0 && i + 1 < text.size(); i = text.indexOf('&', i + 2)) {
                 if (text[i + 1] == '&')
                     continue;
-                EXPECT_TRUE(letters.insert(text[i + 1].toLower()).second) << "&" << text[i + 1].toLatin1() << " again in "
-                                                                           << text.toStdString();
+                EXPECT_TRUE(letters.insert(text[i + 1].toLower()).second)
+                    << "&" << text[i + 1].toLatin1() << " again in " << text.toStdString();
                 break;
             }
         }

@@ -103,7 +103,8 @@ TEST(FormAdjust, EachDialogsControlsFitWithoutOverlaps)
         const QList<QWidget*> controls = dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
         ASSERT_FALSE(controls.isEmpty());
         for (const QWidget* a : controls) {
-            const std::string name = a->metaObject()->className() + (" " + a->property("text").toString().toStdString());
+            const std::string name =
+                a->metaObject()->className() + (" " + a->property("text").toString().toStdString());
             SCOPED_TRACE(name);
             EXPECT_TRUE(dialog->rect().contains(a->geometry())) << "inside the dialog";
             EXPECT_GE(a->height(), a->minimumSizeHint().height()) << "not cut short";

@@ -53,7 +53,10 @@ protected:
     }
     ~RigDocumentTest() override { EXPECT_EQ(window_.busyLevel, 0) << "the wait cursor is given back"; }
 
-    std::string Path(const std::string& name) const { return dir_.filePath(QString::fromStdString(name)).toStdString(); }
+    std::string Path(const std::string& name) const
+    {
+        return dir_.filePath(QString::fromStdString(name)).toStdString();
+    }
     // A data file whose system 1 has the home repeater given.
     std::string WriteDataFile(const std::string& name, std::uint8_t home)
     {
@@ -97,12 +100,18 @@ TEST_F(RigDocumentTest, TheSaveQuestionDecidesWhetherTheCommandGoesOn)
     const Case cases[] = {
         {"New, No", Command::New, platform::IDNO, none, "Save changes to good.stl ?", 1, false, "Untitled"},
         {"New, Cancel", Command::New, platform::IDCANCEL, none, "Save changes to good.stl ?", 9, true, "good.stl"},
-        {"New, Yes saves in place", Command::New, platform::IDYES, none, "Save changes to good.stl ?", 1, false, "Untitled"},
-        {"reopen, Yes and a name", Command::ReopenByDialog, platform::IDYES, "saved.stl", "Save Chenges ?", 3, false, "good.stl"},
-        {"reopen, Yes and no name", Command::ReopenByDialog, platform::IDYES, none, "Save Chenges ?", 9, true, "good.stl"},
-        {"reopen by the recent entry, No", Command::ReopenRecent, platform::IDNO, none, "Save Chenges ?", 3, false, "good.stl"},
-        {"another file, Cancel", Command::OpenOther, platform::IDCANCEL, none, "Save changes to good.stl ?", 9, true, "good.stl"},
-        {"another file, No", Command::OpenOther, platform::IDNO, none, "Save changes to good.stl ?", 5, false, "other.stl"},
+        {"New, Yes saves in place", Command::New, platform::IDYES, none, "Save changes to good.stl ?", 1, false,
+         "Untitled"},
+        {"reopen, Yes and a name", Command::ReopenByDialog, platform::IDYES, "saved.stl", "Save Chenges ?", 3, false,
+         "good.stl"},
+        {"reopen, Yes and no name", Command::ReopenByDialog, platform::IDYES, none, "Save Chenges ?", 9, true,
+         "good.stl"},
+        {"reopen by the recent entry, No", Command::ReopenRecent, platform::IDNO, none, "Save Chenges ?", 3, false,
+         "good.stl"},
+        {"another file, Cancel", Command::OpenOther, platform::IDCANCEL, none, "Save changes to good.stl ?", 9, true,
+         "good.stl"},
+        {"another file, No", Command::OpenOther, platform::IDNO, none, "Save changes to good.stl ?", 5, false,
+         "other.stl"},
         {"asked, Yes", Command::Ask, platform::IDYES, none, "Save changes to good.stl ?", 9, false, "good.stl", 1},
         {"asked, No", Command::Ask, platform::IDNO, none, "Save changes to good.stl ?", 9, true, "good.stl", 1},
         {"asked, Cancel", Command::Ask, platform::IDCANCEL, none, "Save changes to good.stl ?", 9, true, "good.stl", 2},
@@ -168,14 +177,14 @@ TEST_F(RigDocumentTest, SaveGoesInPlaceOnlyToAWritableNamedFile)
 {
     struct Case {
         const char* name;
-        const char* current;  // the file made current first; "" leaves the document untitled
+        const char* current; // the file made current first; "" leaves the document untitled
         bool readOnly;
-        bool saveAs;          // the command is Save As
+        bool saveAs; // the command is Save As
         std::optional<std::string> chosen; // the name the dialog is given, when it comes up
         bool dialog;
         const char* proposed; // the name the dialog proposes
-        const char* written;  // the file that holds the edit afterwards; "" none
-        const char* box;      // a message, the path behind it
+        const char* written; // the file that holds the edit afterwards; "" none
+        const char* box; // a message, the path behind it
     };
     const Case cases[] = {
         {"untitled", "", false, false, "new.stl", true, "Untitled", "new.stl", ""},
@@ -313,7 +322,7 @@ TEST_F(RigDocumentTest, TheDialogsOpenInTheFolderOfTheCurrentFile)
     const Case cases[] = {
         {"/data/units/a.stl", "a.stl", "/data/units/"},
         {"/data/a.stl/a.stl", "a.stl", "/data/a.stl/"}, // the last place the title occurs
-        {"a.stl", "a.stl", current},                    // nothing in front of it
+        {"a.stl", "a.stl", current}, // nothing in front of it
         {"/data/a.stl", "", current},
         {"/data/a.stl", "b.stl", current},
     };

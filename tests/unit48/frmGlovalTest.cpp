@@ -53,7 +53,9 @@ TEST_F(frmGlovalTest, ShowsTheImagesItems)
         {"decoder ID, inner F", {{8, 0xFF}, {9, 0xF7}, {10, 0x0F}, {11, 0x36}}, &frmGloval::txtDTMFID, "70 36"},
         {"decoder ID, nibble A", {{8, 0xFF}, {9, 0xFF}, {10, 0xA1}, {11, 0x23}}, &frmGloval::txtDTMFID, "10123"},
         {"kill ID empty", {}, &frmGloval::txtDTMFKillID, ""},
-        {"kill ID, eight digits", {{12, 0x86}, {13, 0x42}, {14, 0x97}, {15, 0x53}}, &frmGloval::txtDTMFKillID,
+        {"kill ID, eight digits",
+         {{12, 0x86}, {13, 0x42}, {14, 0x97}, {15, 0x53}},
+         &frmGloval::txtDTMFKillID,
          "86429753"},
         {"delay", {}, &frmGloval::txtTXData_Delay, "113"},
     };
@@ -155,9 +157,9 @@ TEST_F(frmGlovalTest, OkTakesEveryFieldAndClearsTheSpareByte)
     }));
     Buffer expected = StartImage();
     const std::map<std::size_t, std::uint8_t> bytes = {
-        {3, 1},     {4, 3},     {5, 5},     {6, 7},     {7, 9},     {8, 0xFF},  {9, 0xFF},  {10, 0x43},
-        {11, 0x21}, {12, 0x87}, {13, 0x65}, {14, 0x43}, {15, 0x21}, {17, 12},   {18, 0xFF}, {19, 0xFF},
-        {21, 0},    {24, 9},    {27, 1},
+        {3, 1},     {4, 3},     {5, 5},     {6, 7},     {7, 9},     {8, 0xFF},  {9, 0xFF},
+        {10, 0x43}, {11, 0x21}, {12, 0x87}, {13, 0x65}, {14, 0x43}, {15, 0x21}, {17, 12},
+        {18, 0xFF}, {19, 0xFF}, {21, 0},    {24, 9},    {27, 1},
     };
     for (const auto& [address, value] : bytes)
         expected[address] = value;

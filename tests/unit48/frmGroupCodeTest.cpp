@@ -54,14 +54,10 @@ TEST_F(frmGroupCodeTest, IdFieldsAsTyped)
         const char* shown;
         std::uint8_t stored;
     } cases[] = {
-        {false, "300", Commit::Enter, "250", 250},
-        {false, "abc", Commit::Leave, "", 0},
-        {false, "x1y2", Commit::Leave, "12", 12},
-        {false, "", Commit::Enter, "", 0},
-        {true, "250", Commit::Leave, "250", 250},
-        {true, "0", Commit::Enter, "", 0},
-        {true, "-7", Commit::Leave, "7", 7},
-        {true, "1234567890123", Commit::Enter, "250", 250},
+        {false, "300", Commit::Enter, "250", 250}, {false, "abc", Commit::Leave, "", 0},
+        {false, "x1y2", Commit::Leave, "12", 12},  {false, "", Commit::Enter, "", 0},
+        {true, "250", Commit::Leave, "250", 250},  {true, "0", Commit::Enter, "", 0},
+        {true, "-7", Commit::Leave, "7", 7},       {true, "1234567890123", Commit::Enter, "250", 250},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -179,11 +179,11 @@ TEST_F(frmMainTest, TheSaveQuestionDecidesWhetherTheCommandGoesOn)
 {
     struct Case {
         const char* name;
-        int command;         // a File entry, or -1 for closing the window
-        int answer;          // to the question
-        bool saveAsChosen;   // the Save As dialog (when Yes) is given a name
-        bool goesOn;         // the command went on (the window closed)
-        int homeAfter;       // the home repeater shown afterwards
+        int command; // a File entry, or -1 for closing the window
+        int answer; // to the question
+        bool saveAsChosen; // the Save As dialog (when Yes) is given a name
+        bool goesOn; // the command went on (the window closed)
+        int homeAfter; // the home repeater shown afterwards
         const char* question;
     };
     const Case cases[] = {
@@ -350,9 +350,11 @@ TEST_F(frmMainTest, WritesItsSettingsInOrderAndReadsThemBack)
     EXPECT_EQ(ReadAll(Path("KlonraXU48.ini")),
               "[OPTION]\r\nComPort=2\r\nToolBar=0\r\n"
               "[STATUS]\r\nWindowPosition(Left)=600\r\nWindowPosition(Top)=900\r\n"
-              "[RecentFiles]\r\nRecentFileName(0)=" + Path("a.stl") + "\r\nRecentFileTitle(0)=a.stl\r\n"
-              "RecentFileName(1)=\r\nRecentFileTitle(1)=\r\nRecentFileName(2)=\r\nRecentFileTitle(2)=\r\n"
-              "RecentFileName(3)=\r\nRecentFileTitle(3)=\r\n");
+              "[RecentFiles]\r\nRecentFileName(0)=" +
+                  Path("a.stl") +
+                  "\r\nRecentFileTitle(0)=a.stl\r\n"
+                  "RecentFileName(1)=\r\nRecentFileTitle(1)=\r\nRecentFileName(2)=\r\nRecentFileTitle(2)=\r\n"
+                  "RecentFileName(3)=\r\nRecentFileTitle(3)=\r\n");
 
     XU48Program again;
     again.Profile().SetFullPath(Path("KlonraXU48.ini"));
@@ -372,7 +374,8 @@ TEST_F(frmMainTest, TheDefaultAccessCodeComesFromTheSettingsAndIsNeverWritten)
     for (const Case& c : {Case{nullptr, {7, 0, 9, 5, 8}}, Case{"31415", {3, 1, 4, 1, 5}},
                           Case{"1234x", {7, 0, 9, 5, 8}}, Case{"123456", {7, 0, 9, 5, 8}}}) {
         SCOPED_TRACE(c.value != nullptr ? c.value : "none");
-        const std::string settings = c.value != nullptr ? "[OPTION]\r\nDefaultAccessCode=" + std::string(c.value) + "\r\n" : "";
+        const std::string settings =
+            c.value != nullptr ? "[OPTION]\r\nDefaultAccessCode=" + std::string(c.value) + "\r\n" : "";
         WriteSettings(settings);
         {
             XU48Program program;
@@ -448,10 +451,10 @@ TEST_F(frmMainTest, EveryNumericFieldStoresAndShowsItsCleanedValue)
         {frmMain::FieldLower, " 8 ", "8", 8},
     };
     const auto address = [](frmMain::Field field, int s) {
-        const std::array<int, Rig_Table::kSystems>& table = field == frmMain::FieldHome       ? Rig_Table::Adr_Home
-                                                            : field == frmMain::FieldPriority ? Rig_Table::Adr_Priority
-                                                            : field == frmMain::FieldUpper    ? Rig_Table::Adr_Upper
-                                                                                              : Rig_Table::Adr_Lower;
+        const std::array<int, Rig_Table::kSystems>& table = field == frmMain::FieldHome ? Rig_Table::Adr_Home
+            : field == frmMain::FieldPriority                                           ? Rig_Table::Adr_Priority
+            : field == frmMain::FieldUpper                                              ? Rig_Table::Adr_Upper
+                                                                                        : Rig_Table::Adr_Lower;
         return static_cast<std::size_t>(table[static_cast<std::size_t>(s)]);
     };
     program_.Start();
@@ -497,7 +500,8 @@ TEST_F(frmMainTest, CommandsAndTheCloseBoxTakeAValueStillBeingTyped)
     const Case cases[] = {
         {"a tool-bar button", [](frmMain& w) { w.ToolButton("Bar_Port_Com2")->trigger(); }},
         {"a menu command", [](frmMain& w) { w.ToolbarAction()->trigger(); }},
-        {"the close box, then Cancel", [this](frmMain& w) {
+        {"the close box, then Cancel",
+         [this](frmMain& w) {
              fakes_.boxes.QueueAnswer(platform::IDCANCEL);
              EXPECT_FALSE(w.close());
              EXPECT_EQ(LastBox().text, "Save changes to Untitled ?");
@@ -528,10 +532,12 @@ TEST_F(frmMainTest, TheToolBarAndTheMenuMarkThePort)
         {"button 3 again", [](frmMain& w) { w.ToolButton("Bar_Port_Com3")->trigger(); }, 3},
         {"menu COM 2", [](frmMain& w) { w.ComAction(2)->trigger(); }, 2},
         {"an unknown key", [](frmMain& w) { w.Toolbar1_ButtonClick("Bar_Port_Com5"); }, 2},
-        {"port 7 from the settings", [this](frmMain& w) {
+        {"port 7 from the settings",
+         [this](frmMain& w) {
              WriteSettings("[OPTION]\r\nComPort=7\r\n");
              w.loadData(program_.Profile());
-         }, 7},
+         },
+         7},
         {"button 4", [](frmMain& w) { w.ToolButton("Bar_Port_Com4")->trigger(); }, 4},
     };
     program_.Start();

@@ -30,18 +30,12 @@ TEST_F(frmPasswordTest, TypedTextTakenOrTurnedBack)
         Commit commit;
         const char* shown; // after the commit, and the code OK then stores
     } cases[] = {
-        {"12345", Commit::Leave, "12345"},
-        {"54321", Commit::Enter, "54321"},
-        {"00000", Commit::Leave, "00000"},
-        {"01234", Commit::Enter, "01234"},
-        {"1234", Commit::Leave, "70958"},
-        {"12a45", Commit::Enter, "70958"},
-        {"12 34", Commit::Leave, "70958"},
-        {"123456", Commit::Leave, "70958"},
-        {" 1234", Commit::Enter, "70958"},
-        {"12-345", Commit::Enter, "70958"},
-        {"", Commit::Leave, "70958"},
-        {"1234\xC2\xB2", Commit::Leave, "70958"}, // a superscript two is no digit
+        {"12345", Commit::Leave, "12345"}, {"54321", Commit::Enter, "54321"},
+        {"00000", Commit::Leave, "00000"}, {"01234", Commit::Enter, "01234"},
+        {"1234", Commit::Leave, "70958"},  {"12a45", Commit::Enter, "70958"},
+        {"12 34", Commit::Leave, "70958"}, {"123456", Commit::Leave, "70958"},
+        {" 1234", Commit::Enter, "70958"}, {"12-345", Commit::Enter, "70958"},
+        {"", Commit::Leave, "70958"},      {"1234\xC2\xB2", Commit::Leave, "70958"}, // a superscript two is no digit
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -16,7 +16,7 @@ TEST_F(UnitCloneSimTest, FailuresEndWithTheirMessage)
         std::optional<SimUnitFault> fault;
         const char* kind;
         std::string box;
-        bool burst;                  // the abort burst reaches the unit
+        bool burst; // the abort burst reaches the unit
         const char* unitCode = "70958"; // the program sends 70958
     } rows[] = {
         {SimUnitModel::Xu48, SimUnitFault::Silence, "Read", CheckListBox("No answer from transceiver."), true},
@@ -33,8 +33,8 @@ TEST_F(UnitCloneSimTest, FailuresEndWithTheirMessage)
         {SimUnitModel::Xu42, SimUnitFault::PortGone, "Write", CheckListBox("Cannot access COM port."), false},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(std::string(sim::UnitModelName(row.model)) + " "
-                     + (row.fault ? std::string(sim::UnitFaultName(*row.fault)) : "wrong code"));
+        SCOPED_TRACE(std::string(sim::UnitModelName(row.model)) + " " +
+                     (row.fault ? std::string(sim::UnitFaultName(*row.fault)) : "wrong code"));
         sim::SimUnitOptions options;
         options.model = row.model;
         options.accessCode = row.unitCode;

@@ -36,7 +36,8 @@ inline Bytes WordBytes(const std::vector<std::uint16_t>& words)
 
 inline bool EndsWith(const Bytes& bytes, const Bytes& tail)
 {
-    return bytes.size() >= tail.size() && std::equal(tail.begin(), tail.end(), bytes.end() - static_cast<std::ptrdiff_t>(tail.size()));
+    return bytes.size() >= tail.size() &&
+        std::equal(tail.begin(), tail.end(), bytes.end() - static_cast<std::ptrdiff_t>(tail.size()));
 }
 
 class UnitCloneSimTest : public testsupport::FakePlatformTest {

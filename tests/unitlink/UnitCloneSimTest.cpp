@@ -12,8 +12,12 @@ using sim::SimUnitModel;
 
 const Bytes kPresence = HexToBytes("FEFEFEFEFEFEFEFEFEFEFEFEEEEFE82024000000FD");
 const Bytes kAccess = HexToBytes("FEFEEEEFE8202400000230303132330D0AFD"); // code "123", padded
-const Bytes kReadCommand = HexToBytes("FEFEEEEFE82024000002" "3032" "0D0AFD");
-const Bytes kWriteCommand = HexToBytes("FEFEEEEFE82024000002" "3033" "0D0AFD");
+const Bytes kReadCommand = HexToBytes("FEFEEEEFE82024000002"
+                                      "3032"
+                                      "0D0AFD");
+const Bytes kWriteCommand = HexToBytes("FEFEEEEFE82024000002"
+                                       "3033"
+                                       "0D0AFD");
 const Bytes kEndFrame = HexToBytes("FEFEEEEFE82024000001FD");
 
 // The data record that writes word i of an image.

@@ -18,7 +18,10 @@ namespace unitlinktest {
 // returns once it has ended; progress shown without one fails the test.
 class TestHost final : public unitlink::UnitCloneHost {
 public:
-    ~TestHost() override { EXPECT_TRUE(whileProgress.empty()) << whileProgress.size() << " progress action(s) left unused"; }
+    ~TestHost() override
+    {
+        EXPECT_TRUE(whileProgress.empty()) << whileProgress.size() << " progress action(s) left unused";
+    }
 
     void RunProgress(int /*barLeftTwips*/, int /*barMarginTwips*/) override
     {
@@ -63,8 +66,9 @@ public:
 // The text of a box with the check list under a headline, and of one with an error item.
 inline std::string CheckListBox(const std::string& headline)
 {
-    return headline + "\r\n\r\nCheck the following:\r\n\r\n- The COM port settings.\r\n- Cloning cable connections.\r\n"
-                      "- Transceiver power is ON.\r\n";
+    return headline +
+        "\r\n\r\nCheck the following:\r\n\r\n- The COM port settings.\r\n- Cloning cable connections.\r\n"
+        "- Transceiver power is ON.\r\n";
 }
 
 inline std::string ErrorBox(const std::string& item)

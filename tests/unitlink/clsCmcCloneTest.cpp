@@ -58,8 +58,9 @@ public:
     void Queue(const Bytes& bytes) { pending_.insert(pending_.end(), bytes.begin(), bytes.end()); }
 
     std::optional<Bytes> presence = Hex("01"); // payload; none: silence
-    std::optional<Bytes> access = Text("\x02" "2");
-    std::vector<std::string> records;          // a read's record texts, then the empty record
+    std::optional<Bytes> access = Text("\x02"
+                                       "2");
+    std::vector<std::string> records; // a read's record texts, then the empty record
     int finalAcks = 2;
     std::function<void()> afterPresence;
 
@@ -155,7 +156,8 @@ TEST_F(clsCmcCloneTest, RepliesToPresenceAndAccessCode)
         {"01", "02 32", ErrorBox("- There is not enough data.")}, // read on, to an empty record
         {"03", "02 32", ErrorBox("- There is not enough data.")},
         {"0F D1", "02 32", ErrorBox("- There is not enough data.")}, // "FD" across two bytes is no end
-        {"00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01", "02 32", ErrorBox("- There is not enough data.")},
+        {"00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01", "02 32",
+         ErrorBox("- There is not enough data.")},
         {"00", "02 32", ErrorBox("- No XU-48 Unit.")},
         {"02", "02 32", ErrorBox("- No XU-48 Unit.")},
         {"", "02 32", ErrorBox("- No XU-48 Unit.")},
@@ -226,7 +228,8 @@ TEST_F(clsCmcCloneTest, ChatterWithoutRepliesEnds)
     perTick_ = [&] {
         most = std::max(most, clone_.Rx_Size());
         for (int i = 0; i < 200; ++i)
-            fakes_.device().input.insert(fakes_.device().input.end(), {0x55, 0xAA, 0x31, 0x0A, 0x0D, 0x41, 0x00, 0x20, 0x7F});
+            fakes_.device().input.insert(fakes_.device().input.end(),
+                                         {0x55, 0xAA, 0x31, 0x0A, 0x0D, 0x41, 0x00, 0x20, 0x7F});
     };
     Run("Read", 400);
     EXPECT_FALSE(clone_.Clone_Running());
@@ -352,11 +355,11 @@ TEST_F(clsCmcCloneTest, DrainingIsAStateOfTheExchange)
 {
     const struct {
         const char* name;
-        bool read;                               // a complete read, else the unit stays silent
-        std::optional<std::uint32_t> emptiesAt;  // ms after the end when the queue is empty; none: never
-        std::uint32_t finishesAt;                // ms after the end
-        std::string box;                         // "" for none
-        bool noise = false;                      // 3000 bytes arrive on the first tick after the end
+        bool read; // a complete read, else the unit stays silent
+        std::optional<std::uint32_t> emptiesAt; // ms after the end when the queue is empty; none: never
+        std::uint32_t finishesAt; // ms after the end
+        std::string box; // "" for none
+        bool noise = false; // 3000 bytes arrive on the first tick after the end
     } rows[] = {
         {"burst leaves at once", false, 0, 0, CheckListBox("No answer from transceiver.")},
         {"burst leaves later", false, 500, 500, CheckListBox("No answer from transceiver.")},
@@ -369,7 +372,8 @@ TEST_F(clsCmcCloneTest, DrainingIsAStateOfTheExchange)
         fakes_.boxes.ClearShown();
         host_.taken.clear();
         unit_.presence = row.read ? std::optional(Hex("01")) : std::nullopt;
-        unit_.access = Text("\x02" "2");
+        unit_.access = Text("\x02"
+                            "2");
         unit_.records.assign(row.read ? 249 : 0, "00A8");
         // Bytes stay in the device's output queue until the test lets them go.
         fakes_.device().autoDrain = row.emptiesAt == 0u;
@@ -532,11 +536,8 @@ TEST(clsCmcCloneAscii, PadsAndCuts)
         int n;
         const char* hex;
     } rows[] = {
-        {"123", 5, "3030313233"},
-        {"70958", 5, "3730393538"},
-        {"1234567", 5, "3334353637"},
-        {"A8", 4, "30304138"},
-        {"", 12, "30303030303030303030"}, // at most ten zeros
+        {"123", 5, "3030313233"}, {"70958", 5, "3730393538"},       {"1234567", 5, "3334353637"},
+        {"A8", 4, "30304138"},    {"", 12, "30303030303030303030"}, // at most ten zeros
     };
     for (const auto& row : rows)
         EXPECT_EQ(clsCmcClone::Ascii(row.text, row.n), row.hex) << row.text;

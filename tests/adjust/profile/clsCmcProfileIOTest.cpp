@@ -70,7 +70,8 @@ TEST_F(clsCmcProfileIOTest, SavedValuesAndTheirTextForms)
 TEST_F(clsCmcProfileIOTest, LoadingRules)
 {
     WriteFile("[OPTION]\r\nYes=yes\r\nMinus=-1\r\nZero=0\r\nPadded=5  \r\nLetters=abc\r\nHuge=70000\r\n"
-              "ShortDate=2026.12.17-04:05\r\nNotANumber=nan\r\nInfinite=inf\r\nLong=" + std::string(300, 'x') + "\r\n");
+              "ShortDate=2026.12.17-04:05\r\nNotANumber=nan\r\nInfinite=inf\r\nLong=" +
+              std::string(300, 'x') + "\r\n");
     struct Case {
         const char* key;
         ProfileValue start;
@@ -142,12 +143,9 @@ TEST(clsCmcProfileIO, PathsAndNames)
         const char* file;
         std::string folder;
     } cases[] = {
-        {"C:\\dir\\a.ini", "a.ini", "C:/dir"},
-        {"C:a.ini", "a.ini", platform::ProgramFolder()},
-        {"C:/dir/a.ini", "a.ini", "C:/dir"},
-        {"C:\\a.ini", "a.ini", "C:"},
-        {"a.ini", "a.ini", platform::ProgramFolder()},
-        {"/home/tech/a.ini", "a.ini", "/home/tech"},
+        {"C:\\dir\\a.ini", "a.ini", "C:/dir"},         {"C:a.ini", "a.ini", platform::ProgramFolder()},
+        {"C:/dir/a.ini", "a.ini", "C:/dir"},           {"C:\\a.ini", "a.ini", "C:"},
+        {"a.ini", "a.ini", platform::ProgramFolder()}, {"/home/tech/a.ini", "a.ini", "/home/tech"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
