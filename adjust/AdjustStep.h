@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace adj {
+
 // The steps of the adjust cycle, in the order the cycle takes them. Connect leads from the idle
 // step through the image read into the round (3 to 19), which repeats until a reset; the
 // parameter text is a step of its own that returns to the end of the round.
@@ -27,3 +29,5 @@ enum class AdjustStep : std::uint8_t {
     kRoundEnd = 19, // back to the round's start, or on to the parameter text
     kDispPara = 20, // shows the parameter text until Disp para is pressed again
 };
+
+} // namespace adj

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace adj {
+
 class ConsoleView;
 
 // The controls of the main window that the adjust operations fill and show: the command
@@ -25,3 +27,5 @@ public:
     virtual void Beep() = 0;
     virtual ConsoleView& Console() = 0;
 };
+
+} // namespace adj

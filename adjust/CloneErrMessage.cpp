@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace adj {
+
 namespace {
 
 const char* const kCheck[] = {
@@ -69,3 +71,5 @@ bool CheckSubNameLegal(const std::string& nameS)
 {
     return nameS.substr(0, 2) <= std::string("0100").substr(0, 2);
 }
+
+} // namespace adj

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace adj {
+
 class frmCom;
 class clsCmcQcl3Sequence;
 
@@ -17,3 +19,5 @@ std::string CloneErrMessage(bool cannotOpen, int portNumber, bool overflow, int 
 // Whether the radio's sub-model code (hex text such as "0100") is one this program adjusts:
 // its first two characters, compared as text, are not greater than "01".
 bool CheckSubNameLegal(const std::string& nameS);
+
+} // namespace adj

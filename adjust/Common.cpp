@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace adj {
+
 int MsgBoxTitled(const std::string& text)
 {
     return platform::MessageBoxes().Show(ExpandNewLine(text), kAdjTitle, platform::MB_OK | platform::MB_ICONERROR);
@@ -50,3 +52,5 @@ bool IsHexBytes(const ByteString& bytes)
     return std::all_of(bytes.begin(), bytes.end(),
                        [](std::uint8_t b) { return HexDigitValue(static_cast<char>(b)) >= 0; });
 }
+
+} // namespace adj

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace adj {
+
 // The program title, the caption of every message box.
 inline constexpr const char* kAdjTitle = "Klonra ADJ Rev.1.0";
 
@@ -31,3 +33,5 @@ std::string ByteToAsciiHex(int value);
 
 // True when every byte is a hex digit of either case (and there is at least one).
 bool IsHexBytes(const ByteString& bytes);
+
+} // namespace adj

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace adj {
+
 class clsConsole;
 
 // The receiver of the console's item events: the adjust operations, which take over the line
@@ -18,3 +20,5 @@ public:
     // The pause in milliseconds to keep after the adjust command just sent.
     virtual void set_WaitE8Required(int ms) = 0;
 };
+
+} // namespace adj

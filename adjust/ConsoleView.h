@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace adj {
+
 // The list box that shows the console: one line per item, at the item's index.
 class ConsoleView {
 public:
@@ -13,3 +15,5 @@ public:
     // Replaces the text of an existing line. The selection stays where it is.
     virtual void SetLine(int index, const std::string& text) = 0;
 };
+
+} // namespace adj

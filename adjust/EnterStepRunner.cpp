@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace adj {
+
 EnterStepRunner::EnterStepRunner(Hooks hooks) : hooks_(std::move(hooks)) {}
 
 bool EnterStepRunner::Run(int read, const std::function<Answer()>& act) const
@@ -26,3 +28,5 @@ bool EnterStepRunner::Run(int read, const std::function<Answer()>& act) const
     }
     return true;
 }
+
+} // namespace adj

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace adj {
+
 // Runs one step of an Enter procedure in the shape all their steps share: nothing while the
 // sequencer still exchanges; then the step's A/D reading, if it has one, until it is in (an
 // unusable reading ends the step where it is: the cycle reports it and resets); then the step's
@@ -43,3 +45,5 @@ public:
 private:
     Hooks hooks_;
 };
+
+} // namespace adj

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace adj {
+
 // Where the running Enter procedure stands: TXF calibration (two passes), the S-meter levels
 // (S3, then S1) and the band-pass sweep (one row after the other).
 enum class EnterSubOperation : std::uint8_t {
@@ -19,3 +21,5 @@ enum class EnterSubOperation : std::uint8_t {
     kSweepRow = 12, // sweeps the row: send, read LVIN, evaluate, until its end
     kSweepEnd = 13,
 };
+
+} // namespace adj

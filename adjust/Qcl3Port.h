@@ -1,6 +1,8 @@
 #pragma once
 #include "adjust/profile/Common.h"
 
+namespace adj {
+
 // What the frame driver needs of the serial form: whether sending is possible, how full the
 // 1024-byte output buffer is, and a way out for bytes.
 class Qcl3Port {
@@ -12,3 +14,5 @@ public:
     virtual int OutBufferCount() = 0;
     virtual void Output(const ByteString& bytes) = 0;
 };
+
+} // namespace adj

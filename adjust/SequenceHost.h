@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace adj {
+
 class clsCmcQcl3Sequence;
 
 // What the exchange sequencer asks of the adjust operations and the main window.
@@ -12,3 +14,5 @@ public:
     // Whether the radio's sub-model code (four hex digits) is one the adjust operations take.
     virtual bool RigOpFunc_CheckSubNameLegal(const std::string& nameS) = 0;
 };
+
+} // namespace adj

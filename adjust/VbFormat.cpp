@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+namespace adj {
+
 namespace {
 
 // A pattern split into its literal ends and the placeholders of the number between them.
@@ -130,3 +132,5 @@ std::string RightAlign(std::string text, int width)
         text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
     return text;
 }
+
+} // namespace adj

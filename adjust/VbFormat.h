@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace adj {
+
 // Formats value by a pattern of the classic Basic kind:
 // - the first run of "#", "0" and "." is the number; the characters before and after it are
 //   copied as they are ("V", "'C", "MHz"); a "%" among them multiplies the value by 100;
@@ -20,3 +22,5 @@ std::string FormatVb(double value, std::string_view pattern);
 
 // Blanks on the left up to width characters; a longer text is kept whole.
 std::string RightAlign(std::string text, int width);
+
+} // namespace adj

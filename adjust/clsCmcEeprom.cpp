@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace adj {
+
 void clsCmcEeprom::set_eeSize(int n)
 {
     bytes_.assign(static_cast<std::size_t>(std::max(n, 0)), 0);
@@ -33,3 +35,5 @@ int clsCmcEeprom::WriteBlock(int adr, const ByteString& bytes)
     std::copy(bytes.begin(), bytes.end(), bytes_.begin() + adr);
     return 0;
 }
+
+} // namespace adj

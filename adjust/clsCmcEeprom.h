@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace adj {
+
 // The program's copy of the radio's memory image (7680 bytes). Accesses outside it never
 // touch memory: reads give 0 (or false), writes report 1.
 class clsCmcEeprom {
@@ -27,3 +29,5 @@ public:
 private:
     std::vector<std::uint8_t> bytes_;
 };
+
+} // namespace adj

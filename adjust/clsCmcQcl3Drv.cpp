@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <string_view>
 
+namespace adj {
+
 namespace {
 
 constexpr std::uint8_t kFE = 0xFE;
@@ -256,3 +258,5 @@ void clsCmcQcl3Drv::StoreE4(const ByteString& f)
         return set_nowError(5);
     lastEeAdr_ = address + count - 1;
 }
+
+} // namespace adj

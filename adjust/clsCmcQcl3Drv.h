@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace adj {
+
 class clsCmcEeprom;
 class Qcl3Port;
 
@@ -82,3 +84,5 @@ private:
     std::uint8_t dataFrameCount_ = 0;
     clsCmcEeprom* myEep_ = nullptr;
 };
+
+} // namespace adj

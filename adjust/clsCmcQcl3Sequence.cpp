@@ -6,6 +6,8 @@
 #include "adjust/clsCmcRadio.h"
 #include "adjust/frmCom.h"
 
+namespace adj {
+
 namespace {
 
 constexpr int kAdjustResends = 2;
@@ -302,3 +304,5 @@ clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::AdjustCommand(int lastError)
     }
     return {start, Step::kReady};
 }
+
+} // namespace adj

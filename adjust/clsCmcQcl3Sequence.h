@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace adj {
+
 class clsCmcQcl3Drv;
 class clsCmcRadio;
 class frmCom;
@@ -107,3 +109,5 @@ private:
     bool speedSwitch_ = false; // the speed command of a Connect is out; its end resumes the Connect
     bool resume_ = false;
 };
+
+} // namespace adj

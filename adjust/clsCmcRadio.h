@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+namespace adj {
+
 // The identity of the connected radio, sent in every command frame, and the program's one
 // memory image.
 class clsCmcRadio {
@@ -17,3 +19,5 @@ public:
 private:
     std::unique_ptr<clsCmcEeprom> image_;
 };
+
+} // namespace adj

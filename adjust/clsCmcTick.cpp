@@ -2,6 +2,8 @@
 
 #include "platform/Clock.h"
 
+namespace adj {
+
 void clsCmcTick::set_counter(int ms)
 {
     start_ = platform::GetTickCount();
@@ -22,3 +24,5 @@ int clsCmcTick::counter()
     running_ = false;
     return 0;
 }
+
+} // namespace adj

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace adj {
+
 // A millisecond countdown on the platform's monotonic clock. It reads 0 once it has run out
 // (and then stops) and when it was never started.
 class clsCmcTick {
@@ -13,3 +15,5 @@ private:
     int duration_ = 0;
     bool running_ = false;
 };
+
+} // namespace adj

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace adj {
+
 namespace {
 
 int ClampTo16Bits(int value)
@@ -355,3 +357,5 @@ void clsConsole::EnterExec(int index)
     if (Exists(index))
         Disp(index);
 }
+
+} // namespace adj

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace adj {
+
 class clsCmcEeprom;
 class ConsoleEvents;
 class ConsoleView;
@@ -131,3 +133,5 @@ private:
     E8Sender sendE8NoAnswer_;
     clsCmcEeprom* eeprom_ = nullptr;
 };
+
+} // namespace adj

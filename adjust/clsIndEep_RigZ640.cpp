@@ -5,6 +5,8 @@
 
 #include <array>
 
+namespace adj {
+
 namespace {
 
 constexpr std::array<int, 21> kTempBorders = {0,   16,  24,  32,  40,  48,  64,  80,  96,  112, 128,
@@ -200,3 +202,5 @@ std::string clsIndEep_RigZ640::FormatSigned(int v)
 {
     return RightAlign(std::to_string(v >= 128 ? v - 256 : v), 4);
 }
+
+} // namespace adj

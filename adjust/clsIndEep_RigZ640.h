@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+namespace adj {
+
 // The 21 temperature borders (raw TEMPS readings 0..255) that divide the radio's temperature
 // range into 20 areas: area k lies from TempBorder(k) to TempBorder(k + 1). Index 21 gives 0;
 // any other index outside 0..20 is a fatal internal error.
@@ -66,3 +68,5 @@ private:
 
     clsCmcRadio& radio_;
 };
+
+} // namespace adj

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <fstream>
 
+namespace adj {
+
 namespace {
 
 constexpr int kAdChannels[4] = {0, 3, 5, 4};
@@ -638,3 +640,5 @@ void clsIndOp_RigZ640::UpdateControls()
     view_.SetButtonEnabled(2, !RigZ640Prop_Shielding());
     view_.SetDispParaDefault(RigZ640Prop_DispPara());
 }
+
+} // namespace adj

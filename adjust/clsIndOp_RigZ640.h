@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+namespace adj {
+
 class AdjustView;
 class SequenceHost;
 class clsCmcQcl3Sequence;
@@ -178,3 +180,5 @@ private:
     int low_ = 0;
     int high_ = 0;
 };
+
+} // namespace adj

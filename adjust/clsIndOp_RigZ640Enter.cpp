@@ -12,6 +12,8 @@
 #include <cmath>
 #include <iterator>
 
+namespace adj {
+
 namespace {
 
 constexpr int kTempsRead = 1; // A/D reads: 1 TEMPS, 2 SD, 3 LVIN
@@ -340,3 +342,5 @@ clsIndOp_RigZ640::EnterAnswer clsIndOp_RigZ640::SweepEnd()
     view_.Beep();
     return EnterAnswer::GoTo(EnterSubOperation::kNone);
 }
+
+} // namespace adj

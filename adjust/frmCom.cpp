@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace adj {
+
 frmCom::frmCom() : timSolid_(platform::Timers().Create())
 {
     profMain.SetCurrentPath();
@@ -145,3 +147,5 @@ void frmCom::OnComm()
         break;
     }
 }
+
+} // namespace adj

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+namespace adj {
+
 class frmComHost;
 
 // The adjust utility's serial port and heartbeat: hosts the serial control and the 50 ms timer
@@ -77,3 +79,5 @@ private:
     std::unique_ptr<platform::Timer> timSolid_;
     bool inHeartbeat_ = false;
 };
+
+} // namespace adj

@@ -2,6 +2,8 @@
 
 class clsCmcProfileIO;
 
+namespace adj {
+
 // What the serial form asks of the main window: its per-tick task, the error message for the
 // current error state, and the settings.
 class frmComHost {
@@ -12,3 +14,5 @@ public:
     virtual void saveData(clsCmcProfileIO& profile) = 0;
     virtual void loadData(clsCmcProfileIO& profile) = 0;
 };
+
+} // namespace adj

@@ -24,6 +24,8 @@
 
 #include <algorithm>
 
+namespace adj {
+
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
@@ -486,3 +488,5 @@ void frmMain::FormLayout()
     setTabOrder(cmd00_[1], cmd00_[2]);
     setTabOrder(cmd00_[2], txtDispPara_);
 }
+
+} // namespace adj

@@ -18,6 +18,9 @@ class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+
+namespace adj {
+
 class clsCmcRadio;
 class frmCom;
 
@@ -124,3 +127,5 @@ private:
     std::array<QAction*, 5> portActions_{}; // index 1..4
     std::array<QAction*, 6> releaseActions_{}; // index 0..5
 };
+
+} // namespace adj

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+namespace adj {
+
 int Main()
 {
     platform::SingleInstance instance(AdjustProgram::kMutexName);
@@ -77,3 +79,5 @@ void AdjustProgram::Shutdown()
     form_.Unload();
     form_.SetHost(nullptr);
 }
+
+} // namespace adj

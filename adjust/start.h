@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace adj {
+
 // The adjust utility's objects: the serial form, the radio identity and the main window, built
 // and taken down in the order the program needs them.
 class AdjustProgram {
@@ -48,3 +50,5 @@ void loadAllData(frmCom& form);
 // The message of a second instance.
 inline constexpr const char* kAlreadyRunning =
     "Cannot execute Klonra ADJ Rev.1.0 repeatedly.\r\nKlonra ADJ Rev.1.0 is already executing.";
+
+} // namespace adj

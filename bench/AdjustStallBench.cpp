@@ -32,6 +32,8 @@
 
 namespace {
 
+using namespace adj;
+
 void Key(QWidget* target, int key)
 {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);

@@ -10,6 +10,8 @@
 
 namespace adjusttest {
 
+using namespace adj;
+
 // Stands in for the main window: runs the sequencer on each tick (twice while an operation
 // runs) and, on an error, resets everything and shows the message, recording its text.
 class Host final : public frmComHost, public SequenceHost {

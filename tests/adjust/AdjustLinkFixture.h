@@ -22,6 +22,8 @@
 
 namespace adjusttest {
 
+using namespace adj;
+
 class AdjustLinkTest : public testsupport::FakePlatformTest {
 protected:
     AdjustLinkTest() : FakePlatformTest({.startMs = 10000}) {}

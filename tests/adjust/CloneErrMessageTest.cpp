@@ -4,6 +4,8 @@
 
 namespace {
 
+using namespace adj;
+
 TEST(CloneErrMessage, FirstMatchingCauseWins)
 {
     const std::string checks =

@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace adj;
+
 ByteString Bytes(std::initializer_list<int> values)
 {
     ByteString b;

@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace adj;
+
 using Answer = EnterStepRunner::Answer;
 using Sub = EnterSubOperation;
 constexpr int kNoRead = EnterStepRunner::kNoRead;

@@ -13,6 +13,8 @@
 
 namespace adjusttest {
 
+using namespace adj;
+
 // One frame the PC sent, with the line speed it went out at.
 struct SentFrame {
     int baud;

@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace adj;
+
 TEST(VbFormat, FormatVb)
 {
     struct Case {

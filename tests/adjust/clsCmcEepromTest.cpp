@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace adj;
+
 TEST(clsCmcEeprom, AccessesOutsideTheImageTouchNothing)
 {
     clsCmcEeprom image;

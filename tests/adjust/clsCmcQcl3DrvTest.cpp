@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace adj;
+
 // The serial form as the driver sees it: open or closed, how full, and what went out.
 class FakePort : public Qcl3Port {
 public:

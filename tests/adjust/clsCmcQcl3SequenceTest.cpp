@@ -2,6 +2,8 @@
 
 namespace {
 
+using namespace adj;
+
 using namespace adjusttest;
 
 ByteString Hex(const std::string& text)

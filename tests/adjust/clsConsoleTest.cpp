@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace adj;
+
 // The list box: its lines and how many times a line was written.
 class FakeView : public ConsoleView {
 public:

@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace adj;
+
 constexpr int kRecord0 = 1218;
 constexpr int kRecordSize = 32;
 

@@ -19,6 +19,8 @@
 
 namespace {
 
+using namespace adj;
+
 using adjusttest::ScriptedRadio;
 using Item = clsIndOp_RigZ640::Item;
 using Sub = EnterSubOperation;

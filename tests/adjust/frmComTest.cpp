@@ -2,6 +2,8 @@
 
 namespace {
 
+using namespace adj;
+
 using namespace adjusttest;
 
 TEST_F(AdjustLinkTest, OpeningUsesTheFormsSpeedAndPort)

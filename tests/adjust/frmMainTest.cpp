@@ -30,6 +30,8 @@
 
 namespace {
 
+using namespace adj;
+
 using testsupport::ReadAll;
 
 // The simulated radio on a pseudo-terminal, under a running event loop: only the boxes are fake.

@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace adj;
+
 using sim::SimFault;
 
 class AdjConnectTest : public testsupport::FakePlatformTest {
