@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+using namespace xu42;
+
 int main(int argc, char** argv)
 {
     UnitStallBench bench(argc, argv);

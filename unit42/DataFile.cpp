@@ -8,6 +8,8 @@
 #include <iterator>
 #include <vector>
 
+namespace xu42 {
+
 namespace DataFile {
 namespace {
 
@@ -85,3 +87,5 @@ bool WriteDataFile(const std::string& path, const UnitImage::Words& words)
 }
 
 } // namespace DataFile
+
+} // namespace xu42

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace xu42 {
+
 // The unit's data files ("*.st2", and the initial file beside the program): 99 lines of four
 // hex digits, one word each, every line ended by CR LF.
 namespace DataFile {
@@ -23,3 +25,5 @@ std::string FileText(const UnitImage::Words& words);
 bool WriteDataFile(const std::string& path, const UnitImage::Words& words);
 
 } // namespace DataFile
+
+} // namespace xu42

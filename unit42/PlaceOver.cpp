@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QWidget>
 
+namespace xu42 {
+
 void PlaceOver(QWidget& form, const QWidget* mainWindow)
 {
     if (mainWindow == nullptr)
@@ -14,3 +16,5 @@ void PlaceOver(QWidget& form, const QWidget* mainWindow)
         return;
     form.move(unitlink::PlaceOverMain(mainWindow->frameGeometry(), form.size(), screen->geometry()));
 }
+
+} // namespace xu42

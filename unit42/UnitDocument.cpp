@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+namespace xu42 {
+
 namespace {
 
 constexpr const char* kFilter = "Data Files (*.st2)|*.st2";
@@ -225,3 +227,5 @@ void UnitDocument::FileCommand(const std::string& command, int menuIndex)
     ShowCaption();
     AddRecentFile(currentFile_);
 }
+
+} // namespace xu42

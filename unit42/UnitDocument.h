@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+namespace xu42 {
+
 class UnitDocumentView;
 
 // The file side of the XU-42 programmer: the current data file, the recent-file list, the file
@@ -55,3 +57,5 @@ private:
     bool fileNamed_ = false;
     std::string dialogFolder_;
 };
+
+} // namespace xu42

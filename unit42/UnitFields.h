@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace xu42 {
+
 // The unit's settings as the main window shows them: one member per control array, same indexes.
 struct UnitFields {
     std::array<std::string, 14> SpeedDials; // memories "0" to "9", then "A" to "D"
@@ -13,3 +15,5 @@ struct UnitFields {
 
     bool operator==(const UnitFields&) const = default;
 };
+
+} // namespace xu42

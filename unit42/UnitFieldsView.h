@@ -1,6 +1,8 @@
 #pragma once
 #include "unit42/UnitFields.h"
 
+namespace xu42 {
+
 // The controls of the main window as the unit image fills and reads them.
 class UnitFieldsView {
 public:
@@ -10,3 +12,5 @@ public:
     // Every control as it stands, including a box being edited.
     virtual UnitFields GetFields() const = 0;
 };
+
+} // namespace xu42

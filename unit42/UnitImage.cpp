@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstdio>
 
+namespace xu42 {
+
 namespace {
 
 constexpr std::size_t kSpeedDialFirst = 42;
@@ -279,3 +281,5 @@ void UnitImage::CheckUpperBlock(const std::string& previousUpper)
     }
     UpdateData();
 }
+
+} // namespace xu42

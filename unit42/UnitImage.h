@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace xu42 {
+
 class UnitFieldsView;
 
 // The unit's 99 words, the snapshot that tells whether they were edited, the buffer a file or
@@ -62,3 +64,5 @@ public:
 private:
     UnitFieldsView* view_ = nullptr;
 };
+
+} // namespace xu42

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace xu42 {
+
 namespace {
 
 template <typename T> void Load(clsCmcProfileIO& profile, const std::string& key, T& variable)
@@ -67,3 +69,5 @@ int KeepOnScreen(int position, int size, int screenSize)
         position = screenSize - size;
     return std::max(position, 0);
 }
+
+} // namespace xu42

@@ -5,6 +5,8 @@
 
 class clsCmcProfileIO;
 
+namespace xu42 {
+
 // The program-wide settings of the XU-42 programmer, read from the settings file at start and
 // written back when the main window unloads.
 struct UnitSettings {
@@ -28,3 +30,5 @@ struct UnitSettings {
 
 // Moves a window onto the screen, horizontally first; all values in twips.
 int KeepOnScreen(int position, int size, int screenSize);
+
+} // namespace xu42

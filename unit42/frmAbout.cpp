@@ -9,6 +9,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+namespace xu42 {
+
 frmAbout::frmAbout(QWidget* mainWindow) : QDialog(mainWindow)
 {
     setWindowTitle(QString("About ") + UnitDocument::kProduct);
@@ -29,3 +31,5 @@ frmAbout::frmAbout(QWidget* mainWindow) : QDialog(mainWindow)
     setFixedSize(size());
     PlaceOver(*this, mainWindow);
 }
+
+} // namespace xu42

@@ -4,6 +4,8 @@
 class QLabel;
 class QPushButton;
 
+namespace xu42 {
+
 // The About box: the product name and its revision.
 class frmAbout final : public QDialog {
 public:
@@ -16,3 +18,5 @@ private:
     QLabel* text_ = nullptr;
     QPushButton* ok_ = nullptr;
 };
+
+} // namespace xu42

@@ -27,6 +27,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+namespace xu42 {
+
 namespace {
 
 constexpr int kWindowWidth = 8640; // twips
@@ -602,3 +604,5 @@ void frmDisp::ShowAbout()
     frmAbout form(this);
     platform::Dialogs().Run(form);
 }
+
+} // namespace xu42

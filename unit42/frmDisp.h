@@ -17,9 +17,6 @@ class QTabBar;
 class QToolBar;
 class QWidget;
 class clsCmcProfileIO;
-class UnitDocument;
-class UnitImage;
-struct UnitSettings;
 
 namespace platform {
 class Timer;
@@ -27,6 +24,12 @@ class Timer;
 namespace unitlink {
 class clsCmcClone;
 }
+
+namespace xu42 {
+
+class UnitDocument;
+class UnitImage;
+struct UnitSettings;
 
 // The one main window of the XU-42 programmer: the speed dials on one tab page, the
 // configuration and group codes on the other, the file, port and clone commands in its menus
@@ -121,3 +124,5 @@ private:
     std::unique_ptr<platform::Timer> tabTimer_;
     std::unique_ptr<unitlink::clsCmcClone> clone_;
 };
+
+} // namespace xu42

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace xu42 {
+
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
@@ -63,3 +65,5 @@ void frmPassWord::Ok()
     accessCode_ = fiveDigit_->text().toInt();
     accept();
 }
+
+} // namespace xu42

@@ -7,6 +7,8 @@
 class QLineEdit;
 class QPushButton;
 
+namespace xu42 {
+
 // The access-code form: five decimal digits, taken only when OK finds exactly five.
 class frmPassWord final : public QDialog {
 public:
@@ -29,3 +31,5 @@ private:
     QLineEdit* fiveDigit_ = nullptr;
     std::array<QPushButton*, 2> passSW_{};
 };
+
+} // namespace xu42

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+namespace xu42 {
+
 int Main()
 {
     const platform::SingleInstance instance(XU42Program::kMutexName);
@@ -48,3 +50,5 @@ bool XU42Program::Start()
     window_->SetWindowLayout();
     return true;
 }
+
+} // namespace xu42

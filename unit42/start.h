@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+namespace xu42 {
+
 // The XU-42 programmer's objects: settings, unit image, file state and the main window.
 class XU42Program {
 public:
@@ -36,3 +38,5 @@ private:
 
 // The whole program: a second instance ends silently; returns the exit code.
 int Main();
+
+} // namespace xu42

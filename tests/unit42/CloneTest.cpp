@@ -23,6 +23,8 @@
 
 namespace {
 
+using namespace xu42;
+
 using sim::SimUnitFault;
 using unitlinktest::CheckListBox;
 using unitlinktest::ErrorBox;

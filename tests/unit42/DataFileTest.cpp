@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace xu42;
+
 using Words = UnitImage::Words;
 using DataFile::ReadResult;
 

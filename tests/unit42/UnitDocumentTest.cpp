@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace xu42;
+
 class FakeWindow final : public UnitDocumentView {
 public:
     void SetCaption(const std::string& text) override { caption = text; }

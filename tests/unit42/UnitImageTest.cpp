@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace xu42;
+
 using Words = UnitImage::Words;
 
 // The image of an untouched unit: every code empty but group 0, no speed dial.

@@ -29,6 +29,8 @@
 
 namespace {
 
+using namespace xu42;
+
 class frmDispTest : public testsupport::FakePlatformTest {
 protected:
     frmDispTest() { std::filesystem::copy_file(KLONRA_UNIT42_DATA "/KlonraXU42.sts", Path("KlonraXU42.sts")); }
