@@ -7,10 +7,10 @@
 int main(int argc, char** argv)
 {
     UnitStallBench bench(argc, argv);
-    XU48Program program;
+    xu48::XU48Program program;
     program.Profile().SetFullPath(bench.Folder() + "/KlonraXU48.ini");
     program.Start();
-    frmMain& window = program.Window();
+    xu48::frmMain& window = program.Window();
     window.show();
     window.SetCOM(1);
     return bench.Run(

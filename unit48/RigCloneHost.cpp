@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace xu48 {
+
 std::vector<std::uint8_t> RigCloneHost::ImageToWrite()
 {
     return {master_.Edit_Image.begin(), master_.Edit_Image.begin() + clsRig_Master::kImageSize};
@@ -44,3 +46,5 @@ void RigCloneHost::ShowComPort(int port)
     if (window_ != nullptr)
         window_->ShowComPort(port);
 }
+
+} // namespace xu48

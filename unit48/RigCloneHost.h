@@ -1,6 +1,8 @@
 #pragma once
 #include "unitlink/widgets/WindowCloneHost.h"
 
+namespace xu48 {
+
 class clsRig_Master;
 class frmMain;
 
@@ -25,3 +27,5 @@ private:
     clsRig_Master& master_;
     frmMain* window_ = nullptr;
 };
+
+} // namespace xu48

@@ -13,6 +13,8 @@
 #include <optional>
 #include <system_error>
 
+namespace xu48 {
+
 namespace {
 
 std::string CurrentFolder()
@@ -240,3 +242,5 @@ void RigDocument::SaveAs()
             platform::FileDialogs().Show(DataFileRequest(true, curDir_, fileTitle_)))
         FileSave(*path, clsCmcProfileIO::GetFileName(*path));
 }
+
+} // namespace xu48

@@ -3,8 +3,11 @@
 
 #include <string>
 
-class RigDocumentView;
 class clsCmcProfileIO;
+
+namespace xu48 {
+
+class RigDocumentView;
 class clsRig_Master;
 
 // The file side of the XU-48 programmer: the current data file and its folder, the recent-file
@@ -69,3 +72,5 @@ private:
     std::string curDir_;
     bool reopenFlag_ = false;
 };
+
+} // namespace xu48

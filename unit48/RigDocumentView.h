@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace xu48 {
+
 // What the file commands show in the main window: the recent-file items (File menu items 5 to
 // 8) and the wait cursor while a data file is read or written.
 class RigDocumentView {
@@ -10,3 +12,5 @@ public:
     virtual void SetRecentItem(int item, bool visible, bool enabled, const std::string& caption) = 0;
     virtual void SetBusy(bool busy) = 0;
 };
+
+} // namespace xu48

@@ -2,6 +2,8 @@
 #include <array>
 #include <string>
 
+namespace xu48 {
+
 // The main window's system pages as clsRig_Master fills them.
 class RigView {
 public:
@@ -19,3 +21,5 @@ public:
     // The ten lines of the system's group list; the view keeps the list's selected line.
     virtual void ShowGroupLines(int system, const std::array<std::string, 10>& lines) = 0;
 };
+
+} // namespace xu48

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace xu48 {
+
 namespace Rig_Table {
 
 std::string Default_Text(const clsRig_Master& master)
@@ -35,3 +37,5 @@ void Default_Image(clsRig_Master& master)
 }
 
 } // namespace Rig_Table
+
+} // namespace xu48

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace xu48 {
+
 class clsRig_Master;
 
 namespace Rig_Table {
@@ -52,3 +54,5 @@ std::string Default_Text(const clsRig_Master& master);
 void Default_Image(clsRig_Master& master);
 
 } // namespace Rig_Table
+
+} // namespace xu48

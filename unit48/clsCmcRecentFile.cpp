@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace xu48 {
+
 namespace {
 
 constexpr const char* kSection = "RecentFiles";
@@ -71,3 +73,5 @@ void clsCmcRecentFile::loadData(clsCmcProfileIO& profile)
             AddItem(n, t);
     }
 }
+
+} // namespace xu48

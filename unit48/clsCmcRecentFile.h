@@ -5,6 +5,8 @@
 
 class clsCmcProfileIO;
 
+namespace xu48 {
+
 // The recent-file list of the File menu: paths and the titles shown for them, entry 0 the
 // newest, no entry twice. Paths are compared exactly, as the file system does.
 class clsCmcRecentFile {
@@ -39,3 +41,5 @@ private:
     };
     RecentList<Item> list_;
 };
+
+} // namespace xu48

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <optional>
 
+namespace xu48 {
+
 namespace {
 
 using Rig_Table::kGroups;
@@ -317,3 +319,5 @@ std::string clsRig_Master::MsgBoxFileText(int code)
         return {};
     }
 }
+
+} // namespace xu48

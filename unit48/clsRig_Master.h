@@ -6,6 +6,8 @@
 #include <iosfwd>
 #include <string>
 
+namespace xu48 {
+
 // The XU-48 unit image and what is done to it. The image is 498 bytes (249 big-endian words)
 // at the start of each 512-byte buffer; the bytes behind it are only ever copied along.
 // Base_Image is the reference copy (the image as last made new, loaded, saved or read from the
@@ -89,3 +91,5 @@ private:
     RigView* view_ = nullptr;
     bool edited_ = false;
 };
+
+} // namespace xu48

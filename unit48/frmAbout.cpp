@@ -12,9 +12,9 @@
 
 #include <string>
 
-namespace {
+namespace xu48 {
 
-using xu48::Px;
+namespace {
 
 // Twips.
 constexpr int kMargin = 240;
@@ -64,3 +64,5 @@ frmAbout::frmAbout(QWidget* mainWindow) : QDialog(mainWindow)
                  cmdAboutOK_->geometry().bottom() + 1 + Px(kOuterMargin));
     xu48::FormAdjust(*this, mainWindow);
 }
+
+} // namespace xu48

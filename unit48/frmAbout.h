@@ -4,6 +4,8 @@
 class QLabel;
 class QPushButton;
 
+namespace xu48 {
+
 // The About box: the program's icon, its name and revision, and OK. It sizes itself around
 // its text.
 class frmAbout final : public QDialog {
@@ -24,3 +26,5 @@ private:
     QLabel* label_ = nullptr;
     QPushButton* cmdAboutOK_ = nullptr;
 };
+
+} // namespace xu48

@@ -16,9 +16,10 @@
 #include <optional>
 #include <string>
 
+namespace xu48 {
+
 namespace {
 
-using xu48::Px;
 using Id = std::array<std::uint8_t, 4>;
 
 // Twips.
@@ -289,3 +290,5 @@ void frmGloval::cmdOK_Click()
     StoreGlobals();
     accept();
 }
+
+} // namespace xu48

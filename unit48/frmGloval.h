@@ -10,6 +10,8 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
+namespace xu48 {
+
 // The dialog of the unit's global items: its stored access code, the two timers, the DTMF
 // decoder and kill IDs, the data polarities and the transmit data delay. It works on a copy
 // taken from the working image and writes the copy back only on OK.
@@ -78,3 +80,5 @@ private:
     QPushButton* cmdOK_ = nullptr;
     QPushButton* cmdCancel_ = nullptr;
 };
+
+} // namespace xu48

@@ -15,9 +15,9 @@
 
 #include <algorithm>
 
-namespace {
+namespace xu48 {
 
-using xu48::Px;
+namespace {
 
 // Twips.
 constexpr int kFieldWidth = 1215;
@@ -176,3 +176,5 @@ void frmGroupCode::cmdGroupOK_Click()
     workGroup_[3] = Work_Code[1];
     accept();
 }
+
+} // namespace xu48

@@ -8,6 +8,8 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
+namespace xu48 {
+
 // The dialog that edits one group entry (flags, TX ID, RX ID) of one system. It works on a
 // copy of its own and writes the entry only on OK.
 class frmGroupCode final : public QDialog {
@@ -65,3 +67,5 @@ private:
     QPushButton* cmdGroupOK_ = nullptr;
     QPushButton* cmdGroupCancel_ = nullptr;
 };
+
+} // namespace xu48

@@ -26,11 +26,14 @@
 #include <QTimer>
 #include <QToolBar>
 
-// The tool-bar images live in the library's resources, which a static library must register.
+// The tool-bar images live in the library's resources, which a static library must register;
+// Q_INIT_RESOURCE names a global function, so this stays outside the program's namespace.
 static void InitXu48Resources()
 {
     Q_INIT_RESOURCE(xu48icons);
 }
+
+namespace xu48 {
 
 namespace {
 
@@ -645,3 +648,5 @@ void frmMain::closeEvent(QCloseEvent* event)
     Com().Unload();
     event->accept();
 }
+
+} // namespace xu48

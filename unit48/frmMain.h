@@ -20,7 +20,6 @@ class QListWidget;
 class QTabWidget;
 class QToolBar;
 class clsCmcProfileIO;
-class clsRig_Master;
 
 namespace platform {
 class Timer;
@@ -29,6 +28,10 @@ namespace unitlink {
 class clsCmcClone;
 class frmCom;
 } // namespace unitlink
+
+namespace xu48 {
+
+class clsRig_Master;
 
 // The XU-48 programmer's main window: the menus, the keyed tool bar and the ten system pages
 // (five fields and the group list each), the clone commands, the caption, and the window's
@@ -188,3 +191,5 @@ private:
     std::array<QAction*, 5> comActions_{}; // 1..4
     std::array<QAction*, 5> comButtons_{}; // 1..4
 };
+
+} // namespace xu48

@@ -10,9 +10,9 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-namespace {
+namespace xu48 {
 
-using xu48::Px;
+namespace {
 
 // Twips.
 constexpr int kMargin = 240;
@@ -96,3 +96,5 @@ void frmPassword::cmdPass_OK_Click()
     passDigits_ = Pass_Work;
     accept();
 }
+
+} // namespace xu48

@@ -6,6 +6,8 @@
 class QLineEdit;
 class QPushButton;
 
+namespace xu48 {
+
 // The dialog in which the user sets the five-digit access code that the program presents to
 // the unit before every read and write (the master's Pass_Digits). It works on a copy and
 // changes the code only on OK.
@@ -46,3 +48,5 @@ private:
     QPushButton* cmdPass_OK_ = nullptr;
     QPushButton* cmdPass_Cancel_ = nullptr;
 };
+
+} // namespace xu48

@@ -8,5 +8,5 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     platform::InstallWidgetServices();
-    return Main();
+    return xu48::Main();
 }

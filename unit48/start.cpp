@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+namespace xu48 {
+
 int Main()
 {
     platform::SingleInstance instance(XU48Program::kMutexName);
@@ -93,3 +95,5 @@ clsRig_Master::AccessDigits XU48Program::LoadDefaultAccessCode(clsCmcProfileIO& 
         digits[i] = static_cast<std::uint8_t>(code[i] - '0');
     return digits;
 }
+
+} // namespace xu48

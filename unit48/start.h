@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace xu48 {
+
 // The XU-48 programmer's objects: the unit image, the settings profile and the main window,
 // built and taken down in the order the program needs them.
 class XU48Program {
@@ -57,3 +59,5 @@ int Main();
 // The message of a second instance.
 inline constexpr const char* kAlreadyRunning =
     "Cannot execute Klonra-XU48 repeatedly.\r\nKlonra-XU48 is already executing.";
+
+} // namespace xu48

@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace xu48;
+
 using testsupport::ReadAll;
 
 // An image with a different value in every word, so a misplaced line shows.

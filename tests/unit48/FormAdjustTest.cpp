@@ -18,6 +18,8 @@
 
 namespace {
 
+using namespace xu48;
+
 TEST(FormAdjust, Place)
 {
     struct Case {

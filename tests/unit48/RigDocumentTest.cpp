@@ -19,6 +19,8 @@
 
 namespace {
 
+using namespace xu48;
+
 namespace fs = std::filesystem;
 using testsupport::ReadAll;
 

@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace xu48;
+
 using Titles = std::vector<std::string>;
 
 // Each title's file lies in /data under the title's own name.

@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace xu48;
+
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes At(const clsRig_Master::Buffer& buffer, int address, std::size_t count)

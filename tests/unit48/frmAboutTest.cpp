@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace xu48;
+
 using xu48::Px;
 
 class frmAboutTest : public testsupport::FakePlatformTest {};

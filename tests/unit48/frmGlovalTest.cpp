@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace xu48;
+
 using namespace xu48test;
 using Buffer = clsRig_Master::Buffer;
 

@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace xu48;
+
 using namespace xu48test;
 using WorkGroup = frmGroupCode::WorkGroup;
 

@@ -18,6 +18,8 @@
 
 namespace {
 
+using namespace xu48;
+
 const std::size_t kHome0 = static_cast<std::size_t>(Rig_Table::Adr_Home[0]);
 const std::size_t kPriority2 = static_cast<std::size_t>(Rig_Table::Adr_Priority[2]);
 

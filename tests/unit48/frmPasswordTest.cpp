@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace xu48;
+
 using namespace xu48test;
 using Digits = clsRig_Master::AccessDigits;
 
