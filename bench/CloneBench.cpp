@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+using namespace klonra;
+
 namespace {
 
 const cmcRange kCloneRange[] = {{0, 7679}, {1, 0}};

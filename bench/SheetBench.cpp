@@ -34,6 +34,8 @@
 #include <string>
 #include <vector>
 
+using namespace klonra;
+
 namespace {
 
 std::vector<std::string> Layout()

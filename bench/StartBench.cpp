@@ -26,6 +26,8 @@
 #include <ctime>
 #include <vector>
 
+using namespace klonra;
+
 namespace {
 
 constexpr const char* kChildVariable = "KLONRA_START_BENCH_CHILD";

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace klonra {
+
 namespace {
 
 constexpr int kBankFlagsAt = 326;
@@ -179,3 +181,5 @@ bool KindIsEditable(int kind)
 {
     return kind >= 0 && kind < kRecordKindCount && kRecordKinds[kind].editable;
 }
+
+} // namespace klonra

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+namespace klonra {
+
 constexpr int kBankCount = 8;
 constexpr int kChannelCount = 128;
 
@@ -49,3 +51,5 @@ bool SetBankFlagIn(ImageSpan image, int b, bool v);
 
 // The working image of the workspace.
 ImageSpan WorkingImage();
+
+} // namespace klonra

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace klonra {
+
 // The cell ids and their names, numbered from 0 in the fixed order of the cell vocabulary:
 // the numbers are also the command ids of menu items and tool-bar buttons.
 
@@ -668,3 +671,5 @@ inline constexpr const char* kCellIdNames[] = {
 };
 
 static_assert(sizeof(kCellIdNames) / sizeof(kCellIdNames[0]) == CL_NoCellId);
+
+} // namespace klonra

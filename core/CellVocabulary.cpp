@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <string>
 
+namespace klonra {
+
 const RecordKind kRecordKinds[kRecordKindCount] = {
     {0, 0, false}, // 0: none
     {0, 127, true}, // 1: memory channels, LMR
@@ -131,3 +133,5 @@ BankInfo GetCurrentBankInfo()
         return {};
     return GetBankInfo(static_cast<int>(answers.front().pointer));
 }
+
+} // namespace klonra

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+namespace klonra {
+
 enum cmcCategoryNo : int {
     CT_Null = 0,
     CT_PopupMenu = 1,
@@ -60,3 +62,5 @@ BankInfo GetBankInfo(int bank);
 
 // The bank of the current bank sheet (asked on the event bus), or all zero when none answers.
 BankInfo GetCurrentBankInfo();
+
+} // namespace klonra

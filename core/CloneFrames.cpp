@@ -2,6 +2,8 @@
 
 #include "core/TextRoutines.h"
 
+namespace klonra {
+
 namespace cloneframe {
 namespace {
 
@@ -131,3 +133,5 @@ bool IsRadioFrame(const cmcBuff& frame)
 }
 
 } // namespace cloneframe
+
+} // namespace klonra

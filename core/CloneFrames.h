@@ -19,6 +19,8 @@
 #include <string>
 #include <string_view>
 
+namespace klonra {
+
 namespace cloneframe {
 
 constexpr std::uint8_t kPreamble = 0xFE;
@@ -81,3 +83,5 @@ bool IsWrittenWell(const cmcBuff& frame);
 bool IsRadioFrame(const cmcBuff& frame);
 
 } // namespace cloneframe
+
+} // namespace klonra

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+namespace klonra {
+
 namespace {
 
 struct Named {
@@ -217,3 +219,5 @@ void CopyFont(platform::Font* target, const platform::Font* source)
     *target = *source;
     target->SetHeight(source->Height());
 }
+
+} // namespace klonra

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+namespace klonra {
+
 using platform::TColor;
 
 constexpr TColor clAqua = 0x00FFFF00;
@@ -57,3 +59,5 @@ bool ParseFont(std::string_view text, platform::Font& font);
 // The target takes all attributes of the source, then explicitly its height; nothing
 // happens when either is missing.
 void CopyFont(platform::Font* target, const platform::Font* source);
+
+} // namespace klonra

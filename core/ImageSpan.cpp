@@ -2,6 +2,8 @@
 
 #include "platform/Fatal.h"
 
+namespace klonra {
+
 namespace {
 
 bool Inside(ImageSpan image, int addr)
@@ -52,3 +54,5 @@ void SetImageBits(ImageSpan image, int addr, std::uint8_t mask, std::uint8_t val
     const std::uint8_t old = GetImageByte(image, addr);
     SetImageByte(image, addr, static_cast<std::uint8_t>((old & ~mask) | (value & mask)));
 }
+
+} // namespace klonra

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <span>
 
+namespace klonra {
+
 // A memory image seen as bytes with their count. Records and the bank table reach image
 // bytes only through these accessors: a byte outside the image is a fatal internal error.
 using ImageSpan = std::span<std::uint8_t>;
@@ -19,3 +21,5 @@ void SetImageBit(ImageSpan image, int addr, int bit, bool on);
 
 // Replaces the bits of mask in a byte by those of value; the other bits stay.
 void SetImageBits(ImageSpan image, int addr, std::uint8_t mask, std::uint8_t value);
+
+} // namespace klonra

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <vector>
 
+namespace klonra {
+
 namespace {
 
 std::string Number(std::int64_t value, bool hex, bool zeroPad, std::size_t width)
@@ -74,3 +76,5 @@ std::string FormatText(std::string_view format, std::initializer_list<TextFormat
     }
     return text;
 }
+
+} // namespace klonra

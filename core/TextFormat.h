@@ -5,6 +5,8 @@
 #include <string_view>
 #include <variant>
 
+namespace klonra {
+
 // One argument of a text-table format: a number or a text.
 using TextFormatArg = std::variant<std::int64_t, std::string>;
 
@@ -15,3 +17,5 @@ using TextFormatArg = std::variant<std::int64_t, std::string>;
 // conversion of any other kind, or without an argument of its kind, stays in the text as it is
 // written; arguments left over are not shown. No table text ever reaches the printf family.
 std::string FormatText(std::string_view format, std::initializer_list<TextFormatArg> args);
+
+} // namespace klonra

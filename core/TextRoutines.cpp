@@ -8,6 +8,8 @@
 #include <cctype>
 #include <climits>
 
+namespace klonra {
+
 namespace {
 
 bool IsBlank(char c)
@@ -225,3 +227,5 @@ int LeadingDecimal(std::string_view text)
     value = negative ? -value : value;
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
+
+} // namespace klonra

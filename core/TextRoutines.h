@@ -15,6 +15,8 @@ class Canvas;
 class Control;
 } // namespace platform
 
+namespace klonra {
+
 // Field n (from 0) of the text split at the separator; the last field runs to the end.
 // None when the text has fewer than n + 1 fields; field 0 always exists.
 std::optional<std::string> SplitField(std::string_view text, char separator, int n);
@@ -77,3 +79,5 @@ void CenterControl(platform::Control& control, const platform::Control& other);
 // Moves the control into the desktop work area: right edge, then left, then bottom, then
 // top, so a control larger than the area ends at its left or top edge.
 void KeepInWorkArea(platform::Control& control);
+
+} // namespace klonra

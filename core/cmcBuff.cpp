@@ -8,6 +8,8 @@
 #include <limits>
 #include <vector>
 
+namespace klonra {
+
 namespace {
 
 // Pop-front gives the consumed front of the block back once this many bytes are dead.
@@ -178,3 +180,5 @@ int cmcBuff::PopFront()
         Compact();
     return byte;
 }
+
+} // namespace klonra

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace klonra {
+
 // Growable byte buffer, cheap to append at the back and to consume at the front (the serial
 // receive queue is read byte by byte). Storage grown by Resize is set to the fill byte;
 // shrinking or growing within the capacity leaves the block as it is, so bytes cut off by a
@@ -55,3 +57,5 @@ private:
     int capacity_ = 0;
     std::uint8_t fill_ = 0;
 };
+
+} // namespace klonra

@@ -1,5 +1,7 @@
 #include "core/cmcCellCapsule.h"
 
+namespace klonra {
+
 void cmcCellCapsule::Reset()
 {
     context = nullptr;
@@ -57,3 +59,5 @@ cmcCellCapsule& cmcCellCapsule::Assign(const cmcCellCapsule& other)
     reopenData = other.reopenData;
     return *this;
 }
+
+} // namespace klonra

@@ -2,14 +2,18 @@
 #include <cstdint>
 #include <string>
 
-class cmcCellObj;
-class cmcCellCapsule;
 class QWidget;
 class QPainter;
 class QRect;
+
 namespace platform {
 class PaintCanvas;
 }
+
+namespace klonra {
+
+class cmcCellObj;
+class cmcCellCapsule;
 
 // What the cell behaviour answers whoever ran it.
 enum class CellAnswer : std::uint8_t {
@@ -104,3 +108,5 @@ public:
     cmcCapsuleCallback reopenCallback = nullptr;
     void* reopenData = nullptr;
 };
+
+} // namespace klonra

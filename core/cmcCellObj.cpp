@@ -11,6 +11,8 @@
 #include <limits>
 #include <string>
 
+namespace klonra {
+
 namespace {
 
 // Cell models may use cell models; a cycle among them must not recurse without end.
@@ -408,3 +410,5 @@ void cmcCellObj::ParseDisplayText(std::string_view display)
     }
     dispText = out;
 }
+
+} // namespace klonra

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace klonra {
+
 class cmcGTex;
 
 // Category, cell id and index of a cell: what it is about.
@@ -111,3 +113,5 @@ private:
     ChannelNumbers* channelNumbers_ = nullptr; // only while Parse runs
     cmcGTex* table_ = nullptr; // only while Parse runs
 };
+
+} // namespace klonra

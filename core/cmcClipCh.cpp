@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace klonra {
+
 void cmcClipCh::Clear()
 {
     records_.clear();
@@ -47,3 +49,5 @@ void cmcClipCh::WriteOne(ImageSpan image, int kind, int index, const datCh& reco
     written.SetImage(image);
     written.StoreAt(kind, index);
 }
+
+} // namespace klonra

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace klonra {
+
 // Copies of consecutive records of one kind, taken from an image and written back into an
 // image at another position. A paste leaves the contents in place, so they can be pasted
 // again.
@@ -35,3 +37,5 @@ private:
     int start_ = 0;
     int count_ = 0;
 };
+
+} // namespace klonra

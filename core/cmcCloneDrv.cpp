@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace klonra {
+
 namespace {
 
 constexpr int kReadChunk = 256;
@@ -563,3 +565,5 @@ void cmcCloneDrv::Finish()
     if (state_ == kIdle)
         task_.SetInterval(-1);
 }
+
+} // namespace klonra

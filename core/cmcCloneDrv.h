@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace klonra {
+
 class cmcEeprom;
 
 // Called once when an operation ends, with the result record; the record is deleted right
@@ -154,3 +156,5 @@ private:
     State afterDrain_ = kIdle;
     cmcTask task_;
 };
+
+} // namespace klonra

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <charconv>
 
+namespace klonra {
+
 namespace {
 
 constexpr int kPumpRetryMs = 10;
@@ -153,3 +155,5 @@ void cmcComm::Pump()
         pump_.SetInterval(-1);
     }
 }
+
+} // namespace klonra

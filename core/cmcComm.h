@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace klonra {
+
 // The serial port of the clone link: opened by COM number with a settings text
 // ("9600,N,8,1"), read without ever blocking, and written through a send queue that a pump
 // task feeds to the device, at most 1024 bytes at a time and only into an empty device
@@ -70,3 +72,5 @@ private:
     platform::SerialSettings::StopBits stopBits_ = platform::SerialSettings::StopBits::One;
     cmcTask pump_;
 };
+
+} // namespace klonra

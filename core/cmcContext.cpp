@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace klonra {
+
 namespace {
 
 class EmptyWorkspace final : public cmcWorkspace {
@@ -41,3 +43,5 @@ cmcWorkspace& Workspace()
     cmcWorkspace* workspace = CoreContext().workspace;
     return workspace != nullptr ? *workspace : empty;
 }
+
+} // namespace klonra

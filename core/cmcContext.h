@@ -1,6 +1,8 @@
 #pragma once
 #include "core/cmcWorkspace.h"
 
+namespace klonra {
+
 class cmcGTex;
 class cmcEvMan;
 
@@ -20,3 +22,5 @@ cmcContext& CoreContext();
 cmcGTex& TextTable();
 cmcEvMan* EventBus();
 cmcWorkspace& Workspace();
+
+} // namespace klonra

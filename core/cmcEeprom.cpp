@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace klonra {
+
 cmcEeprom& cmcEeprom::Assign(const cmcEeprom& src)
 {
     if (this != &src) {
@@ -72,3 +74,5 @@ void cmcEeprom::ReadBlock(int addr, void* dst, int len) const
     if (IsBlock(addr, len))
         std::memmove(dst, bytes_.get() + addr, static_cast<std::size_t>(len));
 }
+
+} // namespace klonra

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace klonra {
+
 // One memory image of the radio: a sized byte array. Byte access outside the image is a
 // fatal internal error; block copies outside it are ignored.
 class cmcEeprom {
@@ -41,3 +43,5 @@ private:
     int size_ = 0;
     std::unique_ptr<std::uint8_t[]> bytes_;
 };
+
+} // namespace klonra

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace klonra {
+
 // One answer of a listener to an asking event: pointer-sized values, an owned copy of a data
 // block, and an object answer (a deep copy, for objects that own memory, such as a cell).
 struct cmcEvAns {
@@ -14,3 +16,5 @@ struct cmcEvAns {
 
 // The answers of one Ask, in the order the listeners gave them; empty when nobody answered.
 using cmcEvAnswers = std::vector<cmcEvAns>;
+
+} // namespace klonra

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace klonra {
+
 namespace {
 
 constexpr int kTickMs = 10;
@@ -170,3 +172,5 @@ void cmcEvMan::OnTick()
     if (walking_ == 0)
         listeners_.remove_if([](const Listener& l) { return l.removed; });
 }
+
+} // namespace klonra

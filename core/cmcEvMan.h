@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace klonra {
+
 // A listener: a plain function with its data word. A (function, data) pair is one
 // registration.
 using cmcEvListener = void (*)(void* data, const cmcEvent& event);
@@ -77,3 +79,5 @@ private:
     std::vector<cmcEvAnswers*> asking_; // answer collections of the open asks, innermost last
     cmcTask task_;
 };
+
+} // namespace klonra

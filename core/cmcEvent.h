@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+namespace klonra {
+
 // Numbers of the events on the bus, with what their arguments carry. "Send" events are
 // delivered at once, "Post" events on the next 10 ms tick, "Ask" events at once while the
 // listeners' answers are collected. Numbers 0, 5-8, 22-24 and from 34 up are unused.
@@ -56,3 +58,5 @@ struct cmcEvent {
     // The payload as a text, up to its terminating zero.
     std::string_view Text() const;
 };
+
+} // namespace klonra

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace klonra {
+
 cmcFCache::cmcFCache(cmcGTex* table) : table_(table), lists_(1031) {}
 
 cmcFCache::~cmcFCache() = default;
@@ -102,3 +104,5 @@ int cmcFCache::StepValue(std::string_view name, int cellId, int value, int step,
     out = list->byPosition[static_cast<std::size_t>(place)].value;
     return 1;
 }
+
+} // namespace klonra

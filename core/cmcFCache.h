@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace klonra {
+
 class cmcGTex;
 
 // The value list of one (layout, cell id): the values and texts of a selection list, sorted
@@ -56,3 +58,5 @@ private:
     cmcHash2 lists_;
     std::vector<std::unique_ptr<cmcValueList>> owned_;
 };
+
+} // namespace klonra

@@ -2,6 +2,8 @@
 
 #include "core/CloneFrames.h"
 
+namespace klonra {
+
 cmcFrameReader::cmcFrameReader(int maxLength) : maxLength_(maxLength) {}
 
 void cmcFrameReader::Reset()
@@ -33,3 +35,5 @@ cmcFrameReader::Event cmcFrameReader::Feed(std::uint8_t byte)
     }
     return Event::None;
 }
+
+} // namespace klonra

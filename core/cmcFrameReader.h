@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace klonra {
+
 // Cuts frames out of the received byte stream: 0xFE starts a frame afresh (so a run of
 // preamble bytes leaves one 0xFE at its head), other bytes outside a frame are dropped, and
 // 0xFD ends it. A frame that grows past the longest allowed is reported once as overlong
@@ -24,3 +26,5 @@ private:
     cmcBuff frame_;
     bool dropping_ = false; // inside an overlong frame: wait for the next 0xFE
 };
+
+} // namespace klonra

@@ -2,6 +2,8 @@
 
 #include "platform/Fatal.h"
 
+namespace klonra {
+
 namespace {
 
 constexpr std::size_t kLineLimit = 8191; // characters read as one line at most
@@ -201,3 +203,5 @@ std::string cmcGTex::GetBlock(std::string_view key)
     }
     return block;
 }
+
+} // namespace klonra

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace klonra {
+
 // The keyed text table over a text table file (or a built-in array of lines).
 //
 // An entry starts at a key line, "#" followed by the key up to the line end (exact,
@@ -69,3 +71,5 @@ private:
     std::list<KeyNode> keys_; // in order of discovery, often used ones moved to the front
     bool scanNotFinished_ = true;
 };
+
+} // namespace klonra

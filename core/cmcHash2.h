@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace klonra {
+
 class cmcValueList;
 
 // String-keyed table of the cached value lists of the layout cache; the lists are owned by
@@ -11,3 +13,5 @@ class cmcHash2 : public cmcHashTable<cmcValueList*> {
 public:
     explicit cmcHash2(std::uint32_t buckets = 0);
 };
+
+} // namespace klonra

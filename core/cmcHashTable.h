@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace klonra {
+
 // Chained hash table keyed by 8-bit strings, the common design of cmcHash and cmcHash2.
 // A key is inserted once: a second insert is a fatal internal error with the table's text.
 // New entries go to the head of their bucket.
@@ -82,3 +84,5 @@ private:
     const char* overlapText_;
     std::vector<std::unique_ptr<Entry>> heads_;
 };
+
+} // namespace klonra

@@ -3,6 +3,8 @@
 #include "core/TextRoutines.h"
 #include "platform/Fatal.h"
 
+namespace klonra {
+
 void cmcPackedBcd::WriteTo(std::uint8_t* bytes, int size) const
 {
     if (Length() > 2 * static_cast<long long>(size))
@@ -10,3 +12,5 @@ void cmcPackedBcd::WriteTo(std::uint8_t* bytes, int size) const
     for (int i = 0; i < Length(); ++i)
         SetNibble(bytes, i, At(i));
 }
+
+} // namespace klonra

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace klonra {
+
 // A list of digit values (one per byte, 0..15) that is written into the memory image as
 // packed nibbles.
 class cmcPackedBcd : public cmcBuff {
@@ -13,3 +15,5 @@ public:
     // nothing is ever written past the destination.
     void WriteTo(std::uint8_t* bytes, int size) const;
 };
+
+} // namespace klonra

@@ -16,6 +16,8 @@
 #include <iterator>
 #include <sstream>
 
+namespace klonra {
+
 namespace {
 
 constexpr int kMinDataLine = 8;
@@ -230,3 +232,5 @@ void cmcQclFile::ShowResult(int code)
     const std::string text = table.GetText("GI_Mess_FileErr_Headline") + "\n\n" + table.GetText(kResultKeys[code]);
     platform::MessageBoxes().Show(text, table.GetText("GI_Sys_AppTitle"), platform::MB_OK | platform::MB_ICONWARNING);
 }
+
+} // namespace klonra

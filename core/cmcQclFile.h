@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace klonra {
+
 class cmcEeprom;
 
 // Reader and writer of clone files: a memory image (or parts of it) as hex text.
@@ -78,3 +80,5 @@ private:
     MapRevCheck check_;
     void* checkData_ = nullptr;
 };
+
+} // namespace klonra

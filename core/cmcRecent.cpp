@@ -1,5 +1,7 @@
 #include "core/cmcRecent.h"
 
+namespace klonra {
+
 namespace {
 
 std::string_view WithoutTrailingSlash(std::string_view folder)
@@ -30,3 +32,5 @@ std::string cmcRecent::DisplayName(int i, std::string_view folder)
         return path.substr(slash + 1);
     return path;
 }
+
+} // namespace klonra

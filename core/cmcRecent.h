@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace klonra {
+
 // The most-recently-used list of clone files: entry 0 is the most recent; entries are unique.
 // Paths are compared exactly, as the file system does.
 class cmcRecent {
@@ -30,3 +32,5 @@ public:
 private:
     RecentList<std::string> list_;
 };
+
+} // namespace klonra

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace klonra {
+
 cmcTask::cmcTask() : timer_(platform::Timers().Create())
 {
     timer_->SetHandler([this] { OnTimer(); });
@@ -50,3 +52,5 @@ void cmcTask::OnTimer()
     if (*alive)
         busy_ = false;
 }
+
+} // namespace klonra

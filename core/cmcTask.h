@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+namespace klonra {
+
 class cmcTask;
 
 // Callback of a periodic task: (data word, the task).
@@ -43,3 +45,5 @@ private:
     int stopped_ = 1;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
+
+} // namespace klonra

@@ -2,6 +2,8 @@
 
 #include "platform/Clock.h"
 
+namespace klonra {
+
 void cmcTick::Start(std::uint32_t ms)
 {
     timeout_ = ms;
@@ -19,3 +21,5 @@ std::uint32_t cmcTick::Remaining()
     active_ = false;
     return 0;
 }
+
+} // namespace klonra

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace klonra {
+
 // A millisecond time-out on the platform's tick counter, polled by its owner. The counter
 // wraps every 2^32 ms; elapsed time is taken modulo 2^32, so a wrap changes nothing.
 class cmcTick {
@@ -21,3 +23,5 @@ private:
     std::uint32_t start_ = 0;
     bool active_ = false;
 };
+
+} // namespace klonra

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace klonra {
+
 // What the core reads of the editor's state: the working image (8192 bytes, never moved
 // while the program runs) and the current model type (0 LMR, 1 PMR). The editor implements
 // it; tests use a fake.
@@ -12,3 +14,5 @@ public:
     virtual std::uint8_t* WorkingImage() = 0;
     virtual int ModelType() const = 0;
 };
+
+} // namespace klonra

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace klonra {
+
 namespace {
 
 constexpr int kChannelsAt = 1210;
@@ -497,3 +499,5 @@ void datCh::StoreOther(int storeKind)
         break;
     }
 }
+
+} // namespace klonra

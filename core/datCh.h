@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+namespace klonra {
+
 // One record of the memory image, addressed by (record kind, index): a memory channel or one
 // of the image's other tables. Load decodes the record's bits into plain fields; StoreAt
 // encodes the fields back into exactly those bits and leaves every other bit as it was.
@@ -155,3 +157,5 @@ private:
 
     ImageSpan image_;
 };
+
+} // namespace klonra

@@ -1,5 +1,7 @@
 #include "core/datClipCh.h"
 
+namespace klonra {
+
 void datClipCh::WriteOne(ImageSpan image, int kind, int index, const datCh& record)
 {
     work_.SetImage(image);
@@ -18,3 +20,5 @@ void datClipCh::PasteKeepFlags(ImageSpan image, int kind, int start, int max)
     Paste(image, kind, start, max);
     keepAll_ = false;
 }
+
+} // namespace klonra

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace klonra {
+
 // The outcome of one clone operation.
 struct dst_CDrv_Result {
     // The values are shown to the user in messages; 1, 3, 12 and 13 are never set.
@@ -36,3 +38,5 @@ struct dst_CDrv_Result {
     // otherwise.
     std::string portError;
 };
+
+} // namespace klonra

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numeric>
 
+namespace klonra {
+
 namespace {
 
 constexpr double kMillimetresPerInch = 25.4;
@@ -115,3 +117,5 @@ PageFrame FrameOf(const PrintMargins& margins, int textHeight)
     frame.contentBottom = frame.footerBarTop - 5 * frame.bar;
     return frame;
 }
+
+} // namespace klonra

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace klonra {
+
 // How a sheet is cut into pages and where a page's parts lie: plain arithmetic on printer
 // pixels, apart from any printer or window.
 
@@ -67,3 +69,5 @@ struct PageFrame {
     int contentBottom = 0; // first pixel below the content
 };
 PageFrame FrameOf(const PrintMargins& margins, int textHeight);
+
+} // namespace klonra

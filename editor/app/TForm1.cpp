@@ -21,6 +21,8 @@ static void InitIcons()
     Q_INIT_RESOURCE(icons);
 }
 
+namespace klonra {
+
 namespace {
 
 constexpr int kMinWidth = 400;
@@ -96,3 +98,5 @@ void TForm1::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     main_.OnShow();
 }
+
+} // namespace klonra

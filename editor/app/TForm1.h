@@ -3,6 +3,8 @@
 #include <QList>
 #include <QMainWindow>
 
+namespace klonra {
+
 class cuiMain;
 class indEnviron;
 
@@ -28,3 +30,5 @@ private:
     QList<QIcon> treeImages_;
     QList<QIcon> barImages_;
 };
+
+} // namespace klonra

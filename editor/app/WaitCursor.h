@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QCursor>
 
+namespace klonra {
+
 // The hourglass for as long as the object lives: every way out of a scope gives the normal
 // cursor back.
 class WaitCursor {
@@ -11,3 +13,5 @@ public:
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
+
+} // namespace klonra

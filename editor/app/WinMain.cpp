@@ -18,6 +18,8 @@
 
 #include <exception>
 
+namespace klonra {
+
 namespace {
 
 // Exceptions must not cross the event loop: one that escapes an event handler is shown and
@@ -92,3 +94,5 @@ int WinMain(int argc, char** argv)
     CoreContext().textTable = nullptr;
     return exitCode;
 }
+
+} // namespace klonra

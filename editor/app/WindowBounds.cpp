@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace klonra {
+
 WindowBounds PullIntoWorkArea(WindowBounds bounds, const WindowBounds& workArea, int minWidth, int minHeight)
 {
     constexpr std::int64_t kLargest = 32767;
@@ -24,3 +26,5 @@ WindowBounds PullIntoWorkArea(WindowBounds bounds, const WindowBounds& workArea,
             static_cast<int>(std::clamp<std::int64_t>(top, -kLargest, kLargest)), static_cast<int>(width),
             static_cast<int>(height)};
 }
+
+} // namespace klonra

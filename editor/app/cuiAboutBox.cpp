@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QWindow>
 
+namespace klonra {
+
 namespace {
 
 constexpr int kIconSize = 32;
@@ -93,3 +95,5 @@ bool cuiAboutBox::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+} // namespace klonra

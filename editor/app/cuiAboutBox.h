@@ -9,6 +9,9 @@ class QDialog;
 class QLabel;
 class QPushButton;
 class QWidget;
+
+namespace klonra {
+
 class cmcGTex;
 
 // The About box: the program's icon, the text of "GI_App_About_Label_Reg" and a close button,
@@ -39,3 +42,5 @@ private:
     QPushButton* button_ = nullptr;
     KeyHandler onKey_;
 };
+
+} // namespace klonra

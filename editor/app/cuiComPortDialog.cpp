@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace klonra {
+
 namespace {
 
 constexpr int kLowestPort = 1;
@@ -94,3 +96,5 @@ void cuiComPortDialog::Open(QWidget* owner, const KlonraContext& context)
     if (context.services.Dialogs().Run(dialog) == QDialog::Accepted)
         settings.ComPort = dialog.Port();
 }
+
+} // namespace klonra

@@ -7,11 +7,15 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class cmcGTex;
-struct KlonraContext;
+
 namespace platform {
 class MessageBoxService;
 }
+
+namespace klonra {
+
+class cmcGTex;
+struct KlonraContext;
 
 // The COM port dialog: the user types any port number (USB cable adapters appear above
 // COM 4). OK stores a number of 1 to 256 in the ComPort setting; anything else is refused
@@ -47,3 +51,5 @@ private:
     QPushButton* cancel_ = nullptr;
     int port_ = 0;
 };
+
+} // namespace klonra

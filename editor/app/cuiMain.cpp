@@ -50,6 +50,8 @@
 
 #include <algorithm>
 
+namespace klonra {
+
 namespace {
 
 constexpr int kSelfCheckMinimum = 6086;
@@ -599,3 +601,5 @@ void cuiMain::OnClose()
     menu_.reset();
     form_ = nullptr;
 }
+
+} // namespace klonra

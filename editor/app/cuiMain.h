@@ -36,13 +36,17 @@
 #include "editor/app/PrintLayout.h"
 #include "editor/app/cuiStatusPanel.h"
 #include "editor/sheets/cuiSheet.h"
+
+class QPainter;
+class QPrinter;
+
+namespace klonra {
+
 class cmcCellObj;
 class Segchar;
 class cuiAboutBox;
 class cuiMenu;
 class cuiPrintProgress;
-class QPainter;
-class QPrinter;
 class cuiToolBar;
 class cuiTree;
 class CloneCommands;
@@ -308,3 +312,5 @@ private:
     void CloseSheetAfterWrite() override { CloseSheet(); }
     void ShowRadioInformation() override;
 };
+
+} // namespace klonra

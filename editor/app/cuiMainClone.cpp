@@ -13,6 +13,8 @@
 #include "platform/MessageBoxService.h"
 #include "platform/widgets/QtImageList.h"
 
+namespace klonra {
+
 void cuiMain::SetUpCloning()
 {
     cloneMan_ = std::make_unique<indCloneMan>(context_);
@@ -118,3 +120,5 @@ void cuiMain::ShowRadioInformation()
     new cuiInformation(form_, table.GetLine("GI_Sys_AppTitle", 0), context_, "GI_Sheet_CloneInfo",
                        std::make_shared<platform::QtImageList>(treeImages_));
 }
+
+} // namespace klonra

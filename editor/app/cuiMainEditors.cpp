@@ -6,6 +6,8 @@
 #include "editor/segments/cuiFSegText.h"
 #include "editor/segments/cuiSegEdit.h"
 
+namespace klonra {
+
 // The display texts' editors: each window goes by itself once its text or glyph is applied or
 // left, and runs the opening cell again in this program's context.
 
@@ -25,3 +27,5 @@ void cuiMain::OpenCharacterEditor(const cmcCellCapsule& capsule, std::uint16_t g
 {
     new cuiSegEdit(capsule, &indActiveCell::cellBehaviour, &Context(), glyph, Texts());
 }
+
+} // namespace klonra

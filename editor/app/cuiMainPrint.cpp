@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace klonra {
+
 namespace {
 
 // How long the progress window gets to appear before printing starts.
@@ -271,3 +273,5 @@ int cuiMain::PrintSheetOn(QPainter& painter, const std::string& sheetName, const
     cuiSheet::Dispose(sheet);
     return pages;
 }
+
+} // namespace klonra

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace klonra {
+
 cuiPrintProgress::cuiPrintProgress(QWidget* owner, const std::string& caption, const std::string& message,
                                    const std::string& buttonText)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
@@ -51,3 +53,5 @@ void cuiPrintProgress::closeEvent(QCloseEvent* event)
 {
     event->ignore();
 }
+
+} // namespace klonra

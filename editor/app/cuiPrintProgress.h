@@ -6,6 +6,8 @@
 class QLabel;
 class QPushButton;
 
+namespace klonra {
+
 // The small window shown while sheets print: a message and a cancel button, over the main
 // form, with a caption but no window buttons. Escape and the button both cancel; only the
 // printing code closes it.
@@ -31,3 +33,5 @@ private:
     QLabel* label_ = nullptr;
     QPushButton* button_ = nullptr;
 };
+
+} // namespace klonra

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace klonra {
+
 cuiStatusPanel::cuiStatusPanel(QWidget* parent, DrawFunction draw) : QWidget(parent), draw_(std::move(draw))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -18,3 +20,5 @@ void cuiStatusPanel::paintEvent(QPaintEvent*)
     if (draw_)
         draw_(this, painter, rect());
 }
+
+} // namespace klonra

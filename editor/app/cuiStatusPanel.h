@@ -3,6 +3,8 @@
 
 #include <functional>
 
+namespace klonra {
+
 // One owner-drawn panel of the main window's status bar: its drawing and its resizes are
 // handed to the main object.
 class cuiStatusPanel final : public QWidget {
@@ -18,3 +20,5 @@ protected:
 private:
     DrawFunction draw_;
 };
+
+} // namespace klonra

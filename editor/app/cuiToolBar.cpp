@@ -13,6 +13,8 @@
 #include <QToolBar>
 #include <QWidget>
 
+namespace klonra {
+
 cuiToolBar::cuiToolBar(QWidget* owner, KlonraContext& context, std::string name, QList<QIcon> images)
     : owner_(owner), context_(context), name_(std::move(name)), images_(std::move(images))
 {
@@ -127,3 +129,5 @@ void cuiToolBar::OnEvent(void* data, const cmcEvent& event)
     if (event.type == EvRefreshToolBar)
         static_cast<cuiToolBar*>(data)->Refresh();
 }
+
+} // namespace klonra

@@ -14,6 +14,9 @@
 #include <QAction>
 #include <QToolBar>
 class QWidget;
+
+namespace klonra {
+
 struct KlonraContext;
 
 // The main window's tool bar, built from a text-table entry: one button per body line, each
@@ -57,3 +60,5 @@ private:
     std::vector<QPointer<QToolBar>> rows_; // children of the owner, which may go first
     bool visible_ = true;
 };
+
+} // namespace klonra

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+namespace klonra {
+
 namespace {
 
 constexpr int kCellRole = Qt::UserRole;
@@ -255,3 +257,5 @@ void cuiTree::SetChangeDelay(int ms)
 {
     changeDelay_ = std::max(ms, 0);
 }
+
+} // namespace klonra

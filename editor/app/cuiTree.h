@@ -15,6 +15,9 @@
 #include <QTreeWidget>
 class QTreeWidgetItem;
 class QWidget;
+
+namespace klonra {
+
 struct KlonraContext;
 
 // The navigation tree: a read-only tree view built from a text-table entry whose nodes carry
@@ -87,3 +90,5 @@ protected:
     cmcCellObj baseCell_;
     std::vector<std::unique_ptr<cmcCellObj>> cells_;
 };
+
+} // namespace klonra

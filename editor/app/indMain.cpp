@@ -27,6 +27,8 @@
 
 #include <algorithm>
 
+namespace klonra {
+
 namespace {
 
 constexpr int kMessagePanelMinimum = 100;
@@ -207,7 +209,7 @@ void indMain::ImageLoaded(cmcEeprom& image)
 
 void indMain::PrepareImage(cmcEeprom& image)
 {
-    ::PrepareImage(image, InitialImage(), ModelType());
+    klonra::PrepareImage(image, InitialImage(), ModelType());
 }
 
 void indMain::NormalizeImage(cmcEeprom& image)
@@ -290,3 +292,5 @@ void indMain::RebuildTreeForImage()
     if (cmcEvMan* bus = context_.Bus())
         bus->Send(EvRefreshBankTitle, 0, 0);
 }
+
+} // namespace klonra

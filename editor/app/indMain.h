@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+namespace klonra {
+
 class cuiStatusPanel;
 
 // The main object of Klonra for the OV-Z640 radio: the model's codes, its maker signature,
@@ -74,3 +76,5 @@ private:
     std::string typedCredit_;
     ProgramBlocks blocks_;
 };
+
+} // namespace klonra

@@ -11,6 +11,8 @@
 #include <charconv>
 #include <cstring>
 
+namespace klonra {
+
 namespace {
 
 constexpr int kBankImage = 4; // images 4 to 7: + 2 when the bank's flag is set, + 1 with channels
@@ -104,3 +106,5 @@ void iuiTree::OnEvent(void* data, const cmcEvent& event)
     else if (event.type == EvBankNodeText)
         self->SetBankCaption(static_cast<int>(event.integer), std::string(event.Text()));
 }
+
+} // namespace klonra

@@ -1,6 +1,8 @@
 #pragma once
 #include "editor/app/cuiTree.h"
 
+namespace klonra {
+
 // The navigation tree of the radio model: the bank nodes show each bank's state in their image
 // (EvRebuildBankNodes) and its name in their caption (EvBankNodeText), from the context's
 // working image.
@@ -23,3 +25,5 @@ private:
     // The first top-level node and everything below it.
     std::vector<QTreeWidgetItem*> FirstSubtree() const;
 };
+
+} // namespace klonra

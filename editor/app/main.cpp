@@ -4,5 +4,5 @@
 
 int main(int argc, char** argv)
 {
-    return WinMain(argc, argv);
+    return klonra::WinMain(argc, argv);
 }

@@ -28,6 +28,8 @@
 #include <iterator>
 #include <span>
 
+namespace klonra {
+
 namespace {
 
 // The cells that show bits of one image byte through one selection list.
@@ -326,3 +328,5 @@ bool CommonCells::Run(KlonraContext& context, cmcCellCapsule& capsule, MchCells:
         return false;
     }
 }
+
+} // namespace klonra

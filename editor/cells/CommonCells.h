@@ -1,6 +1,8 @@
 #pragma once
 #include "editor/cells/MchCells.h"
 
+namespace klonra {
+
 class cmcCellCapsule;
 struct KlonraContext;
 
@@ -11,3 +13,5 @@ public:
     // False when the cell id is none of these cells.
     static bool Run(KlonraContext& context, cmcCellCapsule& capsule, MchCells::Outcome& outcome);
 };
+
+} // namespace klonra

@@ -15,6 +15,8 @@
 #include <array>
 #include <cstdint>
 
+namespace klonra {
+
 namespace {
 
 const RecordListCell kFiveToneLists[] = {
@@ -89,3 +91,5 @@ bool FiveToneCells::Run(KlonraContext& context, cmcCellCapsule& capsule, datCh& 
         return false;
     }
 }
+
+} // namespace klonra

@@ -2,6 +2,8 @@
 
 #include "editor/values/ListEditor.h"
 
+namespace klonra {
+
 EditResult EditImageListCell(ValueEditorHost& host, cmcCellCapsule& capsule, ImageSpan image, const ImageListCell& cell)
 {
     int value = GetImageByte(image, cell.address) >> cell.shift & cell.mask;
@@ -11,3 +13,5 @@ EditResult EditImageListCell(ValueEditorHost& host, cmcCellCapsule& capsule, Ima
                      static_cast<std::uint8_t>((value & cell.mask) << cell.shift));
     return result;
 }
+
+} // namespace klonra

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <iterator>
 
+namespace klonra {
+
 class ValueEditorHost;
 class cmcCellCapsule;
 
@@ -29,3 +31,5 @@ template <typename Row, std::size_t N> const Row* FindCellRow(const Row (&rows)[
         std::find_if(std::begin(rows), std::end(rows), [cellId](const Row& r) { return r.cellId == cellId; });
     return row == std::end(rows) ? nullptr : row;
 }
+
+} // namespace klonra

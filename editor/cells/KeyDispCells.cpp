@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <iterator>
 
+namespace klonra {
+
 namespace {
 
 // The bits of mask at shift in one image byte, shown and chosen through one list.
@@ -139,3 +141,5 @@ bool KeyDispCells::Run(KlonraContext& context, cmcCellCapsule& capsule, CellAnsw
         return false;
     }
 }
+
+} // namespace klonra

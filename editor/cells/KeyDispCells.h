@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace klonra {
+
 class cmcCellCapsule;
 struct KlonraContext;
 
@@ -14,3 +16,5 @@ public:
     // sheet.
     static bool Run(KlonraContext& context, cmcCellCapsule& capsule, CellAnswer& answer);
 };
+
+} // namespace klonra

@@ -31,6 +31,8 @@
 #include <iterator>
 #include <string>
 
+namespace klonra {
+
 namespace {
 
 // A field of the channel record as a number: the bits of mask at shift within a byte or an
@@ -419,3 +421,5 @@ bool MchCells::Run(KlonraContext& context, cmcCellCapsule& capsule, datCh& recor
         return false;
     }
 }
+
+} // namespace klonra

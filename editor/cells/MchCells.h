@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace klonra {
+
 class cmcCellCapsule;
 class datCh;
 struct BankInfo;
@@ -28,3 +30,5 @@ public:
     static bool Run(KlonraContext& context, cmcCellCapsule& capsule, datCh& record, const BankInfo& bank,
                     bool outsideBank, Outcome& outcome);
 };
+
+} // namespace klonra

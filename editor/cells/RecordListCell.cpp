@@ -4,6 +4,8 @@
 #include "core/cmcCellObj.h"
 #include "editor/values/ListEditor.h"
 
+namespace klonra {
+
 EditResult EditRecordListCell(ValueEditorHost& host, cmcCellCapsule& capsule, datCh& record, const RecordListCell& cell)
 {
     if (cell.noneAtIndexZero && capsule.cell->index == 0) {
@@ -15,3 +17,5 @@ EditResult EditRecordListCell(ValueEditorHost& host, cmcCellCapsule& capsule, da
         record.Store();
     return result;
 }
+
+} // namespace klonra

@@ -2,6 +2,8 @@
 #include "core/datCh.h"
 #include "editor/values/EditResult.h"
 
+namespace klonra {
+
 class ValueEditorHost;
 class cmcCellCapsule;
 
@@ -17,3 +19,5 @@ struct RecordListCell {
 // Runs the list editor on the field; a changed choice stores the record.
 EditResult EditRecordListCell(ValueEditorHost& host, cmcCellCapsule& capsule, datCh& record,
                               const RecordListCell& cell);
+
+} // namespace klonra

@@ -27,6 +27,8 @@
 #include <iterator>
 #include <string>
 
+namespace klonra {
+
 namespace {
 
 // The cells that edit image bytes shared by all records of a sheet.
@@ -409,3 +411,5 @@ bool SignalCells::Run(KlonraContext& context, cmcCellCapsule& capsule, datCh& re
         return false;
     }
 }
+
+} // namespace klonra

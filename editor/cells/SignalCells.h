@@ -1,6 +1,8 @@
 #pragma once
 #include "editor/cells/MchCells.h"
 
+namespace klonra {
+
 class cmcCellCapsule;
 class datCh;
 struct KlonraContext;
@@ -13,3 +15,5 @@ public:
     // False when the cell id is none of these cells.
     static bool Run(KlonraContext& context, cmcCellCapsule& capsule, datCh& record, MchCells::Outcome& outcome);
 };
+
+} // namespace klonra

@@ -28,6 +28,8 @@
 
 #include <string>
 
+namespace klonra {
+
 namespace {
 
 void SetFlag(cmcCellObj& cell, std::uint8_t flag, bool on)
@@ -520,3 +522,5 @@ ImageSpan indActiveCell::WorkingImage(const KlonraContext& context)
 {
     return ImageSpan(context.Workspace().WorkingImage(), static_cast<std::size_t>(cmcWorkspace::kImageSize));
 }
+
+} // namespace klonra

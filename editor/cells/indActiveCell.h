@@ -4,9 +4,12 @@
 
 #include <cstdint>
 
+class QWidget;
+
+namespace klonra {
+
 class cmcCellCapsule;
 class cmcCellObj;
-class QWidget;
 struct KlonraContext;
 
 // The radio model's cell behaviour: the one evaluator that every sheet, menu item, tool-bar
@@ -43,3 +46,5 @@ public:
     // The working image of the context's workspace.
     static ImageSpan WorkingImage(const KlonraContext& context);
 };
+
+} // namespace klonra

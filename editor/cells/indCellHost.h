@@ -6,6 +6,9 @@
 #include <vector>
 
 class QWidget;
+
+namespace klonra {
+
 class cmcCellCapsule;
 class datCh;
 
@@ -60,3 +63,5 @@ public:
     // The initial image of the current model type: where blank records come from.
     virtual ImageSpan ModelInitialImage() = 0;
 };
+
+} // namespace klonra

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace klonra {
+
 namespace {
 
 struct Range {
@@ -320,3 +322,5 @@ bool ChannelCommands::DeleteChannel(cmcEvMan* bus, ImageSpan image, ImageSpan in
     Send(bus, EvRedrawIndexAtLeast, 0, channel);
     return true;
 }
+
+} // namespace klonra

@@ -1,6 +1,8 @@
 #pragma once
 #include "core/ImageSpan.h"
 
+namespace klonra {
+
 class cmcCellCapsule;
 class cmcEvMan;
 class datCh;
@@ -53,3 +55,5 @@ private:
     ImageSpan initial_;
     datClipCh& clipboard_;
 };
+
+} // namespace klonra

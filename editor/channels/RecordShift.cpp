@@ -2,6 +2,8 @@
 
 #include "core/datCh.h"
 
+namespace klonra {
+
 namespace RecordShift {
 
 namespace {
@@ -63,3 +65,5 @@ bool AllEmpty(ImageSpan image, int kind, int first, int last)
 }
 
 } // namespace RecordShift
+
+} // namespace klonra

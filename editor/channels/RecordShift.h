@@ -1,6 +1,8 @@
 #pragma once
 #include "core/ImageSpan.h"
 
+namespace klonra {
+
 // Moving records of one kind within the working image: what inserting and deleting memory
 // channels (and resizing a bank) does to the records behind the place. A record's attribute
 // bits that belong to its place, not to its contents, stay where they are.
@@ -30,3 +32,5 @@ void ShiftDown(ImageSpan image, ImageSpan initial, int kind, int index, int coun
 bool AllEmpty(ImageSpan image, int kind, int first, int last);
 
 } // namespace RecordShift
+
+} // namespace klonra

@@ -4,6 +4,8 @@
 #include "core/datCh.h"
 #include "editor/clone/ModelImage.h"
 
+namespace klonra {
+
 namespace {
 
 constexpr int kMakerFlagsAt = 11;
@@ -44,3 +46,5 @@ bool GridCheckSkipped(bool makerMode, const cmcEeprom& image, const std::vector<
         return image.IsAddress(kMakerFlagsAt) && (image.GetByte(kMakerFlagsAt) & 0x01) != 0;
     return kGridInformationByte < information.size() && (information[kGridInformationByte] & 0x02) != 0;
 }
+
+} // namespace klonra

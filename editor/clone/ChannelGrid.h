@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace klonra {
+
 // The radio tunes its memory channels in steps of 5 kHz or 6.25 kHz only. Before an image is
 // saved or written, every channel whose receive or transmit frequency is on neither grid is
 // reset to the initial image's channel (keeping its attribute bits) and marked not in use.
@@ -17,3 +19,5 @@ bool NormalizeChannelGrid(cmcEeprom& image, const cmcEeprom& initial, int modelT
 // the answer's information bytes, byte n at index n); no answer yet (or one too short to hold
 // byte 48) leaves the check on.
 bool GridCheckSkipped(bool makerMode, const cmcEeprom& image, const std::vector<std::uint8_t>& information);
+
+} // namespace klonra

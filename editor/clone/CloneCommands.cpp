@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+namespace klonra {
+
 namespace {
 
 constexpr int kPreWriteMarkByte = 339;
@@ -302,3 +304,5 @@ void CloneCommands::OnCloneInfoDone(dst_CDrv_Result* result)
         return;
     host_.ShowRadioInformation();
 }
+
+} // namespace klonra

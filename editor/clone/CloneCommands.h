@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace klonra {
+
 class CloneCommandsHost;
 class CloneLink;
 struct KlonraContext;
@@ -86,3 +88,5 @@ private:
     std::vector<cmcRange> ranges_; // of the running operation; the link reads them until it ends
     cmcEeprom readBack_; // the image the read-back brought
 };
+
+} // namespace klonra

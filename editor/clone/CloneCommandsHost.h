@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace klonra {
+
 class cmcEeprom;
 class ProgramBlocks;
 
@@ -47,3 +49,5 @@ public:
     // The information sheet on the last answer.
     virtual void ShowRadioInformation() = 0;
 };
+
+} // namespace klonra

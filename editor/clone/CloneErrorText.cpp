@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace klonra {
+
 namespace {
 
 constexpr const char* kHead = "GI_Mess_CloneErr_Head";
@@ -46,3 +48,5 @@ std::string CloneErrorText(cmcGTex& table, int code, int comPort, const std::str
         text += (i == 0 ? "\n\n" : "\n") + table.GetLine(kCheck, lines[i]);
     return text;
 }
+
+} // namespace klonra

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace klonra {
+
 class cmcGTex;
 
 // The text of the clone error box for a result code of the clone driver or of the editor's
@@ -10,3 +12,5 @@ class cmcGTex;
 // 2 and 17 (device path and the system's reason), follows the head line of those codes. Empty
 // for code 0: no box.
 std::string CloneErrorText(cmcGTex& table, int code, int comPort, const std::string& portError = {});
+
+} // namespace klonra

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace klonra {
+
 class cmcEeprom;
 
 // The clone manager as the clone commands use it: one operation with the radio at a time,
@@ -27,3 +29,5 @@ public:
                             bool noEndAck) = 0;
     virtual bool IsBusy() const = 0;
 };
+
+} // namespace klonra

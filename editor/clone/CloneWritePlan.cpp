@@ -1,5 +1,7 @@
 #include "editor/clone/CloneWritePlan.h"
 
+namespace klonra {
+
 CloneWritePhase CloneWritePlan::Next(CloneWritePhase phase, bool passed, const CloneWriteFacts& facts)
 {
     if (!passed)
@@ -44,3 +46,5 @@ CloneWritePhase CloneWritePlan::Advance(bool passed, const CloneWriteFacts& fact
     phase_ = Next(phase_, passed, facts);
     return phase_;
 }
+
+} // namespace klonra

@@ -1,6 +1,8 @@
 #pragma once
 #include "editor/document/CloneRangeKind.h"
 
+namespace klonra {
+
 // One step of a clone write: an exchange with the radio, or the user's confirmation.
 enum class CloneWritePhase {
     Idle, // no clone write runs
@@ -52,3 +54,5 @@ public:
 private:
     CloneWritePhase phase_ = CloneWritePhase::Idle;
 };
+
+} // namespace klonra

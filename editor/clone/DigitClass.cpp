@@ -1,5 +1,7 @@
 #include "editor/clone/DigitClass.h"
 
+namespace klonra {
+
 namespace {
 
 bool IsFlaggedClass(int digitClass)
@@ -41,3 +43,5 @@ void SetDigitClassFlag(ImageSpan image, int digitClass, bool on)
     if (IsFlaggedClass(digitClass))
         SetImageBit(image, kDigitClassFlagsAt, FlagBit(digitClass), on);
 }
+
+} // namespace klonra

@@ -1,6 +1,8 @@
 #pragma once
 #include "core/ImageSpan.h"
 
+namespace klonra {
+
 // Image bytes 376-382 hold characters that fall into three digit classes; each class has a
 // flag in image byte 342 (bits 5, 6, 7 for classes 11, 12, 13). The cells that edit those
 // bytes keep the flags, and the image preparation keeps them in step with the characters.
@@ -20,3 +22,5 @@ int DigitClass(char c);
 bool GetDigitClassFlag(ImageSpan image, int digitClass);
 // Writes the class flag of class 11..13; other classes change nothing.
 void SetDigitClassFlag(ImageSpan image, int digitClass, bool on);
+
+} // namespace klonra

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string_view>
 
+namespace klonra {
+
 namespace {
 
 constexpr int kScanListsAt = 740;
@@ -369,3 +371,5 @@ bool PrepareImage(cmcEeprom& image, const cmcEeprom& initial, int modelType)
     SetDataLevel(p); // 24
     return true;
 }
+
+} // namespace klonra

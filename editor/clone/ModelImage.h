@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+namespace klonra {
+
 // The OV-Z640's memory image as the image rules see it: 8192 bytes, model type 0 LMR or 1 PMR
 // (any type other than 1 is taken as LMR, as everywhere else in the program).
 constexpr int kModelImageSize = 8192;
@@ -19,3 +21,5 @@ inline bool HoldsModelImage(const cmcEeprom& image)
 {
     return image.Size() >= kModelImageSize;
 }
+
+} // namespace klonra

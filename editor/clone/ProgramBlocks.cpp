@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+namespace klonra {
+
 namespace {
 
 constexpr int kLayoutVersionAt = 3;
@@ -77,3 +79,5 @@ bool ProgramBlocks::Apply(cmcEeprom& image, int modelType) const
     image.SetByte(kLayoutVersionAt, kLayoutVersion);
     return true;
 }
+
+} // namespace klonra

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace klonra {
+
 // The program blocks that a clone write puts into radios that ask for them: per model type a
 // 9-byte hook at image bytes 108-116 and a block from byte 5957 (635 bytes LMR, 128 bytes
 // PMR). They are data files beside the program, Z640Lmr.pgb and Z640Pmr.pgb, each the hook
@@ -54,3 +56,5 @@ private:
     bool loaded_ = false;
     std::string error_;
 };
+
+} // namespace klonra

@@ -1,5 +1,7 @@
 #include "editor/clone/RadioInformation.h"
 
+namespace klonra {
+
 namespace {
 
 constexpr int kRequiredByte35 = 2;
@@ -37,3 +39,5 @@ bool RadioInformation::CarriesOurLayout(int modelType) const
     return (value2_ & 0x0F) == kOwnLayoutValue2 && (Byte(kLayoutByte) & 0x04) != 0 &&
         (Byte(kLayoutByte) & 0x01) == modelType;
 }
+
+} // namespace klonra

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace klonra {
+
 // The radio's last accepted information answer: its two values and its 52 data bytes, which
 // the information sheet shows and the clone write's phases and the channel grid rules read.
 class RadioInformation {
@@ -36,3 +38,5 @@ private:
     int value1_ = 0;
     int value2_ = 0;
 };
+
+} // namespace klonra

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPalette>
 
+namespace klonra {
+
 namespace {
 
 constexpr int kBevel = 1;
@@ -70,3 +72,5 @@ void cuiCloneProgress::closeEvent(QCloseEvent* event)
     // Only the clone manager ends the window, when the operation ends.
     event->ignore();
 }
+
+} // namespace klonra

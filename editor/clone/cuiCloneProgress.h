@@ -3,6 +3,8 @@
 
 class QFrame;
 
+namespace klonra {
+
 // The "Cloning" window shown while a clone read or write runs: a row of 32 cells in a sunken
 // panel, filled from the left as the bytes go by. A tool window over its owner that the user
 // cannot close; the clone manager closes it.
@@ -33,3 +35,5 @@ private:
     QWidget* bar_ = nullptr;
     int filled_ = 0;
 };
+
+} // namespace klonra

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace klonra {
+
 namespace {
 
 // The link: the port opens at the speed the radio may still be at, the E8 speed command puts
@@ -235,3 +237,5 @@ void indCloneMan::ShowCloneError(int code, const std::string& portError)
         return;
     context_.services.Boxes().Show(text, table.GetLine("GI_Sys_AppTitle", 0), platform::MB_OK | platform::MB_ICONERROR);
 }
+
+} // namespace klonra

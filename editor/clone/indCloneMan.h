@@ -11,6 +11,9 @@
 #include <memory>
 
 class QWidget;
+
+namespace klonra {
+
 class cmcEeprom;
 class cuiCloneProgress;
 struct KlonraContext;
@@ -98,3 +101,5 @@ private:
     cmcTask progressTask_;
     QPointer<QWidget> mainForm_;
 };
+
+} // namespace klonra

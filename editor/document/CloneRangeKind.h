@@ -1,5 +1,7 @@
 #pragma once
 
+namespace klonra {
+
 // The operations that ask the model for their address ranges (cuiMain::CloneRanges). The
 // numbers are those the model's range table is written in.
 enum class CloneRangeKind {
@@ -11,3 +13,5 @@ enum class CloneRangeKind {
     PreWrite = 5, // the marked bytes the radio takes before it restarts
     SplitWrite = 6, // everything above 255 with the pre-write's bytes last; nothing asks for it
 };
+
+} // namespace klonra

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace klonra {
+
 class cmcEeprom;
 
 // The model's decisions a document asks for: the codes its clone files carry, which images it
@@ -28,3 +30,5 @@ public:
     // The address ranges of an operation kind; every list ends with {1, 0}.
     virtual std::vector<cmcRange> CloneRanges(CloneRangeKind kind) = 0;
 };
+
+} // namespace klonra

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace klonra {
+
 // What a document tells the window that shows it.
 class DocumentView {
 public:
@@ -14,3 +16,5 @@ public:
     // A file is being read or written (true), or that is over (false).
     virtual void ShowBusy(bool busy) = 0;
 };
+
+} // namespace klonra

@@ -3,6 +3,8 @@
 #include "core/TextRoutines.h"
 #include "core/cmcEeprom.h"
 
+namespace klonra {
+
 namespace {
 
 std::string CommentHalf(const cmcEeprom& image, int first)
@@ -36,3 +38,5 @@ std::string BankLabel(ImageSpan image, int bank)
     }
     return label;
 }
+
+} // namespace klonra

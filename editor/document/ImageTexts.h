@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace klonra {
+
 class cmcEeprom;
 
 // The clone comment of an image, as a clone file carries it: bytes 448-463 and then 464-479,
@@ -13,3 +15,5 @@ std::string CloneComment(const cmcEeprom& image);
 // The label of a bank node: the bank number + 1 as one digit, ": " and the bank's 8 name
 // characters (image bytes 640 + 8 × bank), each outside 32..126 shown as "*".
 std::string BankLabel(ImageSpan image, int bank);
+
+} // namespace klonra

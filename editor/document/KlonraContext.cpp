@@ -2,6 +2,8 @@
 
 #include "platform/Fatal.h"
 
+namespace klonra {
+
 namespace {
 
 template <typename T> T& Present(T* object, const char* what)
@@ -33,3 +35,5 @@ ValueEditorHost& KlonraContext::ValueHost() const
 {
     return Present(valueHost, "No host of the value editors.");
 }
+
+} // namespace klonra

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/Services.h"
 
+namespace klonra {
+
 class cmcEvMan;
 class cmcGTex;
 class cmcWorkspace;
@@ -30,3 +32,5 @@ struct KlonraContext {
     indCellHost& CellHost() const;
     ValueEditorHost& ValueHost() const;
 };
+
+} // namespace klonra

@@ -16,6 +16,8 @@
 #include "platform/PrinterDialogService.h"
 #include "platform/ProgramPath.h"
 
+namespace klonra {
+
 namespace {
 
 constexpr int kMapRevision = 2;
@@ -297,3 +299,5 @@ bool KlonraDocument::SetUpPrinter(QPrinter& printer, QWidget* owner)
 {
     return context_.services.PrinterDialogs().SetUp(printer, owner);
 }
+
+} // namespace klonra

@@ -5,10 +5,13 @@
 
 #include <string>
 
-class DocumentModel;
-class DocumentView;
 class QPrinter;
 class QWidget;
+
+namespace klonra {
+
+class DocumentModel;
+class DocumentView;
 struct KlonraContext;
 
 // Klonra's document: the working image with the model's initial image and the image last
@@ -95,3 +98,5 @@ private:
     std::string fileName_;
     bool modified_ = false;
 };
+
+} // namespace klonra

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <optional>
 
+namespace klonra {
+
 namespace {
 
 constexpr std::int32_t kMaxCoordinate = 32767;
@@ -147,3 +149,5 @@ bool indEnviron::TrySave(platform::RegistryStore& registry)
         open(kWindowPosition) && write("Left", Left) && write("Top", Top) && write("Width", Width) &&
         write("Height", Height) && write("SplitterV", SplitterV) && open(kSetup) && write("ModelType", ModelType);
 }
+
+} // namespace klonra

@@ -9,6 +9,8 @@ namespace platform {
 class RegistryStore;
 }
 
+namespace klonra {
+
 // The settings of Klonra and its single-instance lock. One object lives for the whole run:
 // it takes the lock, loads the user's settings when this is the only instance, hands them out
 // through its public fields, and writes them back when it is destroyed.
@@ -75,3 +77,5 @@ private:
     platform::SingleInstance mutex_;
     const bool sole_;
 };
+
+} // namespace klonra

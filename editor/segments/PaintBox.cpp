@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace klonra {
+
 void PaintBox::paintEvent(QPaintEvent*)
 {
     if (!OnPaint)
@@ -17,3 +19,5 @@ void PaintBox::mousePressEvent(QMouseEvent* event)
         OnMouseDown(event->button(), event->position().toPoint());
     event->accept();
 }
+
+} // namespace klonra

@@ -5,6 +5,8 @@
 
 class QPainter;
 
+namespace klonra {
+
 // A plain surface that its window paints and takes clicks on.
 class PaintBox final : public QWidget {
 public:
@@ -17,3 +19,5 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 };
+
+} // namespace klonra

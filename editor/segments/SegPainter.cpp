@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace klonra {
+
 namespace {
 
 // How the characters fill a rectangle: the scale of the segment character, the advance from
@@ -150,3 +152,5 @@ void SegPainter::DrawInCell(platform::PaintCanvas& canvas, const QRect& rect, co
     }
     DrawClipped(canvas, area, area.intersected(rect), segchar, bytes, length, columns, 1, userGlyphs);
 }
+
+} // namespace klonra

@@ -3,11 +3,15 @@
 #include <span>
 
 class QRect;
-class Segchar;
-class cmcCellObj;
+
 namespace platform {
 class PaintCanvas;
 }
+
+namespace klonra {
+
+class Segchar;
+class cmcCellObj;
 
 // Draws display texts as the radio shows them: each character as the lit segments of its
 // glyph (segtext::GlyphOf), in the canvas's text colour, scaled to fit the columns and rows of
@@ -30,3 +34,5 @@ public:
                            const Segchar& segchar, std::span<const std::uint8_t> bytes, int length, int columns,
                            const std::uint8_t* userGlyphs);
 };
+
+} // namespace klonra

@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cstdio>
 
+namespace klonra {
+
 namespace segtext {
 
 namespace {
@@ -132,3 +134,5 @@ std::uint16_t ParseGlyphNumber(std::string_view text)
 }
 
 } // namespace segtext
+
+} // namespace klonra

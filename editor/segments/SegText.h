@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace klonra {
+
 // The texts of the radio's display, one byte per character:
 //   32..126   plain characters, drawn with the built-in glyphs;
 //   16..31    user characters, drawn with the glyphs of the image's user glyph table;
@@ -77,3 +79,5 @@ std::vector<std::uint8_t> FieldText(std::span<const std::uint8_t> field, bool ze
 std::uint16_t ParseGlyphNumber(std::string_view text);
 
 } // namespace segtext
+
+} // namespace klonra

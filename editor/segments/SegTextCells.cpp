@@ -9,6 +9,8 @@
 #include <span>
 #include <vector>
 
+namespace klonra {
+
 namespace {
 
 constexpr int kTextColumns = 12;
@@ -65,3 +67,5 @@ bool SegTextCells::UserCharacter(ValueEditorHost& host, cmcCellCapsule& capsule,
     }
     return false;
 }
+
+} // namespace klonra

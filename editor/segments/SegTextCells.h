@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace klonra {
+
 class ValueEditorHost;
 class cmcCellCapsule;
 
@@ -25,3 +27,5 @@ public:
     //   Enter: the segment character editor opens on the glyph.
     static bool UserCharacter(ValueEditorHost& host, cmcCellCapsule& capsule, std::uint8_t* glyph, bool& handled);
 };
+
+} // namespace klonra

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string_view>
 
+namespace klonra {
+
 namespace {
 
 std::string_view Trim(std::string_view text)
@@ -171,3 +173,5 @@ bool Segchar::ToggleAt(int x, int y)
     }
     return false;
 }
+
+} // namespace klonra

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace klonra {
+
 class cmcGTex;
 
 // The radio's display character: its segments, read from the text-table entry
@@ -64,3 +66,5 @@ private:
     int minY_ = 999999999;
     int maxY_ = -999999999;
 };
+
+} // namespace klonra

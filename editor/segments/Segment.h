@@ -3,6 +3,8 @@
 
 #include <vector>
 
+namespace klonra {
+
 // One segment of the display character: the triangles it is filled with, the line of the
 // text-table entry it was read from, whether it is lit, and whether the character editor
 // offers it (a decoration is drawn in texts but not edited).
@@ -16,3 +18,5 @@ public:
     bool lit = false;
     bool editable = false;
 };
+
+} // namespace klonra

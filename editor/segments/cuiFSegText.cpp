@@ -31,6 +31,8 @@
 #include <cmath>
 #include <string>
 
+namespace klonra {
+
 namespace {
 
 constexpr int kBorder = 5;
@@ -305,3 +307,5 @@ CellAnswer cuiFSegText::SheetBehaviour(void* data, cmcCellCapsule& capsule, int 
     }
     return CellAnswer::kDone;
 }
+
+} // namespace klonra

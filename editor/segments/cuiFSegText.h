@@ -13,6 +13,9 @@
 class QFrame;
 class QPlainTextEdit;
 class QPushButton;
+
+namespace klonra {
+
 class PaintBox;
 class Segchar;
 struct KlonraContext;
@@ -73,3 +76,5 @@ private:
     QPushButton* cancel_ = nullptr;
     std::vector<std::uint8_t> buffer_;
 };
+
+} // namespace klonra

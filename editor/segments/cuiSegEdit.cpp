@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <string>
 
+namespace klonra {
+
 namespace {
 
 constexpr int kBorder = 5;
@@ -135,3 +137,5 @@ void cuiSegEdit::Click(Qt::MouseButton button, QPoint at)
     if (segchar_.ToggleAt(x, y))
         box_->update();
 }
+
+} // namespace klonra

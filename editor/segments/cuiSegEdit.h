@@ -12,6 +12,9 @@
 
 class QPushButton;
 class QWidget;
+
+namespace klonra {
+
 class PaintBox;
 class cmcGTex;
 
@@ -58,3 +61,5 @@ private:
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
 };
+
+} // namespace klonra

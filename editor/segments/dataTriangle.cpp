@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace klonra {
+
 double dataTriangle::PointLineDistance(const QPoint& a, const QPoint& b, const QPoint& p)
 {
     const std::int64_t dx = std::int64_t{a.x()} - b.x();
@@ -24,3 +26,5 @@ bool dataTriangle::PointInTriangle(const QPoint& a, const QPoint& b, const QPoin
 {
     return TriangleArea(a, b, c) + 0.01 >= TriangleArea(p, b, c) + TriangleArea(a, p, c) + TriangleArea(a, b, p);
 }
+
+} // namespace klonra

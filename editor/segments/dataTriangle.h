@@ -3,6 +3,8 @@
 
 #include <array>
 
+namespace klonra {
+
 // One triangle of a display segment, in the glyph's own coordinates, with its number within
 // the segment. The plane geometry of the segment character lives here too.
 class dataTriangle {
@@ -25,3 +27,5 @@ public:
     std::array<QPoint, 3> points;
     int number = 0;
 };
+
+} // namespace klonra

@@ -2,6 +2,8 @@
 
 #include "core/cmcGTex.h"
 
+namespace klonra {
+
 namespace {
 
 struct BodyLine {
@@ -59,3 +61,5 @@ std::vector<BodyNode> BuildBodyTree(const std::vector<std::string>& lines)
         AddLevel(split, 0, top);
     return top;
 }
+
+} // namespace klonra

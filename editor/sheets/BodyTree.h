@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+namespace klonra {
+
 class cmcGTex;
 
 // The body of a menu or tree entry ("<name>_Body"): one item per line up to the first line
@@ -19,3 +21,5 @@ std::vector<std::string> ReadBodyLines(cmcGTex& table, const std::string& entry,
 
 // The items of the lines by the level rule.
 std::vector<BodyNode> BuildBodyTree(const std::vector<std::string>& lines);
+
+} // namespace klonra

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace klonra {
+
 namespace {
 
 constexpr int kBankNameAt = 640;
@@ -159,3 +161,5 @@ bool ChBankLayout::RemoveRow()
     --channelCount_;
     return true;
 }
+
+} // namespace klonra

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace klonra {
+
 class cmcWorkspace;
 
 // The layout of the memory channels of one bank ("Bank n" as the argument, n = 0..7): the
@@ -60,3 +62,5 @@ private:
     int firstChannel_ = 0;
     int emptyRow_ = -1; // the row entry the bank loop keeps out of multi-selection
 };
+
+} // namespace klonra

@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+namespace klonra {
+
 namespace {
 
 constexpr int kSaccByte = 11;
@@ -43,3 +45,5 @@ void CommonLayout::ListDirective(const std::string& directive)
     }
     SheetLayout::ListDirective(directive);
 }
+
+} // namespace klonra

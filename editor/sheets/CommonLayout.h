@@ -1,6 +1,8 @@
 #pragma once
 #include "editor/sheets/SheetLayout.h"
 
+namespace klonra {
+
 class cmcWorkspace;
 
 // A layout that may leave out groups of lines by the model: a directive "(Only_Pmr n)",
@@ -16,3 +18,5 @@ public:
 private:
     cmcWorkspace& workspace_;
 };
+
+} // namespace klonra

@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QWidget>
 
+namespace klonra {
+
 namespace {
 
 PopupRect WorkAreaNear(const QWidget* widget)
@@ -39,3 +41,5 @@ QRect PopupAtCell::Place(int width, int height) const
     const PopupRect placed = PlacePopup(cell_, width, height, workArea_);
     return {placed.left, placed.top, placed.width, placed.height};
 }
+
+} // namespace klonra

@@ -4,6 +4,9 @@
 #include <QRect>
 
 class QWidget;
+
+namespace klonra {
+
 class cmcCellCapsule;
 
 // Where a pop-up window opens at the cell that opened it: the cell's rectangle on the screen
@@ -24,3 +27,5 @@ private:
     PopupRect cell_;
     PopupRect workArea_;
 };
+
+} // namespace klonra

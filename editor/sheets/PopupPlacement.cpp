@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace klonra {
+
 PopupRect PlacePopup(const PopupRect& cell, int width, int height, const PopupRect& workArea)
 {
     PopupRect popup{cell.left + 8, cell.Bottom(), width, height};
@@ -26,3 +28,5 @@ PopupRect PlacePopup(const PopupRect& cell, int width, int height, const PopupRe
     popup.top = std::max(popup.top, workArea.top);
     return popup;
 }
+
+} // namespace klonra

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/Control.h"
 
+namespace klonra {
+
 // Rectangles in screen pixels.
 using PopupRect = platform::Rect;
 
@@ -10,3 +12,5 @@ using PopupRect = platform::Rect;
 // cell from below and fits left of it, to end at the cell's left. A pop-up never starts
 // left of or above the work area.
 PopupRect PlacePopup(const PopupRect& cell, int width, int height, const PopupRect& workArea);
+
+} // namespace klonra

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace klonra {
+
 void SheetCursor::SetMouseHeld(bool held)
 {
     state_ = static_cast<std::uint8_t>(held ? state_ | kMouseHeld : state_ & ~kMouseHeld);
@@ -246,3 +248,5 @@ void SheetCursor::OwnerOfT(int& col, int& row) const
     if (c >= 0 && layout_.IsSelectable(c, row))
         col = c;
 }
+
+} // namespace klonra

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace klonra {
+
 class SheetLayout;
 
 // Where the cursor of a sheet goes and what is selected around it, on a laid-out sheet: the
@@ -77,3 +79,5 @@ private:
     int anchorRow_ = -1;
     std::uint8_t state_ = kLineMarksClear;
 };
+
+} // namespace klonra

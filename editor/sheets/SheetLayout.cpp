@@ -11,6 +11,8 @@
 #include <charconv>
 #include <string_view>
 
+namespace klonra {
+
 namespace {
 
 // The text of every "(...)" group of a line. Only single-byte characters are syntax: a lead
@@ -423,3 +425,5 @@ void SheetLayout::SetRowCount(int rows)
     rowHeights_.resize(static_cast<std::size_t>(rows), height);
     rowCount_ = rows;
 }
+
+} // namespace klonra

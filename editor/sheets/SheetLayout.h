@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
-class cmcGTex;
 namespace platform {
 class Canvas;
 }
+
+namespace klonra {
+
+class cmcGTex;
 
 // The layout of one sheet, read from three text-table entries named after it
 // ("<layout>_Style", "<layout>_BasicCell", "<layout>_Cells"): the style line, the row plan,
@@ -195,3 +198,5 @@ private:
     std::vector<int> colWidths_;
     std::vector<int> rowHeights_;
 };
+
+} // namespace klonra

@@ -1,5 +1,7 @@
 #include "editor/sheets/SheetName.h"
 
+namespace klonra {
+
 SheetName ParseSheetName(const std::string& text)
 {
     SheetName parsed;
@@ -17,3 +19,5 @@ SheetName ParseSheetName(const std::string& text)
     }
     return parsed;
 }
+
+} // namespace klonra

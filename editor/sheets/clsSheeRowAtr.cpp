@@ -1,5 +1,7 @@
 #include "editor/sheets/clsSheeRowAtr.h"
 
+namespace klonra {
+
 clsSheeRowAtr::Entry& clsSheeRowAtr::Grow(int n)
 {
     if (n >= Capacity())
@@ -28,3 +30,5 @@ clsSheeRowAtr::Entry clsSheeRowAtr::Get(int n) const
         return {};
     return entries_[static_cast<std::size_t>(n)];
 }
+
+} // namespace klonra

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace klonra {
+
 // The row table of a sheet: for every grid row, the line of the layout's "_Cells" entry that
 // the row shows and the row's flags. Writing past the end grows the table by half again.
 class clsSheeRowAtr {
@@ -29,3 +31,5 @@ private:
 
     std::vector<Entry> entries_;
 };
+
+} // namespace klonra

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace klonra {
+
 // One slot of a sheet's cell table: the cell it owns and the slot's selection flags. A new
 // slot holds a fresh cell and is multi-selectable.
 class clsSheetCellId {
@@ -23,3 +25,5 @@ public:
     std::unique_ptr<cmcCellObj> cell;
     std::uint8_t flags = kMultiSelectable;
 };
+
+} // namespace klonra

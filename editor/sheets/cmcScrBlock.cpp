@@ -2,6 +2,8 @@
 
 #include "core/TextRoutines.h"
 
+namespace klonra {
+
 cmcScrBlock::cmcScrBlock(std::string_view text)
 {
     text = SkipBlanks(text);
@@ -26,3 +28,5 @@ std::string cmcScrBlock::Item(int i) const
 {
     return i >= 0 && i < ItemCount() ? items_[static_cast<std::size_t>(i)] : std::string();
 }
+
+} // namespace klonra

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+namespace klonra {
+
 // A sheet's argument text split into a name and items: "Bank 3" is the name "Bank" with the
 // item "3". The name is the first blank-separated word (leading blanks skipped); the rest
 // behind that blank, trimmed, holds the items, separated by commas and each trimmed.
@@ -19,3 +21,5 @@ private:
     std::string name_;
     std::vector<std::string> items_;
 };
+
+} // namespace klonra

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+namespace klonra {
+
 namespace {
 
 // Whether a window belongs to the pop-up: the pop-up itself, its menus, and windows it owns.
@@ -154,3 +156,5 @@ void cuiCellPopup::OnEvent(void* data, const cmcEvent& event)
         self->Release(); // also when cancelled or applied before
     }
 }
+
+} // namespace klonra

@@ -10,12 +10,16 @@
 
 class QWidget;
 class QWindow;
-class cmcEvMan;
-class cuiSheet;
-struct cmcEvent;
+
 namespace platform {
 class WindowActivation;
 }
+
+namespace klonra {
+
+class cmcEvMan;
+class cuiSheet;
+struct cmcEvent;
 
 // What the pop-up windows opened at a cell share: the opening cell kept beyond the run that
 // opened it, the hand-back of the picked value to that cell through the behaviour it was
@@ -99,3 +103,5 @@ private:
     bool applied_ = false;
     bool released_ = false;
 };
+
+} // namespace klonra

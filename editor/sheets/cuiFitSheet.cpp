@@ -2,6 +2,8 @@
 
 #include "core/CellIdNames.h"
 
+namespace klonra {
+
 void cuiFitSheet::OnCellsLaidOut()
 {
     if (!HasBehaviour())
@@ -24,3 +26,5 @@ void cuiFitSheet::OnCellsLaidOut()
         }
     }
 }
+
+} // namespace klonra

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+namespace klonra {
+
 cuiFlector::cuiFlector(const cmcCellCapsule& capsule, int initialCellId, int initialIndex, KlonraContext& context,
                        const std::string& sheetName)
     : cuiCellPopup(capsule, &indActiveCell::cellBehaviour, &context)
@@ -74,3 +76,5 @@ bool cuiFlector::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+} // namespace klonra

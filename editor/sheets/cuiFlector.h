@@ -4,6 +4,9 @@
 #include <string>
 
 class QWidget;
+
+namespace klonra {
+
 class cmcCellCapsule;
 class cuiSheet;
 struct KlonraContext;
@@ -33,3 +36,5 @@ protected:
 private:
     cuiSheet* sheet_ = nullptr;
 };
+
+} // namespace klonra

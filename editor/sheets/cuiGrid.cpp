@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <memory>
 
+namespace klonra {
+
 namespace {
 
 // The timed scroll's step while the mouse drags beyond an edge.
@@ -721,3 +723,5 @@ void cuiGrid::focusOutEvent(QFocusEvent* event)
     QAbstractScrollArea::focusOutEvent(event);
     viewport()->update(CellRect(col_, row_));
 }
+
+} // namespace klonra

@@ -14,6 +14,8 @@ class Timer;
 class TimerFactory;
 } // namespace platform
 
+namespace klonra {
+
 // The grid on which every sheet is shown: columns and rows of individual widths and heights,
 // fixed columns and rows that never scroll, a current cell, and scrolling by whole columns and
 // rows. It draws nothing of its own beyond its background (and its lines when they are on):
@@ -215,3 +217,5 @@ private:
     std::unique_ptr<platform::Timer> edgeTimer_;
     std::function<void(int, int)> invalidateObserver_;
 };
+
+} // namespace klonra

@@ -15,6 +15,8 @@
 #include <QScreen>
 #include <QWindow>
 
+namespace klonra {
+
 namespace {
 
 constexpr int kPanelBorder = 8;
@@ -102,3 +104,5 @@ cuiInformation::~cuiInformation()
     cuiSheet::Dispose(sheet_);
     delete form_.data();
 }
+
+} // namespace klonra

@@ -9,11 +9,15 @@ class QDialog;
 class QFrame;
 class QPushButton;
 class QWidget;
-class cuiSheet;
-struct KlonraContext;
+
 namespace platform {
 class ImageList;
 }
+
+namespace klonra {
+
+class cuiSheet;
+struct KlonraContext;
 
 // A small dialog with one sheet and an OK button (the radio's clone information). Its owner
 // takes no input while it is open and gets the focus back when it closes, on every path. It
@@ -35,3 +39,5 @@ private:
     QPointer<QPushButton> button_;
     cuiSheet* sheet_ = nullptr;
 };
+
+} // namespace klonra

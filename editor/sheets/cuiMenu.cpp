@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <set>
 
+namespace klonra {
+
 namespace {
 
 constexpr const char* kHostProperty = "klonraMenuHost";
@@ -299,3 +301,5 @@ void cuiMenu::OnEvent(void* data, const cmcEvent& event)
         break;
     }
 }
+
+} // namespace klonra

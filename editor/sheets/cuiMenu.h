@@ -15,6 +15,9 @@
 class QAction;
 class QMenu;
 class QWidget;
+
+namespace klonra {
+
 struct BodyNode;
 struct KlonraContext;
 
@@ -79,3 +82,5 @@ private:
     std::optional<cmcCellObj> contextCell_;
     cmcCellCapsule contextCapsule_;
 };
+
+} // namespace klonra

@@ -34,6 +34,8 @@
 #include <cstdlib>
 #include <limits>
 
+namespace klonra {
+
 namespace {
 
 constexpr int kEditMenuCellId = CL_Menu_Edit_Top; // the main menu's item that mirrors the pop-up menu
@@ -1423,3 +1425,5 @@ void cuiSheet::OnEvent(void* data, const cmcEvent& event)
     }
     sheet->RedrawRelated(cell, mask);
 }
+
+} // namespace klonra

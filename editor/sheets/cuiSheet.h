@@ -27,14 +27,18 @@ class QPaintDevice;
 class QPlainTextEdit;
 class QVBoxLayout;
 class QWidget;
-class cmcGTex;
-class cuiGrid;
-class cuiMenu;
-struct KlonraContext;
+
 namespace platform {
 class ImageList;
 class PaintCanvas;
 } // namespace platform
+
+namespace klonra {
+
+class cmcGTex;
+class cuiGrid;
+class cuiMenu;
+struct KlonraContext;
 
 // One spreadsheet-like page of Klonra: a grid of cells laid out from the text table (the
 // SheetLayout, whose comment tells the layout language), each cell painted and run by asking a
@@ -304,3 +308,5 @@ private:
     int busy_ = 0;
     bool disposed_ = false;
 };
+
+} // namespace klonra

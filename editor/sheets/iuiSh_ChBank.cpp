@@ -9,6 +9,8 @@
 
 #include <QLabel>
 
+namespace klonra {
+
 iuiSh_ChBank::iuiSh_ChBank(QWidget* parent, const cmcCellCapsule* opener, int initialCellId, int initialIndex,
                            KlonraContext& context, std::string layoutName,
                            std::shared_ptr<const platform::ImageList> images)
@@ -101,3 +103,5 @@ void iuiSh_ChBank::OnEvent(void* data, const cmcEvent& event)
         break;
     }
 }
+
+} // namespace klonra

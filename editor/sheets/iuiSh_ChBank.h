@@ -2,6 +2,8 @@
 #include "editor/sheets/ChBankLayout.h"
 #include "editor/sheets/cuiSheet.h"
 
+namespace klonra {
+
 // The sheet of the memory channels of one bank, laid out by ChBankLayout (which tells the
 // rows). The bus adds rows as channels are inserted (EvAddBankRow) and takes them away
 // (EvRemoveBankRow). The sheet answers which bank is current (EvAskCurrentBank) and shows the
@@ -38,3 +40,5 @@ private:
 
     ChBankLayout& bank_; // the sheet's layout
 };
+
+} // namespace klonra

@@ -3,6 +3,8 @@
 #include "editor/document/KlonraContext.h"
 #include "editor/sheets/CommonLayout.h"
 
+namespace klonra {
+
 iuiSh_Common::iuiSh_Common(QWidget* parent, const cmcCellCapsule* opener, int initialCellId, int initialIndex,
                            KlonraContext& context, std::string layoutName,
                            std::shared_ptr<const platform::ImageList> images)
@@ -11,3 +13,5 @@ iuiSh_Common::iuiSh_Common(QWidget* parent, const cmcCellCapsule* opener, int in
                std::move(images))
 {
 }
+
+} // namespace klonra

@@ -1,6 +1,8 @@
 #pragma once
 #include "editor/sheets/cuiSheet.h"
 
+namespace klonra {
+
 // The common-settings sheet: laid out by CommonLayout, which leaves out groups of lines by the
 // model type and an image bit.
 class iuiSh_Common : public cuiSheet {
@@ -8,3 +10,5 @@ public:
     iuiSh_Common(QWidget* parent, const cmcCellCapsule* opener, int initialCellId, int initialIndex,
                  KlonraContext& context, std::string layoutName, std::shared_ptr<const platform::ImageList> images);
 };
+
+} // namespace klonra

@@ -11,6 +11,8 @@
 
 #include <string>
 
+namespace klonra {
+
 namespace {
 
 constexpr std::string_view kItemList = "GI_Sheet_Sel_RxC_AbcSel";
@@ -64,3 +66,5 @@ EditResult AbcCodeEditor::Edit(ValueEditorHost& host, cmcCellCapsule& capsule, i
                          IsCode(value) ? std::to_string(value) : host.LayoutCache().ValueText(kItemList, Flex0, value));
     return result;
 }
+
+} // namespace klonra

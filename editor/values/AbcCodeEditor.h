@@ -1,6 +1,8 @@
 #pragma once
 #include "editor/values/EditResult.h"
 
+namespace klonra {
+
 class cmcCellCapsule;
 class ValueEditorHost;
 
@@ -14,3 +16,5 @@ public:
     // the in-place editor, Enter the item list. A code shows as its number.
     static EditResult Edit(ValueEditorHost& host, cmcCellCapsule& capsule, int& value);
 };
+
+} // namespace klonra

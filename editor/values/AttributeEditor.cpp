@@ -10,6 +10,8 @@
 
 #include <string>
 
+namespace klonra {
+
 namespace {
 
 constexpr std::string_view kList = "GI_Sheet_Sel_Mch_Atr";
@@ -58,3 +60,5 @@ EditResult AttributeEditor::Edit(ValueEditorHost& host, cmcCellCapsule& capsule,
     EditorProtocol::Show(capsule, text);
     return result;
 }
+
+} // namespace klonra

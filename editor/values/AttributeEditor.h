@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace klonra {
+
 class cmcCellCapsule;
 class ValueEditorHost;
 
@@ -14,3 +16,5 @@ class AttributeEditor {
 public:
     static EditResult Edit(ValueEditorHost& host, cmcCellCapsule& capsule, std::uint8_t& attributes);
 };
+
+} // namespace klonra

@@ -2,6 +2,8 @@
 
 #include "editor/values/ListEditor.h"
 
+namespace klonra {
+
 EditResult BitEditor::Edit(ValueEditorHost& host, cmcCellCapsule& capsule, std::span<std::uint8_t> bytes, int bitNumber)
 {
     if (bitNumber < 0 || static_cast<std::size_t>(bitNumber / 8) >= bytes.size())
@@ -14,3 +16,5 @@ EditResult BitEditor::Edit(ValueEditorHost& host, cmcCellCapsule& capsule, std::
         byte = static_cast<std::uint8_t>((bit & 1) != 0 ? byte | mask : byte & ~mask);
     return result;
 }
+
+} // namespace klonra

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+namespace klonra {
+
 class cmcCellCapsule;
 class ValueEditorHost;
 
@@ -14,3 +16,5 @@ public:
     static EditResult Edit(ValueEditorHost& host, cmcCellCapsule& capsule, std::span<std::uint8_t> bytes,
                            int bitNumber);
 };
+
+} // namespace klonra

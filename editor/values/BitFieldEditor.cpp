@@ -5,6 +5,8 @@
 #include "editor/values/ValueEditorHost.h"
 #include "editor/values/ValueHelpers.h"
 
+namespace klonra {
+
 namespace {
 
 constexpr int kPatternTopBit = 25;
@@ -99,3 +101,5 @@ EditResult BitFieldEditor::Edit(ValueEditorHost& host, cmcCellCapsule& capsule, 
     EditorProtocol::Show(capsule, text, 0, 1);
     return result;
 }
+
+} // namespace klonra

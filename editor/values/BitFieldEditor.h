@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace klonra {
+
 class cmcCellCapsule;
 class ValueEditorHost;
 
@@ -26,3 +28,5 @@ public:
     static int Pattern(int value, int first, int last);
     static int FromPattern(int value, int pattern, int first, int last);
 };
+
+} // namespace klonra

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <string>
 
+namespace klonra {
+
 namespace {
 
 constexpr char kDtmfChars[] = "0123456789ABCD*#";
@@ -51,3 +53,5 @@ EditResult DtmfDigitsEditor::Edit(cmcCellCapsule& capsule, std::span<std::uint8_
         EditorProtocol::OpenEditorWithKey(capsule, result, key);
     return result;
 }
+
+} // namespace klonra

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+namespace klonra {
+
 class cmcCellCapsule;
 
 // A DTMF digit string: nibbles packed two to a byte, high nibble first, with a digit count;
@@ -15,3 +17,5 @@ public:
     // Space and Backspace act as Enter; Enter, a hex digit, '*' or '#' opens the in-place editor.
     static EditResult Edit(cmcCellCapsule& capsule, std::span<std::uint8_t> digits, std::uint8_t& count, int maxDigits);
 };
+
+} // namespace klonra

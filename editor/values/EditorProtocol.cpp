@@ -4,6 +4,8 @@
 #include "core/cmcCellCapsule.h"
 #include "core/cmcCellObj.h"
 
+namespace klonra {
+
 const cmcCellObj* EditorProtocol::PopupChoice(const cmcCellCapsule& capsule)
 {
     if (capsule.inputKind != InputKind::kPicked || capsule.context == nullptr)
@@ -83,3 +85,5 @@ std::string EditorProtocol::UpperCased(std::string text)
             c = static_cast<char>(c - 'a' + 'A');
     return text;
 }
+
+} // namespace klonra

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace klonra {
+
 class cmcCellCapsule;
 class cmcCellObj;
 
@@ -51,3 +53,5 @@ public:
     static std::string Trimmed(std::string text);
     static std::string UpperCased(std::string text);
 };
+
+} // namespace klonra

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace klonra {
+
 namespace {
 
 constexpr int kMaxDigits = 7;
@@ -65,3 +67,5 @@ EditResult FiveToneEditor::Edit(cmcCellCapsule& capsule, std::span<std::uint8_t,
         EditorProtocol::OpenEditorWithKey(capsule, result, key);
     return result;
 }
+
+} // namespace klonra

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+namespace klonra {
+
 class cmcCellCapsule;
 
 // A 5-tone code of up to 7 digits: 8 nibbles in 4 bytes, high nibble first, ended by the
@@ -20,3 +22,5 @@ public:
     static EditResult Edit(cmcCellCapsule& capsule, std::span<std::uint8_t, 4> code, std::uint8_t* marks,
                            int repeatDigit);
 };
+
+} // namespace klonra

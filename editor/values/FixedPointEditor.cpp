@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace klonra {
+
 namespace {
 
 long long PowerOfTen(int n)
@@ -81,3 +83,5 @@ EditResult FixedPointEditor::Edit(cmcCellCapsule& capsule, int& value, const For
     }
     return result;
 }
+
+} // namespace klonra

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace klonra {
+
 class cmcCellCapsule;
 
 // A decimal number stored as a whole number of units of 10^-kept (600 with one kept decimal
@@ -27,3 +29,5 @@ public:
     // "%3d" of the whole part (with its sign also between -1 and 0), a point, the decimals.
     static std::string Text(int value, int keptDecimals, int shownDecimals);
 };
+
+} // namespace klonra

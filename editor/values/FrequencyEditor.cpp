@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace klonra {
+
 namespace {
 
 constexpr int kRasterStep = 625;
@@ -97,3 +99,5 @@ EditResult FrequencyEditor::Edit(cmcCellCapsule& capsule, datCh& channel, bool t
     }
     return result;
 }
+
+} // namespace klonra

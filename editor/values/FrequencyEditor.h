@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace klonra {
+
 class cmcCellCapsule;
 class datCh;
 
@@ -30,3 +32,5 @@ public:
     // MHz with six decimals.
     static std::string Text(int hertz);
 };
+
+} // namespace klonra

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace klonra {
+
 namespace {
 
 int DigitOf(int c, bool fAllowed)
@@ -37,3 +39,5 @@ EditResult HexDigitEditor::Edit(cmcCellCapsule& capsule, std::uint8_t& value, bo
         EditorProtocol::OpenEditorWithKey(capsule, result, key);
     return result;
 }
+
+} // namespace klonra

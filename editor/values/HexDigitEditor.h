@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace klonra {
+
 class cmcCellCapsule;
 
 // One hexadecimal digit 0..15 (or 0..14 when F is not allowed).
@@ -13,3 +15,5 @@ public:
     // Backspace act as Enter; Enter or a digit opens the in-place editor.
     static EditResult Edit(cmcCellCapsule& capsule, std::uint8_t& value, bool fAllowed);
 };
+
+} // namespace klonra

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <string>
 
+namespace klonra {
+
 EditResult HexStringEditor::Edit(cmcCellCapsule& capsule, std::span<std::uint8_t> bytes, int digitCount,
                                  bool lettersAllowed)
 {
@@ -35,3 +37,5 @@ EditResult HexStringEditor::Edit(cmcCellCapsule& capsule, std::span<std::uint8_t
         EditorProtocol::OpenEditorWithKey(capsule, result, key);
     return result;
 }
+
+} // namespace klonra

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+namespace klonra {
+
 class cmcCellCapsule;
 
 // A string of n hexadecimal digits held as nibbles, two to a byte, high nibble first (a user
@@ -14,3 +16,5 @@ public:
     // and cut to n. Space and Backspace act as Enter; Enter or a digit opens the in-place editor.
     static EditResult Edit(cmcCellCapsule& capsule, std::span<std::uint8_t> bytes, int digitCount, bool lettersAllowed);
 };
+
+} // namespace klonra

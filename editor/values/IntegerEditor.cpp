@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace klonra {
+
 EditResult IntegerEditor::Edit(cmcCellCapsule& capsule, int& value, int low, int high, bool noWrap)
 {
     EditResult result;
@@ -48,3 +50,5 @@ EditResult IntegerEditor::EditByte(cmcCellCapsule& capsule, std::uint8_t& value,
     value = static_cast<std::uint8_t>(wide);
     return result;
 }
+
+} // namespace klonra

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace klonra {
+
 class cmcCellCapsule;
 
 // A whole number within low..high, typed or stepped by one.
@@ -15,3 +17,5 @@ public:
     static EditResult Edit(cmcCellCapsule& capsule, int& value, int low, int high, bool noWrap = false);
     static EditResult EditByte(cmcCellCapsule& capsule, std::uint8_t& value, int low, int high, bool noWrap = false);
 };
+
+} // namespace klonra

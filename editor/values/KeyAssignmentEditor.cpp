@@ -10,6 +10,8 @@
 
 #include <string>
 
+namespace klonra {
+
 namespace {
 
 constexpr std::string_view kOptionList = "GI_Sheet_Sel_KDisp_KeyOpt_HL";
@@ -55,3 +57,5 @@ EditResult KeyAssignmentEditor::Edit(ValueEditorHost& host, cmcCellCapsule& caps
     EditorProtocol::Show(capsule, text);
     return result;
 }
+
+} // namespace klonra

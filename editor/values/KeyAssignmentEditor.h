@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace klonra {
+
 class cmcCellCapsule;
 class ValueEditorHost;
 
@@ -24,3 +26,5 @@ public:
     // The option bit of the function (5..7), or -1 when it has no option.
     static int OptionBit(int function);
 };
+
+} // namespace klonra

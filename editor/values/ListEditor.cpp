@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace klonra {
+
 namespace {
 
 const cmcValueList& LoadedList(ValueEditorHost& host, std::string_view listName, int listCellId)
@@ -114,3 +116,5 @@ EditResult ListEditor::EditTyped(ValueEditorHost& host, cmcCellCapsule& capsule,
     }
     return Edit(host, capsule, value, listName, listCellId);
 }
+
+} // namespace klonra

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+namespace klonra {
+
 class cmcCellCapsule;
 class ValueEditorHost;
 
@@ -34,3 +36,5 @@ public:
     // itself when the list is empty.
     static int Step(ValueEditorHost& host, std::string_view listName, int listCellId, int value, int step);
 };
+
+} // namespace klonra

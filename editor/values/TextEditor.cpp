@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace klonra {
+
 EditResult TextEditor::Edit(cmcCellCapsule& capsule, std::span<std::uint8_t> field)
 {
     EditResult result;
@@ -28,3 +30,5 @@ EditResult TextEditor::Edit(cmcCellCapsule& capsule, std::span<std::uint8_t> fie
         EditorProtocol::OpenEditorWithKey(capsule, result, key);
     return result;
 }
+
+} // namespace klonra

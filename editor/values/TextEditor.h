@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+namespace klonra {
+
 class cmcCellCapsule;
 
 // A fixed-length text field of single-byte characters.
@@ -15,3 +17,5 @@ public:
     // character 32..126 opens the in-place editor.
     static EditResult Edit(cmcCellCapsule& capsule, std::span<std::uint8_t> field);
 };
+
+} // namespace klonra

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace klonra {
+
 std::string TimerEditor::Text(int value, int divisor, int zerosToCut)
 {
     const int d = std::max(1, divisor);
@@ -70,3 +72,5 @@ EditResult TimerEditor::EditByte(cmcGTex& texts, cmcCellCapsule& capsule, std::u
     value = static_cast<std::uint8_t>(wide);
     return result;
 }
+
+} // namespace klonra

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace klonra {
+
 class cmcCellCapsule;
 class cmcGTex;
 
@@ -24,3 +26,5 @@ public:
 
     static std::string Text(int value, int divisor, int zerosToCut);
 };
+
+} // namespace klonra

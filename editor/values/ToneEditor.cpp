@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <vector>
 
+namespace klonra {
+
 namespace {
 
 constexpr std::string_view kToneList = "GI_Sheet_Sel_Mch_CTone";
@@ -174,3 +176,5 @@ EditResult ToneEditor::Edit(ValueEditorHost& host, cmcCellCapsule& capsule, datC
     }
     return result;
 }
+
+} // namespace klonra

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace klonra {
+
 class cmcCellCapsule;
 class ValueEditorHost;
 
@@ -32,3 +34,5 @@ public:
 private:
     static EditResult EditOne(ValueEditorHost& host, cmcCellCapsule& capsule, datCh::Tone& tone);
 };
+
+} // namespace klonra

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+namespace klonra {
+
 namespace {
 
 constexpr int kLowest = 10;
@@ -68,3 +70,5 @@ EditResult ToneLengthEditor::Edit(cmcCellCapsule& capsule, std::uint8_t& value)
     }
     return result;
 }
+
+} // namespace klonra

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace klonra {
+
 class cmcCellCapsule;
 
 // A tone length held in a byte of 10.9375 ms steps and edited in thousandths of a second
@@ -17,3 +19,5 @@ public:
     static int Milliseconds(std::uint8_t value);
     static std::uint8_t ByteOf(int milliseconds);
 };
+
+} // namespace klonra

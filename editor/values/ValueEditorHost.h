@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace klonra {
+
 class Segchar;
 class cmcCellCapsule;
 class cmcFCache;
@@ -48,3 +50,5 @@ public:
     // Posts an event without arguments on the event bus.
     virtual void PostEvent(int type) = 0;
 };
+
+} // namespace klonra

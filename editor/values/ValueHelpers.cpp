@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cmath>
 
+namespace klonra {
+
 std::string KeepChars(std::string_view text, std::string_view set)
 {
     std::string kept;
@@ -63,3 +65,5 @@ int CountValidChannels(cmcWorkspace& workspace, int first, int last)
     }
     return valid;
 }
+
+} // namespace klonra

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace klonra {
+
 class cmcGTex;
 class cmcWorkspace;
 
@@ -33,3 +35,5 @@ platform::MessageBoxAnswer ConfirmBox(platform::MessageBoxService& boxes, cmcGTe
 // The valid memory-channel records of the model's kind among channels first..last of the
 // workspace's working image; -1 unless both lie within 0..127.
 int CountValidChannels(cmcWorkspace& workspace, int first, int last);
+
+} // namespace klonra

@@ -19,6 +19,8 @@
 #include <cctype>
 #include <charconv>
 
+namespace klonra {
+
 namespace {
 
 constexpr int kBorder = 5; // around the sheet and around the buttons
@@ -264,3 +266,5 @@ bool cuiFBitsR::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+} // namespace klonra

@@ -14,6 +14,9 @@
 #include <vector>
 
 class QRect;
+
+namespace klonra {
+
 class cmcGTex;
 struct KlonraContext;
 
@@ -80,3 +83,5 @@ private:
     QPointer<QPushButton> cancel_;
     cuiSheet* sheet_ = nullptr;
 };
+
+} // namespace klonra

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace klonra;
+
 namespace {
 
 class BankTableTest : public testing::Test {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace klonra;
+
 namespace {
 
 TEST(CellVocabulary, NamesAndNumbers)

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+using namespace klonra;
+
 namespace {
 
 using cloneframe::Check;

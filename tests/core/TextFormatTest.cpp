@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+using namespace klonra;
+
 namespace {
 
 TEST(TextFormat, OnlyExpectedConversionsWithTheirArguments)

@@ -6,6 +6,8 @@
 #include <numeric>
 #include <vector>
 
+using namespace klonra;
+
 namespace {
 
 std::vector<int> Bytes(const cmcBuff& b)

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+using namespace klonra;
+
 namespace {
 
 using platform::Font;

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+using namespace klonra;
+
 namespace {
 
 using StopBits = platform::SerialSettings::StopBits;

@@ -4,6 +4,8 @@
 
 #include <climits>
 
+using namespace klonra;
+
 namespace {
 
 cmcEeprom Image(int size, std::uint8_t fill)

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using namespace klonra;
+
 namespace {
 
 // A listener with a name that records what it saw into a shared log and may run an action.

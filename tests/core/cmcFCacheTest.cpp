@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace klonra;
+
 namespace {
 
 class cmcFCacheTest : public testing::Test {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+using namespace klonra;
+
 namespace {
 
 const std::string kFixture = std::string(KLONRA_TEST_DATA) + "/fixture.ovl";

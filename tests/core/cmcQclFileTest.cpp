@@ -17,6 +17,8 @@
 #include <sstream>
 #include <sys/resource.h>
 
+using namespace klonra;
+
 namespace {
 
 const cmcRange kFull[] = {{0, 7679}, {1, 0}};

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <memory>
 
+using namespace klonra;
+
 namespace {
 
 TEST(cmcTask, IntervalsAndTheStoppedFlag)

@@ -9,6 +9,8 @@
 #include <set>
 #include <vector>
 
+using namespace klonra;
+
 namespace {
 
 using Image = std::vector<std::uint8_t>;

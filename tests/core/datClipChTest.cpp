@@ -4,6 +4,8 @@
 
 #include <vector>
 
+using namespace klonra;
+
 namespace {
 
 using Image = std::vector<std::uint8_t>;

@@ -4,6 +4,8 @@
 #include "core/datCh.h"
 #include "tests/editor/ValueEditorFixture.h"
 
+using namespace klonra;
+
 namespace {
 
 constexpr std::uint8_t kA = datCh::kAttrByte329;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace klonra;
+
 namespace {
 
 // "cell(children...)" of a level, for comparing shapes.

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+using namespace klonra;
+
 namespace {
 
 // Five head rows (lines 0-4), the bank loop (its row on line 6), then a loop of two (line 9).

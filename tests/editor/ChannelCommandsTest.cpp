@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+using namespace klonra;
+
 namespace {
 
 using platform::IDCANCEL;

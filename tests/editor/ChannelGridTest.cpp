@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+using namespace klonra;
+
 namespace {
 
 using editortest::ReadInitialImage;

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+using namespace klonra;
+
 namespace {
 
 class ChannelSheetTest : public editortest::KlonraTest {

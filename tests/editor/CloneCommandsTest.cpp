@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+using namespace klonra;
+
 namespace {
 
 using Result = dst_CDrv_Result;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+using namespace klonra;
+
 namespace {
 
 // Head lines H0..H17 (line 2 a format with a conversion the port must not fill) and check

@@ -27,6 +27,8 @@
 #include <cstdlib>
 #include <mutex>
 
+using namespace klonra;
+
 namespace {
 
 using sim::SimFault;

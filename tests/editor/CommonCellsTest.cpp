@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+using namespace klonra;
+
 namespace {
 
 class CommonCellsTest : public testsupport::PlainFakePlatformTest {

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+using namespace klonra;
+
 namespace {
 
 TEST(DigitClassTest, ClassesOfCharacters)

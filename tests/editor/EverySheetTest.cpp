@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+using namespace klonra;
+
 namespace {
 
 // A fatal error ends the test program at once: the box says where it happened first.

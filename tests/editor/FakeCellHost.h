@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using namespace klonra;
+
 namespace celltest {
 
 using Commands = std::vector<std::string>;

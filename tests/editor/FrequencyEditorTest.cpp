@@ -6,6 +6,8 @@
 
 #include <optional>
 
+using namespace klonra;
+
 namespace {
 
 using valuetest::EditorRequest;

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+using namespace klonra;
+
 namespace {
 
 using valuetest::EditorRequest;

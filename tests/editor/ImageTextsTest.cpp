@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+using namespace klonra;
+
 namespace {
 
 TEST(ImageTexts, CloneComment)

@@ -2,6 +2,8 @@
 
 #include "tests/editor/ValueEditorFixture.h"
 
+using namespace klonra;
+
 namespace {
 
 class KeyAssignmentEditorTest : public valuetest::ValueEditorTest {

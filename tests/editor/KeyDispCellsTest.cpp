@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+using namespace klonra;
+
 namespace {
 
 std::vector<std::string> ShippedLines()

@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 
+using namespace klonra;
+
 namespace {
 
 class KeyDispSheetsTest : public editortest::KlonraTest {

@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+using namespace klonra;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+using namespace klonra;
+
 namespace editortest {
 
 class KlonraTest : public testsupport::FakePlatformTest {

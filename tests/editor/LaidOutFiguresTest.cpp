@@ -22,6 +22,8 @@
 #include <optional>
 #include <string>
 
+using namespace klonra;
+
 namespace {
 
 class LaidOutFiguresTest : public editortest::KlonraTest {

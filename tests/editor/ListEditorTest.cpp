@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+using namespace klonra;
+
 namespace {
 
 using valuetest::EditorRequest;

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+using namespace klonra;
+
 namespace {
 
 class MainMenuTest : public editortest::KlonraTest {

@@ -10,6 +10,8 @@
 #include <QStatusBar>
 #include <QTest>
 
+using namespace klonra;
+
 namespace {
 
 TEST(MakerSwitchTest, TheWordBehindASlashInAnyCase)

@@ -27,6 +27,8 @@
 #include <utility>
 #include <vector>
 
+using namespace klonra;
+
 namespace {
 
 constexpr int kChannelsAt = 1210; // channel n's record: 32 bytes from here

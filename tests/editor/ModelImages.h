@@ -11,6 +11,8 @@
 #include <random>
 #include <string>
 
+using namespace klonra;
+
 namespace editortest {
 
 inline cmcEeprom ReadInitialImage(int modelType)

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <vector>
 
+using namespace klonra;
+
 namespace editortest {
 
 // The file of the model type (0 LMR, 1 PMR): the hook, then the block.

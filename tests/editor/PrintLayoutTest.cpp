@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+using namespace klonra;
+
 namespace {
 
 TEST(PrintLayout, MarginsEachAxisByItsOwnResolution)

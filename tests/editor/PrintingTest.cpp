@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <regex>
 
+using namespace klonra;
+
 namespace {
 
 using editortest::KlonraTest;

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+using namespace klonra;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+using namespace klonra;
+
 namespace {
 
 constexpr int kMch = datCh::kKindMchLmr;

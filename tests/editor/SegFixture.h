@@ -32,6 +32,8 @@
 #include <string>
 #include <string_view>
 
+using namespace klonra;
+
 namespace segtest {
 
 // Opens the display texts' editors on the test's text table as the program opens them; the

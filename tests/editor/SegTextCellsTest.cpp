@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+using namespace klonra;
+
 namespace {
 
 class SegTextCellsTest : public sheettest::SheetTest {

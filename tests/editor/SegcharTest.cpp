@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using namespace klonra;
+
 namespace {
 
 // A triangle line in the entry's format, shifted right by dx.

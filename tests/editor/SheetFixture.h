@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+using namespace klonra;
+
 namespace sheettest {
 
 // Colours of the test palette.

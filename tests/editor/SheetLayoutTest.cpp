@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+using namespace klonra;
+
 namespace {
 
 // Ten pixels a byte, twelve a line.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace klonra;
+
 namespace {
 
 TEST(SheetName, ParseSheetName)

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+using namespace klonra;
+
 namespace {
 
 class SheetTypingTest : public editortest::KlonraTest {

@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+using namespace klonra;
+
 namespace {
 
 constexpr int kDtmfAt = 1000; // DTMF memory n: 21 bytes from here (name, digits, count)

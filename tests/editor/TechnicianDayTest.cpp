@@ -27,6 +27,8 @@
 #include <regex>
 #include <tuple>
 
+using namespace klonra;
+
 namespace {
 
 using sim::SimFault;

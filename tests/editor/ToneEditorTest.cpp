@@ -5,6 +5,8 @@
 
 #include <vector>
 
+using namespace klonra;
+
 namespace {
 
 using valuetest::EditorRequest;

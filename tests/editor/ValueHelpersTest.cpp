@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace klonra;
+
 namespace {
 
 class ValueHelpersTest : public testsupport::PlainFakePlatformTest {};

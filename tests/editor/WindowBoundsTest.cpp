@@ -4,6 +4,8 @@
 
 #include <climits>
 
+using namespace klonra;
+
 namespace {
 
 // Stored bounds are pulled into the work area: 16 pixels inside on the right and bottom, the

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+using namespace klonra;
+
 namespace {
 
 // The bar lies in a panel with a one-pixel bevel at (16, 8) of the window.

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using namespace klonra;
+
 namespace {
 
 using editortest::KlonraTest;

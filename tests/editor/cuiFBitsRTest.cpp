@@ -15,6 +15,8 @@
 #include <climits>
 #include <functional>
 
+using namespace klonra;
+
 namespace {
 
 class cuiFBitsRTest : public editortest::KlonraTest {

@@ -20,6 +20,8 @@
 #include <functional>
 #include <string>
 
+using namespace klonra;
+
 namespace {
 
 class cuiFSegTextTest : public segtest::SegTest {

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using namespace klonra;
+
 namespace {
 
 class cuiFlectorTest : public editortest::KlonraTest {

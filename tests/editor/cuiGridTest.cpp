@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+using namespace klonra;
+
 namespace {
 
 using Cell = std::pair<int, int>;

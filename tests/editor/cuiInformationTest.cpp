@@ -26,6 +26,8 @@
 
 #include <string>
 
+using namespace klonra;
+
 namespace {
 
 class cuiInformationTest : public testsupport::FakePlatformTest {

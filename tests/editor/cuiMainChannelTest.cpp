@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+using namespace klonra;
+
 namespace {
 
 class ChannelEventsTest : public editortest::KlonraTest {

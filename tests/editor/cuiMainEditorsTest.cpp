@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <string>
 
+using namespace klonra;
+
 namespace {
 
 class cuiMainEditorsTest : public editortest::KlonraTest {};

@@ -17,6 +17,8 @@
 #include <fstream>
 #include <sstream>
 
+using namespace klonra;
+
 namespace {
 
 using editortest::KlonraTest;

@@ -23,6 +23,8 @@
 #include <fstream>
 #include <sstream>
 
+using namespace klonra;
+
 namespace {
 
 using editortest::KlonraTest;

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+using namespace klonra;
+
 namespace {
 
 class cuiMenuTest : public editortest::KlonraTest {

@@ -13,6 +13,8 @@
 
 #include <vector>
 
+using namespace klonra;
+
 namespace {
 
 class cuiSegEditTest : public segtest::SegTest {

@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QTest>
 
+using namespace klonra;
+
 namespace {
 
 using sheettest::SheetTest;

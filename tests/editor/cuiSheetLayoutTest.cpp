@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QLabel>
 
+using namespace klonra;
+
 namespace {
 
 using sheettest::SheetTest;

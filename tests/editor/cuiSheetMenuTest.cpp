@@ -17,6 +17,8 @@
 
 #include <tuple>
 
+using namespace klonra;
+
 namespace {
 
 using editortest::KlonraTest;

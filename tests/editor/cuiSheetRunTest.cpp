@@ -13,6 +13,8 @@
 #include <map>
 #include <set>
 
+using namespace klonra;
+
 namespace {
 
 using sheettest::SheetTest;

@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QToolBar>
 
+using namespace klonra;
+
 namespace {
 
 class cuiToolBarTest : public editortest::KlonraTest {

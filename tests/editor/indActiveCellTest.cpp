@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+using namespace klonra;
+
 namespace {
 
 using celltest::Commands;

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+using namespace klonra;
+
 namespace {
 
 using Result = dst_CDrv_Result;

@@ -14,6 +14,8 @@
 #include <ostream>
 #include <sstream>
 
+using namespace klonra;
+
 namespace {
 
 constexpr const char* kMutex = "Ovek Klonra APP Exclusive Mutex";

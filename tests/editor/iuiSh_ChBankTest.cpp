@@ -18,6 +18,8 @@
 
 #include <cstring>
 
+using namespace klonra;
+
 namespace {
 
 using sheettest::SheetTest;

@@ -5,6 +5,8 @@
 #include "editor/sheets/iuiSh_Common.h"
 #include "tests/support/FakeWorkspace.h"
 
+using namespace klonra;
+
 namespace {
 
 using sheettest::SheetTest;

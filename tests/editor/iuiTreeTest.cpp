@@ -6,6 +6,8 @@
 
 #include <QTreeWidget>
 
+using namespace klonra;
+
 namespace {
 
 class iuiTreeTest : public editortest::KlonraTest {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace klonra;
+
 namespace {
 
 using namespace linktest;

@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 
+using namespace klonra;
+
 namespace linktest {
 
 using sim::SimFault;

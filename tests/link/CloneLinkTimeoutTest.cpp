@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+using namespace klonra;
+
 namespace {
 
 using namespace linktest;

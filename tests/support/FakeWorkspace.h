@@ -9,10 +9,10 @@ namespace testsupport {
 
 // A working image and model type for core code under test; installs itself in the core
 // context for its lifetime.
-class FakeWorkspace final : public cmcWorkspace {
+class FakeWorkspace final : public klonra::cmcWorkspace {
 public:
-    FakeWorkspace() { CoreContext().workspace = this; }
-    ~FakeWorkspace() override { CoreContext().workspace = nullptr; }
+    FakeWorkspace() { klonra::CoreContext().workspace = this; }
+    ~FakeWorkspace() override { klonra::CoreContext().workspace = nullptr; }
 
     std::uint8_t* WorkingImage() override { return image.data(); }
     int ModelType() const override { return modelType; }
