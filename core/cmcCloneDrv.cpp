@@ -194,7 +194,11 @@ void cmcCloneDrv::Step()
         progress_ = true;
     lastPending_ = pending;
     if (progress_) {
-        deadline_.Start(next_ == kTakeStatus ? kStatusTimeoutMs : kStateTimeoutMs);
+        // Each state waits its own time: the E6 answer longer, every item of the link script
+        // as long as a state.
+        deadline_.Start(next_ == kTakeStatus   ? kStatusTimeoutMs
+                            : next_ == kScript ? kScriptTimeoutMs
+                                               : kStateTimeoutMs);
     } else if (expired && state_ != kFlush) {
         result_->result = echoCheck_ && echo_.Length() > 0 ? dst_CDrv_Result::kEcho : dst_CDrv_Result::kTimeOut;
         next_ = kFlush;
