@@ -35,9 +35,7 @@ std::string BytesToHex(const ByteString& bytes)
 
 std::string ByteToHex(int value)
 {
-    static const char kDigits[] = "0123456789ABCDEF";
-    const int v = value & 0xFF;
-    return {kDigits[v >> 4], kDigits[v & 0xF]};
+    return LowHexDigits(static_cast<std::uint32_t>(value), 2);
 }
 
 std::string ByteToAsciiHex(int value)

@@ -1,6 +1,7 @@
 #include "core/CloneFrames.h"
 
 #include "core/TextRoutines.h"
+#include "core/shared/HexText.h"
 
 namespace klonra {
 
@@ -10,11 +11,7 @@ namespace {
 // Value of an upper-case hex digit; -1 for anything else (lower case included).
 int UpperHexValue(std::uint8_t c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    return UpperHexDigitValue(static_cast<char>(c));
 }
 
 bool IsPackedDecimal(std::uint8_t byte)
@@ -26,11 +23,7 @@ bool IsPackedDecimal(std::uint8_t byte)
 
 std::string HexDigits(int value, int digits)
 {
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string text(static_cast<std::size_t>(digits), '0');
-    for (int i = digits - 1; i >= 0; --i, value >>= 4)
-        text[static_cast<std::size_t>(i)] = kDigits[value & 0xF];
-    return text;
+    return LowHexDigits(static_cast<std::uint32_t>(value), digits);
 }
 
 cmcBuff CommandFrame(std::uint8_t command, int model, int extra)

@@ -4,6 +4,7 @@
 #include "core/cmcEeprom.h"
 #include "core/cmcGTex.h"
 #include "core/TextRoutines.h"
+#include "core/shared/HexText.h"
 #include "platform/Fatal.h"
 #include "platform/MessageBoxService.h"
 #include "platform/SafeSave.h"
@@ -66,11 +67,7 @@ std::vector<std::string> SplitLines(const std::string& text)
 // value as upper-case hex of the given number of digits.
 std::string Hex(int value, int digits)
 {
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string text(static_cast<std::size_t>(digits), '0');
-    for (int i = digits - 1; i >= 0; --i, value >>= 4)
-        text[static_cast<std::size_t>(i)] = kDigits[value & 0xF];
-    return text;
+    return LowHexDigits(static_cast<std::uint32_t>(value), digits);
 }
 
 } // namespace

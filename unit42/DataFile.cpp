@@ -1,8 +1,8 @@
 #include "unit42/DataFile.h"
 
+#include "core/shared/HexText.h"
 #include "platform/SafeSave.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -74,9 +74,7 @@ std::string FileText(const UnitImage::Words& words)
 {
     std::string text;
     for (const std::uint16_t word : words) {
-        char line[8];
-        std::snprintf(line, sizeof line, "%04X\r\n", static_cast<unsigned>(word));
-        text += line;
+        text += HexDigits(word, 4) + "\r\n";
     }
     return text;
 }

@@ -1,10 +1,9 @@
 #include "unit42/UnitImage.h"
 
+#include "core/shared/HexText.h"
 #include "unit42/UnitFieldsView.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstdio>
 
 namespace xu42 {
 
@@ -26,9 +25,7 @@ constexpr const char* kEmptyUpperBlock = "000F";
 
 std::string Hex4(std::uint16_t word)
 {
-    char text[5];
-    std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(word));
-    return text;
+    return HexDigits(word, 4);
 }
 
 // The leading decimal digits of the text as a number; 0 when there are none.
@@ -91,15 +88,8 @@ std::string UnitImage::FitText(const std::string& text, std::size_t n)
 
 std::uint16_t UnitImage::HexValue(const std::string& text)
 {
-    unsigned value = 0;
-    for (const char c : text) {
-        if (std::isxdigit(static_cast<unsigned char>(c)) == 0)
-            break;
-        value = (value << 4) |
-            static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c)) != 0 ? c - '0'
-                                                                                   : std::toupper(c) - 'A' + 10);
-    }
-    return static_cast<std::uint16_t>(value);
+    // The low four digits of a longer run.
+    return static_cast<std::uint16_t>(ReadLeadingHex(text).value);
 }
 
 std::string UnitImage::DigitsOnly(const std::string& text)

@@ -1,6 +1,7 @@
 #include "unit48/Common.h"
 
 #include "adjust/profile/Common.h"
+#include "core/shared/HexText.h"
 #include "platform/MessageBoxService.h"
 
 namespace xu48 {
@@ -22,8 +23,7 @@ int Clamp(int lo, int hi, int value)
 
 std::string HexPair(std::uint8_t a, std::uint8_t b)
 {
-    static const char kDigits[] = "0123456789ABCDEF";
-    return {kDigits[a >> 4], kDigits[a & 0xF], kDigits[b >> 4], kDigits[b & 0xF]};
+    return HexDigits(a, 2) + HexDigits(b, 2);
 }
 
 } // namespace xu48

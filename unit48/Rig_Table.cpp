@@ -1,9 +1,11 @@
 #include "unit48/Rig_Table.h"
 
+#include "core/shared/HexText.h"
 #include "unit48/Common.h"
 #include "unit48/clsRig_Master.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace xu48 {
 
@@ -32,7 +34,7 @@ void Default_Image(clsRig_Master& master)
     master.Edit_Image.fill(0xFF);
     const std::string text = Default_Text(master);
     for (std::size_t i = 0; i + 1 < text.size() && i / 2 < clsRig_Master::kImageSize; i += 2)
-        master.Base_Image[i / 2] = static_cast<std::uint8_t>(std::stoi(text.substr(i, 2), nullptr, 16));
+        master.Base_Image[i / 2] = static_cast<std::uint8_t>(ReadLeadingHex(std::string_view(text).substr(i, 2)).value);
     master.Edit_Image = master.Base_Image;
 }
 

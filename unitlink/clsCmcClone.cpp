@@ -1,13 +1,12 @@
 #include "unitlink/clsCmcClone.h"
 
 #include "adjust/profile/Common.h"
+#include "core/shared/HexText.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxService.h"
 #include "unitlink/UnitCloneHost.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstdio>
 #include <iterator>
 
 namespace unitlink {
@@ -49,7 +48,7 @@ std::size_t Find(const Bytes& data, std::size_t from, const Bytes& pattern)
 
 bool IsHexDigit(std::uint8_t c)
 {
-    return std::isxdigit(c) != 0;
+    return HexDigitValue(static_cast<char>(c)) >= 0;
 }
 
 } // namespace
@@ -81,11 +80,8 @@ std::string clsCmcClone::Ascii(const std::string& text, int n)
     if (static_cast<int>(padded.size()) > n)
         padded.erase(0, padded.size() - static_cast<std::size_t>(n));
     std::string hex;
-    for (const char c : padded) {
-        char pair[3];
-        std::snprintf(pair, sizeof pair, "%02X", static_cast<unsigned char>(c));
-        hex += pair;
-    }
+    for (const char c : padded)
+        hex += HexDigits(static_cast<unsigned char>(c), 2);
     return hex;
 }
 
@@ -316,7 +312,7 @@ void clsCmcClone::GetData()
         }
         sendStamp_ = platform::GetTickCount();
         const std::string digits(first, last);
-        words_[static_cast<std::size_t>(wordCount_)] = static_cast<std::uint16_t>(std::stoul(digits, nullptr, 16));
+        words_[static_cast<std::size_t>(wordCount_)] = static_cast<std::uint16_t>(ReadLeadingHex(digits).value);
         SetProgress(wordCount_);
         ++wordCount_;
         rx_.erase(rx_.begin(), last + static_cast<std::ptrdiff_t>(end_.size()));
@@ -327,9 +323,7 @@ void clsCmcClone::PutData()
 {
     const int n = wordCount_;
     if (n < config_.recordCount) {
-        char digits[8];
-        std::snprintf(digits, sizeof digits, "%X", static_cast<unsigned>(words_[static_cast<std::size_t>(n)]));
-        SendCom(kPrefix + "02" + Ascii(digits, 4) + kTextEnd);
+        SendCom(kPrefix + "02" + Ascii(HexDigits(words_[static_cast<std::size_t>(n)], 1), 4) + kTextEnd);
         SetProgress(n);
         if (n == config_.recordCount - 1) {
             // The write is complete when the empty reply has come twice.

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstdio>
 
 namespace klonra {
 
@@ -62,9 +61,7 @@ std::string Escape(std::span<const std::uint8_t> bytes)
         if (c == '%') {
             text += "%%";
         } else if (NeedsEscape(c)) {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            text += hex;
+            text += '%' + HexDigits(c, 2);
         } else {
             text += static_cast<char>(c);
         }

@@ -1,6 +1,7 @@
 #include "editor/values/FiveToneEditor.h"
 
 #include "core/TextRoutines.h"
+#include "core/shared/HexText.h"
 #include "core/cmcCellCapsule.h"
 #include "editor/values/EditorProtocol.h"
 #include "editor/values/ValueHelpers.h"
@@ -55,7 +56,7 @@ EditResult FiveToneEditor::Edit(cmcCellCapsule& capsule, std::span<std::uint8_t,
         else if (nibble == repeat)
             text += '*';
         else
-            text += "0123456789ABCDEF"[nibble];
+            text += HexDigitChar(nibble);
     }
     EditorProtocol::Show(capsule, text);
 

@@ -1,6 +1,7 @@
 #include "editor/values/HexDigitEditor.h"
 
 #include "core/TextRoutines.h"
+#include "core/shared/HexText.h"
 #include "core/cmcCellCapsule.h"
 #include "editor/values/EditorProtocol.h"
 
@@ -29,7 +30,7 @@ EditResult HexDigitEditor::Edit(cmcCellCapsule& capsule, std::uint8_t& value, bo
         }
         result.changed = true;
     }
-    const std::string text = value <= 15 ? std::string(1, "0123456789ABCDEF"[value]) : std::string();
+    const std::string text = value <= 15 ? std::string(1, HexDigitChar(value)) : std::string();
     EditorProtocol::Show(capsule, text, 0, 1);
 
     const int key = EditorProtocol::ActingKey(capsule);

@@ -1,6 +1,7 @@
 #include "editor/values/HexStringEditor.h"
 
 #include "core/TextRoutines.h"
+#include "core/shared/HexText.h"
 #include "core/cmcCellCapsule.h"
 #include "editor/values/EditorProtocol.h"
 #include "editor/values/ValueHelpers.h"
@@ -26,7 +27,7 @@ EditResult HexStringEditor::Edit(cmcCellCapsule& capsule, std::span<std::uint8_t
     }
     std::string text;
     for (int i = 0; i < n; ++i)
-        text += "0123456789ABCDEF"[GetNibble(bytes.data(), i)];
+        text += HexDigitChar(GetNibble(bytes.data(), i));
     EditorProtocol::Show(capsule, text);
 
     const int key = EditorProtocol::ActingKey(capsule);
