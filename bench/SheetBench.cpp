@@ -14,6 +14,7 @@
 #include "core/cmcGTex.h"
 #include "core/BankTable.h"
 #include "core/datCh.h"
+#include "editor/app/ProgramObjects.h"
 #include "editor/app/TForm1.h"
 #include "editor/document/indEnviron.h"
 #include "editor/app/indMain.h"
@@ -101,24 +102,15 @@ bool ShippedBankSheet(int rounds)
     QTemporaryDir folder;
     qputenv("XDG_CONFIG_HOME", (folder.path() + QStringLiteral("/config")).toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", folder.path().toLocal8Bit());
-    indEnviron settings("Ovek Klonra APP Exclusive Mutex", "Software\\Ovek\\Klonra", 1024, 768);
-    cmcGTex table;
-    CoreContext().textTable = &table;
-    cmcEvMan bus;
-    CoreContext().eventBus = &bus;
-    KlonraContext context;
-    context.texts = &table;
-    context.bus = &bus;
-    context.settings = &settings;
-    context.services = platform::InstalledServices();
+    ProgramObjects objects(1024, 768);
     std::vector<double> open;
     std::vector<double> paint;
     int rows = 0;
     {
-        indMain main(context);
-        CoreContext().workspace = &main;
+        indMain main(objects.context);
+        objects.InstallWorkspace(&main);
         {
-            TForm1 form(main, settings);
+            TForm1 form(main, objects.settings);
             form.resize(1024, 768);
             const ImageSpan image(main.WorkingEeprom().Data(), static_cast<std::size_t>(main.WorkingEeprom().Size()));
             ResetBankLayout(image, false);
@@ -152,10 +144,8 @@ bool ShippedBankSheet(int rounds)
                 paint.push_back((painted - opened) / 1e6);
             }
         }
-        CoreContext().workspace = nullptr;
+        objects.InstallWorkspace(nullptr);
     }
-    CoreContext().eventBus = nullptr;
-    CoreContext().textTable = nullptr;
     std::printf("shipped bank sheet in the main window, %d rows, %d rounds (median; first round)\n", rows, rounds);
     std::printf("  open (from another sheet):     %7.2f ms  (%.2f)\n", Median(open), open.front());
     std::printf("  paint the first window:        %7.2f ms  (%.2f)\n", Median(paint), paint.front());

@@ -19,16 +19,12 @@
 #include "core/CellIdNames.h"
 #include "core/TextFormat.h"
 #include "core/cmcCloneDrv.h"
-#include "core/cmcContext.h"
-#include "core/cmcEvMan.h"
-#include "core/cmcGTex.h"
 #include "core/datCh.h"
+#include "editor/app/ProgramObjects.h"
 #include "editor/app/TForm1.h"
 #include "editor/sheets/cuiMenu.h"
 #include "editor/app/cuiTree.h"
-#include "editor/document/indEnviron.h"
 #include "editor/app/indMain.h"
-#include "editor/document/KlonraContext.h"
 #include "platform/widgets/ServicesScope.h"
 #include "editor/clone/indCloneMan.h"
 #include "platform/MessageBoxService.h"
@@ -223,24 +219,15 @@ int main(int argc, char** argv)
     PacedSerialPortFactory ports;
     platform::SetSerialPortFactory(&ports);
 
-    indEnviron settings("Ovek Klonra APP Exclusive Mutex", "Software\\Ovek\\Klonra", 1024, 768);
-    settings.ComPort = 1;
-    settings.ComSpeedHigh = 1;
-    cmcGTex table;
-    CoreContext().textTable = &table;
-    cmcEvMan bus;
-    CoreContext().eventBus = &bus;
-    KlonraContext context;
-    context.texts = &table;
-    context.bus = &bus;
-    context.settings = &settings;
-    context.services = platform::InstalledServices();
+    ProgramObjects objects(1024, 768);
+    objects.settings.ComPort = 1;
+    objects.settings.ComSpeedHigh = 1;
     int failures = 0;
     {
-        indMain main(context);
-        CoreContext().workspace = &main;
+        indMain main(objects.context);
+        objects.InstallWorkspace(&main);
         {
-            TForm1 form(main, settings);
+            TForm1 form(main, objects.settings);
             RunUntil([&] { return main.CurrentSheet() != nullptr && !main.Tree()->ChangePending(); }, 10000);
             StallMeter meter;
             std::vector<double> driverRead;
@@ -286,7 +273,7 @@ int main(int argc, char** argv)
                 if (!radio)
                     std::exit(1);
             };
-            auto head = [&](int code) { return table.GetLine("GI_Mess_CloneErr_Head", code); };
+            auto head = [&](int code) { return objects.textTable.GetLine("GI_Mess_CloneErr_Head", code); };
             auto confirmWrite = [&] {
                 UseChannel(main);
                 boxes.QueueAnswer(platform::IDOK);
@@ -299,7 +286,7 @@ int main(int argc, char** argv)
                  confirmWrite,
                  {},
                  {},
-                 [&] { return table.GetLine("GI_Mess_CloneWrite_Succeeded", 0); }},
+                 [&] { return objects.textTable.GetLine("GI_Mess_CloneWrite_Succeeded", 0); }},
                 {"silent radio (read)",
                  CL_Menu_Clone_Read,
                  [&] {
@@ -360,12 +347,10 @@ int main(int argc, char** argv)
             if (stopping.joinable())
                 stopping.join();
         }
-        CoreContext().workspace = nullptr;
+        objects.InstallWorkspace(nullptr);
     }
     for (const platform::MessageBoxRecord& box : boxes.Shown())
         std::printf("box: %s\n", box.text.c_str());
-    CoreContext().eventBus = nullptr;
-    CoreContext().textTable = nullptr;
     platform::SetSerialPortFactory(nullptr);
     return failures == 0 && boxes.Shown().empty() ? 0 : 1;
 }

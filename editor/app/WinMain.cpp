@@ -1,12 +1,8 @@
 #include "editor/app/WinMain.h"
 
-#include "core/cmcContext.h"
-#include "core/cmcEvMan.h"
-#include "core/cmcGTex.h"
+#include "editor/app/ProgramObjects.h"
 #include "editor/app/TForm1.h"
 #include "editor/app/indMain.h"
-#include "editor/document/KlonraContext.h"
-#include "editor/document/indEnviron.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ProgramPath.h"
 #include "platform/widgets/ServicesScope.h"
@@ -62,36 +58,25 @@ int WinMain(int argc, char** argv)
     int screenWidth = 0;
     int screenHeight = 0;
     ScreenSize(screenWidth, screenHeight);
-    indEnviron settings("Ovek Klonra APP Exclusive Mutex", "Software\\Ovek\\Klonra", screenWidth, screenHeight);
-    cmcGTex textTable;
-    CoreContext().textTable = &textTable;
-    cmcEvMan eventBus;
-    CoreContext().eventBus = &eventBus;
-    KlonraContext context;
-    context.texts = &textTable;
-    context.bus = &eventBus;
-    context.settings = &settings;
-    context.services = platform::InstalledServices();
+    ProgramObjects objects(screenWidth, screenHeight);
     int exitCode = 0;
     {
         // The text table is needed before the instance test: a second instance without it
         // ends with the same fatal box as the first.
-        indMain main(context);
-        CoreContext().workspace = &main;
-        if (settings.IsSoleInstance()) {
+        indMain main(objects.context);
+        objects.InstallWorkspace(&main);
+        if (objects.settings.IsSoleInstance()) {
             try {
-                TForm1 form(main, settings);
+                TForm1 form(main, objects.settings);
                 exitCode = 0;
                 QApplication::exec();
             } catch (const std::exception& error) {
-                context.services.Boxes().Show(error.what(), platform::ProgramFileName(),
-                                              platform::MB_OK | platform::MB_ICONERROR);
+                objects.context.services.Boxes().Show(error.what(), platform::ProgramFileName(),
+                                                      platform::MB_OK | platform::MB_ICONERROR);
             }
         }
-        CoreContext().workspace = nullptr;
+        objects.InstallWorkspace(nullptr);
     }
-    CoreContext().eventBus = nullptr;
-    CoreContext().textTable = nullptr;
     return exitCode;
 }
 
