@@ -106,7 +106,7 @@ std::string clsCmcQcl3Sequence::ansNameS() const
 void clsCmcQcl3Sequence::Prepare()
 {
     Driver().set_lastError(0);
-    error_ = 0;
+    error_ = SequenceError::kNone;
     form_.set_comPortNum(comPortNo_);
 }
 
@@ -159,15 +159,15 @@ void clsCmcQcl3Sequence::StartStep(Start start)
 void clsCmcQcl3Sequence::CheckReply()
 {
     if (ansNameM() != radio_.radioNameM)
-        error_ = 1;
+        error_ = SequenceError::kWrongModel;
     const ByteString& info = ansInfo();
     if (info.size() < 43 || ByteToHex(info[42]) != "02")
-        error_ = 3;
+        error_ = SequenceError::kNotCompatible;
     const std::string nameS = ansNameS();
     if (!nameS.empty() && host_.RigOpFunc_CheckSubNameLegal(nameS))
         radio_.radionameS = nameS;
     else
-        error_ = 2;
+        error_ = SequenceError::kSubModelRefused;
 }
 
 void clsCmcQcl3Sequence::task()
@@ -222,7 +222,7 @@ clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::ConnectStep(int lastError)
 // Connect with its message.
 clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::EndOnError(Move move) const
 {
-    if (error_ != 0)
+    if (error_ != SequenceError::kNone)
         move.start = Start::kError;
     return move;
 }
@@ -235,7 +235,7 @@ clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::Identify()
 clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::CheckIdentity(int lastError)
 {
     if (lastError != 0)
-        error_ = 4;
+        error_ = SequenceError::kDriverFailed;
     else
         CheckReply();
     return {Start::kNothing, Step::kSwitchSpeed};
@@ -244,7 +244,7 @@ clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::CheckIdentity(int lastError)
 clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::SwitchSpeed(int lastError)
 {
     if (lastError != 0) {
-        error_ = 4;
+        error_ = SequenceError::kDriverFailed;
         return {Start::kNothing, Step::kReadImage};
     }
     if (!speedSwitch_) {
@@ -263,7 +263,7 @@ clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::SwitchSpeed(int lastError)
 clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::ReadImage(int lastError)
 {
     if (lastError != 0) {
-        error_ = 4;
+        error_ = SequenceError::kDriverFailed;
         return {Start::kNothing, Step::kImageIn};
     }
     Prepare();
