@@ -28,7 +28,7 @@ std::string Lines(const std::string& first, std::initializer_list<int> checks)
 
 } // namespace
 
-std::string CloneErrMessage(bool cannotOpen, int portNumber, bool overflow, int driverLastError,
+std::string CloneErrMessage(bool cannotOpen, int portNumber, bool overflow, DriverError driverLastError,
                             SequenceError sequenceError, const std::string& portError)
 {
     if (cannotOpen)
@@ -38,13 +38,13 @@ std::string CloneErrMessage(bool cannotOpen, int portNumber, bool overflow, int 
     if (overflow)
         return Lines("COM buffer overflow.", {0, 3, 2, 1});
     switch (driverLastError) {
-    case 2:
+    case DriverError::kNoAnswer:
         return Lines("No answer from transceiver.", {0, 3, 2, 1});
-    case 3:
+    case DriverError::kIllegalData:
         return Lines("Illegal data.", {0, 3, 2, 1});
-    case 4:
+    case DriverError::kDataCounter:
         return Lines("Data counter error.", {0, 3, 2, 1});
-    case 5:
+    case DriverError::kDataOverflow:
         return Lines("Data overflow.", {0, 3, 2, 1});
     default:
         break;

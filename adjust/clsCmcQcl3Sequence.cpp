@@ -105,7 +105,7 @@ std::string clsCmcQcl3Sequence::ansNameS() const
 
 void clsCmcQcl3Sequence::Prepare()
 {
-    Driver().set_lastError(0);
+    Driver().set_lastError(DriverError::kNone);
     error_ = SequenceError::kNone;
     form_.set_comPortNum(comPortNo_);
 }
@@ -186,7 +186,7 @@ void clsCmcQcl3Sequence::task()
 // frame; an error shows its message first and ends in standby.
 void clsCmcQcl3Sequence::RunStep()
 {
-    const int lastError = Driver().lastError();
+    const DriverError lastError = Driver().lastError();
     const Move move = operation_ == Operation::kConnect ? ConnectStep(lastError) : AdjustCommand(lastError);
     if (move.start == Start::kError)
         host_.MsgBoxCloneErr(*this);
@@ -198,7 +198,7 @@ void clsCmcQcl3Sequence::RunStep()
     StartStep(move.start == Start::kError ? Start::kStandby : move.start);
 }
 
-clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::ConnectStep(int lastError)
+clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::ConnectStep(DriverError lastError)
 {
     switch (step_) {
     case Step::kReady:
@@ -232,18 +232,18 @@ clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::Identify()
     return {Start::kIdentify, Step::kCheckIdentity};
 }
 
-clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::CheckIdentity(int lastError)
+clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::CheckIdentity(DriverError lastError)
 {
-    if (lastError != 0)
+    if (lastError != DriverError::kNone)
         error_ = SequenceError::kDriverFailed;
     else
         CheckReply();
     return {Start::kNothing, Step::kSwitchSpeed};
 }
 
-clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::SwitchSpeed(int lastError)
+clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::SwitchSpeed(DriverError lastError)
 {
-    if (lastError != 0) {
+    if (lastError != DriverError::kNone) {
         error_ = SequenceError::kDriverFailed;
         return {Start::kNothing, Step::kReadImage};
     }
@@ -260,9 +260,9 @@ clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::SwitchSpeed(int lastError)
     return {Start::kNothing, Step::kReadImage};
 }
 
-clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::ReadImage(int lastError)
+clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::ReadImage(DriverError lastError)
 {
-    if (lastError != 0) {
+    if (lastError != DriverError::kNone) {
         error_ = SequenceError::kDriverFailed;
         return {Start::kNothing, Step::kImageIn};
     }
@@ -272,18 +272,18 @@ clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::ReadImage(int lastError)
     return {Start::kCloneRead, Step::kImageIn};
 }
 
-clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::ImageIn(int lastError)
+clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::ImageIn(DriverError lastError)
 {
-    if (lastError != 0)
+    if (lastError != DriverError::kNone)
         return {Start::kError, Step::kWakeAtLowSpeed};
     Driver().Reset();
     form_.Reset();
     return {Start::kNothing, Step::kWakeAtLowSpeed};
 }
 
-clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::WakeAtLowSpeed(int lastError)
+clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::WakeAtLowSpeed(DriverError lastError)
 {
-    if (lastError != 0)
+    if (lastError != DriverError::kNone)
         return {Start::kError, Step::kReady};
     Prepare();
     Open();
@@ -291,11 +291,11 @@ clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::WakeAtLowSpeed(int lastError)
     return {Start::kStandby, Step::kReady};
 }
 
-clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::AdjustCommand(int lastError)
+clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::AdjustCommand(DriverError lastError)
 {
     if (step_ == Step::kReady)
         return {Start::kAdjust, Step::kAdjustSent};
-    const Start start = lastError == 0 ? Start::kStandby : Start::kError;
+    const Start start = lastError == DriverError::kNone ? Start::kStandby : Start::kError;
     if (speedSwitch_) {
         // The speed command of a Connect has ended: the Connect goes on where it stood.
         step_ = Step::kSwitchSpeed;

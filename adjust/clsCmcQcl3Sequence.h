@@ -1,4 +1,5 @@
 #pragma once
+#include "adjust/DriverError.h"
 #include "adjust/SequenceError.h"
 #include "adjust/clsCmcTick.h"
 #include "adjust/profile/Common.h"
@@ -79,15 +80,15 @@ private:
     };
 
     void RunStep();
-    Move ConnectStep(int lastError);
+    Move ConnectStep(DriverError lastError);
     Move EndOnError(Move move) const;
     Move Identify();
-    Move CheckIdentity(int lastError);
-    Move SwitchSpeed(int lastError);
-    Move ReadImage(int lastError);
-    Move ImageIn(int lastError);
-    Move WakeAtLowSpeed(int lastError);
-    Move AdjustCommand(int lastError);
+    Move CheckIdentity(DriverError lastError);
+    Move SwitchSpeed(DriverError lastError);
+    Move ReadImage(DriverError lastError);
+    Move ImageIn(DriverError lastError);
+    Move WakeAtLowSpeed(DriverError lastError);
+    Move AdjustCommand(DriverError lastError);
     void Prepare();
     void Open();
     void StartStep(Start start);
