@@ -1,7 +1,9 @@
 #include "unitlink/UnitCloneConfig.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace unitlink {
@@ -30,6 +32,7 @@ struct UnitColumn {
 };
 
 // clang-format off
+//                            title          unit     words FEs abort frame             tick bar left, margin
 constexpr UnitColumn kXu48 = {"Klonra-XU48", "XU-48", 249, 12, "EEEFE82024000001FD",     50,  65, 120, E::PortFailed};
 constexpr UnitColumn kXu42 = {"Klonra-XU42", "XU-42",  99, 10, "FEFEEEEFE82024000001FD",  1, 120, 240, E::PortLost};
 // clang-format on
