@@ -28,8 +28,8 @@ std::string Lines(const std::string& first, std::initializer_list<int> checks)
 
 } // namespace
 
-std::string CloneErrMessage(bool cannotOpen, int portNumber, bool overflow, int driverLastError, int sequenceError,
-                            const std::string& portError)
+std::string CloneErrMessage(bool cannotOpen, int portNumber, bool overflow, DriverError driverLastError,
+                            SequenceError sequenceError, const std::string& portError)
 {
     if (cannotOpen)
         return Lines("Cannot access COM" + std::to_string(portNumber) + "." +
@@ -38,23 +38,23 @@ std::string CloneErrMessage(bool cannotOpen, int portNumber, bool overflow, int 
     if (overflow)
         return Lines("COM buffer overflow.", {0, 3, 2, 1});
     switch (driverLastError) {
-    case 2:
+    case DriverError::kNoAnswer:
         return Lines("No answer from transceiver.", {0, 3, 2, 1});
-    case 3:
+    case DriverError::kIllegalData:
         return Lines("Illegal data.", {0, 3, 2, 1});
-    case 4:
+    case DriverError::kDataCounter:
         return Lines("Data counter error.", {0, 3, 2, 1});
-    case 5:
+    case DriverError::kDataOverflow:
         return Lines("Data overflow.", {0, 3, 2, 1});
     default:
         break;
     }
     switch (sequenceError) {
-    case 2:
+    case SequenceError::kSubModelRefused:
         return "Version number does not match\r\nfor this transceiver.";
-    case 3:
+    case SequenceError::kNotCompatible:
         return Lines("Connected transceiver is not compatible model.", {0, 4, 5});
-    case 1:
+    case SequenceError::kWrongModel:
         return Lines("Cannot Clone.", {0, 3, 2, 1});
     default:
         return Lines("Communication failed.", {0, 2, 1});

@@ -1,4 +1,7 @@
 #pragma once
+#include "adjust/DriverError.h"
+#include "adjust/SequenceError.h"
+
 #include <string>
 
 namespace adj {
@@ -13,8 +16,8 @@ std::string CloneErrMessage(const frmCom& form, const clsCmcQcl3Sequence& sequen
 
 // The same from the plain values. portError is why the port could not be opened (the device
 // path and the system's reason); when given, it follows the first line of that message.
-std::string CloneErrMessage(bool cannotOpen, int portNumber, bool overflow, int driverLastError, int sequenceError,
-                            const std::string& portError = {});
+std::string CloneErrMessage(bool cannotOpen, int portNumber, bool overflow, DriverError driverLastError,
+                            SequenceError sequenceError, const std::string& portError = {});
 
 // Whether the radio's sub-model code (hex text such as "0100") is one this program adjusts:
 // its first two characters, compared as text, are not greater than "01".

@@ -58,10 +58,10 @@ void clsCmcQcl3Drv::Stop()
     sendEnabled_ = true;
 }
 
-void clsCmcQcl3Drv::set_nowError(int code)
+void clsCmcQcl3Drv::set_nowError(DriverError code)
 {
     nowError_ = code;
-    if (code != 0)
+    if (code != DriverError::kNone)
         lastError_ = code;
     Stop();
 }
@@ -117,20 +117,20 @@ void clsCmcQcl3Drv::task()
         Stop();
         // A resend that cannot go out ends the exchange as unanswered, never as a success.
         if (Transmit(kept_) != 0) {
-            set_nowError(2);
+            set_nowError(DriverError::kNoAnswer);
             return;
         }
         resendsLeft_ = left - 1;
         return;
     }
-    set_nowError(2);
+    set_nowError(DriverError::kNoAnswer);
 }
 
 void clsCmcQcl3Drv::Reset()
 {
     Stop();
     ClearRxBuffer();
-    nowError_ = 0;
+    nowError_ = DriverError::kNone;
 }
 
 void clsCmcQcl3Drv::ClearRxBuffer()
@@ -185,22 +185,21 @@ void clsCmcQcl3Drv::HandleFrame(const ByteString& f)
     const std::uint8_t command = f[2];
     if (command == 0xE1 && workMode_ == kIdentify) {
         if (!CheckE1(f))
-            return set_nowError(3);
+            return set_nowError(DriverError::kIllegalData);
         ansInfo_ = f;
-        set_nowError(0);
+        set_nowError(DriverError::kNone);
     } else if (command == 0xE4 && workMode_ == kCloneRead) {
         if (!CheckE4(f))
-            return set_nowError(3);
+            return set_nowError(DriverError::kIllegalData);
         answerWait_.set_counter(kAnswerWaitMs);
         StoreE4(f);
     } else if (command == 0xE5 && workMode_ == kCloneRead) {
-        const int check = CheckE5(f);
-        set_nowError(check);
+        set_nowError(CheckE5(f));
     } else if (command == 0xE8 && workMode_ == kAdjust) {
         if (!CheckE8(f))
-            return set_nowError(3);
+            return set_nowError(DriverError::kIllegalData);
         varLastE8Answer_ = Slice(f, 3, f.size());
-        set_nowError(0);
+        set_nowError(DriverError::kNone);
     }
 }
 
@@ -231,15 +230,15 @@ bool clsCmcQcl3Drv::CheckE4(const ByteString& f)
     return true;
 }
 
-int clsCmcQcl3Drv::CheckE5(const ByteString& f) const
+DriverError clsCmcQcl3Drv::CheckE5(const ByteString& f) const
 {
     const ByteString count = Slice(f, 12, 2);
     if (count.size() != 2 || !IsHexBytes(count) || HexBytesToInt(count) != dataFrameCount_)
-        return 4;
+        return DriverError::kDataCounter;
     const ByteString maker = Slice(f, 3, kMakerText.size());
     if (std::string_view(reinterpret_cast<const char*>(maker.data()), maker.size()) != kMakerText)
-        return 3;
-    return 0;
+        return DriverError::kIllegalData;
+    return DriverError::kNone;
 }
 
 bool clsCmcQcl3Drv::CheckE8(const ByteString& f) const
@@ -255,7 +254,7 @@ void clsCmcQcl3Drv::StoreE4(const ByteString& f)
     for (int i = 0; i < count; ++i)
         data.push_back(static_cast<std::uint8_t>(HexBytesToInt(Slice(f, 9 + 2 * static_cast<std::size_t>(i), 2))));
     if (myEep_ == nullptr || myEep_->WriteBlock(address, data) != 0)
-        return set_nowError(5);
+        return set_nowError(DriverError::kDataOverflow);
     lastEeAdr_ = address + count - 1;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "adjust/DriverError.h"
 #include "adjust/clsCmcTick.h"
 #include "adjust/profile/Common.h"
 
@@ -12,7 +13,7 @@ class Qcl3Port;
 // The adjust utility's driver of one frame exchange: sends one command frame, cuts the
 // radio's answer frames out of the received bytes, checks them by the work mode, stores clone
 // data into the image, waits for answers (1200 ms) and resends where allowed. The outcome is
-// an error code: 0 none, 2 no answer, 3 illegal data, 4 data counter error, 5 data overflow.
+// a DriverError.
 class clsCmcQcl3Drv {
 public:
     enum WorkMode { kIdentify = 1, kCloneRead = 2, kAdjust = 5 };
@@ -28,11 +29,11 @@ public:
     void set_myEep(clsCmcEeprom* image) { myEep_ = image; }
 
     bool Running() const { return running_; }
-    int nowError() const { return nowError_; }
-    // A non-zero code is also the last error; any code stops the exchange.
-    void set_nowError(int code);
-    int lastError() const { return lastError_; }
-    void set_lastError(int code) { lastError_ = code; }
+    DriverError nowError() const { return nowError_; }
+    // An error is also the last error; any code, kNone too, stops the exchange.
+    void set_nowError(DriverError code);
+    DriverError lastError() const { return lastError_; }
+    void set_lastError(DriverError code) { lastError_ = code; }
     const ByteString& ansInfo() const { return ansInfo_; }
     void ClearAnsInfo() { ansInfo_.clear(); }
     int lastEeAdr() const { return lastEeAdr_; }
@@ -47,7 +48,7 @@ public:
     void read(const ByteString& bytes);
     // Answer time-out and resends, every heartbeat.
     void task();
-    // Stops the exchange, empties the receive buffer; nowError := 0 (lastError kept).
+    // Stops the exchange, empties the receive buffer; no nowError (lastError kept).
     void Reset();
     void ClearRxBuffer();
 
@@ -57,7 +58,7 @@ private:
     void HandleFrame(const ByteString& frame);
     bool CheckE1(const ByteString& f);
     bool CheckE4(const ByteString& f);
-    int CheckE5(const ByteString& f) const; // 0 good, 3 illegal, 4 count mismatch
+    DriverError CheckE5(const ByteString& f) const; // kNone, kIllegalData or kDataCounter
     bool CheckE8(const ByteString& f) const;
     void StoreE4(const ByteString& f);
     void AppendRx(ByteString::const_iterator from, ByteString::const_iterator to);
@@ -75,8 +76,8 @@ private:
     ByteString kept_;
     ByteString rx_;
     bool betweenFrames_ = true;
-    int nowError_ = 0;
-    int lastError_ = 0;
+    DriverError nowError_ = DriverError::kNone;
+    DriverError lastError_ = DriverError::kNone;
     ByteString ansInfo_;
     ByteString varLastE8Answer_;
     int lastEeAdr_ = 0;

@@ -105,8 +105,8 @@ std::string clsCmcQcl3Sequence::ansNameS() const
 
 void clsCmcQcl3Sequence::Prepare()
 {
-    Driver().set_lastError(0);
-    error_ = 0;
+    Driver().set_lastError(DriverError::kNone);
+    error_ = SequenceError::kNone;
     form_.set_comPortNum(comPortNo_);
 }
 
@@ -159,15 +159,15 @@ void clsCmcQcl3Sequence::StartStep(Start start)
 void clsCmcQcl3Sequence::CheckReply()
 {
     if (ansNameM() != radio_.radioNameM)
-        error_ = 1;
+        error_ = SequenceError::kWrongModel;
     const ByteString& info = ansInfo();
     if (info.size() < 43 || ByteToHex(info[42]) != "02")
-        error_ = 3;
+        error_ = SequenceError::kNotCompatible;
     const std::string nameS = ansNameS();
     if (!nameS.empty() && host_.RigOpFunc_CheckSubNameLegal(nameS))
         radio_.radionameS = nameS;
     else
-        error_ = 2;
+        error_ = SequenceError::kSubModelRefused;
 }
 
 void clsCmcQcl3Sequence::task()
@@ -186,7 +186,7 @@ void clsCmcQcl3Sequence::task()
 // frame; an error shows its message first and ends in standby.
 void clsCmcQcl3Sequence::RunStep()
 {
-    const int lastError = Driver().lastError();
+    const DriverError lastError = Driver().lastError();
     const Move move = operation_ == Operation::kConnect ? ConnectStep(lastError) : AdjustCommand(lastError);
     if (move.start == Start::kError)
         host_.MsgBoxCloneErr(*this);
@@ -198,7 +198,7 @@ void clsCmcQcl3Sequence::RunStep()
     StartStep(move.start == Start::kError ? Start::kStandby : move.start);
 }
 
-clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::ConnectStep(int lastError)
+clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::ConnectStep(DriverError lastError)
 {
     switch (step_) {
     case Step::kReady:
@@ -222,7 +222,7 @@ clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::ConnectStep(int lastError)
 // Connect with its message.
 clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::EndOnError(Move move) const
 {
-    if (error_ != 0)
+    if (error_ != SequenceError::kNone)
         move.start = Start::kError;
     return move;
 }
@@ -232,19 +232,19 @@ clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::Identify()
     return {Start::kIdentify, Step::kCheckIdentity};
 }
 
-clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::CheckIdentity(int lastError)
+clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::CheckIdentity(DriverError lastError)
 {
-    if (lastError != 0)
-        error_ = 4;
+    if (lastError != DriverError::kNone)
+        error_ = SequenceError::kDriverFailed;
     else
         CheckReply();
     return {Start::kNothing, Step::kSwitchSpeed};
 }
 
-clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::SwitchSpeed(int lastError)
+clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::SwitchSpeed(DriverError lastError)
 {
-    if (lastError != 0) {
-        error_ = 4;
+    if (lastError != DriverError::kNone) {
+        error_ = SequenceError::kDriverFailed;
         return {Start::kNothing, Step::kReadImage};
     }
     if (!speedSwitch_) {
@@ -260,10 +260,10 @@ clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::SwitchSpeed(int lastError)
     return {Start::kNothing, Step::kReadImage};
 }
 
-clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::ReadImage(int lastError)
+clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::ReadImage(DriverError lastError)
 {
-    if (lastError != 0) {
-        error_ = 4;
+    if (lastError != DriverError::kNone) {
+        error_ = SequenceError::kDriverFailed;
         return {Start::kNothing, Step::kImageIn};
     }
     Prepare();
@@ -272,18 +272,18 @@ clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::ReadImage(int lastError)
     return {Start::kCloneRead, Step::kImageIn};
 }
 
-clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::ImageIn(int lastError)
+clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::ImageIn(DriverError lastError)
 {
-    if (lastError != 0)
+    if (lastError != DriverError::kNone)
         return {Start::kError, Step::kWakeAtLowSpeed};
     Driver().Reset();
     form_.Reset();
     return {Start::kNothing, Step::kWakeAtLowSpeed};
 }
 
-clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::WakeAtLowSpeed(int lastError)
+clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::WakeAtLowSpeed(DriverError lastError)
 {
-    if (lastError != 0)
+    if (lastError != DriverError::kNone)
         return {Start::kError, Step::kReady};
     Prepare();
     Open();
@@ -291,11 +291,11 @@ clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::WakeAtLowSpeed(int lastError)
     return {Start::kStandby, Step::kReady};
 }
 
-clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::AdjustCommand(int lastError)
+clsCmcQcl3Sequence::Move clsCmcQcl3Sequence::AdjustCommand(DriverError lastError)
 {
     if (step_ == Step::kReady)
         return {Start::kAdjust, Step::kAdjustSent};
-    const Start start = lastError == 0 ? Start::kStandby : Start::kError;
+    const Start start = lastError == DriverError::kNone ? Start::kStandby : Start::kError;
     if (speedSwitch_) {
         // The speed command of a Connect has ended: the Connect goes on where it stood.
         step_ = Step::kSwitchSpeed;

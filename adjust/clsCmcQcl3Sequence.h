@@ -1,4 +1,6 @@
 #pragma once
+#include "adjust/DriverError.h"
+#include "adjust/SequenceError.h"
 #include "adjust/clsCmcTick.h"
 #include "adjust/profile/Common.h"
 
@@ -15,10 +17,8 @@ class SequenceHost;
 // Turns the adjust utility's requests into single frame exchanges of the frame driver: the
 // Connect procedure (identify, check, switch to 38400 baud, read the image, back to 9600) and
 // the adjust command (one E8 frame, with or without an answer). It never waits: each task()
-// looks at the driver and, when it is idle, starts the next step.
-//
-// Sequencer errors: 1 wrong model code, 2 sub-model refused, 3 E1 byte 43 not 02, 4 the driver
-// failed a Connect step (its lastError tells how).
+// looks at the driver and, when it is idle, starts the next step. error() tells why it ended a
+// Connect (SequenceError).
 class clsCmcQcl3Sequence {
 public:
     enum class Operation : std::uint8_t { kNone = 0, kConnect = 2, kAdjust = 4 };
@@ -57,7 +57,7 @@ public:
 
     void start();
     bool OpRunning() const { return step_ != Step::kReady; }
-    int error() const { return error_; }
+    SequenceError error() const { return error_; }
     Step step() const { return step_; }
 
     const ByteString& ansInfo() const;
@@ -80,15 +80,15 @@ private:
     };
 
     void RunStep();
-    Move ConnectStep(int lastError);
+    Move ConnectStep(DriverError lastError);
     Move EndOnError(Move move) const;
     Move Identify();
-    Move CheckIdentity(int lastError);
-    Move SwitchSpeed(int lastError);
-    Move ReadImage(int lastError);
-    Move ImageIn(int lastError);
-    Move WakeAtLowSpeed(int lastError);
-    Move AdjustCommand(int lastError);
+    Move CheckIdentity(DriverError lastError);
+    Move SwitchSpeed(DriverError lastError);
+    Move ReadImage(DriverError lastError);
+    Move ImageIn(DriverError lastError);
+    Move WakeAtLowSpeed(DriverError lastError);
+    Move AdjustCommand(DriverError lastError);
     void Prepare();
     void Open();
     void StartStep(Start start);
@@ -105,7 +105,7 @@ private:
     bool e8AnsRequired_ = false;
     int comHoldReload_ = 0;
     clsCmcTick hold_;
-    int error_ = 0;
+    SequenceError error_ = SequenceError::kNone;
     bool speedSwitch_ = false; // the speed command of a Connect is out; its end resumes the Connect
     bool resume_ = false;
 };

@@ -75,7 +75,7 @@ void frmCom::set_comPortNum(int port)
 
 bool frmCom::totalError() const
 {
-    return qcl3D.nowError() != 0 || errOverflow || errCannotOpen;
+    return qcl3D.nowError() != DriverError::kNone || errOverflow || errCannotOpen;
 }
 
 void frmCom::saveData(clsCmcProfileIO& profile)

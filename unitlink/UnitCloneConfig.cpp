@@ -1,13 +1,85 @@
 #include "unitlink/UnitCloneConfig.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace unitlink {
 namespace {
 
 using Kind = CloneMessageRow::Kind;
+using E = CloneEnd;
+using R48 = Xu48CloneResult;
+using R42 = Xu42CloneResult;
 
-std::string Repeat(const std::string& hex, int times)
+enum class Unit { Xu48, Xu42 };
+
+// What sets one unit programmer's exchange apart, besides its column of codes below.
+struct UnitColumn {
+    std::string_view title;
+    std::string_view unitName; // fills {unit} in the texts
+    int recordCount;
+    int abortFEs; // FE bytes at the head of the abort burst
+    std::string_view abortFrame; // hex text repeated after them
+    int tickMs;
+    int progressBarLeftTwips;
+    int progressBarMarginTwips;
+    // A port that fails after the first frame is reported with this end's code: the XU-48
+    // programmer reports it as a port that cannot be accessed.
+    CloneEnd portLostAs;
+};
+
+// clang-format off
+//                            title          unit     words FEs abort frame             tick bar left, margin
+constexpr UnitColumn kXu48 = {"Klonra-XU48", "XU-48", 249, 12, "EEEFE82024000001FD",     50,  65, 120, E::PortFailed};
+constexpr UnitColumn kXu42 = {"Klonra-XU42", "XU-42",  99, 10, "FEFEEEEFE82024000001FD",  1, 120, 240, E::PortLost};
+// clang-format on
+constexpr int kAbortFrames = 8;
+
+// Every result of either program, in the order of its codes: the end it reports (none for a
+// code never raised; a unit may report PortLost with another code, see portLostAs), its box,
+// and its code in each program (none where the program lacks it).
+struct ResultRow {
+    std::optional<CloneEnd> end;
+    Kind kind;
+    std::optional<R48> xu48;
+    std::optional<R42> xu42;
+    std::string_view text;
+    bool withPort = false; // the text is followed by the port number and "."
+};
+
+constexpr Kind kList = Kind::CheckList; // a headline over the check list
+constexpr Kind kItem = Kind::ErrorItem; // "Error:" over one item
+constexpr Kind kNone = Kind::None; // no box
+
+// clang-format off
+constexpr ResultRow kResults[] = {
+    {E::PortFailed,      kList, R48::CannotAccessCom,     R42::CannotAccessCom,     "Cannot access COM", true},
+    {E::Overflow,        kList, R48::ComBufferOverflow,   R42::ComBufferOverflow,   "COM buffer Overflow."},
+    {E::PortLost,        kList, R48::CannotAccessComPort, R42::CannotAccessComPort, "Cannot access COM port."},
+    {E::NoAnswer,        kList, R48::NoAnswer,            R42::NoAnswer,            "No answer from transceiver."},
+    {E::IllegalData,     kList, R48::IllegalData,         R42::IllegalData,         "Illegal Data."},
+    {std::nullopt,       kList, R48::CannotClone,         std::nullopt,             "Cannot Clone."},
+    {E::NoUnit,          kItem, R48::NoUnit,              R42::NoUnit,              "- No {unit} Unit."},
+    {E::UnknownUnit,     kItem, R48::UnknownUnit,         R42::UnknownUnit,         "- Unknown Unit."},
+    {E::AccessCodeError, kItem, R48::AccessCodeError,     R42::AccessCodeError,     "- Five Digit Access Code error."},
+    {E::DataOverflow,    kItem, R48::DataOverflow,        R42::DataOverflow,        "- Data Overflow."},
+    {E::NotEnoughData,   kItem, R48::NotEnoughData,       R42::NotEnoughData,       "- There is not enough data."},
+    {E::ReadComplete,    kNone, R48::ReadComplete,        R42::ReadComplete,        ""},
+    {E::WriteComplete,   kNone, R48::WriteComplete,       R42::WriteComplete,       ""},
+};
+// clang-format on
+
+std::optional<std::int16_t> CodeIn(const ResultRow& row, Unit unit)
+{
+    if (unit == Unit::Xu48)
+        return row.xu48 ? std::optional(static_cast<std::int16_t>(*row.xu48)) : std::nullopt;
+    return row.xu42 ? std::optional(static_cast<std::int16_t>(*row.xu42)) : std::nullopt;
+}
+
+std::string Repeat(std::string_view hex, int times)
 {
     std::string text;
     for (int i = 0; i < times; ++i)
@@ -15,23 +87,35 @@ std::string Repeat(const std::string& hex, int times)
     return text;
 }
 
-template <typename Result>
-std::array<std::int16_t, kCloneEndCount> Codes(std::initializer_list<std::pair<CloneEnd, Result>> pairs)
+std::string Fill(std::string_view text, std::string_view unitName)
 {
-    std::array<std::int16_t, kCloneEndCount> codes{};
-    for (const auto& [end, result] : pairs)
-        codes[static_cast<std::size_t>(end)] = static_cast<std::int16_t>(result);
-    return codes;
+    std::string filled(text);
+    constexpr std::string_view kUnit = "{unit}";
+    if (const auto at = filled.find(kUnit); at != std::string::npos)
+        filled.replace(at, kUnit.size(), unitName);
+    return filled;
 }
 
-// The headlines over the check list, numbered alike in both programs.
-std::vector<CloneMessageRow> CheckListRows()
+UnitCloneConfig Build(Unit unit)
 {
-    return {
-        {0, Kind::CheckList, "Cannot access COM", true}, {1, Kind::CheckList, "COM buffer Overflow."},
-        {2, Kind::CheckList, "Cannot access COM port."}, {3, Kind::CheckList, "No answer from transceiver."},
-        {4, Kind::CheckList, "Illegal Data."},
-    };
+    const UnitColumn& column = unit == Unit::Xu48 ? kXu48 : kXu42;
+    UnitCloneConfig config;
+    config.title = column.title;
+    config.recordCount = column.recordCount;
+    config.abortBurst = Repeat("FE", column.abortFEs) + Repeat(column.abortFrame, kAbortFrames);
+    config.tickMs = column.tickMs;
+    config.progressBarLeftTwips = column.progressBarLeftTwips;
+    config.progressBarMarginTwips = column.progressBarMarginTwips;
+    for (const ResultRow& row : kResults) {
+        const std::optional<std::int16_t> code = CodeIn(row, unit);
+        if (!code)
+            continue;
+        if (row.end)
+            config.codes[static_cast<std::size_t>(*row.end)] = *code;
+        config.messages.push_back({*code, row.kind, Fill(row.text, column.unitName), row.withPort});
+    }
+    config.codes[static_cast<std::size_t>(CloneEnd::PortLost)] = config.Code(column.portLostAs);
+    return config;
 }
 
 } // namespace
@@ -45,76 +129,12 @@ const CloneMessageRow* UnitCloneConfig::Message(int code) const
 
 UnitCloneConfig Xu48CloneConfig()
 {
-    using R = Xu48CloneResult;
-    UnitCloneConfig config;
-    config.title = "Klonra-XU48";
-    config.recordCount = 249;
-    config.abortBurst = Repeat("FE", 12) + Repeat("EEEFE82024000001FD", 8);
-    config.tickMs = 50;
-    config.progressBarLeftTwips = 65;
-    config.progressBarMarginTwips = 120;
-    // A port that fails after the first frame is reported as one that cannot be accessed.
-    config.codes = Codes<R>({{CloneEnd::PortFailed, R::CannotAccessCom},
-                             {CloneEnd::Overflow, R::ComBufferOverflow},
-                             {CloneEnd::PortLost, R::CannotAccessCom},
-                             {CloneEnd::NoAnswer, R::NoAnswer},
-                             {CloneEnd::IllegalData, R::IllegalData},
-                             {CloneEnd::NoUnit, R::NoUnit},
-                             {CloneEnd::UnknownUnit, R::UnknownUnit},
-                             {CloneEnd::AccessCodeError, R::AccessCodeError},
-                             {CloneEnd::DataOverflow, R::DataOverflow},
-                             {CloneEnd::NotEnoughData, R::NotEnoughData},
-                             {CloneEnd::ReadComplete, R::ReadComplete},
-                             {CloneEnd::WriteComplete, R::WriteComplete}});
-    config.messages = CheckListRows();
-    config.messages.insert(config.messages.end(),
-                           {
-                               {5, Kind::CheckList, "Cannot Clone."},
-                               {6, Kind::ErrorItem, "- No XU-48 Unit."},
-                               {7, Kind::ErrorItem, "- Unknown Unit."},
-                               {8, Kind::ErrorItem, "- Five Digit Access Code error."},
-                               {9, Kind::ErrorItem, "- Data Overflow."},
-                               {10, Kind::ErrorItem, "- There is not enough data."},
-                               {11, Kind::None, ""},
-                               {12, Kind::None, ""},
-                           });
-    return config;
+    return Build(Unit::Xu48);
 }
 
 UnitCloneConfig Xu42CloneConfig()
 {
-    using R = Xu42CloneResult;
-    UnitCloneConfig config;
-    config.title = "Klonra-XU42";
-    config.recordCount = 99;
-    config.abortBurst = Repeat("FE", 10) + Repeat("FEFEEEEFE82024000001FD", 8);
-    config.tickMs = 1;
-    config.progressBarLeftTwips = 120;
-    config.progressBarMarginTwips = 240;
-    config.codes = Codes<R>({{CloneEnd::PortFailed, R::CannotAccessCom},
-                             {CloneEnd::Overflow, R::ComBufferOverflow},
-                             {CloneEnd::PortLost, R::CannotAccessComPort},
-                             {CloneEnd::NoAnswer, R::NoAnswer},
-                             {CloneEnd::IllegalData, R::IllegalData},
-                             {CloneEnd::NoUnit, R::NoUnit},
-                             {CloneEnd::UnknownUnit, R::UnknownUnit},
-                             {CloneEnd::AccessCodeError, R::AccessCodeError},
-                             {CloneEnd::DataOverflow, R::DataOverflow},
-                             {CloneEnd::NotEnoughData, R::NotEnoughData},
-                             {CloneEnd::ReadComplete, R::ReadComplete},
-                             {CloneEnd::WriteComplete, R::WriteComplete}});
-    config.messages = CheckListRows();
-    config.messages.insert(config.messages.end(),
-                           {
-                               {5, Kind::ErrorItem, "- No XU-42 Unit."},
-                               {6, Kind::ErrorItem, "- Unknown Unit."},
-                               {7, Kind::ErrorItem, "- Five Digit Access Code error."},
-                               {8, Kind::ErrorItem, "- Data Overflow."},
-                               {9, Kind::ErrorItem, "- There is not enough data."},
-                               {10, Kind::None, ""},
-                               {11, Kind::None, ""},
-                           });
-    return config;
+    return Build(Unit::Xu42);
 }
 
 } // namespace unitlink

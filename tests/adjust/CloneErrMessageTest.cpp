@@ -15,23 +15,26 @@ TEST(CloneErrMessage, FirstMatchingCauseWins)
         const char* name;
         bool cannotOpen;
         bool overflow;
-        int driver;
-        int sequence;
+        DriverError driver;
+        SequenceError sequence;
         std::string text;
     } cases[] = {
-        {"port", true, true, 2, 2, "Cannot access COM3." + checks},
-        {"overflow", false, true, 2, 2, "COM buffer overflow." + checks},
-        {"silent radio", false, false, 2, 4, "No answer from transceiver." + checks},
-        {"illegal data", false, false, 3, 0, "Illegal data." + checks},
-        {"data counter", false, false, 4, 0, "Data counter error." + checks},
-        {"data overflow", false, false, 5, 0, "Data overflow." + checks},
-        {"sub-model", false, false, 0, 2, "Version number does not match\r\nfor this transceiver."},
-        {"byte 43", false, false, 0, 3,
+        {"port", true, true, DriverError::kNoAnswer, SequenceError::kSubModelRefused, "Cannot access COM3." + checks},
+        {"overflow", false, true, DriverError::kNoAnswer, SequenceError::kSubModelRefused,
+         "COM buffer overflow." + checks},
+        {"silent radio", false, false, DriverError::kNoAnswer, SequenceError::kDriverFailed,
+         "No answer from transceiver." + checks},
+        {"illegal data", false, false, DriverError::kIllegalData, SequenceError::kNone, "Illegal data." + checks},
+        {"data counter", false, false, DriverError::kDataCounter, SequenceError::kNone, "Data counter error." + checks},
+        {"data overflow", false, false, DriverError::kDataOverflow, SequenceError::kNone, "Data overflow." + checks},
+        {"sub-model", false, false, DriverError::kNone, SequenceError::kSubModelRefused,
+         "Version number does not match\r\nfor this transceiver."},
+        {"byte 43", false, false, DriverError::kNone, SequenceError::kNotCompatible,
          "Connected transceiver is not compatible model.\r\n\r\nCheck the following:\r\n"
          "- Appropriate cloning software for the transceiver is being used.\r\n"
          "- The revision number of the transceiver."},
-        {"model", false, false, 0, 1, "Cannot Clone." + checks},
-        {"nothing recorded", false, false, 0, 0,
+        {"model", false, false, DriverError::kNone, SequenceError::kWrongModel, "Cannot Clone." + checks},
+        {"nothing recorded", false, false, DriverError::kNone, SequenceError::kNone,
          "Communication failed.\r\n\r\nCheck the following:\r\n- Cloning cable connections.\r\n- Transceiver power is "
          "ON."},
     };
@@ -41,8 +44,10 @@ TEST(CloneErrMessage, FirstMatchingCauseWins)
     }
     // Why the port would not open follows the first line; no other message takes it.
     const std::string reason = "/dev/ttyUSB2: cannot open: Permission denied";
-    EXPECT_EQ(CloneErrMessage(true, 3, false, 0, 0, reason), "Cannot access COM3.\r\n" + reason + checks);
-    EXPECT_EQ(CloneErrMessage(false, 3, true, 0, 0, reason), "COM buffer overflow." + checks);
+    EXPECT_EQ(CloneErrMessage(true, 3, false, DriverError::kNone, SequenceError::kNone, reason),
+              "Cannot access COM3.\r\n" + reason + checks);
+    EXPECT_EQ(CloneErrMessage(false, 3, true, DriverError::kNone, SequenceError::kNone, reason),
+              "COM buffer overflow." + checks);
 }
 
 TEST(CloneErrMessage, SubModelsThisProgramTakes)

@@ -102,16 +102,18 @@ TEST_F(clsCmcQcl3DrvTest, IdentifyAnswersAndTheirChecks)
     struct Case {
         const char* name;
         ByteString reply;
-        int error;
+        DriverError error;
         bool running;
     } cases[] = {
-        {"good, 52 information bytes", E1(52, 52), 0, false},
-        {"information count byte wrong", E1(52, 51), 3, false},
-        {"60 bytes long", E1(53, 53), 3, false},
-        {"model not packed decimal", RadioFrame(0xE1, B({0x2A, 0x22, 0x01, 0x00, 1, 0})), 3, false},
-        {"seven bytes: no count byte", RadioFrame(0xE1, B({0x26, 0x22, 0x01, 0x00})), 3, false},
-        {"own echo is ignored", Cat(B({0xFE, 0xFE}), Cat(B({0xEE, 0xEF, 0xE0, 0x26, 0x22, 0, 0}), B({0xFD}))), 0, true},
-        {"another command is ignored", RadioFrame(0xE6, B({0})), 0, true},
+        {"good, 52 information bytes", E1(52, 52), DriverError::kNone, false},
+        {"information count byte wrong", E1(52, 51), DriverError::kIllegalData, false},
+        {"60 bytes long", E1(53, 53), DriverError::kIllegalData, false},
+        {"model not packed decimal", RadioFrame(0xE1, B({0x2A, 0x22, 0x01, 0x00, 1, 0})), DriverError::kIllegalData,
+         false},
+        {"seven bytes: no count byte", RadioFrame(0xE1, B({0x26, 0x22, 0x01, 0x00})), DriverError::kIllegalData, false},
+        {"own echo is ignored", Cat(B({0xFE, 0xFE}), Cat(B({0xEE, 0xEF, 0xE0, 0x26, 0x22, 0, 0}), B({0xFD}))),
+         DriverError::kNone, true},
+        {"another command is ignored", RadioFrame(0xE6, B({0})), DriverError::kNone, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,7 +139,7 @@ TEST_F(clsCmcQcl3DrvTest, FramesAreCutFromTheStream)
     EXPECT_TRUE(drv_.Running());
     drv_.read(ByteString(reply.begin() + 20, reply.end()));
     EXPECT_FALSE(drv_.Running());
-    EXPECT_EQ(drv_.nowError(), 0);
+    EXPECT_EQ(drv_.nowError(), DriverError::kNone);
     EXPECT_EQ(drv_.ansInfo().size(), 59u);
     EXPECT_EQ(drv_.ansInfo()[0], 0xEF);
 
@@ -146,7 +148,7 @@ TEST_F(clsCmcQcl3DrvTest, FramesAreCutFromTheStream)
     ASSERT_EQ(drv_.Send(B({0xE0, 0x26, 0x22, 0x00, 0x00})), 0);
     drv_.read(Cat(B({0x11, 0xFD, 0x22}), reply));
     EXPECT_FALSE(drv_.Running());
-    EXPECT_EQ(drv_.nowError(), 0);
+    EXPECT_EQ(drv_.nowError(), DriverError::kNone);
 
     // Own echo and the answer in one chunk.
     drv_.Reset();
@@ -155,7 +157,7 @@ TEST_F(clsCmcQcl3DrvTest, FramesAreCutFromTheStream)
     ASSERT_EQ(drv_.Send(B({0xE8, 0x26, 0x22, 0x01, 0x00, 0x03, 0x30, 0x33})), 0);
     drv_.read(Cat(port_.frames.back(), RadioFrame(0xE8, B({0x26, 0x22, 0x01, 0x00, 0x03, 0x38, 0x30}))));
     EXPECT_FALSE(drv_.Running());
-    EXPECT_EQ(drv_.nowError(), 0);
+    EXPECT_EQ(drv_.nowError(), DriverError::kNone);
     EXPECT_EQ(drv_.varLastE8Answer(), B({0x26, 0x22, 0x01, 0x00, 0x03, 0x38, 0x30}));
 }
 
@@ -164,22 +166,28 @@ TEST_F(clsCmcQcl3DrvTest, CloneReadFrames)
     struct Case {
         const char* name;
         std::vector<ByteString> frames;
-        int error;
+        DriverError error;
         int lastEeAdr;
     } cases[] = {
-        {"one frame and its end", {E4(0x0010, B({0x12, 0x34})), E5("01")}, 0, 0x11},
-        {"13 bytes: one data byte", {E4(0x0000, B({0x55})), E5("01")}, 0, 0},
-        {"lower case", {RadioFrame(0xE4, Ascii("0010021234a8")), E5("01")}, 0, 0x11},
-        {"14 bytes", {RadioFrame(0xE4, Ascii("0000010055AA0")), E5("01")}, 3, 0},
-        {"checksum one off", {E4(0x0010, B({0x12, 0x34}), 1)}, 3, 0},
-        {"not hex", {RadioFrame(0xE4, Ascii("00G0021234A8"))}, 3, 0},
-        {"last bytes of the image", {E4(0x1DF0, ByteString(16, 7)), E5("01")}, 0, 7679},
-        {"past the image", {E4(0x1DF8, ByteString(16, 7))}, 5, 0},
-        {"address that reads negative", {E4(0x8000, ByteString(1, 7))}, 5, 0},
-        {"a frame lost", {E4(0x0000, ByteString(16, 1)), E5("02")}, 4, 0x0F},
-        {"wrong maker and count", {E4(0x0000, ByteString(16, 1)), E5("02", "OtherMake")}, 4, 0x0F},
-        {"wrong maker", {E4(0x0000, ByteString(16, 1)), E5("01", "OtherMake")}, 3, 0x0F},
-        {"end frame cut short", {E4(0x0000, ByteString(16, 1)), RadioFrame(0xE5, Ascii("Ovek"))}, 4, 0x0F},
+        {"one frame and its end", {E4(0x0010, B({0x12, 0x34})), E5("01")}, DriverError::kNone, 0x11},
+        {"13 bytes: one data byte", {E4(0x0000, B({0x55})), E5("01")}, DriverError::kNone, 0},
+        {"lower case", {RadioFrame(0xE4, Ascii("0010021234a8")), E5("01")}, DriverError::kNone, 0x11},
+        {"14 bytes", {RadioFrame(0xE4, Ascii("0000010055AA0")), E5("01")}, DriverError::kIllegalData, 0},
+        {"checksum one off", {E4(0x0010, B({0x12, 0x34}), 1)}, DriverError::kIllegalData, 0},
+        {"not hex", {RadioFrame(0xE4, Ascii("00G0021234A8"))}, DriverError::kIllegalData, 0},
+        {"last bytes of the image", {E4(0x1DF0, ByteString(16, 7)), E5("01")}, DriverError::kNone, 7679},
+        {"past the image", {E4(0x1DF8, ByteString(16, 7))}, DriverError::kDataOverflow, 0},
+        {"address that reads negative", {E4(0x8000, ByteString(1, 7))}, DriverError::kDataOverflow, 0},
+        {"a frame lost", {E4(0x0000, ByteString(16, 1)), E5("02")}, DriverError::kDataCounter, 0x0F},
+        {"wrong maker and count",
+         {E4(0x0000, ByteString(16, 1)), E5("02", "OtherMake")},
+         DriverError::kDataCounter,
+         0x0F},
+        {"wrong maker", {E4(0x0000, ByteString(16, 1)), E5("01", "OtherMake")}, DriverError::kIllegalData, 0x0F},
+        {"end frame cut short",
+         {E4(0x0000, ByteString(16, 1)), RadioFrame(0xE5, Ascii("Ovek"))},
+         DriverError::kDataCounter,
+         0x0F},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,7 +214,7 @@ TEST_F(clsCmcQcl3DrvTest, TheWholeImageWithAWrappingCount)
         ASSERT_TRUE(drv_.Running()) << a;
     }
     drv_.read(E5("E0"));
-    EXPECT_EQ(drv_.nowError(), 0);
+    EXPECT_EQ(drv_.nowError(), DriverError::kNone);
     EXPECT_EQ(drv_.lastEeAdr(), 7679);
 }
 
@@ -226,8 +234,8 @@ TEST_F(clsCmcQcl3DrvTest, AnswersAndResends)
     EXPECT_TRUE(drv_.Running());
     Tick(1200);
     EXPECT_EQ(port_.frames.size(), 3u);
-    EXPECT_EQ(drv_.nowError(), 2);
-    EXPECT_EQ(drv_.lastError(), 2);
+    EXPECT_EQ(drv_.nowError(), DriverError::kNoAnswer);
+    EXPECT_EQ(drv_.lastError(), DriverError::kNoAnswer);
 
     // An answer with another command byte is illegal data.
     drv_.Reset();
@@ -235,7 +243,7 @@ TEST_F(clsCmcQcl3DrvTest, AnswersAndResends)
     drv_.set_waitAnswer(true);
     ASSERT_EQ(drv_.Send(B({0xE8, 0x26, 0x22, 0x01, 0x00, 0x03, 0x30, 0x33})), 0);
     drv_.read(RadioFrame(0xE8, B({0x26, 0x22, 0x01, 0x00, 0x04, 0x38, 0x30})));
-    EXPECT_EQ(drv_.nowError(), 3);
+    EXPECT_EQ(drv_.nowError(), DriverError::kIllegalData);
 
     // A resend that cannot go out (the port closed meanwhile) ends as unanswered.
     drv_.Reset();
@@ -245,7 +253,7 @@ TEST_F(clsCmcQcl3DrvTest, AnswersAndResends)
     ASSERT_EQ(drv_.Send(B({0xE8, 0x26, 0x22, 0x01, 0x00, 0x03, 0x30, 0x33})), 0);
     port_.open = false;
     Tick(1250);
-    EXPECT_EQ(drv_.nowError(), 2);
+    EXPECT_EQ(drv_.nowError(), DriverError::kNoAnswer);
     EXPECT_FALSE(drv_.Running());
 }
 
@@ -262,10 +270,10 @@ TEST_F(clsCmcQcl3DrvTest, TheAnswerWaitEndsAtExactly1200Ms)
     ASSERT_EQ(drv_.Send(B({0xE0, 0x26, 0x22, 0x00, 0x00})), 0);
     after(1199);
     EXPECT_TRUE(drv_.Running());
-    EXPECT_EQ(drv_.nowError(), 0);
+    EXPECT_EQ(drv_.nowError(), DriverError::kNone);
     after(1);
     EXPECT_FALSE(drv_.Running());
-    EXPECT_EQ(drv_.nowError(), 2);
+    EXPECT_EQ(drv_.nowError(), DriverError::kNoAnswer);
 
     // A resend goes out at the end of the wait and gets a whole wait of its own.
     drv_.Reset();
@@ -281,7 +289,7 @@ TEST_F(clsCmcQcl3DrvTest, TheAnswerWaitEndsAtExactly1200Ms)
     after(1199);
     EXPECT_TRUE(drv_.Running());
     after(1);
-    EXPECT_EQ(drv_.nowError(), 2);
+    EXPECT_EQ(drv_.nowError(), DriverError::kNoAnswer);
 
     // A good data frame starts the wait again from its arrival.
     drv_.Reset();
@@ -292,7 +300,7 @@ TEST_F(clsCmcQcl3DrvTest, TheAnswerWaitEndsAtExactly1200Ms)
     after(1199);
     EXPECT_TRUE(drv_.Running());
     after(1);
-    EXPECT_EQ(drv_.nowError(), 2);
+    EXPECT_EQ(drv_.nowError(), DriverError::kNoAnswer);
 }
 
 TEST_F(clsCmcQcl3DrvTest, SendingIsRefusedWhenItCannotGoOut)
