@@ -29,7 +29,7 @@
 #include "editor/document/indEnviron.h"
 #include "editor/app/indMain.h"
 #include "editor/document/KlonraContext.h"
-#include "platform/widgets/ServicesScope.h"
+#include "platform/widgets/WidgetServices.h"
 #include "editor/clone/indCloneMan.h"
 #include "platform/MessageBoxService.h"
 #include "platform/testing/ScriptedMessageBoxService.h"

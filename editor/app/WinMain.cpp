@@ -9,7 +9,6 @@
 #include "editor/document/indEnviron.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ProgramPath.h"
-#include "platform/widgets/ServicesScope.h"
 #include "platform/widgets/WidgetServices.h"
 
 #include <QApplication>

@@ -27,10 +27,12 @@ FakePlatform::FakePlatform(FakePlatformOptions options) : clock(options.startMs)
         fakes.clock = &clock;
     }
     scope_ = std::make_unique<platform::ServicesScope>(std::move(fakes));
+    windowScope_ = std::make_unique<platform::WindowServicesScope>(scope_->InForce());
 }
 
 FakePlatform::~FakePlatform()
 {
+    windowScope_.reset();
     scope_.reset();
     if (options_.fakeSerial) {
         ::unsetenv("KLONRA_COM1");

@@ -5,7 +5,8 @@
 #include "platform/testing/ScriptedFileDialogService.h"
 #include "platform/testing/ScriptedMessageBoxService.h"
 #include "platform/testing/ScriptedPrinterDialogService.h"
-#include "platform/widgets/ServicesScope.h"
+#include "platform/ServicesScope.h"
+#include "platform/widgets/WindowServicesScope.h"
 #include "tests/support/ScriptedDialogRunner.h"
 #include "tests/support/SimPtySerialPort.h"
 
@@ -59,6 +60,7 @@ public:
 private:
     const FakePlatformOptions options_;
     std::unique_ptr<platform::ServicesScope> scope_;
+    std::unique_ptr<platform::WindowServicesScope> windowScope_;
 };
 
 } // namespace testsupport
