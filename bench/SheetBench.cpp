@@ -19,7 +19,7 @@
 #include "editor/document/indEnviron.h"
 #include "editor/app/indMain.h"
 #include "editor/document/KlonraContext.h"
-#include "platform/widgets/ServicesScope.h"
+#include "platform/widgets/WidgetServices.h"
 #include "editor/sheets/cuiGrid.h"
 #include "editor/sheets/cuiSheet.h"
 

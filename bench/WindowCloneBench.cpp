@@ -25,7 +25,6 @@
 #include "editor/sheets/cuiMenu.h"
 #include "editor/app/cuiTree.h"
 #include "editor/app/indMain.h"
-#include "platform/widgets/ServicesScope.h"
 #include "editor/clone/indCloneMan.h"
 #include "platform/MessageBoxService.h"
 #include "platform/testing/ScriptedMessageBoxService.h"

@@ -1,7 +1,7 @@
 #include "editor/app/ProgramObjects.h"
 
 #include "core/cmcContext.h"
-#include "platform/widgets/ServicesScope.h"
+#include "platform/widgets/WidgetServices.h"
 
 namespace klonra {
 

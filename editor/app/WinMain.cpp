@@ -5,7 +5,6 @@
 #include "editor/app/indMain.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ProgramPath.h"
-#include "platform/widgets/ServicesScope.h"
 #include "platform/widgets/WidgetServices.h"
 
 #include <QApplication>

@@ -4,6 +4,9 @@
 #include "platform/FileDialogService.h"
 #include "platform/MessageBoxService.h"
 #include "platform/PrinterDialogService.h"
+#include "platform/ServicesScope.h"
+#include "platform/widgets/DialogRunner.h"
+#include "platform/widgets/DocumentViewer.h"
 #include "platform/widgets/QtFatalBox.h"
 #include "platform/widgets/QtFileDialogService.h"
 #include "platform/widgets/QtMessageBoxService.h"
@@ -22,6 +25,14 @@ void InstallWidgetServices()
     SetDefaultFileDialogService(dialogs);
     SetDefaultPrinterDialogService(printers);
     SetFatalBox(fatalBox);
+}
+
+Services InstalledServices()
+{
+    Services services = InstalledPlainServices();
+    services.dialogs = &Dialogs();
+    services.documentViewer = [](const std::string& path) { return OpenDocument(path); };
+    return services;
 }
 
 } // namespace platform

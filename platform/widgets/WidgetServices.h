@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Services.h"
 
 namespace platform {
 
@@ -8,5 +9,10 @@ namespace platform {
 // program calls it at start, once its QApplication exists. Tests do not: their boxes are
 // scripted and fatal errors go to stderr.
 void InstallWidgetServices();
+
+// Every service in force: those without windows (InstalledPlainServices), the dialog runner and
+// the desktop's document viewer, each the one a test installed or else the program's default
+// (the Qt timers, boxes and dialogs once InstallWidgetServices ran).
+Services InstalledServices();
 
 } // namespace platform

@@ -1,49 +1,30 @@
 #include "tests/support/FakePlatform.h"
 
-#include <cstdlib>
-
 namespace testsupport {
 
-FakePlatform::FakePlatform(FakePlatformOptions options) : clock(options.startMs), options_(options)
+FakePlatform::FakePlatform(FakePlatformOptions options) : FakeServices(options)
 {
-    platform::Services fakes;
-    fakes.boxes = &boxes;
-    fakes.fileDialogs = &dialogs;
-    fakes.printerDialogs = &printers;
-    fakes.dialogs = &forms;
-    fakes.documentViewer = [this](const std::string& path) {
-        documents.push_back(path);
-        return true;
-    };
-    if (options_.fakeSerial) {
-        fakes.serialPorts = &ports;
-        ::setenv("KLONRA_COM1", "/dev/fake1", 1);
-        ::setenv("KLONRA_COM2", "/dev/fake2", 1);
-    } else {
-        fakes.serialPorts = &realPorts;
-    }
-    if (options_.manualTime) {
-        fakes.timers = &timers;
-        fakes.clock = &clock;
-    }
-    scope_ = std::make_unique<platform::ServicesScope>(std::move(fakes));
+    platform::Services own;
+    own.printerDialogs = &printers;
+    own.dialogs = &forms;
+    if (!options.fakeSerial)
+        own.serialPorts = &realPorts;
+    Install(std::move(own));
+    windowScope_ = std::make_unique<platform::WindowServicesScope>(Services());
 }
 
 FakePlatform::~FakePlatform()
 {
-    scope_.reset();
-    if (options_.fakeSerial) {
-        ::unsetenv("KLONRA_COM1");
-        ::unsetenv("KLONRA_COM2");
-    }
+    windowScope_.reset();
+    Uninstall();
 }
 
-void FakePlatform::Ticks(int n, std::uint32_t stepMs)
+std::vector<std::string> FakePlatform::Problems() const
 {
-    for (int i = 0; i < n; ++i) {
-        clock.Advance(stepMs);
-        timers.FireAll();
-    }
+    std::vector<std::string> problems = FakeServices::Problems();
+    Note(problems, "printer dialogs", printers.Verify());
+    Note(problems, "dialogs", forms.Verify());
+    return problems;
 }
 
 } // namespace testsupport

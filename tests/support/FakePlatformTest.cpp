@@ -1,22 +1,14 @@
 #include "tests/support/FakePlatformTest.h"
 
+#include <string>
+
 namespace testsupport {
 
 FakePlatformTest::~FakePlatformTest()
 {
     // A destructor may not use ASSERT_*, but a failure it adds still belongs to the test.
-    const std::string problems = fakes_.boxes.Verify();
-    if (!problems.empty())
-        ADD_FAILURE() << "message boxes: " << problems;
-    const std::string dialogs = fakes_.dialogs.Verify();
-    if (!dialogs.empty())
-        ADD_FAILURE() << "file dialogs: " << dialogs;
-    const std::string printers = fakes_.printers.Verify();
-    if (!printers.empty())
-        ADD_FAILURE() << "printer dialogs: " << printers;
-    const std::string forms = fakes_.forms.Verify();
-    if (!forms.empty())
-        ADD_FAILURE() << "dialogs: " << forms;
+    for (const std::string& problem : fakes_.Problems())
+        ADD_FAILURE() << problem;
 }
 
 } // namespace testsupport

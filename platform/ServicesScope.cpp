@@ -1,4 +1,4 @@
-#include "platform/widgets/ServicesScope.h"
+#include "platform/ServicesScope.h"
 
 #include "platform/Clock.h"
 #include "platform/FileDialogService.h"
@@ -6,12 +6,10 @@
 #include "platform/PrinterDialogService.h"
 #include "platform/SerialPort.h"
 #include "platform/Timer.h"
-#include "platform/widgets/DialogRunner.h"
-#include "platform/widgets/DocumentViewer.h"
 
 namespace platform {
 
-Services InstalledServices()
+Services InstalledPlainServices()
 {
     Services services;
     services.clock = &CurrentClock();
@@ -20,8 +18,6 @@ Services InstalledServices()
     services.boxes = &MessageBoxes();
     services.fileDialogs = &FileDialogs();
     services.printerDialogs = &PrinterDialogs();
-    services.dialogs = &Dialogs();
-    services.documentViewer = [](const std::string& path) { return OpenDocument(path); };
     return services;
 }
 
@@ -39,11 +35,9 @@ ServicesScope::ServicesScope(Services services) : given_(std::move(services))
         SetFileDialogService(given_.fileDialogs);
     if (given_.printerDialogs != nullptr)
         SetPrinterDialogService(given_.printerDialogs);
-    if (given_.dialogs != nullptr)
-        SetDialogRunner(given_.dialogs);
-    if (given_.documentViewer)
-        SetDocumentViewer(given_.documentViewer);
-    inForce_ = InstalledServices();
+    inForce_ = InstalledPlainServices();
+    inForce_.dialogs = given_.dialogs;
+    inForce_.documentViewer = given_.documentViewer;
 }
 
 ServicesScope::~ServicesScope()
@@ -60,10 +54,6 @@ ServicesScope::~ServicesScope()
         SetFileDialogService(nullptr);
     if (given_.printerDialogs != nullptr)
         SetPrinterDialogService(nullptr);
-    if (given_.dialogs != nullptr)
-        SetDialogRunner(nullptr);
-    if (given_.documentViewer)
-        SetDocumentViewer({});
 }
 
 } // namespace platform
