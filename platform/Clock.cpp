@@ -1,5 +1,7 @@
 #include "platform/Clock.h"
 
+#include "platform/ServiceSlot.h"
+
 #include <chrono>
 #include <thread>
 
@@ -7,7 +9,7 @@ namespace platform {
 namespace {
 
 SteadyClock g_steady;
-Clock* g_clock = &g_steady;
+constinit ServiceSlot<Clock> g_slot{g_steady};
 
 } // namespace
 
@@ -24,22 +26,22 @@ void SteadyClock::Sleep(std::uint32_t ms)
 
 void SleepMs(std::uint32_t ms)
 {
-    g_clock->Sleep(ms);
+    g_slot.Get().Sleep(ms);
 }
 
 Clock& CurrentClock()
 {
-    return *g_clock;
+    return g_slot.Get();
 }
 
 void SetClock(Clock* clock)
 {
-    g_clock = clock != nullptr ? clock : &g_steady;
+    g_slot.Install(clock);
 }
 
 std::uint32_t GetTickCount()
 {
-    return g_clock->TickCount();
+    return g_slot.Get().TickCount();
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/FileDialogService.h"
 
+#include "platform/ServiceSlot.h"
+
 #include <vector>
 
 namespace platform {
@@ -12,8 +14,7 @@ public:
 };
 
 CancellingFileDialogService g_cancelService;
-FileDialogService* g_default = &g_cancelService;
-FileDialogService* g_service = nullptr;
+constinit ServiceSlot<FileDialogService> g_slot{g_cancelService};
 
 std::vector<std::string> Split(const std::string& text, char separator)
 {
@@ -54,17 +55,17 @@ std::string QtFilterOf(const std::string& filter)
 
 FileDialogService& FileDialogs()
 {
-    return g_service != nullptr ? *g_service : *g_default;
+    return g_slot.Get();
 }
 
 void SetFileDialogService(FileDialogService* service)
 {
-    g_service = service;
+    g_slot.Install(service);
 }
 
 void SetDefaultFileDialogService(FileDialogService* service)
 {
-    g_default = service != nullptr ? service : &g_cancelService;
+    g_slot.SetDefault(service);
 }
 
 } // namespace platform

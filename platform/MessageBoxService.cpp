@@ -1,6 +1,7 @@
 #include "platform/MessageBoxService.h"
 
 #include "platform/ProgramPath.h"
+#include "platform/ServiceSlot.h"
 
 #include <cstdio>
 
@@ -21,8 +22,7 @@ public:
 };
 
 StderrMessageBoxService g_stderrService;
-MessageBoxService* g_default = &g_stderrService;
-MessageBoxService* g_service = &g_stderrService;
+constinit ServiceSlot<MessageBoxService> g_slot{g_stderrService};
 
 } // namespace
 
@@ -44,18 +44,19 @@ MessageBoxAnswer CancelAnswer(unsigned flags)
 
 MessageBoxService& MessageBoxes()
 {
-    return *g_service;
+    return g_slot.Get();
 }
 
 void SetMessageBoxService(MessageBoxService* service)
 {
-    g_service = service != nullptr ? service : g_default;
+    g_slot.Install(service);
 }
 
+// Unlike the other services, a new default also takes the place of a service a test installed.
 void SetDefaultMessageBoxService(MessageBoxService* service)
 {
-    g_default = service != nullptr ? service : &g_stderrService;
-    g_service = g_default;
+    g_slot.SetDefault(service);
+    g_slot.Install(nullptr);
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/PrinterDialogService.h"
 
+#include "platform/ServiceSlot.h"
+
 namespace platform {
 namespace {
 
@@ -10,24 +12,23 @@ public:
 };
 
 NoPrinterService g_noPrinter;
-PrinterDialogService* g_default = &g_noPrinter;
-PrinterDialogService* g_service = nullptr;
+constinit ServiceSlot<PrinterDialogService> g_slot{g_noPrinter};
 
 } // namespace
 
 PrinterDialogService& PrinterDialogs()
 {
-    return g_service != nullptr ? *g_service : *g_default;
+    return g_slot.Get();
 }
 
 void SetPrinterDialogService(PrinterDialogService* service)
 {
-    g_service = service;
+    g_slot.Install(service);
 }
 
 void SetDefaultPrinterDialogService(PrinterDialogService* service)
 {
-    g_default = service != nullptr ? service : &g_noPrinter;
+    g_slot.SetDefault(service);
 }
 
 } // namespace platform

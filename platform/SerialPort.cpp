@@ -1,12 +1,13 @@
 #include "platform/SerialPort.h"
 
+#include "platform/ServiceSlot.h"
 #include "platform/posix/PosixSerialPort.h"
 
 namespace platform {
 namespace {
 
 PosixSerialPortFactory g_posix;
-SerialPortFactory* g_factory = &g_posix;
+constinit ServiceSlot<SerialPortFactory> g_slot{g_posix};
 
 } // namespace
 
@@ -17,12 +18,12 @@ std::unique_ptr<SerialPort> PosixSerialPortFactory::Create()
 
 SerialPortFactory& SerialPorts()
 {
-    return *g_factory;
+    return g_slot.Get();
 }
 
 void SetSerialPortFactory(SerialPortFactory* factory)
 {
-    g_factory = factory != nullptr ? factory : &g_posix;
+    g_slot.Install(factory);
 }
 
 } // namespace platform

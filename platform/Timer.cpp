@@ -1,5 +1,7 @@
 #include "platform/Timer.h"
 
+#include "platform/ServiceSlot.h"
+
 #include <QTimer>
 
 #include <algorithm>
@@ -43,7 +45,7 @@ private:
 };
 
 QtTimerFactory g_qtFactory;
-TimerFactory* g_factory = &g_qtFactory;
+constinit ServiceSlot<TimerFactory> g_slot{g_qtFactory};
 
 } // namespace
 
@@ -54,12 +56,12 @@ std::unique_ptr<Timer> QtTimerFactory::Create()
 
 TimerFactory& Timers()
 {
-    return *g_factory;
+    return g_slot.Get();
 }
 
 void SetTimerFactory(TimerFactory* factory)
 {
-    g_factory = factory != nullptr ? factory : &g_qtFactory;
+    g_slot.Install(factory);
 }
 
 } // namespace platform

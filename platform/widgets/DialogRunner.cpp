@@ -1,5 +1,7 @@
 #include "platform/widgets/DialogRunner.h"
 
+#include "platform/ServiceSlot.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
@@ -20,24 +22,23 @@ public:
 };
 
 ExecDialogRunner g_exec;
-DialogRunner* g_default = &g_exec;
-DialogRunner* g_runner = nullptr;
+constinit ServiceSlot<DialogRunner> g_slot{g_exec};
 
 } // namespace
 
 DialogRunner& Dialogs()
 {
-    return g_runner != nullptr ? *g_runner : *g_default;
+    return g_slot.Get();
 }
 
 void SetDialogRunner(DialogRunner* runner)
 {
-    g_runner = runner;
+    g_slot.Install(runner);
 }
 
 void SetDefaultDialogRunner(DialogRunner* runner)
 {
-    g_default = runner != nullptr ? runner : &g_exec;
+    g_slot.SetDefault(runner);
 }
 
 } // namespace platform
