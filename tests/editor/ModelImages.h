@@ -1,19 +1,37 @@
 #pragma once
-// The shipped initial images (KLONRA_EDITOR_DATA is the source folder editor/data), read as
-// the program reads them, and seeded images of random bytes in the model's size.
+// The shipped text table's lines and the shipped initial images (KLONRA_EDITOR_DATA is the
+// source folder editor/data), read as the program reads them, and seeded images of random
+// bytes in the model's size.
 #include "core/cmcEeprom.h"
 #include "core/cmcQclFile.h"
 #include "core/cmcRange.h"
+#include "platform/ProgramPath.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 using namespace klonra;
 
 namespace editortest {
+
+// The text table beside the program, a line each without its line end, for a table held in
+// memory.
+inline std::vector<std::string> ShippedLines()
+{
+    std::ifstream file(platform::ProgramFolder() + "/Klonra.OVL", std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
 
 inline cmcEeprom ReadInitialImage(int modelType)
 {
