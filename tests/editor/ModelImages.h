@@ -33,7 +33,9 @@ inline std::vector<std::string> ShippedLines()
     return lines;
 }
 
-inline cmcEeprom ReadInitialImage(int modelType)
+// Reads a shipped file as the program reads its initial image: model 0x2622, extra 0, map
+// revision 2 only, every byte of 0..7679 present and nothing else.
+inline cmcEeprom ReadShippedImage(const std::string& name)
 {
     static const cmcRange kCloneRange[] = {{0, 7679}, {1, 0}};
     cmcEeprom image;
@@ -43,9 +45,14 @@ inline cmcEeprom ReadInitialImage(int modelType)
     file.SetModelCode(0x2622);
     file.SetExtraCode(0);
     file.SetMapRevCheck([](void*, int mapRev) { return mapRev == 2; }, nullptr);
-    const std::string name = modelType == 1 ? "Z640Pmr.kcl" : "Z640Lmr.kcl";
     EXPECT_EQ(file.Read(std::string(KLONRA_EDITOR_DATA) + "/" + name, kCloneRange), cmcQclFile::kOk) << name;
     return image;
+}
+
+// The initial image of the model type (0 LMR, 1 PMR).
+inline cmcEeprom ReadInitialImage(int modelType)
+{
+    return ReadShippedImage(modelType == 1 ? "Z640Pmr.kcl" : "Z640Lmr.kcl");
 }
 
 inline cmcEeprom RandomImage(unsigned seed)
