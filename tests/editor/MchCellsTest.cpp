@@ -111,14 +111,7 @@ protected:
             workspace_.SetBankCount(b, b < static_cast<int>(counts.size()) ? counts[static_cast<std::size_t>(b)] : 0);
     }
 
-    std::vector<std::string> BoxTexts()
-    {
-        std::vector<std::string> texts;
-        for (const auto& box : fakes_.boxes.Shown())
-            texts.push_back(box.text);
-        fakes_.boxes.ClearShown();
-        return texts;
-    }
+    std::vector<std::string> BoxTexts() { return fakes_.TakeBoxTexts(); }
     std::string Block(const char* key) { return values_.table.GetBlock(key); }
 
     cmcEvMan bus_;
