@@ -14,6 +14,7 @@
 #include "editor/document/KlonraContext.h"
 #include "tests/support/PlainFakePlatformTest.h"
 #include "tests/support/FakeWorkspace.h"
+#include "tests/editor/LetteredChannels.h"
 
 #include <gtest/gtest.h>
 
@@ -58,8 +59,8 @@ protected:
         // working image, "I" and the place in the initial image.
         Banks({10, 10});
         for (int i = 0; i < kChannelCount; ++i) {
-            Fill(Initial(), i, 'I', false);
-            Fill(Image(), i, 'W', i < 20);
+            channeltest::FillChannel(Initial(), i, 'I', false);
+            channeltest::FillChannel(Image(), i, 'W', i < 20);
         }
         for (int i = 0; i < 16; ++i) {
             Word(Image(), i) = static_cast<std::uint8_t>(i);
@@ -87,16 +88,6 @@ protected:
             ChannelCommands::DeleteChannel(&self->bus_, self->Image(), self->Initial(), kMch, bank, channel);
     }
 
-    static void Fill(ImageSpan image, int i, char letter, bool inUse)
-    {
-        datCh record(image);
-        record.Load(kMch, i);
-        const std::string name = letter + std::to_string(1000 + i).substr(1) + "    ";
-        std::copy_n(name.begin(), 8, record.name.begin());
-        record.SetInUse(inUse);
-        record.rxFreq = 150000000 + 12500 * i;
-        record.StoreAt(kMch, i);
-    }
     static std::uint8_t& Word(ImageSpan image, int i) { return image[static_cast<std::size_t>(480 + 2 * i)]; }
     std::uint8_t* image() { return workspace_.image.data(); }
     ImageSpan Image() { return ImageSpan(workspace_.image.data(), workspace_.image.size()); }
@@ -115,15 +106,7 @@ protected:
         return counts;
     }
 
-    // What channel i holds: the number of a channel in use, else its name.
-    std::string At(int i)
-    {
-        datCh record(Image());
-        record.Load(kMch, i);
-        if (record.IsInUse())
-            return std::to_string((record.rxFreq - 150000000) / 12500);
-        return std::string(record.name.begin(), record.name.begin() + 4);
-    }
+    std::string At(int i) { return channeltest::ChannelAt(Image(), i); }
     Names Channels(int first, int last)
     {
         Names held;

@@ -145,15 +145,6 @@ protected:
         ASSERT_TRUE(Until([this] { return !main_->CloneMan().IsBusy(); }));
         testsupport::FlushEvents();
     }
-    // The texts of the boxes shown, and forget them.
-    std::vector<std::string> TakeBoxes()
-    {
-        std::vector<std::string> texts;
-        for (const platform::MessageBoxRecord& box : boxes_.Shown())
-            texts.push_back(box.text);
-        boxes_.ClearShown();
-        return texts;
-    }
     std::string HeadLine(int code) { return table_.GetLine("GI_Mess_CloneErr_Head", code); }
 
     std::unique_ptr<SimRadio> radio_;

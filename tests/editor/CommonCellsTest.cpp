@@ -1,16 +1,8 @@
 // The common, extended and maker-setting cells through the cell behaviour, on a working image
 // with the shipped text table and a stand-in host.
 #include "core/CellVocabulary.h"
-#include "core/cmcCellCapsule.h"
-#include "core/cmcCellObj.h"
-#include "core/cmcContext.h"
 #include "core/cmcEvent.h"
-#include "editor/document/KlonraContext.h"
-#include "editor/cells/indActiveCell.h"
-#include "tests/editor/FakeCellHost.h"
-#include "tests/editor/ValueEditorFixture.h"
-#include "tests/support/PlainFakePlatformTest.h"
-#include "tests/support/FakeWorkspace.h"
+#include "tests/editor/CellsFixture.h"
 #include "tests/support/PixelCanvas.h"
 
 #include <gtest/gtest.h>
@@ -25,59 +17,23 @@ using namespace klonra;
 
 namespace {
 
-class CommonCellsTest : public testsupport::PlainFakePlatformTest {
+class CommonCellsTest : public celltest::CellsFixture {
 protected:
     void SetUp() override
     {
-        context_.texts = &values_.table;
-        context_.workspace = &workspace_;
-        context_.cellHost = &host_;
-        context_.valueHost = &values_;
-        context_.services = fakes_.Services();
-        CoreContext().textTable = &values_.table;
+        CellsFixture::SetUp();
         // Every bit that a cell must leave alone is set in some byte and clear in another.
         for (std::size_t k = 0; k < workspace_.image.size(); ++k)
             workspace_.image[k] = k % 2 == 0 ? 0x5A : 0xA5;
     }
-    void TearDown() override
-    {
-        CoreContext().textTable = nullptr;
-        context_ = {};
-    }
 
-    void On(const std::string& cellId)
-    {
-        make_.cell = cmcCellObj();
-        make_.cell.Parse("{(%CT_Null." + cellId + ")}", nullptr, nullptr, false);
-    }
-    void Run(cmcCellCapsule& capsule)
-    {
-        capsule.redrawData = this;
-        capsule.redrawCallback = [](void* data, cmcCellCapsule&, int bits) {
-            static_cast<CommonCellsTest*>(data)->mask = bits;
-        };
-        mask = 0;
-        indActiveCell::cellBehaviour(&context_, capsule, 1);
-    }
-    std::string Shown(const std::string& cellId)
-    {
-        On(cellId);
-        cmcCellCapsule& capsule = make_.Key(0);
-        indActiveCell::cellBehaviour(&context_, capsule, 0);
-        return capsule.outputText;
-    }
+    void On(const std::string& cellId) { CellsFixture::On(celltest::NullCell(cellId)); }
+    std::string Shown(const std::string& cellId) { return CellsFixture::Shown(celltest::NullCell(cellId)); }
     void Put(int at, const std::vector<std::uint8_t>& bytes)
     {
         for (std::size_t k = 0; k < bytes.size(); ++k)
             workspace_.image[static_cast<std::size_t>(at) + k] = bytes[k];
     }
-
-    testsupport::FakeWorkspace workspace_;
-    celltest::FakeCellHost host_;
-    KlonraContext context_;
-    valuetest::FakeValueEditorHost values_;
-    valuetest::CapsuleMaker make_;
-    int mask = 0;
 };
 
 // Settings that the radio ignores beside another one's value are painted grey: the scrambler's

@@ -4,9 +4,9 @@
 #include "core/cmcContext.h"
 #include "core/cmcEeprom.h"
 #include "core/cmcGTex.h"
-#include "core/cmcQclFile.h"
 #include "core/datCh.h"
 #include "platform/testing/ScriptedMessageBoxService.h"
+#include "tests/editor/ModelImages.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +38,6 @@ const InitialImage kImages[] = {
       datCh::kKindRxCode, datCh::kKindTxCode, datCh::kKindUserTone, datCh::kKindBank}},
 };
 
-const cmcRange kCloneRange[] = {{0, 7679}, {1, 0}};
-
 class InitialImagesTest : public testing::Test {
 protected:
     void SetUp() override
@@ -58,18 +56,10 @@ protected:
         CoreContext().textTable = nullptr;
     }
 
-    // Reads a shipped file as the program reads its initial image: model 0x2622, extra 0,
-    // map revision 2 only, every byte of 0..7679 present and nothing else.
+    // Reads a shipped file as the program reads its initial image, with no box on the way.
     cmcEeprom Read(const InitialImage& initial)
     {
-        cmcEeprom image;
-        image.Resize(8192);
-        cmcQclFile file;
-        file.SetImage(&image);
-        file.SetModelCode(0x2622);
-        file.SetExtraCode(0);
-        file.SetMapRevCheck([](void*, int mapRev) { return mapRev == 2; }, nullptr);
-        EXPECT_EQ(file.Read(std::string(KLONRA_EDITOR_DATA) + "/" + initial.file, kCloneRange), cmcQclFile::kOk);
+        cmcEeprom image = editortest::ReadShippedImage(initial.file);
         EXPECT_TRUE(boxes_.Shown().empty());
         return image;
     }

@@ -1,22 +1,12 @@
 // The key, display and set-mode cells through the cell behaviour, on a working image with the
 // shipped text table and a stand-in host: each shows and stores its own bits of the image.
 #include "core/CellVocabulary.h"
-#include "core/cmcCellCapsule.h"
-#include "core/cmcCellObj.h"
-#include "core/cmcContext.h"
-#include "editor/document/KlonraContext.h"
-#include "editor/cells/indActiveCell.h"
-#include "platform/ProgramPath.h"
-#include "tests/editor/FakeCellHost.h"
-#include "tests/editor/ValueEditorFixture.h"
-#include "tests/support/PlainFakePlatformTest.h"
-#include "tests/support/FakeWorkspace.h"
+#include "tests/editor/CellsFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,68 +15,19 @@ using namespace klonra;
 
 namespace {
 
-std::vector<std::string> ShippedLines()
-{
-    std::ifstream file(platform::ProgramFolder() + "/Klonra.OVL", std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 // Bytes the cells leave alone keep this, so a cell that writes beside its bits shows.
 constexpr std::uint8_t kFill = 0xA5;
 
-class KeyDispCellsTest : public testsupport::PlainFakePlatformTest {
+class KeyDispCellsTest : public celltest::CellsFixture {
 protected:
     void SetUp() override
     {
-        context_.texts = &values_.table;
-        context_.workspace = &workspace_;
-        context_.cellHost = &host_;
-        context_.valueHost = &values_;
-        context_.services = fakes_.Services();
-        CoreContext().textTable = &values_.table;
+        CellsFixture::SetUp();
         workspace_.image.fill(kFill);
     }
-    void TearDown() override
-    {
-        CoreContext().textTable = nullptr;
-        context_ = {};
-    }
 
-    std::uint8_t& Byte(int at) { return workspace_.image[static_cast<std::size_t>(at)]; }
-    void On(const std::string& cellId)
-    {
-        make_.cell = cmcCellObj();
-        make_.cell.Parse("{(%CT_Null." + cellId + ")}", nullptr, nullptr, false);
-    }
-    CellAnswer Run(cmcCellCapsule& capsule)
-    {
-        capsule.redrawData = this;
-        capsule.redrawCallback = [](void* data, cmcCellCapsule&, int bits) {
-            static_cast<KeyDispCellsTest*>(data)->mask |= bits;
-        };
-        mask = 0;
-        return indActiveCell::cellBehaviour(&context_, capsule, 1);
-    }
-    std::string Shown(const std::string& cellId)
-    {
-        On(cellId);
-        cmcCellCapsule& capsule = make_.Key(0);
-        indActiveCell::cellBehaviour(&context_, capsule, 0);
-        return capsule.outputText;
-    }
-
-    testsupport::FakeWorkspace workspace_;
-    celltest::FakeCellHost host_;
-    KlonraContext context_;
-    valuetest::FakeValueEditorHost values_{ShippedLines()};
-    valuetest::CapsuleMaker make_;
-    int mask = 0;
+    void On(const std::string& cellId) { CellsFixture::On(celltest::NullCell(cellId)); }
+    std::string Shown(const std::string& cellId) { return CellsFixture::Shown(celltest::NullCell(cellId)); }
 };
 
 // Each list cell shows and sets its own bits of the image, and only those: value bit k lives

@@ -155,6 +155,8 @@ protected:
             },
             timeoutMs);
     }
+    // The texts of the boxes shown, and forget them.
+    std::vector<std::string> TakeBoxes() { return fakes_.TakeBoxTexts(); }
     std::string Path(const std::string& name) const { return folder_ + "/" + name; }
     void Screenshot(const char* name) { testsupport::Screenshot(form_.get(), name); }
 

@@ -3,26 +3,16 @@
 // it names the open bank and makes the new channel that EvInsertChannel asks for.
 #include "core/BankTable.h"
 #include "core/CellVocabulary.h"
-#include "core/cmcCellCapsule.h"
-#include "core/cmcCellObj.h"
-#include "core/cmcContext.h"
 #include "core/cmcEvMan.h"
 #include "core/datCh.h"
-#include "editor/document/KlonraContext.h"
-#include "editor/cells/indActiveCell.h"
 #include "editor/channels/RecordShift.h"
-#include "platform/ProgramPath.h"
-#include "tests/editor/FakeCellHost.h"
-#include "tests/editor/ValueEditorFixture.h"
-#include "tests/support/PlainFakePlatformTest.h"
-#include "tests/support/FakeWorkspace.h"
+#include "tests/editor/CellsFixture.h"
 #include "tests/support/PixelCanvas.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,31 +33,12 @@ struct BusEvent {
     bool operator==(const BusEvent&) const = default;
 };
 
-// The shipped text table. The overflow message belongs to the channel commands' entries; a
-// stand-in takes its place while the table does not hold it.
-std::vector<std::string> ShippedLines()
-{
-    std::ifstream file(platform::ProgramFolder() + "/Klonra.OVL", std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-class MchCellsTest : public testsupport::PlainFakePlatformTest {
+class MchCellsTest : public celltest::CellsFixture {
 protected:
     void SetUp() override
     {
-        context_.texts = &values_.table;
+        CellsFixture::SetUp();
         context_.bus = &bus_;
-        context_.workspace = &workspace_;
-        context_.cellHost = &host_;
-        context_.valueHost = &values_;
-        context_.services = fakes_.Services();
-        CoreContext().textTable = &values_.table;
         CoreContext().eventBus = &bus_;
         bus_.AddListener(&MchCellsTest::OnEvent, this);
     }
@@ -75,8 +46,7 @@ protected:
     {
         bus_.RemoveListener(&MchCellsTest::OnEvent, this);
         CoreContext().eventBus = nullptr;
-        CoreContext().textTable = nullptr;
-        context_ = {};
+        CellsFixture::TearDown();
     }
 
     static void OnEvent(void* data, const cmcEvent& event)
@@ -99,7 +69,6 @@ protected:
 
     ImageSpan Image() { return ImageSpan(workspace_.image.data(), workspace_.image.size()); }
     int Kind() const { return workspace_.modelType == 1 ? datCh::kKindMchPmr : datCh::kKindMchLmr; }
-    std::uint8_t& Byte(int at) { return workspace_.image[static_cast<std::size_t>(at)]; }
     datCh Channel(int index)
     {
         datCh record(Image());
@@ -142,48 +111,12 @@ protected:
             workspace_.SetBankCount(b, b < static_cast<int>(counts.size()) ? counts[static_cast<std::size_t>(b)] : 0);
     }
 
-    // The sheet's cell of the definition, for the capsules of make_.
-    void On(const std::string& definition)
-    {
-        make_.cell = cmcCellObj();
-        make_.cell.Parse(definition, nullptr, nullptr, false);
-    }
-    CellAnswer Run(cmcCellCapsule& capsule, int executeFlag = 1)
-    {
-        capsule.redrawData = this;
-        capsule.redrawCallback = [](void* data, cmcCellCapsule&, int bits) {
-            static_cast<MchCellsTest*>(data)->mask = bits;
-        };
-        mask = 0;
-        return indActiveCell::cellBehaviour(&context_, capsule, executeFlag);
-    }
-    // What the cell shows when painted.
-    std::string Shown(const std::string& definition)
-    {
-        On(definition);
-        cmcCellCapsule& capsule = make_.Key(0);
-        Run(capsule, 0);
-        return capsule.outputText;
-    }
-    std::vector<std::string> BoxTexts()
-    {
-        std::vector<std::string> texts;
-        for (const auto& box : fakes_.boxes.Shown())
-            texts.push_back(box.text);
-        fakes_.boxes.ClearShown();
-        return texts;
-    }
+    std::vector<std::string> BoxTexts() { return fakes_.TakeBoxTexts(); }
     std::string Block(const char* key) { return values_.table.GetBlock(key); }
 
-    testsupport::FakeWorkspace workspace_;
-    celltest::FakeCellHost host_;
-    KlonraContext context_;
-    valuetest::FakeValueEditorHost values_{ShippedLines()};
     cmcEvMan bus_;
-    valuetest::CapsuleMaker make_;
     int bank = 0;
     bool makesChannels = true;
-    int mask = 0;
     std::vector<BusEvent> events;
 };
 

@@ -4,6 +4,7 @@
 
 #include "core/BankTable.h"
 #include "core/datCh.h"
+#include "tests/editor/LetteredChannels.h"
 
 #include <gtest/gtest.h>
 
@@ -29,34 +30,16 @@ protected:
         SetBankChCount(Image(), 1, 10);
         SetBankFlagIn(Image(), 0, true);
         for (int i = 0; i < kChannelCount; ++i) {
-            Fill(Initial(), i, 'I', false);
-            Fill(Image(), i, 'W', i < 20);
+            channeltest::FillChannel(Initial(), i, 'I', false);
+            channeltest::FillChannel(Image(), i, 'W', i < 20);
         }
         image_[329] = 12; // the channel named by byte 329
         initial_[329] = 0;
     }
-    static void Fill(ImageSpan image, int i, char letter, bool inUse)
-    {
-        datCh record(image);
-        record.Load(kMch, i);
-        const std::string name = letter + std::to_string(1000 + i).substr(1) + "    ";
-        std::copy_n(name.begin(), 8, record.name.begin());
-        record.SetInUse(inUse);
-        record.rxFreq = 150000000 + 12500 * i;
-        record.StoreAt(kMch, i);
-    }
     ImageSpan Image() { return ImageSpan(image_.data(), image_.size()); }
     ImageSpan Initial() { return ImageSpan(initial_.data(), initial_.size()); }
 
-    // What channel i holds: the number of a channel in use, else its name.
-    std::string At(int i)
-    {
-        datCh record(Image());
-        record.Load(kMch, i);
-        if (record.IsInUse())
-            return std::to_string((record.rxFreq - 150000000) / 12500);
-        return std::string(record.name.begin(), record.name.begin() + 4);
-    }
+    std::string At(int i) { return channeltest::ChannelAt(Image(), i); }
     std::vector<std::string> Channels(std::initializer_list<int> places)
     {
         std::vector<std::string> held;

@@ -1,26 +1,15 @@
 // The DTMF, scan-list and user-tone cells through the cell behaviour, on a working image with the
 // shipped text table and a stand-in host: what each cell shows and which image bits it sets.
-#include "core/cmcCellCapsule.h"
-#include "core/cmcCellObj.h"
-#include "core/cmcContext.h"
-#include "editor/document/KlonraContext.h"
-#include "editor/cells/indActiveCell.h"
 #include "editor/values/FixedPointEditor.h"
 #include "editor/values/TimerEditor.h"
 #include "editor/values/ToneLengthEditor.h"
-#include "platform/ProgramPath.h"
-#include "tests/editor/FakeCellHost.h"
-#include "tests/editor/ModelImages.h"
-#include "tests/editor/ValueEditorFixture.h"
-#include "tests/support/PlainFakePlatformTest.h"
-#include "tests/support/FakeWorkspace.h"
+#include "tests/editor/CellsFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,43 +25,8 @@ constexpr int kScanSize = 26;
 constexpr int kEncodeAt = 512; // user tone n: its encode word at 512 + 2n, its decode words at 542 + 4n
 constexpr int kDecodeAt = 542;
 
-std::vector<std::string> ShippedLines()
-{
-    std::ifstream file(platform::ProgramFolder() + "/Klonra.OVL", std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-class SignalCellsTest : public testsupport::PlainFakePlatformTest {
+class SignalCellsTest : public celltest::CellsFixture {
 protected:
-    void SetUp() override
-    {
-        context_.texts = &values_.table;
-        context_.workspace = &workspace_;
-        context_.cellHost = &host_;
-        context_.valueHost = &values_;
-        context_.services = fakes_.Services();
-        CoreContext().textTable = &values_.table;
-    }
-    void TearDown() override
-    {
-        CoreContext().textTable = nullptr;
-        context_ = {};
-    }
-
-    std::uint8_t& Byte(int at) { return workspace_.image[static_cast<std::size_t>(at)]; }
-    void Run(cmcCellCapsule& capsule) { indActiveCell::cellBehaviour(&context_, capsule, 1); }
-    cmcCellCapsule& On(const std::string& definition)
-    {
-        make_.cell = cmcCellObj();
-        make_.cell.Parse(definition, nullptr, nullptr, false);
-        return make_.Key(0);
-    }
     void Typed(const std::string& definition, const std::string& text)
     {
         On(definition);
@@ -91,18 +45,6 @@ protected:
         std::copy_n(initial.Data(), workspace_.image.size(), workspace_.image.begin());
         workspace_.modelType = modelType;
     }
-    std::string Shown(const std::string& definition)
-    {
-        cmcCellCapsule& capsule = On(definition);
-        indActiveCell::cellBehaviour(&context_, capsule, 0);
-        return capsule.outputText;
-    }
-
-    testsupport::FakeWorkspace workspace_;
-    celltest::FakeCellHost host_;
-    KlonraContext context_;
-    valuetest::FakeValueEditorHost values_{ShippedLines()};
-    valuetest::CapsuleMaker make_;
 };
 
 std::string Cell(const char* category, const char* id, int index = 0)

@@ -138,14 +138,6 @@ protected:
         QTest::keyClick(editor, Qt::Key_Return);
         Until([&] { return cuiFSegText::Opened() == nullptr && !sheet.EditorOpen(); });
     }
-    std::vector<std::string> TakeBoxes()
-    {
-        std::vector<std::string> texts;
-        for (const platform::MessageBoxRecord& box : boxes_.Shown())
-            texts.push_back(box.text);
-        boxes_.ClearShown();
-        return texts;
-    }
     std::uint8_t* Working() { return main_->WorkingEeprom().Data(); }
 
     // The morning: the radio read at high speed, a channel's frequency, name and tone and the

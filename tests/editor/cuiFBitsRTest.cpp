@@ -1,5 +1,5 @@
 // The bit-field editor, opened from a cell of the program's first sheet.
-#include "tests/editor/KlonraFixture.h"
+#include "tests/editor/PopupFixture.h"
 
 #include "core/cmcCellCapsule.h"
 #include "editor/cells/indActiveCell.h"
@@ -19,7 +19,7 @@ using namespace klonra;
 
 namespace {
 
-class cuiFBitsRTest : public editortest::KlonraTest {
+class cuiFBitsRTest : public editortest::PopupOpenerTest {
 protected:
     std::vector<std::string> ExtraTableLines() const override
     {
@@ -29,18 +29,6 @@ protected:
             "#GI_Sheet_Bits_Test_BasicCell", "{($Basic)}",
             "#GI_Sheet_Bits_Test_Cells",     "{S<WH(%CL_FBits[0])}9|{S<WH(%CL_FBits[1])}9|{S<WH(%CL_FBits[27])}9",
         };
-    }
-    void SetUp() override
-    {
-        KlonraTest::SetUp();
-        BuildForm();
-        main_->OpenSheetByName("[St_Common]GI_Sheet_Common");
-        sheet_ = main_->CurrentSheet();
-        ASSERT_NE(sheet_, nullptr);
-        rect_ = sheet_->Grid()->CellRect(1, 2);
-        opener_.grid = sheet_->Grid();
-        opener_.rect = &rect_;
-        opener_.cell = &sheet_->CellAt(1, 2);
     }
 
     // Opens the pop-up with the test's behaviour taking what it applies, and waits until it
@@ -106,9 +94,6 @@ protected:
         int eventCode;
         std::string inputText;
     };
-    cuiSheet* sheet_ = nullptr;
-    QRect rect_;
-    cmcCellCapsule opener_;
     std::vector<Run> runs_;
     std::function<void()> onRun_;
     bool stalePointers_ = false;

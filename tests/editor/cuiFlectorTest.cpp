@@ -1,5 +1,5 @@
 // The pop-up list next to a cell and the information dialog, in the program's window.
-#include "tests/editor/KlonraFixture.h"
+#include "tests/editor/PopupFixture.h"
 
 #include "core/cmcCellCapsule.h"
 #include "editor/sheets/cuiFlector.h"
@@ -16,7 +16,7 @@ using namespace klonra;
 
 namespace {
 
-class cuiFlectorTest : public editortest::KlonraTest {
+class cuiFlectorTest : public editortest::PopupOpenerTest {
 protected:
     std::vector<std::string> ExtraTableLines() const override
     {
@@ -30,18 +30,6 @@ protected:
             "{S<WH(%CT_Null.Flex0[1])}Medium power",
             "{S<WH(%CT_Null.Flex0[2])}High power",
         };
-    }
-    void SetUp() override
-    {
-        KlonraTest::SetUp();
-        BuildForm();
-        main_->OpenSheetByName("[St_Common]GI_Sheet_Common");
-        sheet_ = main_->CurrentSheet();
-        ASSERT_NE(sheet_, nullptr);
-        rect_ = sheet_->Grid()->CellRect(1, 2);
-        opener_.grid = sheet_->Grid();
-        opener_.rect = &rect_;
-        opener_.cell = &sheet_->CellAt(1, 2);
     }
     // What the list handed to the cell that opened it.
     struct Choice {
@@ -57,10 +45,6 @@ protected:
             capsule.outputText = capsule.cell->GetDispText();
         return CellAnswer::kDone;
     }
-
-    cuiSheet* sheet_ = nullptr;
-    QRect rect_;
-    cmcCellCapsule opener_;
 };
 
 TEST_F(cuiFlectorTest, AListOpensBelowItsCellAndHandsBackTheChoice)

@@ -1,5 +1,6 @@
 // Klonra's application object and main window, offscreen, on the shipped text table.
 #include "tests/editor/KlonraFixture.h"
+#include "tests/editor/ModelImages.h"
 
 #include "core/cmcEeprom.h"
 #include "editor/sheets/cuiMenu.h"
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <QPointer>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -359,13 +361,8 @@ TEST_F(KlonraTest, AMissingInitialImageEndsTheProgram)
 {
     EXPECT_DEATH(
         {
-            std::vector<std::string> lines;
-            std::ifstream in(platform::ProgramFolder() + "/Klonra.OVL");
-            for (std::string line; std::getline(in, line);) {
-                if (!line.empty() && line.back() == '\r')
-                    line.pop_back();
-                lines.push_back(line == "Z640Lmr.kcl" ? "Missing.kcl" : line);
-            }
+            std::vector<std::string> lines = editortest::ShippedLines();
+            std::replace(lines.begin(), lines.end(), std::string("Z640Lmr.kcl"), std::string("Missing.kcl"));
             cmcGTex table;
             table.OpenLines(lines);
             CoreContext().textTable = &table;

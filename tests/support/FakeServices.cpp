@@ -32,6 +32,15 @@ void FakeServices::Install(platform::Services own)
     scope_ = std::make_unique<platform::ServicesScope>(std::move(fakes));
 }
 
+std::vector<std::string> FakeServices::TakeBoxTexts()
+{
+    std::vector<std::string> texts;
+    for (const platform::MessageBoxRecord& box : boxes.Shown())
+        texts.push_back(box.text);
+    boxes.ClearShown();
+    return texts;
+}
+
 void FakeServices::Uninstall()
 {
     if (scope_ == nullptr)

@@ -50,6 +50,9 @@ public:
     platform::ScriptedFileDialogService dialogs;
     std::vector<std::string> documents; // what was opened in the desktop's viewer
 
+    // The texts of the boxes shown since the last call, which are then forgotten.
+    std::vector<std::string> TakeBoxTexts();
+
     // The services in force: the fakes and the derived platform's own, the defaults for what
     // the options leave real.
     const platform::Services& Services() const { return scope_->InForce(); }

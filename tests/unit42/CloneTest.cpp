@@ -5,13 +5,12 @@
 #include "adjust/profile/Common.h"
 #include "tests/sim/SimUnit.h"
 #include "tests/support/FakePlatformTest.h"
-#include "tests/support/WaitUntil.h"
+#include "tests/unitlink/UnitCloneSimFixture.h"
 #include "tests/unitlink/UnitCloneTestHost.h"
 #include "unitlink/clsCmcClone.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -70,16 +69,7 @@ protected:
     {
         if (kind == "Write")
             fakes_.boxes.QueueAnswer(platform::IDOK);
-        fakes_.forms.Queue([](QDialog& dialog) {
-            QTimer safety;
-            safety.setSingleShot(true);
-            QObject::connect(&safety, &QTimer::timeout, &dialog, [&dialog] {
-                ADD_FAILURE() << "the exchange did not end";
-                dialog.done(QDialog::Rejected);
-            });
-            safety.start(testsupport::kWaitLimitMs);
-            return dialog.exec();
-        });
+        fakes_.forms.Queue(&unitlinktest::RunProgressLoop);
         program_->Window().StartClone(kind);
         EXPECT_FALSE(program_->Window().Clone().Clone_Running());
     }

@@ -2,7 +2,7 @@
 // simulated unit on a pseudo-terminal, then the file the result is saved in.
 #include "tests/sim/SimUnit.h"
 #include "tests/support/FakePlatformTest.h"
-#include "tests/support/WaitUntil.h"
+#include "tests/unitlink/UnitCloneSimFixture.h"
 #include "unit48/Rig_Table.h"
 #include "unitlink/widgets/frmCloneProgress.h"
 #include "unit48/start.h"
@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -47,16 +46,7 @@ protected:
     // Runs the exchange a menu entry starts, under the progress window's modal loop.
     void RunFromMenu(QAction* action)
     {
-        fakes_.forms.Queue([](QDialog& dialog) {
-            QTimer safety;
-            safety.setSingleShot(true);
-            QObject::connect(&safety, &QTimer::timeout, &dialog, [&dialog] {
-                ADD_FAILURE() << "the exchange did not end";
-                dialog.done(QDialog::Rejected);
-            });
-            safety.start(testsupport::kWaitLimitMs);
-            return dialog.exec();
-        });
+        fakes_.forms.Queue(&unitlinktest::RunProgressLoop);
         action->trigger();
         EXPECT_FALSE(program_.Clone().Clone_Running());
     }

@@ -9,6 +9,7 @@
 #include "tests/support/WaitUntil.h"
 #include "tests/unitlink/UnitCloneTestHost.h"
 
+#include <QDialog>
 #include <QEventLoop>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -38,6 +39,21 @@ inline bool EndsWith(const Bytes& bytes, const Bytes& tail)
 {
     return bytes.size() >= tail.size() &&
         std::equal(tail.begin(), tail.end(), bytes.end() - static_cast<std::ptrdiff_t>(tail.size()));
+}
+
+// The program's progress window's modal loop as a queued dialog action (fakes_.forms.Queue):
+// the window runs until the exchange closes it. An exchange that never ends fails the test,
+// and the window is closed for it.
+inline int RunProgressLoop(QDialog& dialog)
+{
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, &dialog, [&dialog] {
+        ADD_FAILURE() << "the exchange did not end";
+        dialog.done(QDialog::Rejected);
+    });
+    safety.start(testsupport::kWaitLimitMs);
+    return dialog.exec();
 }
 
 class UnitCloneSimTest : public testsupport::FakePlatformTest {
