@@ -11,4 +11,10 @@ function(klonra_logic_library target)
   file(CONFIGURE OUTPUT ${guard}/QtWidgets/qtwidgetsglobal.h
     CONTENT "#error \"${target} must not include Qt Widgets\"\n")
   target_include_directories(${target} BEFORE PRIVATE ${guard})
+  # Every guarded library is listed for the probe; a test program has the guard too, but
+  # nothing links it.
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "STATIC_LIBRARY")
+    set_property(GLOBAL APPEND PROPERTY KLONRA_LOGIC_LIBRARIES ${target})
+  endif()
 endfunction()

@@ -46,7 +46,7 @@ public:
     // Polygons filled and outlined one device pixel wide, in the colour text is written in,
     // drawn only within clip.
     virtual void FillPolygons(const std::vector<std::vector<QPointF>>& polygons, const QRect& clip) = 0;
-    // The painter behind the canvas, for cells that draw themselves through the capsule.
+    // The painter behind the canvas; the sheet hands it to the bit-field dialog's own drawing.
     virtual QPainter* Painter() = 0;
 };
 
