@@ -7,9 +7,9 @@ MessageBoxAnswer ScriptedMessageBoxService::Show(const std::string& text, const 
 {
     shown_.push_back({text, caption, flags, owner});
     if (!answers_.empty()) {
-        const int answer = answers_.front();
+        const MessageBoxAnswer answer = answers_.front();
         answers_.pop_front();
-        return static_cast<MessageBoxAnswer>(answer);
+        return answer;
     }
     if ((flags & MB_BUTTONMASK) != MB_OK)
         unscripted_.push_back(text);

@@ -27,7 +27,7 @@ public:
     using MessageBoxService::Show;
     MessageBoxAnswer Show(const std::string& text, const std::string& caption, unsigned flags, QWidget* owner) override;
 
-    void QueueAnswer(int answer) { answers_.push_back(answer); }
+    void QueueAnswer(MessageBoxAnswer answer) { answers_.push_back(answer); }
     const std::vector<MessageBoxRecord>& Shown() const { return shown_; }
     void ClearShown() { shown_.clear(); }
 
@@ -36,7 +36,7 @@ public:
     std::string Verify() const;
 
 private:
-    std::deque<int> answers_;
+    std::deque<MessageBoxAnswer> answers_;
     std::vector<MessageBoxRecord> shown_;
     std::vector<std::string> unscripted_;
 };

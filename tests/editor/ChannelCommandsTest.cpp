@@ -129,9 +129,9 @@ protected:
     // over low..high of the bank; the box answers are queued first. The events that came
     // (posted ones too) are in seen_.
     cmcCellCapsule Run(int command, int current, int first = -1, int last = -1, int low = 0, int high = 9, int bank = 0,
-                       int kind = kMch, std::initializer_list<int> answers = {})
+                       int kind = kMch, std::initializer_list<platform::MessageBoxAnswer> answers = {})
     {
-        for (int answer : answers)
+        for (platform::MessageBoxAnswer answer : answers)
             fakes_.boxes.QueueAnswer(answer);
         fakes_.boxes.ClearShown();
         seen_.clear();
@@ -206,7 +206,7 @@ TEST_F(ChannelCommandsTest, PasteWritesWhatFitsAndAsksBeforeOverwriting)
     struct Case {
         const char* name;
         int copyFirst, copyLast, at;
-        std::initializer_list<int> answers;
+        std::initializer_list<platform::MessageBoxAnswer> answers;
         Names expected; // from at on
         std::vector<int> events;
         std::vector<std::string> boxes;
@@ -293,7 +293,7 @@ TEST_F(ChannelCommandsTest, ClearReturnsEditableRecordsToTheInitialImage)
     struct Case {
         const char* name;
         int kind, current, first, last, high;
-        std::initializer_list<int> answers;
+        std::initializer_list<platform::MessageBoxAnswer> answers;
         Names expected; // channels 1..11
         std::vector<int> redrawn;
     };
@@ -336,7 +336,7 @@ TEST_F(ChannelCommandsTest, DeleteClosesTheGapInTheBank)
         const char* name;
         std::vector<int> banks;
         int current, first, last, low, high, bank;
-        std::initializer_list<int> answers;
+        std::initializer_list<platform::MessageBoxAnswer> answers;
         Names expected; // channels 2..11, then 127
         std::vector<int> counts;
         std::vector<std::string> boxes;
@@ -498,7 +498,7 @@ TEST_F(ChannelCommandsTest, CustomEditWordsShiftAmongThemselves)
     struct Case {
         const char* name;
         int command;
-        std::initializer_list<int> answers;
+        std::initializer_list<platform::MessageBoxAnswer> answers;
         std::vector<int> expected; // words 0..15
     };
     const Case cases[] = {

@@ -220,7 +220,7 @@ TEST_F(CloneCommandsTest, WritePhasesForEachRadio)
     const struct {
         const char* name;
         Radio radio;
-        std::vector<int> answers;
+        std::vector<platform::MessageBoxAnswer> answers;
         std::vector<Op> ops;
         std::vector<std::string> boxes;
         Setup setup = {};
@@ -307,7 +307,7 @@ TEST_F(CloneCommandsTest, WritePhasesForEachRadio)
         channel.SetInUse(c.setup.channelInUse);
         channel.rxFreq = channel.txFreq = 151625000;
         channel.Store();
-        for (int answer : c.answers)
+        for (platform::MessageBoxAnswer answer : c.answers)
             fakes_.boxes.QueueAnswer(answer);
 
         commands_.StartCloneWrite();

@@ -143,7 +143,7 @@ TEST_F(KlonraDocumentTest, TheSaveChangesQuestionAndItsAnswers)
         bool modified;
         bool named; // the document has a file
         bool another; // the file about to open is the open one
-        std::optional<int> answer; // to the question, when asked
+        std::optional<platform::MessageBoxAnswer> answer; // to the question, when asked
         std::optional<std::optional<std::string>> saveAs; // the save dialog's choice, when shown
         platform::MessageBoxAnswer expected;
         bool savedAfter; // the document is saved (not modified) afterwards

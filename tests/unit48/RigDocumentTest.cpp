@@ -90,7 +90,7 @@ TEST_F(RigDocumentTest, TheSaveQuestionDecidesWhetherTheCommandGoesOn)
     struct Case {
         const char* name;
         Command command;
-        int answer;
+        platform::MessageBoxAnswer answer;
         std::optional<std::string> saveAs; // the Save As dialog's answer, when it comes up
         const char* question;
         int homeAfter;

@@ -182,7 +182,7 @@ TEST_F(frmMainTest, TheSaveQuestionDecidesWhetherTheCommandGoesOn)
     struct Case {
         const char* name;
         int command; // a File entry, or -1 for closing the window
-        int answer; // to the question
+        platform::MessageBoxAnswer answer; // to the question
         bool saveAsChosen; // the Save As dialog (when Yes) is given a name
         bool goesOn; // the command went on (the window closed)
         int homeAfter; // the home repeater shown afterwards
