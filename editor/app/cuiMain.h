@@ -167,8 +167,6 @@ public:
 
     // ---- Cloning ------------------------------------------------------------------------------
     // The clone commands run on the clone manager; these forward to them.
-    // Every later step of a clone write, on the result of the step before.
-    void ContinueCloneWrite(dst_CDrv_Result* result);
     // The clone manager's judges of every information answer and every received image; they
     // may set another result code.
     void OnInfoAnswer(dst_CDrv_Result* result);
@@ -179,8 +177,6 @@ public:
     CloneCommands& Cloning() { return *clone_; }
     // Byte n of the last information answer's data; 0 before one came.
     int InformationByte(int n) const;
-    // Value 2 of the last information answer.
-    int InformationValue2() const;
 
     // ---- Printing -----------------------------------------------------------------------------
     // Prints the sheet of that name into the printer's open document; the number of pages.
@@ -206,7 +202,6 @@ public:
     // ---- Images (the document's) --------------------------------------------------------------
     cmcEeprom& WorkingEeprom() { return document_.Working(); }
     cmcEeprom& InitialImage() { return document_.Initial(); }
-    const cmcEeprom& SavedImage() const { return document_.Saved(); }
     int ImageSize() const { return document_.ImageSize(); }
     int ModelCode() const override { return modelCode_; }
     int ExtraCode() const override { return extraCode_; }
@@ -241,8 +236,6 @@ protected:
     // CloneCommandsHost: the model's program blocks when its write goes in phases; none in the
     // base form, which writes at once.
     const ProgramBlocks* PhasedWriteBlocks() const override { return nullptr; }
-    // A box with a multi-line entry of the text table, captioned with the program's title.
-    platform::MessageBoxAnswer ShowTextBox(const std::string& key, unsigned int style);
     // Replaces the working image with another of the same size; its storage never moves, as
     // the record code holds on to it.
     void SetWorkingImage(const cmcEeprom& image) { document_.SetWorkingImage(image); }

@@ -30,7 +30,6 @@ public:
     // ---- Images -------------------------------------------------------------------------------
     cmcEeprom& Working() { return working_; }
     cmcEeprom& Initial() { return initial_; }
-    const cmcEeprom& Saved() const { return saved_; }
     int ImageSize() const { return imageSize_; }
     // Copies an image of the working image's size into it; fatal for another size.
     void SetWorkingImage(const cmcEeprom& image);
