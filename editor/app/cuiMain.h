@@ -171,8 +171,6 @@ public:
     // may set another result code.
     void OnInfoAnswer(dst_CDrv_Result* result);
     void OnReadAnswer(dst_CDrv_Result* result);
-    // Clone files of this program carry map revision 2.
-    static bool AcceptMapRevision(void* data, int revision);
     indCloneMan& CloneMan() { return *cloneMan_; }
     CloneCommands& Cloning() { return *clone_; }
     // Byte n of the last information answer's data; 0 before one came.

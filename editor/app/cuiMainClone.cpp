@@ -23,11 +23,6 @@ void cuiMain::SetUpCloning()
     cloneMan_->SetReadAnswerHandler([this](void*, dst_CDrv_Result* result) { OnReadAnswer(result); }, this);
 }
 
-bool cuiMain::AcceptMapRevision(void*, int revision)
-{
-    return revision == 2;
-}
-
 // ---- The clone commands ---------------------------------------------------------------------
 
 void cuiMain::CloneRead()
