@@ -100,7 +100,7 @@ public:
     cuiSheet* CreateSheet(QWidget* parent, const std::string& sheetName);
     virtual void LoadInitialImage(int modelType);
     // The address ranges of an operation kind; every list ends with {1, 0}.
-    virtual std::vector<cmcRange> CloneRanges(CloneRangeKind kind);
+    std::vector<cmcRange> CloneRanges(CloneRangeKind kind) override;
     virtual void OnAboutKeyPress(int key);
     virtual void OnStatusBarResize();
     // Draws the status bar's panel (the base draws the status text on its background).
