@@ -95,7 +95,7 @@ public:
     ImageVerdict CheckNewerImage(const cmcEeprom& image) override;
     void ImageLoaded(cmcEeprom& image) override;
     void PrepareImage(cmcEeprom& image) override;
-    virtual void NormalizeImage(cmcEeprom& image);
+    void NormalizeImage(cmcEeprom& image) override;
     virtual void CheckWarnings(int* errors = nullptr, int* warnings = nullptr);
     cuiSheet* CreateSheet(QWidget* parent, const std::string& sheetName);
     virtual void LoadInitialImage(int modelType);
@@ -198,7 +198,7 @@ public:
     void OnTick();
 
     // ---- Images (the document's) --------------------------------------------------------------
-    cmcEeprom& WorkingEeprom() { return document_.Working(); }
+    cmcEeprom& WorkingEeprom() override { return document_.Working(); }
     cmcEeprom& InitialImage() { return document_.Initial(); }
     int ImageSize() const { return document_.ImageSize(); }
     int ModelCode() const override { return modelCode_; }
@@ -287,20 +287,13 @@ protected:
     std::unique_ptr<Segchar> displayCharacter_; // of every display text, read from the text table at start
 
 private:
-    // CloneCommandsHost, in cuiMainClone.cpp.
-    cmcEeprom& CloneWorkingImage() override { return WorkingEeprom(); }
+    // The rest of CloneCommandsHost (the model and window operations above serve it too), in
+    // cuiMainClone.cpp.
     bool KeepChangesBeforeRead() override;
     void TakeReadImage(const cmcEeprom& image) override;
-    int CloneModelCode() const override { return modelCode_; }
-    int CloneModelType() const override { return ModelType(); }
     bool InMakerMode() const override { return makerMode; }
-    std::vector<cmcRange> RangesFor(CloneRangeKind kind) override { return CloneRanges(kind); }
     ImageVerdict JudgeOfferedImage(const cmcEeprom& image, bool checkSignature) override;
-    ImageVerdict JudgeNewerImage(const cmcEeprom& image) override;
-    void NormalizeForWrite(cmcEeprom& image) override { NormalizeImage(image); }
-    void PrepareForWrite(cmcEeprom& image) override { PrepareImage(image); }
     int CountCellErrors() override;
-    void CloseSheetAfterWrite() override { CloseSheet(); }
     void ShowRadioInformation() override;
 };
 

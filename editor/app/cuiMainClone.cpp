@@ -81,11 +81,6 @@ ImageVerdict cuiMain::JudgeOfferedImage(const cmcEeprom& image, bool checkSignat
     return CheckImage(image, checkSignature);
 }
 
-ImageVerdict cuiMain::JudgeNewerImage(const cmcEeprom& image)
-{
-    return CheckNewerImage(image);
-}
-
 int cuiMain::CountCellErrors()
 {
     int errors = 0;

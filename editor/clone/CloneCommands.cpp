@@ -44,7 +44,7 @@ void CloneCommands::ShowError(const std::string& text)
 
 void CloneCommands::OnInfoAnswer(dst_CDrv_Result* result)
 {
-    information_.Judge(*result, host_.CloneModelCode());
+    information_.Judge(*result, host_.ModelCode());
 }
 
 void CloneCommands::OnReadAnswer(dst_CDrv_Result* result)
@@ -53,7 +53,7 @@ void CloneCommands::OnReadAnswer(dst_CDrv_Result* result)
         return;
     if (host_.JudgeOfferedImage(result->image, !plan_.SkipsSignature()) == ImageVerdict::Refused)
         result->result = dst_CDrv_Result::kImageRefused;
-    else if (host_.JudgeNewerImage(result->image) == ImageVerdict::Refused)
+    else if (host_.CheckNewerImage(result->image) == ImageVerdict::Refused)
         result->result = dst_CDrv_Result::kImageNewer;
 }
 
@@ -66,7 +66,7 @@ void CloneCommands::CloneRead()
         return;
     if (link_.IsBusy())
         return;
-    link_.SetIds(host_.CloneModelCode(), 0);
+    link_.SetIds(host_.ModelCode(), 0);
     link_.StartInfo([this](void*, dst_CDrv_Result* result) { OnCloneInfoForRead(result); }, this);
 }
 
@@ -74,8 +74,8 @@ void CloneCommands::OnCloneInfoForRead(dst_CDrv_Result* result)
 {
     if (result->result != dst_CDrv_Result::kOk || link_.IsBusy())
         return;
-    ranges_ = host_.RangesFor(CloneRangeKind::Read);
-    link_.SetImageSize(host_.CloneWorkingImage().Size());
+    ranges_ = host_.CloneRanges(CloneRangeKind::Read);
+    link_.SetImageSize(host_.WorkingEeprom().Size());
     link_.StartRead(
         ranges_, [this](void*, dst_CDrv_Result* done) { OnCloneReadDone(done); }, this);
 }
@@ -100,7 +100,7 @@ void CloneCommands::StartCloneWrite()
     if (link_.IsBusy())
         return;
     plan_.Start();
-    link_.SetIds(host_.CloneModelCode(), 0);
+    link_.SetIds(host_.ModelCode(), 0);
     if (!link_.StartInfo([this](void*, dst_CDrv_Result* result) { ContinueCloneWrite(result); }, this))
         EndCloneWrite();
 }
@@ -110,7 +110,7 @@ CloneWriteFacts CloneCommands::Facts() const
     return CloneWriteFacts{.phased = host_.PhasedWriteBlocks() != nullptr,
                            .makerMode = host_.InMakerMode(),
                            .revisionWithBlocks = information_.RevisionWithBlocks(),
-                           .carriesOurLayout = information_.CarriesOurLayout(host_.CloneModelType())};
+                           .carriesOurLayout = information_.CarriesOurLayout(host_.ModelType())};
 }
 
 bool CloneCommands::StepPassed(const dst_CDrv_Result& result)
@@ -166,9 +166,9 @@ bool CloneCommands::Confirmed()
 bool CloneCommands::StartPreWrite()
 {
     cmcEeprom marked;
-    marked.Assign(host_.CloneWorkingImage());
+    marked.Assign(host_.WorkingEeprom());
     marked.SetByte(kPreWriteMarkByte, static_cast<std::uint8_t>(marked.GetByte(kPreWriteMarkByte) | kPreWriteMark));
-    ranges_ = host_.RangesFor(CloneWritePlan::Ranges(CloneWritePhase::PreWrite, host_.InMakerMode()));
+    ranges_ = host_.CloneRanges(CloneWritePlan::Ranges(CloneWritePhase::PreWrite, host_.InMakerMode()));
     link_.SetImageSize(marked.Size());
     // The radio takes the marked bytes and restarts: it sends no status for this write.
     return link_.StartWrite(
@@ -178,8 +178,8 @@ bool CloneCommands::StartPreWrite()
 bool CloneCommands::StartMergeRead()
 {
     // The radio's image carries no maker signature yet: the plan skips its test for this read.
-    ranges_ = host_.RangesFor(CloneWritePlan::Ranges(CloneWritePhase::ReadBack, host_.InMakerMode()));
-    link_.SetImageSize(host_.CloneWorkingImage().Size());
+    ranges_ = host_.CloneRanges(CloneWritePlan::Ranges(CloneWritePhase::ReadBack, host_.InMakerMode()));
+    link_.SetImageSize(host_.WorkingEeprom().Size());
     return link_.StartRead(
         ranges_, [this](void*, dst_CDrv_Result* done) { OnMergeReadDone(done); }, this);
 }
@@ -188,13 +188,13 @@ bool CloneCommands::StartFinalWrite()
 {
     const ProgramBlocks& blocks = *host_.PhasedWriteBlocks();
     const bool merged = plan_.Phase() == CloneWritePhase::MergedWrite;
-    const int modelType = host_.CloneModelType();
+    const int modelType = host_.ModelType();
     cmcEeprom copy;
-    copy.Assign(host_.CloneWorkingImage());
+    copy.Assign(host_.WorkingEeprom());
     link_.SetImageSize(copy.Size());
-    ranges_ = host_.RangesFor(CloneWritePlan::Ranges(plan_.Phase(), host_.InMakerMode()));
-    host_.NormalizeForWrite(copy);
-    host_.PrepareForWrite(copy);
+    ranges_ = host_.CloneRanges(CloneWritePlan::Ranges(plan_.Phase(), host_.InMakerMode()));
+    host_.NormalizeImage(copy);
+    host_.PrepareImage(copy);
     const bool withBlocks = information_.RevisionWithBlocks();
     bool blocksWritten = !withBlocks || blocks.Apply(copy, modelType);
     if (merged) {
@@ -213,10 +213,10 @@ bool CloneCommands::StartFinalWrite()
 
 bool CloneCommands::StartUnphasedWrite()
 {
-    cmcEeprom& working = host_.CloneWorkingImage();
+    cmcEeprom& working = host_.WorkingEeprom();
     link_.SetImageSize(working.Size());
-    host_.PrepareForWrite(working);
-    ranges_ = host_.RangesFor(CloneWritePlan::Ranges(CloneWritePhase::DirectWrite, host_.InMakerMode()));
+    host_.PrepareImage(working);
+    ranges_ = host_.CloneRanges(CloneWritePlan::Ranges(CloneWritePhase::DirectWrite, host_.InMakerMode()));
     return link_.StartWrite(
         working, ranges_, [this](void*, dst_CDrv_Result* done) { OnCloneWriteDone(done); }, this, false);
 }
@@ -241,7 +241,7 @@ void CloneCommands::OnCloneWriteDone(dst_CDrv_Result* result)
     EndCloneWrite();
     if (result->result != dst_CDrv_Result::kOk)
         return;
-    host_.CloseSheetAfterWrite();
+    host_.CloseSheet();
     ShowTextBox("GI_Mess_CloneWrite_Succeeded", platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
@@ -258,10 +258,10 @@ bool CloneCommands::CloneWriteDataCheck()
         return false;
     }
     cmcEeprom copy;
-    copy.Assign(host_.CloneWorkingImage());
-    host_.NormalizeForWrite(copy);
+    copy.Assign(host_.WorkingEeprom());
+    host_.NormalizeImage(copy);
     datCh channel(ImageSpan(copy.Data(), static_cast<std::size_t>(copy.Size())));
-    const int kind = host_.CloneModelType() == 1 ? datCh::kKindMchPmr : datCh::kKindMchLmr;
+    const int kind = host_.ModelType() == 1 ? datCh::kKindMchPmr : datCh::kKindMchLmr;
     bool inUse = false;
     for (int n = datCh::FirstIndex(kind); n <= datCh::LastIndex(kind) && !inUse; ++n) {
         channel.Load(kind, n);
@@ -278,7 +278,7 @@ bool CloneCommands::RefusePlaceholderBlocks()
 {
     // Asked after every exchange, before anything is written: the answer that counts is that of
     // the radio on the cable now.
-    const int modelType = host_.CloneModelType();
+    const int modelType = host_.ModelType();
     if (!information_.RevisionWithBlocks() || !host_.PhasedWriteBlocks()->IsPlaceholder(modelType))
         return false;
     const std::string file = ProgramBlocks::FileName(modelType);
@@ -292,7 +292,7 @@ void CloneCommands::CloneInfo()
 {
     if (link_.IsBusy())
         return;
-    link_.SetIds(host_.CloneModelCode(), 0);
+    link_.SetIds(host_.ModelCode(), 0);
     link_.StartInfo([this](void*, dst_CDrv_Result* result) { OnCloneInfoDone(result); }, this);
 }
 
