@@ -45,6 +45,8 @@ public:
     // ---- State --------------------------------------------------------------------------------
     // The file name, or when untitled the document folder followed by "/Untitled".
     std::string FilePath() const;
+    // The file path's last part, without its folder.
+    std::string FileName() const;
     void SetFileName(const std::string& path);
     bool IsUntitled() const { return fileName_.empty(); }
     // Where the file dialogs start: the folder of the last file opened or saved.
