@@ -28,16 +28,9 @@ CloneCommands::CloneCommands(KlonraContext& context, CloneLink& link, CloneComma
 {
 }
 
-platform::MessageBoxAnswer CloneCommands::ShowTextBox(const std::string& key, unsigned int style)
-{
-    cmcGTex& table = context_.Texts();
-    return context_.services.Boxes().Show(table.GetBlock(key), table.GetLine("GI_Sys_AppTitle", 0), style);
-}
-
 void CloneCommands::ShowError(const std::string& text)
 {
-    context_.services.Boxes().Show(text, context_.Texts().GetLine("GI_Sys_AppTitle", 0),
-                                   platform::MB_OK | platform::MB_ICONERROR);
+    ShowTitledBox(context_, text, platform::MB_OK | platform::MB_ICONERROR);
 }
 
 // ---- Answers --------------------------------------------------------------------------------
@@ -157,9 +150,10 @@ bool CloneCommands::RunPhase(CloneWritePhase phase)
 bool CloneCommands::Confirmed()
 {
     if (host_.InMakerMode() &&
-        ShowTextBox("GI_Mess_Maker_Caution", platform::MB_OKCANCEL | platform::MB_ICONWARNING) != platform::IDOK)
+        ShowTitledBlock(context_, "GI_Mess_Maker_Caution", platform::MB_OKCANCEL | platform::MB_ICONWARNING) !=
+            platform::IDOK)
         return false;
-    return ShowTextBox("GI_Mess_Confirm_CloneWrite", platform::MB_OKCANCEL | platform::MB_ICONWARNING) ==
+    return ShowTitledBlock(context_, "GI_Mess_Confirm_CloneWrite", platform::MB_OKCANCEL | platform::MB_ICONWARNING) ==
         platform::IDOK;
 }
 
@@ -242,7 +236,7 @@ void CloneCommands::OnCloneWriteDone(dst_CDrv_Result* result)
     if (result->result != dst_CDrv_Result::kOk)
         return;
     host_.CloseSheet();
-    ShowTextBox("GI_Mess_CloneWrite_Succeeded", platform::MB_OK | platform::MB_ICONINFORMATION);
+    ShowTitledBlock(context_, "GI_Mess_CloneWrite_Succeeded", platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
 void CloneCommands::EndCloneWrite()
@@ -254,7 +248,7 @@ void CloneCommands::EndCloneWrite()
 bool CloneCommands::CloneWriteDataCheck()
 {
     if (host_.CountCellErrors() > 0) {
-        ShowTextBox("GI_Mess_DataError", platform::MB_OK | platform::MB_ICONERROR);
+        ShowTitledBlock(context_, "GI_Mess_DataError", platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }
     cmcEeprom copy;
@@ -268,7 +262,7 @@ bool CloneCommands::CloneWriteDataCheck()
         inUse = channel.IsInUse();
     }
     if (!inUse) {
-        ShowTextBox("GI_AppMess_CloneErr_NoActualCh", platform::MB_OK | platform::MB_ICONERROR);
+        ShowTitledBlock(context_, "GI_AppMess_CloneErr_NoActualCh", platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }
     return true;

@@ -149,11 +149,6 @@ void KlonraDocument::EndEditing()
         bus->Send(EvEndEditing, 0, 0);
 }
 
-std::string KlonraDocument::AppTitle() const
-{
-    return context_.Texts().GetLine("GI_Sys_AppTitle", 0);
-}
-
 platform::MessageBoxAnswer KlonraDocument::ConfirmSaveChanges(bool another)
 {
     EndEditing();
@@ -164,7 +159,7 @@ platform::MessageBoxAnswer KlonraDocument::ConfirmSaveChanges(bool another)
     if (!IsModified())
         return platform::IDYES;
     const platform::MessageBoxAnswer answer =
-        context_.services.Boxes().Show(question, AppTitle(), platform::MB_YESNOCANCEL | platform::MB_ICONWARNING);
+        ShowTitledBox(context_, question, platform::MB_YESNOCANCEL | platform::MB_ICONWARNING);
     if (answer == platform::IDYES) {
         const int saved = IsUntitled() || another ? SaveFileAs() : SaveFile(FilePath());
         return saved == 0 ? platform::IDYES : platform::IDCANCEL;
@@ -289,9 +284,7 @@ bool KlonraDocument::CheckPrinter()
 {
     if (context_.services.PrinterDialogs().HasPrinter())
         return true;
-    cmcGTex& table = context_.Texts();
-    context_.services.Boxes().Show(table.GetBlock("GI_Sys_Printer_NoPrinter"), AppTitle(),
-                                   platform::MB_OK | platform::MB_ICONERROR);
+    ShowTitledBlock(context_, "GI_Sys_Printer_NoPrinter", platform::MB_OK | platform::MB_ICONERROR);
     return false;
 }
 

@@ -86,7 +86,6 @@ public:
 
 private:
     void EndEditing();
-    std::string AppTitle() const;
 
     const KlonraContext& context_;
     DocumentModel& model_;
