@@ -78,8 +78,8 @@ void cuiComPortDialog::OnOk()
 {
     const std::optional<int> port = PortOf(platform::FromQString(edit_->text()));
     if (!port) {
-        boxes_.Show(table_.GetBlock("GI_AppInd_Opt_ComSel_OutofRange"), table_.GetLine("GI_Sys_AppTitle", 0),
-                    platform::MB_OK | platform::MB_ICONERROR);
+        ShowTitledBox(boxes_, table_, table_.GetBlock("GI_AppInd_Opt_ComSel_OutofRange"),
+                      platform::MB_OK | platform::MB_ICONERROR);
         edit_->setFocus();
         return;
     }

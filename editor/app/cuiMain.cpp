@@ -396,9 +396,7 @@ void cuiMain::CloseSheet()
 
 void cuiMain::UpdateTitle()
 {
-    const std::string path = FilePath();
-    const std::size_t slash = path.rfind('/');
-    const QString title = platform::PathToQString(slash == std::string::npos ? path : path.substr(slash + 1)) +
+    const QString title = platform::PathToQString(document_.FileName()) +
         platform::ToQString(" - " + context_.Texts().GetText("GI_Sys_AppTitle"));
     if (form_ != nullptr)
         form_->setWindowTitle(title);

@@ -95,12 +95,12 @@ public:
     ImageVerdict CheckNewerImage(const cmcEeprom& image) override;
     void ImageLoaded(cmcEeprom& image) override;
     void PrepareImage(cmcEeprom& image) override;
-    virtual void NormalizeImage(cmcEeprom& image);
+    void NormalizeImage(cmcEeprom& image) override;
     virtual void CheckWarnings(int* errors = nullptr, int* warnings = nullptr);
     cuiSheet* CreateSheet(QWidget* parent, const std::string& sheetName);
     virtual void LoadInitialImage(int modelType);
     // The address ranges of an operation kind; every list ends with {1, 0}.
-    virtual std::vector<cmcRange> CloneRanges(CloneRangeKind kind);
+    std::vector<cmcRange> CloneRanges(CloneRangeKind kind) override;
     virtual void OnAboutKeyPress(int key);
     virtual void OnStatusBarResize();
     // Draws the status bar's panel (the base draws the status text on its background).
@@ -167,20 +167,14 @@ public:
 
     // ---- Cloning ------------------------------------------------------------------------------
     // The clone commands run on the clone manager; these forward to them.
-    // Every later step of a clone write, on the result of the step before.
-    void ContinueCloneWrite(dst_CDrv_Result* result);
     // The clone manager's judges of every information answer and every received image; they
     // may set another result code.
     void OnInfoAnswer(dst_CDrv_Result* result);
     void OnReadAnswer(dst_CDrv_Result* result);
-    // Clone files of this program carry map revision 2.
-    static bool AcceptMapRevision(void* data, int revision);
     indCloneMan& CloneMan() { return *cloneMan_; }
     CloneCommands& Cloning() { return *clone_; }
     // Byte n of the last information answer's data; 0 before one came.
     int InformationByte(int n) const;
-    // Value 2 of the last information answer.
-    int InformationValue2() const;
 
     // ---- Printing -----------------------------------------------------------------------------
     // Prints the sheet of that name into the printer's open document; the number of pages.
@@ -204,9 +198,8 @@ public:
     void OnTick();
 
     // ---- Images (the document's) --------------------------------------------------------------
-    cmcEeprom& WorkingEeprom() { return document_.Working(); }
+    cmcEeprom& WorkingEeprom() override { return document_.Working(); }
     cmcEeprom& InitialImage() { return document_.Initial(); }
-    const cmcEeprom& SavedImage() const { return document_.Saved(); }
     int ImageSize() const { return document_.ImageSize(); }
     int ModelCode() const override { return modelCode_; }
     int ExtraCode() const override { return extraCode_; }
@@ -241,8 +234,6 @@ protected:
     // CloneCommandsHost: the model's program blocks when its write goes in phases; none in the
     // base form, which writes at once.
     const ProgramBlocks* PhasedWriteBlocks() const override { return nullptr; }
-    // A box with a multi-line entry of the text table, captioned with the program's title.
-    platform::MessageBoxAnswer ShowTextBox(const std::string& key, unsigned int style);
     // Replaces the working image with another of the same size; its storage never moves, as
     // the record code holds on to it.
     void SetWorkingImage(const cmcEeprom& image) { document_.SetWorkingImage(image); }
@@ -296,20 +287,13 @@ protected:
     std::unique_ptr<Segchar> displayCharacter_; // of every display text, read from the text table at start
 
 private:
-    // CloneCommandsHost, in cuiMainClone.cpp.
-    cmcEeprom& CloneWorkingImage() override { return WorkingEeprom(); }
+    // The rest of CloneCommandsHost (the model and window operations above serve it too), in
+    // cuiMainClone.cpp.
     bool KeepChangesBeforeRead() override;
     void TakeReadImage(const cmcEeprom& image) override;
-    int CloneModelCode() const override { return modelCode_; }
-    int CloneModelType() const override { return ModelType(); }
     bool InMakerMode() const override { return makerMode; }
-    std::vector<cmcRange> RangesFor(CloneRangeKind kind) override { return CloneRanges(kind); }
     ImageVerdict JudgeOfferedImage(const cmcEeprom& image, bool checkSignature) override;
-    ImageVerdict JudgeNewerImage(const cmcEeprom& image) override;
-    void NormalizeForWrite(cmcEeprom& image) override { NormalizeImage(image); }
-    void PrepareForWrite(cmcEeprom& image) override { PrepareImage(image); }
     int CountCellErrors() override;
-    void CloseSheetAfterWrite() override { CloseSheet(); }
     void ShowRadioInformation() override;
 };
 

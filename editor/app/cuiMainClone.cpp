@@ -23,17 +23,6 @@ void cuiMain::SetUpCloning()
     cloneMan_->SetReadAnswerHandler([this](void*, dst_CDrv_Result* result) { OnReadAnswer(result); }, this);
 }
 
-platform::MessageBoxAnswer cuiMain::ShowTextBox(const std::string& key, unsigned int style)
-{
-    cmcGTex& table = context_.Texts();
-    return context_.services.Boxes().Show(table.GetBlock(key), table.GetLine("GI_Sys_AppTitle", 0), style);
-}
-
-bool cuiMain::AcceptMapRevision(void*, int revision)
-{
-    return revision == 2;
-}
-
 // ---- The clone commands ---------------------------------------------------------------------
 
 void cuiMain::CloneRead()
@@ -44,11 +33,6 @@ void cuiMain::CloneRead()
 void cuiMain::StartCloneWrite()
 {
     clone_->StartCloneWrite();
-}
-
-void cuiMain::ContinueCloneWrite(dst_CDrv_Result* result)
-{
-    clone_->ContinueCloneWrite(result);
 }
 
 void cuiMain::CloneInfo()
@@ -69,11 +53,6 @@ void cuiMain::OnReadAnswer(dst_CDrv_Result* result)
 int cuiMain::InformationByte(int n) const
 {
     return clone_->Information().Byte(n);
-}
-
-int cuiMain::InformationValue2() const
-{
-    return clone_->Information().Value2();
 }
 
 const std::vector<std::uint8_t>& cuiMain::LastInformation() const
@@ -100,11 +79,6 @@ void cuiMain::TakeReadImage(const cmcEeprom& image)
 ImageVerdict cuiMain::JudgeOfferedImage(const cmcEeprom& image, bool checkSignature)
 {
     return CheckImage(image, checkSignature);
-}
-
-ImageVerdict cuiMain::JudgeNewerImage(const cmcEeprom& image)
-{
-    return CheckNewerImage(image);
 }
 
 int cuiMain::CountCellErrors()

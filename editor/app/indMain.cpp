@@ -97,13 +97,12 @@ void indMain::openMakerMode()
 {
     if (makerMode)
         return;
-    cmcGTex& table = context_.Texts();
-    if (context_.services.Boxes().Show(table.GetBlock("GI_Mess_Maker_Caution"), table.GetLine("GI_Sys_AppTitle", 0),
-                                       platform::MB_OKCANCEL | platform::MB_ICONWARNING) != platform::IDOK)
+    if (ShowTitledBlock(context_, "GI_Mess_Maker_Caution", platform::MB_OKCANCEL | platform::MB_ICONWARNING) !=
+        platform::IDOK)
         return;
     makerMode = true;
     BuildTree();
-    makerText_ = table.GetText("GI_StatusPanel_Maker");
+    makerText_ = context_.Texts().GetText("GI_StatusPanel_Maker");
     // A panel of its own after the message panel, which keeps showing the status text.
     if (statusBar_ != nullptr && makerPanel_ == nullptr) {
         makerPanel_ = new cuiStatusPanel(statusBar_, [this](QWidget* panel, QPainter& painter, const QRect& rect) {
@@ -225,10 +224,8 @@ void indMain::ChangeModel(int modelType, bool ask)
     if (modelType == settings.ModelType)
         return;
     if (ask) {
-        cmcGTex& table = context_.Texts();
-        const platform::MessageBoxAnswer answer = context_.services.Boxes().Show(
-            table.GetBlock("GI_AppMess_ChangeModel"), table.GetLine("GI_Sys_AppTitle", 0),
-            platform::MB_OKCANCEL | platform::MB_ICONWARNING);
+        const platform::MessageBoxAnswer answer =
+            ShowTitledBlock(context_, "GI_AppMess_ChangeModel", platform::MB_OKCANCEL | platform::MB_ICONWARNING);
         if (answer != platform::IDOK)
             return;
     }

@@ -83,16 +83,12 @@ void Status(const KlonraContext& context, const char* key, bool post = false)
 
 bool Confirm(const KlonraContext& context, const char* key)
 {
-    cmcGTex& table = context.Texts();
-    return context.services.Boxes().Show(table.GetBlock(key), table.GetLine("GI_Sys_AppTitle", 0),
-                                         platform::MB_OKCANCEL | platform::MB_ICONWARNING) == platform::IDOK;
+    return ShowTitledBlock(context, key, platform::MB_OKCANCEL | platform::MB_ICONWARNING) == platform::IDOK;
 }
 
 void ErrorBox(const KlonraContext& context, const char* key)
 {
-    cmcGTex& table = context.Texts();
-    context.services.Boxes().Show(table.GetLine(key, 0), table.GetLine("GI_Sys_AppTitle", 0),
-                                  platform::MB_OK | platform::MB_ICONERROR);
+    ShowTitledBox(context, context.Texts().GetLine(key, 0), platform::MB_OK | platform::MB_ICONERROR);
 }
 
 int TotalChannels(ImageSpan image)

@@ -28,23 +28,16 @@ CloneCommands::CloneCommands(KlonraContext& context, CloneLink& link, CloneComma
 {
 }
 
-platform::MessageBoxAnswer CloneCommands::ShowTextBox(const std::string& key, unsigned int style)
-{
-    cmcGTex& table = context_.Texts();
-    return context_.services.Boxes().Show(table.GetBlock(key), table.GetLine("GI_Sys_AppTitle", 0), style);
-}
-
 void CloneCommands::ShowError(const std::string& text)
 {
-    context_.services.Boxes().Show(text, context_.Texts().GetLine("GI_Sys_AppTitle", 0),
-                                   platform::MB_OK | platform::MB_ICONERROR);
+    ShowTitledBox(context_, text, platform::MB_OK | platform::MB_ICONERROR);
 }
 
 // ---- Answers --------------------------------------------------------------------------------
 
 void CloneCommands::OnInfoAnswer(dst_CDrv_Result* result)
 {
-    information_.Judge(*result, host_.CloneModelCode());
+    information_.Judge(*result, host_.ModelCode());
 }
 
 void CloneCommands::OnReadAnswer(dst_CDrv_Result* result)
@@ -53,7 +46,7 @@ void CloneCommands::OnReadAnswer(dst_CDrv_Result* result)
         return;
     if (host_.JudgeOfferedImage(result->image, !plan_.SkipsSignature()) == ImageVerdict::Refused)
         result->result = dst_CDrv_Result::kImageRefused;
-    else if (host_.JudgeNewerImage(result->image) == ImageVerdict::Refused)
+    else if (host_.CheckNewerImage(result->image) == ImageVerdict::Refused)
         result->result = dst_CDrv_Result::kImageNewer;
 }
 
@@ -66,7 +59,7 @@ void CloneCommands::CloneRead()
         return;
     if (link_.IsBusy())
         return;
-    link_.SetIds(host_.CloneModelCode(), 0);
+    link_.SetIds(host_.ModelCode(), 0);
     link_.StartInfo([this](void*, dst_CDrv_Result* result) { OnCloneInfoForRead(result); }, this);
 }
 
@@ -74,8 +67,8 @@ void CloneCommands::OnCloneInfoForRead(dst_CDrv_Result* result)
 {
     if (result->result != dst_CDrv_Result::kOk || link_.IsBusy())
         return;
-    ranges_ = host_.RangesFor(CloneRangeKind::Read);
-    link_.SetImageSize(host_.CloneWorkingImage().Size());
+    ranges_ = host_.CloneRanges(CloneRangeKind::Read);
+    link_.SetImageSize(host_.WorkingEeprom().Size());
     link_.StartRead(
         ranges_, [this](void*, dst_CDrv_Result* done) { OnCloneReadDone(done); }, this);
 }
@@ -100,7 +93,7 @@ void CloneCommands::StartCloneWrite()
     if (link_.IsBusy())
         return;
     plan_.Start();
-    link_.SetIds(host_.CloneModelCode(), 0);
+    link_.SetIds(host_.ModelCode(), 0);
     if (!link_.StartInfo([this](void*, dst_CDrv_Result* result) { ContinueCloneWrite(result); }, this))
         EndCloneWrite();
 }
@@ -110,7 +103,7 @@ CloneWriteFacts CloneCommands::Facts() const
     return CloneWriteFacts{.phased = host_.PhasedWriteBlocks() != nullptr,
                            .makerMode = host_.InMakerMode(),
                            .revisionWithBlocks = information_.RevisionWithBlocks(),
-                           .carriesOurLayout = information_.CarriesOurLayout(host_.CloneModelType())};
+                           .carriesOurLayout = information_.CarriesOurLayout(host_.ModelType())};
 }
 
 bool CloneCommands::StepPassed(const dst_CDrv_Result& result)
@@ -157,18 +150,19 @@ bool CloneCommands::RunPhase(CloneWritePhase phase)
 bool CloneCommands::Confirmed()
 {
     if (host_.InMakerMode() &&
-        ShowTextBox("GI_Mess_Maker_Caution", platform::MB_OKCANCEL | platform::MB_ICONWARNING) != platform::IDOK)
+        ShowTitledBlock(context_, "GI_Mess_Maker_Caution", platform::MB_OKCANCEL | platform::MB_ICONWARNING) !=
+            platform::IDOK)
         return false;
-    return ShowTextBox("GI_Mess_Confirm_CloneWrite", platform::MB_OKCANCEL | platform::MB_ICONWARNING) ==
+    return ShowTitledBlock(context_, "GI_Mess_Confirm_CloneWrite", platform::MB_OKCANCEL | platform::MB_ICONWARNING) ==
         platform::IDOK;
 }
 
 bool CloneCommands::StartPreWrite()
 {
     cmcEeprom marked;
-    marked.Assign(host_.CloneWorkingImage());
+    marked.Assign(host_.WorkingEeprom());
     marked.SetByte(kPreWriteMarkByte, static_cast<std::uint8_t>(marked.GetByte(kPreWriteMarkByte) | kPreWriteMark));
-    ranges_ = host_.RangesFor(CloneWritePlan::Ranges(CloneWritePhase::PreWrite, host_.InMakerMode()));
+    ranges_ = host_.CloneRanges(CloneWritePlan::Ranges(CloneWritePhase::PreWrite, host_.InMakerMode()));
     link_.SetImageSize(marked.Size());
     // The radio takes the marked bytes and restarts: it sends no status for this write.
     return link_.StartWrite(
@@ -178,8 +172,8 @@ bool CloneCommands::StartPreWrite()
 bool CloneCommands::StartMergeRead()
 {
     // The radio's image carries no maker signature yet: the plan skips its test for this read.
-    ranges_ = host_.RangesFor(CloneWritePlan::Ranges(CloneWritePhase::ReadBack, host_.InMakerMode()));
-    link_.SetImageSize(host_.CloneWorkingImage().Size());
+    ranges_ = host_.CloneRanges(CloneWritePlan::Ranges(CloneWritePhase::ReadBack, host_.InMakerMode()));
+    link_.SetImageSize(host_.WorkingEeprom().Size());
     return link_.StartRead(
         ranges_, [this](void*, dst_CDrv_Result* done) { OnMergeReadDone(done); }, this);
 }
@@ -188,13 +182,13 @@ bool CloneCommands::StartFinalWrite()
 {
     const ProgramBlocks& blocks = *host_.PhasedWriteBlocks();
     const bool merged = plan_.Phase() == CloneWritePhase::MergedWrite;
-    const int modelType = host_.CloneModelType();
+    const int modelType = host_.ModelType();
     cmcEeprom copy;
-    copy.Assign(host_.CloneWorkingImage());
+    copy.Assign(host_.WorkingEeprom());
     link_.SetImageSize(copy.Size());
-    ranges_ = host_.RangesFor(CloneWritePlan::Ranges(plan_.Phase(), host_.InMakerMode()));
-    host_.NormalizeForWrite(copy);
-    host_.PrepareForWrite(copy);
+    ranges_ = host_.CloneRanges(CloneWritePlan::Ranges(plan_.Phase(), host_.InMakerMode()));
+    host_.NormalizeImage(copy);
+    host_.PrepareImage(copy);
     const bool withBlocks = information_.RevisionWithBlocks();
     bool blocksWritten = !withBlocks || blocks.Apply(copy, modelType);
     if (merged) {
@@ -213,10 +207,10 @@ bool CloneCommands::StartFinalWrite()
 
 bool CloneCommands::StartUnphasedWrite()
 {
-    cmcEeprom& working = host_.CloneWorkingImage();
+    cmcEeprom& working = host_.WorkingEeprom();
     link_.SetImageSize(working.Size());
-    host_.PrepareForWrite(working);
-    ranges_ = host_.RangesFor(CloneWritePlan::Ranges(CloneWritePhase::DirectWrite, host_.InMakerMode()));
+    host_.PrepareImage(working);
+    ranges_ = host_.CloneRanges(CloneWritePlan::Ranges(CloneWritePhase::DirectWrite, host_.InMakerMode()));
     return link_.StartWrite(
         working, ranges_, [this](void*, dst_CDrv_Result* done) { OnCloneWriteDone(done); }, this, false);
 }
@@ -241,8 +235,8 @@ void CloneCommands::OnCloneWriteDone(dst_CDrv_Result* result)
     EndCloneWrite();
     if (result->result != dst_CDrv_Result::kOk)
         return;
-    host_.CloseSheetAfterWrite();
-    ShowTextBox("GI_Mess_CloneWrite_Succeeded", platform::MB_OK | platform::MB_ICONINFORMATION);
+    host_.CloseSheet();
+    ShowTitledBlock(context_, "GI_Mess_CloneWrite_Succeeded", platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
 void CloneCommands::EndCloneWrite()
@@ -254,21 +248,21 @@ void CloneCommands::EndCloneWrite()
 bool CloneCommands::CloneWriteDataCheck()
 {
     if (host_.CountCellErrors() > 0) {
-        ShowTextBox("GI_Mess_DataError", platform::MB_OK | platform::MB_ICONERROR);
+        ShowTitledBlock(context_, "GI_Mess_DataError", platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }
     cmcEeprom copy;
-    copy.Assign(host_.CloneWorkingImage());
-    host_.NormalizeForWrite(copy);
+    copy.Assign(host_.WorkingEeprom());
+    host_.NormalizeImage(copy);
     datCh channel(ImageSpan(copy.Data(), static_cast<std::size_t>(copy.Size())));
-    const int kind = host_.CloneModelType() == 1 ? datCh::kKindMchPmr : datCh::kKindMchLmr;
+    const int kind = host_.ModelType() == 1 ? datCh::kKindMchPmr : datCh::kKindMchLmr;
     bool inUse = false;
     for (int n = datCh::FirstIndex(kind); n <= datCh::LastIndex(kind) && !inUse; ++n) {
         channel.Load(kind, n);
         inUse = channel.IsInUse();
     }
     if (!inUse) {
-        ShowTextBox("GI_AppMess_CloneErr_NoActualCh", platform::MB_OK | platform::MB_ICONERROR);
+        ShowTitledBlock(context_, "GI_AppMess_CloneErr_NoActualCh", platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }
     return true;
@@ -278,7 +272,7 @@ bool CloneCommands::RefusePlaceholderBlocks()
 {
     // Asked after every exchange, before anything is written: the answer that counts is that of
     // the radio on the cable now.
-    const int modelType = host_.CloneModelType();
+    const int modelType = host_.ModelType();
     if (!information_.RevisionWithBlocks() || !host_.PhasedWriteBlocks()->IsPlaceholder(modelType))
         return false;
     const std::string file = ProgramBlocks::FileName(modelType);
@@ -292,7 +286,7 @@ void CloneCommands::CloneInfo()
 {
     if (link_.IsBusy())
         return;
-    link_.SetIds(host_.CloneModelCode(), 0);
+    link_.SetIds(host_.ModelCode(), 0);
     link_.StartInfo([this](void*, dst_CDrv_Result* result) { OnCloneInfoDone(result); }, this);
 }
 

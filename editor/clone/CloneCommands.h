@@ -76,8 +76,6 @@ private:
     // The write ended: nothing of it carries over to the next operation.
     void EndCloneWrite();
     CloneWriteFacts Facts() const;
-    // A box with a multi-line entry of the text table, captioned with the program's title.
-    platform::MessageBoxAnswer ShowTextBox(const std::string& key, unsigned int style);
     void ShowError(const std::string& text);
 
     KlonraContext& context_;

@@ -18,7 +18,7 @@ public:
     // ---- The document -------------------------------------------------------------------------
     // The working image, which a write sends (a copy of it, or itself when the model writes at
     // once). Its storage never moves.
-    virtual cmcEeprom& CloneWorkingImage() = 0;
+    virtual cmcEeprom& WorkingEeprom() = 0;
     // The save-changes question before a read replaces the document; false when cancelled.
     virtual bool KeepChangesBeforeRead() = 0;
     // A read's image becomes the document: loaded by the model's rules, modified, untitled; the
@@ -26,17 +26,17 @@ public:
     virtual void TakeReadImage(const cmcEeprom& image) = 0;
 
     // ---- The model ----------------------------------------------------------------------------
-    virtual int CloneModelCode() const = 0;
+    virtual int ModelCode() const = 0;
     // 0 LMR, 1 PMR.
-    virtual int CloneModelType() const = 0;
+    virtual int ModelType() const = 0;
     virtual bool InMakerMode() const = 0;
     // Every list ends with {1, 0}.
-    virtual std::vector<cmcRange> RangesFor(CloneRangeKind kind) = 0;
+    virtual std::vector<cmcRange> CloneRanges(CloneRangeKind kind) = 0;
     // The offered-image check (with or without the maker signature) and the newer-image check.
     virtual ImageVerdict JudgeOfferedImage(const cmcEeprom& image, bool checkSignature) = 0;
-    virtual ImageVerdict JudgeNewerImage(const cmcEeprom& image) = 0;
-    virtual void NormalizeForWrite(cmcEeprom& image) = 0;
-    virtual void PrepareForWrite(cmcEeprom& image) = 0;
+    virtual ImageVerdict CheckNewerImage(const cmcEeprom& image) = 0;
+    virtual void NormalizeImage(cmcEeprom& image) = 0;
+    virtual void PrepareImage(cmcEeprom& image) = 0;
     // The warning check's count of cells in error.
     virtual int CountCellErrors() = 0;
     // The program blocks of a model whose write goes in phases; null when it writes at once
@@ -45,7 +45,7 @@ public:
 
     // ---- The window ---------------------------------------------------------------------------
     // The sheet closes after a write (the heartbeat opens it again).
-    virtual void CloseSheetAfterWrite() = 0;
+    virtual void CloseSheet() = 0;
     // The information sheet on the last answer.
     virtual void ShowRadioInformation() = 0;
 };

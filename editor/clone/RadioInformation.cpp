@@ -18,7 +18,6 @@ void RadioInformation::Judge(dst_CDrv_Result& result, int modelCode)
         result.result = dst_CDrv_Result::kWrongRadio;
         return;
     }
-    value1_ = result.value1;
     value2_ = result.value2;
     if (result.infoData.Length() != static_cast<int>(kSize)) {
         result.result = dst_CDrv_Result::kWrongRadio;

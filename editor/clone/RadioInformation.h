@@ -7,7 +7,7 @@
 
 namespace klonra {
 
-// The radio's last accepted information answer: its two values and its 52 data bytes, which
+// The radio's last accepted information answer: its value 2 and its 52 data bytes, which
 // the information sheet shows and the clone write's phases and the channel grid rules read.
 class RadioInformation {
 public:
@@ -16,14 +16,12 @@ public:
 
     // Judges an information answer of the model `modelCode`, keeping what passes: another
     // model or data of another length become kWrongRadio, byte 35 other than 2 kInfoByte35.
-    // The values are kept once the model matches, the data once their length does, so a
+    // Value 2 is kept once the model matches, the data once their length does, so a
     // refused answer may leave data of an earlier one. Failed exchanges are left alone.
     void Judge(dst_CDrv_Result& result, int modelCode);
 
     // Byte n of the data; 0 before an answer came or outside them.
     int Byte(int n) const;
-    int Value1() const { return value1_; }
-    int Value2() const { return value2_; }
     // Empty before the first answer.
     const std::vector<std::uint8_t>& Data() const { return data_; }
 
@@ -35,7 +33,6 @@ public:
 
 private:
     std::vector<std::uint8_t> data_;
-    int value1_ = 0;
     int value2_ = 0;
 };
 

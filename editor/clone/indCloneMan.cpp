@@ -235,7 +235,7 @@ void indCloneMan::ShowCloneError(int code, const std::string& portError)
     const std::string text = CloneErrorText(table, code, context_.Settings().ComPort, portError);
     if (text.empty())
         return;
-    context_.services.Boxes().Show(text, table.GetLine("GI_Sys_AppTitle", 0), platform::MB_OK | platform::MB_ICONERROR);
+    ShowTitledBox(context_, text, platform::MB_OK | platform::MB_ICONERROR);
 }
 
 } // namespace klonra

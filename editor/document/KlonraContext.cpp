@@ -1,5 +1,6 @@
 #include "editor/document/KlonraContext.h"
 
+#include "core/cmcGTex.h"
 #include "platform/Fatal.h"
 
 namespace klonra {
@@ -34,6 +35,24 @@ indCellHost& KlonraContext::CellHost() const
 ValueEditorHost& KlonraContext::ValueHost() const
 {
     return Present(valueHost, "No host of the value editors.");
+}
+
+platform::MessageBoxAnswer ShowTitledBox(platform::MessageBoxService& boxes, cmcGTex& table, const std::string& text,
+                                         unsigned int style)
+{
+    return boxes.Show(text, table.GetLine("GI_Sys_AppTitle", 0), style);
+}
+
+platform::MessageBoxAnswer ShowTitledBox(const KlonraContext& context, const std::string& text, unsigned int style)
+{
+    cmcGTex& table = context.Texts();
+    return ShowTitledBox(context.services.Boxes(), table, text, style);
+}
+
+platform::MessageBoxAnswer ShowTitledBlock(const KlonraContext& context, const std::string& key, unsigned int style)
+{
+    cmcGTex& table = context.Texts();
+    return ShowTitledBox(context.services.Boxes(), table, table.GetBlock(key), style);
 }
 
 } // namespace klonra

@@ -1,5 +1,8 @@
 #pragma once
+#include "platform/MessageBoxService.h"
 #include "platform/Services.h"
+
+#include <string>
 
 namespace klonra {
 
@@ -32,5 +35,13 @@ struct KlonraContext {
     indCellHost& CellHost() const;
     ValueEditorHost& ValueHost() const;
 };
+
+// A box showing `text`, captioned with the program's title (the first line of the text
+// table's GI_Sys_AppTitle); the answer.
+platform::MessageBoxAnswer ShowTitledBox(platform::MessageBoxService& boxes, cmcGTex& table, const std::string& text,
+                                         unsigned int style);
+platform::MessageBoxAnswer ShowTitledBox(const KlonraContext& context, const std::string& text, unsigned int style);
+// The same with the multi-line entry `key` of the text table.
+platform::MessageBoxAnswer ShowTitledBlock(const KlonraContext& context, const std::string& key, unsigned int style);
 
 } // namespace klonra

@@ -35,12 +35,6 @@ private:
     DocumentView& view_;
 };
 
-std::string FileNamePart(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string FolderPart(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
@@ -114,6 +108,13 @@ std::string KlonraDocument::FilePath() const
     return folder_ + (folder_.empty() || folder_.back() != '/' ? "/" : "") + "Untitled";
 }
 
+std::string KlonraDocument::FileName() const
+{
+    const std::string path = FilePath();
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 void KlonraDocument::SetFileName(const std::string& path)
 {
     fileName_ = path;
@@ -148,23 +149,17 @@ void KlonraDocument::EndEditing()
         bus->Send(EvEndEditing, 0, 0);
 }
 
-std::string KlonraDocument::AppTitle() const
-{
-    return context_.Texts().GetLine("GI_Sys_AppTitle", 0);
-}
-
 platform::MessageBoxAnswer KlonraDocument::ConfirmSaveChanges(bool another)
 {
     EndEditing();
     cmcGTex& table = context_.Texts();
-    const std::string question = another
-        ? table.GetLine("GI_Mess_Confirm_WriteAnother", 0)
-        : FormatText(table.GetLine("GI_Mess_Confirm_WriteFile", 0), {FileNamePart(FilePath())});
+    const std::string question = another ? table.GetLine("GI_Mess_Confirm_WriteAnother", 0)
+                                         : FormatText(table.GetLine("GI_Mess_Confirm_WriteFile", 0), {FileName()});
     // The image itself is compared too: a change that bypassed the flag still asks.
     if (!IsModified())
         return platform::IDYES;
     const platform::MessageBoxAnswer answer =
-        context_.services.Boxes().Show(question, AppTitle(), platform::MB_YESNOCANCEL | platform::MB_ICONWARNING);
+        ShowTitledBox(context_, question, platform::MB_YESNOCANCEL | platform::MB_ICONWARNING);
     if (answer == platform::IDYES) {
         const int saved = IsUntitled() || another ? SaveFileAs() : SaveFile(FilePath());
         return saved == 0 ? platform::IDYES : platform::IDCANCEL;
@@ -254,7 +249,7 @@ int KlonraDocument::SaveFileAs()
     request.save = true;
     request.defaultExtension = table.GetLine("GI_Sys_Dialog_FOpen", 0);
     request.filter = table.GetLine("GI_Sys_Dialog_FOpen", 1);
-    request.fileName = FileNamePart(FilePath());
+    request.fileName = FileName();
     request.initialFolder = folder_;
     request.overwritePrompt = true;
     const std::optional<std::string> path = context_.services.FileDialogs().Show(request);
@@ -289,9 +284,7 @@ bool KlonraDocument::CheckPrinter()
 {
     if (context_.services.PrinterDialogs().HasPrinter())
         return true;
-    cmcGTex& table = context_.Texts();
-    context_.services.Boxes().Show(table.GetBlock("GI_Sys_Printer_NoPrinter"), AppTitle(),
-                                   platform::MB_OK | platform::MB_ICONERROR);
+    ShowTitledBlock(context_, "GI_Sys_Printer_NoPrinter", platform::MB_OK | platform::MB_ICONERROR);
     return false;
 }
 

@@ -30,7 +30,6 @@ public:
     // ---- Images -------------------------------------------------------------------------------
     cmcEeprom& Working() { return working_; }
     cmcEeprom& Initial() { return initial_; }
-    const cmcEeprom& Saved() const { return saved_; }
     int ImageSize() const { return imageSize_; }
     // Copies an image of the working image's size into it; fatal for another size.
     void SetWorkingImage(const cmcEeprom& image);
@@ -46,6 +45,8 @@ public:
     // ---- State --------------------------------------------------------------------------------
     // The file name, or when untitled the document folder followed by "/Untitled".
     std::string FilePath() const;
+    // The file path's last part, without its folder.
+    std::string FileName() const;
     void SetFileName(const std::string& path);
     bool IsUntitled() const { return fileName_.empty(); }
     // Where the file dialogs start: the folder of the last file opened or saved.
@@ -85,7 +86,6 @@ public:
 
 private:
     void EndEditing();
-    std::string AppTitle() const;
 
     const KlonraContext& context_;
     DocumentModel& model_;

@@ -101,13 +101,13 @@ public:
         channel.rxFreq = channel.txFreq = 151625000;
         channel.Store();
     }
-    cmcEeprom& CloneWorkingImage() override { return working; }
+    cmcEeprom& WorkingEeprom() override { return working; }
     bool KeepChangesBeforeRead() override { return keepChanges; }
     void TakeReadImage(const cmcEeprom& image) override { taken.push_back(image); }
-    int CloneModelCode() const override { return kModelCode; }
-    int CloneModelType() const override { return 0; }
+    int ModelCode() const override { return kModelCode; }
+    int ModelType() const override { return 0; }
     bool InMakerMode() const override { return makerMode; }
-    std::vector<cmcRange> RangesFor(Kind kind) override
+    std::vector<cmcRange> CloneRanges(Kind kind) override
     {
         const int tag = kRangeTag + static_cast<int>(kind);
         return {{tag, tag}, {1, 0}};
@@ -117,12 +117,12 @@ public:
         signatureChecked.push_back(checkSignature);
         return offered;
     }
-    ImageVerdict JudgeNewerImage(const cmcEeprom&) override { return ImageVerdict::Accepted; }
-    void NormalizeForWrite(cmcEeprom&) override {}
-    void PrepareForWrite(cmcEeprom&) override {}
+    ImageVerdict CheckNewerImage(const cmcEeprom&) override { return ImageVerdict::Accepted; }
+    void NormalizeImage(cmcEeprom&) override {}
+    void PrepareImage(cmcEeprom&) override {}
     int CountCellErrors() override { return errors; }
     const ProgramBlocks* PhasedWriteBlocks() const override { return blocks; }
-    void CloseSheetAfterWrite() override {}
+    void CloseSheet() override {}
     void ShowRadioInformation() override {}
 
     cmcEeprom working;

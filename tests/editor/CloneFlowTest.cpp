@@ -84,7 +84,7 @@ protected:
         file.SetImage(&image);
         file.SetModelCode(indMain::kModelCode);
         file.SetExtraCode(0);
-        file.SetMapRevCheck(&cuiMain::AcceptMapRevision, nullptr);
+        file.SetMapRevCheck(&KlonraDocument::AcceptMapRevision, nullptr);
         const std::vector<cmcRange> ranges = main_->CloneRanges(CloneRangeKind::FileLoad);
         EXPECT_EQ(file.Read(platform::ProgramFolder() + (modelType == 1 ? "/Z640Pmr.kcl" : "/Z640Lmr.kcl"), ranges),
                   cmcQclFile::kOk);

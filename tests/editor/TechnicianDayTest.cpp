@@ -88,7 +88,7 @@ protected:
         file.SetImage(&image);
         file.SetModelCode(indMain::kModelCode);
         file.SetExtraCode(0);
-        file.SetMapRevCheck(&cuiMain::AcceptMapRevision, nullptr);
+        file.SetMapRevCheck(&KlonraDocument::AcceptMapRevision, nullptr);
         ASSERT_EQ(file.Read(platform::ProgramFolder() + "/Z640Lmr.kcl", main_->CloneRanges(CloneRangeKind::FileLoad)),
                   cmcQclFile::kOk);
         for (const auto& [index, hertz] : {std::pair{0, 146520000}, std::pair{1, 446006250}}) {

@@ -53,7 +53,7 @@ protected:
         file.SetImage(&image);
         file.SetModelCode(indMain::kModelCode);
         file.SetExtraCode(indMain::kExtraCode);
-        file.SetMapRevCheck(&cuiMain::AcceptMapRevision, nullptr);
+        file.SetMapRevCheck(&KlonraDocument::AcceptMapRevision, nullptr);
         EXPECT_EQ(file.Read(path, main_->CloneRanges(CloneRangeKind::FileLoad)), cmcQclFile::kOk);
         return image;
     }
