@@ -85,8 +85,6 @@ public:
     int Word_Count() const { return wordCount_; }
     // Bytes received since the last send and not yet taken.
     std::size_t Rx_Size() const { return rx_.size(); }
-    // True while the host shows the exchange's progress (RunProgress has not returned).
-    bool ProgressShown() const { return progressShown_; }
 
 private:
     bool IsRead() const { return kind_ == "Read"; }
@@ -107,6 +105,7 @@ private:
     UnitCloneHost& host_;
     const UnitCloneConfig config_;
     frmCom com_;
+    // True while the host shows the exchange's progress (RunProgress has not returned).
     bool progressShown_ = false;
 
     std::string kind_;
