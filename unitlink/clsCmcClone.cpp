@@ -346,7 +346,8 @@ void clsCmcClone::SetProgress(int n)
 {
     if (!progressShown_)
         return;
-    host_.ShowProgress(std::clamp((kProgressMax + 1) * n / (config_.recordCount - 1), 0, kProgressMax));
+    host_.ShowProgress(
+        std::clamp((UnitCloneHost::kProgressMax + 1) * n / (config_.recordCount - 1), 0, UnitCloneHost::kProgressMax));
 }
 
 std::uint32_t clsCmcClone::DrainLimit(std::size_t bytes) const

@@ -32,8 +32,6 @@ public:
     static constexpr std::uint32_t kSilenceMs = 2000;
     static constexpr std::uint32_t kNoProgressMs = 5000;
     static constexpr std::size_t kRxLimit = 16384;
-    // The progress reported to the host runs from 0 to this.
-    static constexpr int kProgressMax = 100;
 
     // Where the exchange stands: what it sent last, and so what it waits for.
     enum class State : std::uint8_t {
