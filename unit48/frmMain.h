@@ -45,7 +45,7 @@ public:
         EntryOpen = 1,
         EntrySave = 2,
         EntrySaveAs = 3,
-        EntryRecent0 = 5, // to EntryRecent0 + 3
+        EntryRecent0 = RigDocument::kFirstRecentItem, // to EntryRecent0 + 3
         EntryAbout = 10,
         EntryExit = 12,
     };
