@@ -111,7 +111,6 @@ public:
     std::function<void(QWidget&)> OnGlobal;
     std::function<void(QWidget&)> OnPassword;
 
-    RigDocument& Document() { return document_; }
     const std::string& File_Path() const { return document_.File_Path(); }
     const std::string& File_Title() const { return document_.File_Title(); }
     const std::string& Cur_Dir() const { return document_.Cur_Dir(); }
