@@ -3,7 +3,7 @@
 #include "core/shared/HexText.h"
 #include "platform/MessageBoxService.h"
 
-#include <algorithm>
+#include <string_view>
 
 namespace adj {
 
@@ -45,10 +45,7 @@ std::string ByteToAsciiHex(int value)
 
 bool IsHexBytes(const ByteString& bytes)
 {
-    if (bytes.empty())
-        return false;
-    return std::all_of(bytes.begin(), bytes.end(),
-                       [](std::uint8_t b) { return HexDigitValue(static_cast<char>(b)) >= 0; });
+    return IsHexText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 } // namespace adj

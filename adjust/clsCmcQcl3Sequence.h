@@ -27,8 +27,9 @@ public:
     enum class Step : std::uint8_t {
         kReady, // nothing out: idle, or the operation's first frame waits for the driver
         kCheckIdentity, // Connect: the E1 reply is checked
-        kSwitchSpeed, // Connect: the speed command goes out as an adjust command, whose end
-        // comes back here; then the line runs at 38400
+        // Connect: the speed command goes out as an adjust command, whose end comes back here;
+        // then the line runs at 38400
+        kSwitchSpeed,
         kReadImage, // Connect: the wake-up run and the read request at 38400
         kImageIn, // Connect: the image is in; the line goes back to 9600
         kWakeAtLowSpeed, // Connect: a wake-up run at 9600, then standby

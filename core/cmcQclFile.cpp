@@ -185,7 +185,7 @@ int cmcQclFile::ParseDataLine(const std::string& line)
     const int length = static_cast<int>(line.size());
     if (length < kMinDataLine || length > kMaxDataLine)
         return kFormat;
-    if (!std::all_of(line.begin(), line.end(), [](char c) { return HexDigitValue(c) >= 0; }))
+    if (!IsHexText(line))
         return kFormat;
     const int address = HexNumber(line, 0, 4);
     const int count = HexNumber(line, 4, 2);

@@ -1,5 +1,5 @@
 #pragma once
-// Small routines of the XU-48 programmer shared by its windows, its files and its recent list.
+// Small routines of the XU-48 programmer shared by its windows, its files and its unit image.
 #include <cstdint>
 #include <string>
 

@@ -76,7 +76,6 @@ private:
 
 RigDocument::RigDocument(clsRig_Master& master) : master_(master)
 {
-    NoFileName();
     curDir_ = CurrentFolder();
     recent_.set_MaxIndex(kRecentFiles);
 }

@@ -13,7 +13,7 @@ class clsCmcRecentFile {
 public:
     clsCmcRecentFile() = default;
 
-    // One empty slot, no entries, capacity 0.
+    // No entries, capacity 0.
     void Clear();
     // The number of entries, at most MaxIndex.
     int NumIndex() const { return list_.Count(); }

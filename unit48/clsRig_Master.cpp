@@ -97,12 +97,9 @@ std::optional<DataLine> ReadLine(std::istream& in)
 // A half of a line: one or two hex digits of either case; none for anything else.
 std::optional<std::uint8_t> HexHalf(const std::string& text)
 {
-    if (text.empty() || text.size() > 2)
+    if (text.size() > 2 || !IsHexText(text))
         return std::nullopt;
-    const LeadingHex hex = ReadLeadingHex(text);
-    if (hex.digits != static_cast<int>(text.size()))
-        return std::nullopt;
-    return static_cast<std::uint8_t>(hex.value);
+    return static_cast<std::uint8_t>(ReadLeadingHex(text).value);
 }
 
 } // namespace
@@ -260,7 +257,7 @@ void clsRig_Master::AdjustId(int address, const std::string& fallback)
     const auto a = static_cast<std::size_t>(address);
     std::string unpacked;
     for (std::size_t i = a; i < a + 4; ++i)
-        unpacked += xu48::HexPair(Base_Image[i], 0).substr(0, 2);
+        unpacked += HexDigits(Base_Image[i], 2);
     std::string digits = Digit_Calc(unpacked);
     if (digits.size() < kMinIdDigits || digits.size() > kMaxIdDigits)
         digits = fallback;

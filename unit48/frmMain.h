@@ -45,7 +45,7 @@ public:
         EntryOpen = 1,
         EntrySave = 2,
         EntrySaveAs = 3,
-        EntryRecent0 = 5, // to EntryRecent0 + 3
+        EntryRecent0 = RigDocument::kFirstRecentItem, // to EntryRecent0 + 3
         EntryAbout = 10,
         EntryExit = 12,
     };
@@ -111,7 +111,6 @@ public:
     std::function<void(QWidget&)> OnGlobal;
     std::function<void(QWidget&)> OnPassword;
 
-    RigDocument& Document() { return document_; }
     const std::string& File_Path() const { return document_.File_Path(); }
     const std::string& File_Title() const { return document_.File_Title(); }
     const std::string& Cur_Dir() const { return document_.Cur_Dir(); }

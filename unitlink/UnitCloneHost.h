@@ -25,6 +25,9 @@ class UnitCloneHost {
 public:
     virtual ~UnitCloneHost() = default;
 
+    // The progress reported to the host runs from 0 to this.
+    static constexpr int kProgressMax = 100;
+
     // The bytes a write sends, taken once when the first record is due (the working image,
     // unchanged: no normalising). Missing bytes at the end go out as 0.
     virtual std::vector<std::uint8_t> ImageToWrite() = 0;
@@ -51,7 +54,7 @@ public:
     // exchange runs on the ticks of the serial form's timer meanwhile. The bar starts at
     // barLeftTwips and is the inner width less barMarginTwips wide (UnitCloneConfig).
     virtual void RunProgress(int barLeftTwips, int barMarginTwips) = 0;
-    // The progress so far, 0 to clsCmcClone::kProgressMax.
+    // The progress so far, 0 to kProgressMax.
     virtual void ShowProgress(int value) = 0;
     // The exchange has ended: RunProgress returns.
     virtual void CloseProgress() = 0;

@@ -46,11 +46,6 @@ std::size_t Find(const Bytes& data, std::size_t from, const Bytes& pattern)
     return it == data.end() ? std::string::npos : static_cast<std::size_t>(it - data.begin());
 }
 
-bool IsHexDigit(std::uint8_t c)
-{
-    return HexDigitValue(static_cast<char>(c)) >= 0;
-}
-
 } // namespace
 
 clsCmcClone::clsCmcClone(UnitCloneHost& host, UnitCloneConfig config)
@@ -302,7 +297,8 @@ void clsCmcClone::GetData()
         }
         const auto first = rx_.begin() + static_cast<std::ptrdiff_t>(p);
         const auto last = rx_.begin() + static_cast<std::ptrdiff_t>(q);
-        if (q - p != 4 || !std::all_of(first, last, IsHexDigit)) {
+        const std::string digits(first, last);
+        if (q - p != 4 || !IsHexText(digits)) {
             Finish(CloneEnd::IllegalData);
             return;
         }
@@ -311,7 +307,6 @@ void clsCmcClone::GetData()
             return;
         }
         sendStamp_ = platform::GetTickCount();
-        const std::string digits(first, last);
         words_[static_cast<std::size_t>(wordCount_)] = static_cast<std::uint16_t>(ReadLeadingHex(digits).value);
         SetProgress(wordCount_);
         ++wordCount_;
@@ -346,7 +341,8 @@ void clsCmcClone::SetProgress(int n)
 {
     if (!progressShown_)
         return;
-    host_.ShowProgress(std::clamp((kProgressMax + 1) * n / (config_.recordCount - 1), 0, kProgressMax));
+    host_.ShowProgress(
+        std::clamp((UnitCloneHost::kProgressMax + 1) * n / (config_.recordCount - 1), 0, UnitCloneHost::kProgressMax));
 }
 
 std::uint32_t clsCmcClone::DrainLimit(std::size_t bytes) const

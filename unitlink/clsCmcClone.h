@@ -32,8 +32,6 @@ public:
     static constexpr std::uint32_t kSilenceMs = 2000;
     static constexpr std::uint32_t kNoProgressMs = 5000;
     static constexpr std::size_t kRxLimit = 16384;
-    // The progress reported to the host runs from 0 to this.
-    static constexpr int kProgressMax = 100;
 
     // Where the exchange stands: what it sent last, and so what it waits for.
     enum class State : std::uint8_t {
@@ -85,8 +83,6 @@ public:
     int Word_Count() const { return wordCount_; }
     // Bytes received since the last send and not yet taken.
     std::size_t Rx_Size() const { return rx_.size(); }
-    // True while the host shows the exchange's progress (RunProgress has not returned).
-    bool ProgressShown() const { return progressShown_; }
 
 private:
     bool IsRead() const { return kind_ == "Read"; }
@@ -107,6 +103,7 @@ private:
     UnitCloneHost& host_;
     const UnitCloneConfig config_;
     frmCom com_;
+    // True while the host shows the exchange's progress (RunProgress has not returned).
     bool progressShown_ = false;
 
     std::string kind_;

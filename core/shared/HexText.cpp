@@ -18,6 +18,11 @@ int UpperHexDigitValue(char c)
     return -1;
 }
 
+bool IsHexText(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return HexDigitValue(c) >= 0; });
+}
+
 LeadingHex ReadLeadingHex(std::string_view text)
 {
     LeadingHex hex;

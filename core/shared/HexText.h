@@ -10,6 +10,9 @@ int HexDigitValue(char c);
 // The value of an upper-case hex digit, -1 for any other character, a lower-case letter too.
 int UpperHexDigitValue(char c);
 
+// True when the text is one or more hex digits of either case, and nothing else.
+bool IsHexText(std::string_view text);
+
 // The hex digits at the start of a text, read as one number.
 struct LeadingHex {
     std::uint32_t value = 0; // the low 32 bits when there are more than eight digits

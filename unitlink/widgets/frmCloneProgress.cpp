@@ -1,5 +1,6 @@
 #include "unitlink/widgets/frmCloneProgress.h"
 
+#include "unitlink/UnitCloneHost.h"
 #include "unitlink/widgets/PlaceOverMain.h"
 
 #include <QGuiApplication>
@@ -38,7 +39,7 @@ frmCloneProgress::frmCloneProgress(QWidget* mainWindow, int barLeftTwips, int ba
     const QRect mainFrame = mainWindow != nullptr ? mainWindow->frameGeometry() : screenRect;
     move(Place(mainFrame, QSize(Px(kWidthTwips), Px(kHeightTwips)), screenRect));
 
-    bar_->setRange(0, 100);
+    bar_->setRange(0, UnitCloneHost::kProgressMax);
     bar_->setTextVisible(false);
     bar_->setGeometry(Px(barLeftTwips), Px(kBarTopTwips), innerWidth - Px(barMarginTwips), Px(kBarHeightTwips));
     bar_->setValue(bar_->minimum());

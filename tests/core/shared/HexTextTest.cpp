@@ -40,6 +40,22 @@ TEST(HexText, DigitValues)
     }
 }
 
+TEST(HexText, TextOfHexDigitsOnly)
+{
+    struct Case {
+        std::string_view text;
+        bool hex;
+    };
+    const Case cases[] = {
+        {"", false}, // no digit at all
+        {"0", true},     {"09afAF", true}, {"c8", true},      {"1G", false}, {"G1", false},
+        {" 26", false},  {"26 ", false},   {"0A\r\n", false}, {"-1", false}, {std::string_view("1\0", 2), false},
+        {"\xC8", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsHexText(c.text), c.hex) << c.text;
+}
+
 TEST(HexText, LeadingDigitsReadAsOneNumber)
 {
     struct Case {
