@@ -29,6 +29,10 @@ public:
     static constexpr int kSteps = static_cast<int>(AdjustStep::kDispPara) + 1;
 
     clsIndOp_RigZ640(clsCmcQcl3Sequence& sequence, clsCmcRadio& radio, AdjustView& view, SequenceHost& host);
+    // The console and the Enter steps' runner call back into this object: a copy would leave
+    // them calling the original.
+    clsIndOp_RigZ640(const clsIndOp_RigZ640&) = delete;
+    clsIndOp_RigZ640& operator=(const clsIndOp_RigZ640&) = delete;
 
     // Items and console events.
     void RigOpFunc_ResetAll();

@@ -58,6 +58,8 @@ constexpr Kind kNone = Kind::None; // no box
 constexpr ResultRow kResults[] = {
     {E::PortFailed,      kList, R48::CannotAccessCom,     R42::CannotAccessCom,     "Cannot access COM", true},
     {E::Overflow,        kList, R48::ComBufferOverflow,   R42::ComBufferOverflow,   "COM buffer Overflow."},
+    // XU-48 reports a port lost mid-exchange with PortFailed's code (portLostAs above), so
+    // its CannotAccessComPort row is never raised by an end.
     {E::PortLost,        kList, R48::CannotAccessComPort, R42::CannotAccessComPort, "Cannot access COM port."},
     {E::NoAnswer,        kList, R48::NoAnswer,            R42::NoAnswer,            "No answer from transceiver."},
     {E::IllegalData,     kList, R48::IllegalData,         R42::IllegalData,         "Illegal Data."},
