@@ -38,6 +38,8 @@ cuiCellPopup::cuiCellPopup(const cmcCellCapsule& opener, Behaviour behaviour, vo
     opener_.canvas = nullptr;
     opener_.paintCanvas = nullptr;
     opener_.rect = nullptr;
+    if (opener.rect != nullptr)
+        openerRect_ = *opener.rect;
 }
 
 cuiCellPopup::~cuiCellPopup()

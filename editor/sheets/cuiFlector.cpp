@@ -28,7 +28,12 @@ cuiFlector::cuiFlector(const cmcCellCapsule& capsule, int initialCellId, int ini
     // leaves it open for the user's return.
     WatchActivation();
 
-    sheet_ = new cuiSheet(form, &capsule, initialCellId, initialIndex, context, sheetName, nullptr);
+    // The list hands its choice back through the opening cell with its rectangle, which may
+    // open another list at the cell.
+    cmcCellCapsule listOpener;
+    listOpener.Assign(Opener());
+    listOpener.rect = OpenerRect();
+    sheet_ = new cuiSheet(form, &listOpener, initialCellId, initialIndex, context, sheetName, nullptr);
     Own(form, sheet_);
     sheet_->SetSheetName(sheetName);
     sheet_->SetPopupMode(true);
