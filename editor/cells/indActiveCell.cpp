@@ -20,7 +20,6 @@
 #include "editor/cells/SignalCells.h"
 #include "editor/cells/indCellHost.h"
 #include "platform/Canvas.h"
-#include "platform/MessageBoxService.h"
 #include "platform/Fatal.h"
 #include "platform/ProgramPath.h"
 
