@@ -81,6 +81,8 @@ protected:
     // opening run had none).
     const QRect* OpenerRect() const { return openerRect_ ? &*openerRect_ : nullptr; }
     QWidget* Window() const { return form_; }
+    // The sheet that goes with the object, given to Own.
+    cuiSheet* OwnedSheet() const { return sheet_; }
 
 private:
     template <class Kind> static QPointer<cuiCellPopup>& LastOpened()

@@ -33,14 +33,14 @@ cuiFlector::cuiFlector(const cmcCellCapsule& capsule, int initialCellId, int ini
     cmcCellCapsule listOpener;
     listOpener.Assign(Opener());
     listOpener.rect = OpenerRect();
-    sheet_ = new cuiSheet(form, &listOpener, initialCellId, initialIndex, context, sheetName, nullptr);
-    Own(form, sheet_);
-    sheet_->SetSheetName(sheetName);
-    sheet_->SetPopupMode(true);
-    sheet_->Build();
-    if (sheet_->Grid() != nullptr) {
-        sheet_->Grid()->SetScrollBars(cuiGrid::kNoScrollBars);
-        sheet_->Grid()->installEventFilter(this);
+    auto* sheet = new cuiSheet(form, &listOpener, initialCellId, initialIndex, context, sheetName, nullptr);
+    Own(form, sheet);
+    sheet->SetSheetName(sheetName);
+    sheet->SetPopupMode(true);
+    sheet->Build();
+    if (sheet->Grid() != nullptr) {
+        sheet->Grid()->SetScrollBars(cuiGrid::kNoScrollBars);
+        sheet->Grid()->installEventFilter(this);
     }
 
     // The sheet's full size, measured once its panels have their sizes (a hidden window's
@@ -50,11 +50,11 @@ cuiFlector::cuiFlector(const cmcCellCapsule& capsule, int initialCellId, int ini
     form->show();
     QCoreApplication::sendPostedEvents();
     const PopupRect& area = at.WorkArea();
-    int width = sheet_->ExtraWidth();
-    int height = sheet_->ExtraHeight();
+    int width = sheet->ExtraWidth();
+    int height = sheet->ExtraHeight();
     if (width > area.width || height > area.height) {
-        if (sheet_->Grid() != nullptr)
-            sheet_->Grid()->SetScrollBars(cuiGrid::kBothScrollBars);
+        if (sheet->Grid() != nullptr)
+            sheet->Grid()->SetScrollBars(cuiGrid::kBothScrollBars);
         width = std::min(width, area.width);
         height = std::min(height, area.height);
     }
