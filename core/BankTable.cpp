@@ -17,7 +17,7 @@ constexpr int kBankCountsAt = 400;
 
 ImageSpan WorkingImage()
 {
-    return ImageSpan(Workspace().WorkingImage(), cmcWorkspace::kImageSize);
+    return WorkingImageOf(Workspace());
 }
 
 bool IsBankIndex(int b)

@@ -519,7 +519,7 @@ std::uint8_t indActiveCell::EvaluateCell(KlonraContext& context, cmcCellObj& cel
 
 ImageSpan indActiveCell::WorkingImage(const KlonraContext& context)
 {
-    return ImageSpan(context.Workspace().WorkingImage(), static_cast<std::size_t>(cmcWorkspace::kImageSize));
+    return WorkingImageOf(context.Workspace());
 }
 
 } // namespace klonra
