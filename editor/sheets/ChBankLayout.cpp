@@ -110,10 +110,7 @@ std::string ChBankLayout::BankTitle(const std::string& head) const
 
 std::string ChBankLayout::LabelText() const
 {
-    const ImageSpan image = WorkingImageOf(workspace_);
-    int total = 0;
-    for (int b = 0; b < kBankCount; ++b)
-        total += BankChannelCountOf(image, b);
+    const int total = TotalChannelCountOf(WorkingImageOf(workspace_));
     return BankTitle(TitleString()) + " (Left CH - " + std::to_string(kChannelCount - total) + ")";
 }
 
