@@ -618,7 +618,6 @@ void cuiSheet::DrawCellContent(platform::PaintCanvas& canvas, int col, int row, 
         paintCapsule_.Reset();
         paintCapsule_.context = opener_.get();
         paintCapsule_.cell = &cell;
-        paintCapsule_.canvas = canvas.Painter();
         paintCapsule_.paintCanvas = &canvas;
         paintCapsule_.rect = &rect;
         paintCapsule_.flags =
@@ -756,7 +755,6 @@ void cuiSheet::FillCapsule(cmcCellCapsule& capsule, int col, int row, const QRec
     capsule.form = frame_ != nullptr ? frame_->window() : parent_.data();
     capsule.cell = &CellAt(col, row);
     capsule.rect = &rect;
-    capsule.canvas = nullptr;
     capsule.context = opener_.get();
     capsule.redrawCallback = &cuiSheet::RedrawRelatedCallback;
     capsule.redrawData = this;

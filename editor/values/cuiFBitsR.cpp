@@ -6,6 +6,7 @@
 #include "editor/document/KlonraContext.h"
 #include "editor/sheets/PopupAtCell.h"
 #include "editor/sheets/cuiGrid.h"
+#include "platform/Canvas.h"
 #include "platform/QtText.h"
 
 #include <QCoreApplication>
@@ -229,9 +230,9 @@ CellAnswer cuiFBitsR::SheetCell(void* data, cmcCellCapsule& capsule, int execute
         value ^= bit;
         self->pattern_ = static_cast<int>(value);
     }
-    if (capsule.canvas != nullptr && (value & bit) != 0) {
+    if (capsule.paintCanvas != nullptr && (value & bit) != 0) {
         if (self->markMode_ == kMarkCheck && capsule.rect != nullptr) {
-            QPainter& painter = *capsule.canvas;
+            QPainter& painter = *capsule.paintCanvas->Painter();
             const QColor colour = painter.pen().color();
             painter.save();
             painter.setPen(colour);
