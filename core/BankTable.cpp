@@ -17,7 +17,7 @@ constexpr int kBankCountsAt = 400;
 
 ImageSpan WorkingImage()
 {
-    return ImageSpan(Workspace().WorkingImage(), cmcWorkspace::kImageSize);
+    return WorkingImageOf(Workspace());
 }
 
 bool IsBankIndex(int b)
@@ -95,12 +95,17 @@ int BankLastChannel(int n)
     return std::max(sum - 1, 0);
 }
 
-int TotalChannelCount()
+int TotalChannelCountOf(ImageSpan image)
 {
     int sum = 0;
     for (int b = 0; b < kBankCount; ++b)
-        sum += BankChannelCount(b);
+        sum += GetBankChCount(image, b);
     return sum;
+}
+
+int TotalChannelCount()
+{
+    return TotalChannelCountOf(WorkingImage());
 }
 
 int BankOfChannelIn(ImageSpan image, int channel)

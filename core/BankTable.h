@@ -45,6 +45,7 @@ bool KindIsEditable(int kind);
 
 // The same on a given image, for records stored into an image other than the working one.
 int BankFirstChannelOf(ImageSpan image, int n);
+int TotalChannelCountOf(ImageSpan image);
 int BankOfChannelIn(ImageSpan image, int channel);
 bool GetBankFlagIn(ImageSpan image, int b);
 bool SetBankFlagIn(ImageSpan image, int b, bool v);

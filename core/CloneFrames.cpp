@@ -8,12 +8,6 @@ namespace klonra {
 namespace cloneframe {
 namespace {
 
-// Value of an upper-case hex digit; -1 for anything else (lower case included).
-int UpperHexValue(std::uint8_t c)
-{
-    return UpperHexDigitValue(static_cast<char>(c));
-}
-
 bool IsPackedDecimal(std::uint8_t byte)
 {
     return (byte >> 4) <= 9 && (byte & 0x0F) <= 9;
@@ -21,26 +15,23 @@ bool IsPackedDecimal(std::uint8_t byte)
 
 } // namespace
 
-std::string HexDigits(int value, int digits)
-{
-    return LowHexDigits(static_cast<std::uint32_t>(value), digits);
-}
-
 cmcBuff CommandFrame(std::uint8_t command, int model, int extra)
 {
-    return HexTextToBuff("FEFE EE EF " + HexDigits(command, 2) + " " + HexDigits(model, 4) + " " + HexDigits(extra, 4) +
-                         " FD");
+    return HexTextToBuff("FEFE EE EF " + LowHexDigits(static_cast<std::uint32_t>(command), 2) + " " +
+                         LowHexDigits(static_cast<std::uint32_t>(model), 4) + " " +
+                         LowHexDigits(static_cast<std::uint32_t>(extra), 4) + " FD");
 }
 
 std::string E4Body(int address, const std::uint8_t* data, int count)
 {
-    std::string body = HexDigits(address, 4) + HexDigits(count, 2);
+    std::string body =
+        LowHexDigits(static_cast<std::uint32_t>(address), 4) + LowHexDigits(static_cast<std::uint32_t>(count), 2);
     int sum = (address >> 8 & 0xFF) + (address & 0xFF) + count;
     for (int i = 0; i < count; ++i) {
-        body += HexDigits(data[i], 2);
+        body += LowHexDigits(static_cast<std::uint32_t>(data[i]), 2);
         sum += data[i];
     }
-    return body + HexDigits(-sum & 0xFF, 2);
+    return body + LowHexDigits(static_cast<std::uint32_t>(-sum & 0xFF), 2);
 }
 
 cmcBuff EndFrame(bool counting, int frameCount)
@@ -48,7 +39,7 @@ cmcBuff EndFrame(bool counting, int frameCount)
     cmcBuff frame = HexTextToBuff("FEFE EE EF E5");
     frame.AppendBytes(kMakerText.data(), static_cast<int>(kMakerText.size()));
     if (counting) {
-        const std::string count = HexDigits(frameCount & 0xFF, 2);
+        const std::string count = LowHexDigits(static_cast<std::uint32_t>(frameCount & 0xFF), 2);
         frame.AppendBytes(count.data(), 2);
     }
     frame.AppendByte(kEnd);
@@ -61,8 +52,8 @@ Check DecodeE4(const std::uint8_t* body, int length, int imageSize, E4Data& out)
         return Check::Bad;
     cmcBuff bytes;
     for (int i = 0; i < length; i += 2) {
-        const int high = UpperHexValue(body[i]);
-        const int low = UpperHexValue(body[i + 1]);
+        const int high = UpperHexDigitValue(static_cast<char>(body[i]));
+        const int low = UpperHexDigitValue(static_cast<char>(body[i + 1]));
         if (high < 0 || low < 0)
             return Check::Bad;
         bytes.AppendByte(static_cast<std::uint8_t>(high << 4 | low));
@@ -93,7 +84,8 @@ Check CheckE5(const std::uint8_t* body, int length, bool counting, int frameCoun
     if (std::string_view(reinterpret_cast<const char*>(body), kMakerText.size()) != kMakerText)
         return Check::Bad;
     if (counting &&
-        std::string_view(reinterpret_cast<const char*>(body) + makerLength, 2) != HexDigits(frameCount & 0xFF, 2))
+        std::string_view(reinterpret_cast<const char*>(body) + makerLength, 2) !=
+            LowHexDigits(static_cast<std::uint32_t>(frameCount & 0xFF), 2))
         return Check::CountError;
     return Check::Good;
 }

@@ -51,9 +51,6 @@ std::string E4Body(int address, const std::uint8_t* data, int count);
 // The E5 frame from the PC: maker text, and the count digits when counting.
 cmcBuff EndFrame(bool counting, int frameCount);
 
-// Upper-case hex of value with the given number of digits.
-std::string HexDigits(int value, int digits);
-
 enum class Check { Good, Bad, CountError, AddressError };
 
 // An E4 body decoded: address, count and the data bytes (valid when Good).

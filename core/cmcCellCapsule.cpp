@@ -8,7 +8,6 @@ void cmcCellCapsule::Reset()
     owner = nullptr;
     grid = nullptr;
     cell = nullptr;
-    canvas = nullptr;
     paintCanvas = nullptr;
     form = nullptr;
     rect = nullptr;
@@ -38,7 +37,6 @@ cmcCellCapsule& cmcCellCapsule::Assign(const cmcCellCapsule& other)
     owner = other.owner;
     grid = other.grid;
     cell = other.cell;
-    canvas = other.canvas;
     paintCanvas = other.paintCanvas;
     form = other.form;
     rect = other.rect;

@@ -3,7 +3,6 @@
 #include <string>
 
 class QWidget;
-class QPainter;
 class QRect;
 
 namespace platform {
@@ -69,9 +68,8 @@ public:
     QWidget* owner = nullptr; // the window that asks
     QWidget* grid = nullptr; // the sheet grid that holds the cell, or none
     cmcCellObj* cell = nullptr;
-    QPainter* canvas = nullptr; // set when the cell is drawn
-    // The same surface with its font, set when a sheet draws the cell: a cell may change the
-    // text colour the sheet writes its text in (a greyed setting).
+    // The surface with its font, set when a sheet draws the cell: a cell may change the text
+    // colour the sheet writes its text in (a greyed setting), or draw through its painter.
     platform::PaintCanvas* paintCanvas = nullptr;
     QWidget* form = nullptr; // the window of the sheet
     const QRect* rect = nullptr; // the cell's rectangle, when drawn

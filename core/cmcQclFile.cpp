@@ -64,12 +64,6 @@ std::vector<std::string> SplitLines(const std::string& text)
     return lines;
 }
 
-// value as upper-case hex of the given number of digits.
-std::string Hex(int value, int digits)
-{
-    return LowHexDigits(static_cast<std::uint32_t>(value), digits);
-}
-
 } // namespace
 
 void cmcQclFile::SetImage(cmcEeprom* image)
@@ -103,7 +97,8 @@ int cmcQclFile::Write(const std::string& path, cmcRangeList ranges)
 {
     if (image_ == nullptr)
         platform::Fatal("Out of EEPROM image address (GetByte).");
-    std::string text = Hex(modelCode_, 4) + Hex(extraCode_, 4) + "\r\n";
+    std::string text = LowHexDigits(static_cast<std::uint32_t>(modelCode_), 4) +
+        LowHexDigits(static_cast<std::uint32_t>(extraCode_), 4) + "\r\n";
     text += "#Comment=" + comment_ + "\r\n";
     text += "#MapRev=" + std::to_string(mapRev_) + "\r\n";
     for (const cmcRange& range : ranges) {
@@ -112,9 +107,10 @@ int cmcQclFile::Write(const std::string& path, cmcRangeList ranges)
         for (int address = range.first; address <= range.last;) {
             const int pieceEnd = std::min((address / kBytesPerLine + 1) * kBytesPerLine - 1, range.last);
             const int count = pieceEnd - address + 1;
-            text += Hex(address, 4) + Hex(count, 2);
+            text += LowHexDigits(static_cast<std::uint32_t>(address), 4) +
+                LowHexDigits(static_cast<std::uint32_t>(count), 2);
             for (int a = address; a <= pieceEnd; ++a)
-                text += Hex(image_->GetByte(a), 2);
+                text += LowHexDigits(static_cast<std::uint32_t>(image_->GetByte(a)), 2);
             text += "\r\n";
             address = pieceEnd + 1;
         }

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/ImageSpan.h"
+
 #include <cstdint>
 
 namespace klonra {
@@ -14,5 +16,11 @@ public:
     virtual std::uint8_t* WorkingImage() = 0;
     virtual int ModelType() const = 0;
 };
+
+// The working image of a workspace, as bytes with their count.
+inline ImageSpan WorkingImageOf(cmcWorkspace& workspace)
+{
+    return ImageSpan(workspace.WorkingImage(), cmcWorkspace::kImageSize);
+}
 
 } // namespace klonra

@@ -72,7 +72,7 @@ std::vector<QTreeWidgetItem*> iuiTree::FirstSubtree() const
 
 void iuiTree::UpdateBankImages()
 {
-    const ImageSpan working(context_.Workspace().WorkingImage(), cmcWorkspace::kImageSize);
+    const ImageSpan working = WorkingImageOf(context_.Workspace());
     for (QTreeWidgetItem* node : FirstSubtree()) {
         const int bank = BankOfNode(node);
         if (!IsBankIndex(bank))

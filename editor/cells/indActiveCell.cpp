@@ -20,7 +20,6 @@
 #include "editor/cells/SignalCells.h"
 #include "editor/cells/indCellHost.h"
 #include "platform/Canvas.h"
-#include "platform/MessageBoxService.h"
 #include "platform/Fatal.h"
 #include "platform/ProgramPath.h"
 
@@ -520,7 +519,7 @@ std::uint8_t indActiveCell::EvaluateCell(KlonraContext& context, cmcCellObj& cel
 
 ImageSpan indActiveCell::WorkingImage(const KlonraContext& context)
 {
-    return ImageSpan(context.Workspace().WorkingImage(), static_cast<std::size_t>(cmcWorkspace::kImageSize));
+    return WorkingImageOf(context.Workspace());
 }
 
 } // namespace klonra

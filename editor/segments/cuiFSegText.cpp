@@ -151,14 +151,14 @@ cuiFSegText::cuiFSegText(const cmcCellCapsule& capsule, KlonraContext& context, 
     connect(cancel_, &QPushButton::clicked, this, [this] { Cancel(); });
 
     // The cursor starts on a character of the text, not on the (often empty) first cell.
-    sheet_ = new cuiSheet(sheetPanel, &Opener(), Flex0, StartCharacter(buffer_, selectAll), context,
-                          "GI_Sheet_Sel_Text", nullptr);
-    Own(form, sheet_);
-    sheet_->SetSheetName("GI_Sheet_Sel_Text");
-    sheet_->SetBehaviour(&cuiFSegText::SheetBehaviour, this);
-    sheet_->Build();
+    auto* sheet = new cuiSheet(sheetPanel, &Opener(), Flex0, StartCharacter(buffer_, selectAll), context,
+                               "GI_Sheet_Sel_Text", nullptr);
+    Own(form, sheet);
+    sheet->SetSheetName("GI_Sheet_Sel_Text");
+    sheet->SetBehaviour(&cuiFSegText::SheetBehaviour, this);
+    sheet->Build();
     // The window is made as wide as every column: a vertical scroll bar only.
-    if (cuiGrid* grid = sheet_->Grid())
+    if (cuiGrid* grid = sheet->Grid())
         grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     // The sheet's full width, and five eighths of its height, with a vertical scroll bar:
@@ -171,7 +171,7 @@ cuiFSegText::cuiFSegText(const cmcCellCapsule& capsule, KlonraContext& context, 
     form->setWindowOpacity(1.0);
     int width = form->width();
     int height = form->height();
-    if (cuiGrid* grid = sheet_->Grid()) {
+    if (cuiGrid* grid = sheet->Grid()) {
         // Five eighths of the rows, rounded to whole ones: a row cut in half shows half glyphs.
         const int rows = std::max(1, (grid->RowCount() * 5 + 4) / 8);
         // Every column with its grid line, beside the vertical scroll bar when some rows are
@@ -197,7 +197,7 @@ cuiFSegText::cuiFSegText(const cmcCellCapsule& capsule, KlonraContext& context, 
     form->show();
     QCoreApplication::sendPostedEvents();
     // The cursor placed while measuring stays in view at the window's own size.
-    if (cuiGrid* grid = sheet_->Grid())
+    if (cuiGrid* grid = sheet->Grid())
         grid->MoveTo(grid->Col(), grid->Row(), false, true);
     form->activateWindow();
     memo_->setFocus();

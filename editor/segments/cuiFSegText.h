@@ -49,7 +49,7 @@ public:
     QWidget* Form() const { return Window(); }
     QPlainTextEdit* Memo() const { return memo_; }
     QWidget* Preview() const;
-    cuiSheet* Sheet() const { return sheet_; }
+    cuiSheet* Sheet() const { return OwnedSheet(); }
     QPushButton* OkButton() const { return ok_; }
     QPushButton* CancelButton() const { return cancel_; }
     // The text as the memo has it now, in bytes.
@@ -71,7 +71,6 @@ private:
     const Segchar& segchar_;
     QPlainTextEdit* memo_ = nullptr;
     PaintBox* preview_ = nullptr;
-    cuiSheet* sheet_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
     std::vector<std::uint8_t> buffer_;

@@ -15,11 +15,6 @@ namespace {
 constexpr int kBankNameAt = 640;
 constexpr int kBankNameLength = 8;
 
-ImageSpan ImageOf(cmcWorkspace& workspace)
-{
-    return ImageSpan(workspace.WorkingImage(), cmcWorkspace::kImageSize);
-}
-
 } // namespace
 
 ChBankLayout::ChBankLayout(cmcGTex& table, std::string layoutName, cmcWorkspace& workspace)
@@ -42,7 +37,7 @@ void ChBankLayout::SetArguments(const std::string& text)
     firstChannel_ = 0;
     if (!HasBank())
         return;
-    const ImageSpan image = ImageOf(workspace_);
+    const ImageSpan image = WorkingImageOf(workspace_);
     firstChannel_ = BankFirstChannelOf(image, bank_);
     // Counts from a damaged image may run past the last channel: only real channels are rows.
     channelCount_ = std::clamp(BankChannelCountOf(image, bank_), 0, std::max(0, kChannelCount - firstChannel_));
@@ -102,7 +97,7 @@ void ChBankLayout::OnLayoutRow(int row)
 
 bool ChBankLayout::Flagged() const
 {
-    return GetBankFlagIn(ImageOf(workspace_), bank_);
+    return GetBankFlagIn(WorkingImageOf(workspace_), bank_);
 }
 
 std::string ChBankLayout::BankTitle(const std::string& head) const
@@ -115,10 +110,7 @@ std::string ChBankLayout::BankTitle(const std::string& head) const
 
 std::string ChBankLayout::LabelText() const
 {
-    const ImageSpan image = ImageOf(workspace_);
-    int total = 0;
-    for (int b = 0; b < kBankCount; ++b)
-        total += BankChannelCountOf(image, b);
+    const int total = TotalChannelCountOf(WorkingImageOf(workspace_));
     return BankTitle(TitleString()) + " (Left CH - " + std::to_string(kChannelCount - total) + ")";
 }
 

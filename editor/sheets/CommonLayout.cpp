@@ -24,7 +24,7 @@ CommonLayout::CommonLayout(cmcGTex& table, std::string layoutName, cmcWorkspace&
 void CommonLayout::ListDirective(const std::string& directive)
 {
     const bool pmr = workspace_.ModelType() == kPmr;
-    const ImageSpan image(workspace_.WorkingImage(), cmcWorkspace::kImageSize);
+    const ImageSpan image = WorkingImageOf(workspace_);
     const struct {
         std::string_view condition;
         bool skip;

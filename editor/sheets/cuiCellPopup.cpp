@@ -35,9 +35,10 @@ cuiCellPopup::cuiCellPopup(const cmcCellCapsule& opener, Behaviour behaviour, vo
     // The copy outlives the run that opened the pop-up: the painter, canvas and rectangle of
     // that moment are gone by the time a value is handed back.
     opener_.Assign(opener);
-    opener_.canvas = nullptr;
     opener_.paintCanvas = nullptr;
     opener_.rect = nullptr;
+    if (opener.rect != nullptr)
+        openerRect_ = *opener.rect;
 }
 
 cuiCellPopup::~cuiCellPopup()

@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 
 #include <memory>
 #include <optional>
@@ -76,7 +77,12 @@ protected:
     CellAnswer RunBehaviour(cmcCellCapsule& capsule, int executeFlag) const;
     cmcCellCapsule& Opener() { return opener_; }
     const cmcCellCapsule& Opener() const { return opener_; }
+    // The opening cell's rectangle, kept beyond the run that opened the pop-up (none when the
+    // opening run had none).
+    const QRect* OpenerRect() const { return openerRect_ ? &*openerRect_ : nullptr; }
     QWidget* Window() const { return form_; }
+    // The sheet that goes with the object, given to Own.
+    cuiSheet* OwnedSheet() const { return sheet_; }
 
 private:
     template <class Kind> static QPointer<cuiCellPopup>& LastOpened()
@@ -90,6 +96,7 @@ private:
     bool OpenerAlive() const;
 
     cmcCellCapsule opener_;
+    std::optional<QRect> openerRect_;
     QPointer<QWidget> openerGrid_;
     Behaviour behaviour_;
     void* behaviourData_;

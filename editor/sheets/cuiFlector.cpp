@@ -28,14 +28,19 @@ cuiFlector::cuiFlector(const cmcCellCapsule& capsule, int initialCellId, int ini
     // leaves it open for the user's return.
     WatchActivation();
 
-    sheet_ = new cuiSheet(form, &capsule, initialCellId, initialIndex, context, sheetName, nullptr);
-    Own(form, sheet_);
-    sheet_->SetSheetName(sheetName);
-    sheet_->SetPopupMode(true);
-    sheet_->Build();
-    if (sheet_->Grid() != nullptr) {
-        sheet_->Grid()->SetScrollBars(cuiGrid::kNoScrollBars);
-        sheet_->Grid()->installEventFilter(this);
+    // The list hands its choice back through the opening cell with its rectangle, which may
+    // open another list at the cell.
+    cmcCellCapsule listOpener;
+    listOpener.Assign(Opener());
+    listOpener.rect = OpenerRect();
+    auto* sheet = new cuiSheet(form, &listOpener, initialCellId, initialIndex, context, sheetName, nullptr);
+    Own(form, sheet);
+    sheet->SetSheetName(sheetName);
+    sheet->SetPopupMode(true);
+    sheet->Build();
+    if (sheet->Grid() != nullptr) {
+        sheet->Grid()->SetScrollBars(cuiGrid::kNoScrollBars);
+        sheet->Grid()->installEventFilter(this);
     }
 
     // The sheet's full size, measured once its panels have their sizes (a hidden window's
@@ -45,11 +50,11 @@ cuiFlector::cuiFlector(const cmcCellCapsule& capsule, int initialCellId, int ini
     form->show();
     QCoreApplication::sendPostedEvents();
     const PopupRect& area = at.WorkArea();
-    int width = sheet_->ExtraWidth();
-    int height = sheet_->ExtraHeight();
+    int width = sheet->ExtraWidth();
+    int height = sheet->ExtraHeight();
     if (width > area.width || height > area.height) {
-        if (sheet_->Grid() != nullptr)
-            sheet_->Grid()->SetScrollBars(cuiGrid::kBothScrollBars);
+        if (sheet->Grid() != nullptr)
+            sheet->Grid()->SetScrollBars(cuiGrid::kBothScrollBars);
         width = std::min(width, area.width);
         height = std::min(height, area.height);
     }

@@ -26,15 +26,12 @@ public:
                const std::string& sheetName);
 
     QWidget* Form() const { return Window(); }
-    cuiSheet* Sheet() const { return sheet_; }
+    cuiSheet* Sheet() const { return OwnedSheet(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The sheet hands the choice to the opening cell itself.
     std::optional<std::string> Picked() const override { return std::nullopt; }
-
-private:
-    cuiSheet* sheet_ = nullptr;
 };
 
 } // namespace klonra

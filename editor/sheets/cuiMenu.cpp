@@ -47,7 +47,13 @@ bool cuiMenu::IsAlive(const cuiMenu* menu)
 }
 
 cuiMenu::cuiMenu(QWidget* owner, QWidget* root, KlonraContext& context, std::string name, ClickHandler click)
-    : owner_(owner), root_(root), context_(context), name_(std::move(name)), click_(std::move(click))
+    : cuiMenu(owner, root, context, context.Texts(), std::move(name), std::move(click))
+{
+}
+
+cuiMenu::cuiMenu(QWidget* owner, QWidget* root, KlonraContext& context, cmcGTex& entries, std::string name,
+                 ClickHandler click)
+    : owner_(owner), root_(root), context_(context), entries_(entries), name_(std::move(name)), click_(std::move(click))
 {
     LiveMenus().insert(this);
     if (cmcEvMan* bus = context_.Bus())
@@ -72,7 +78,7 @@ void cuiMenu::Build()
         root_->removeAction(item);
         DeleteItem(item);
     }
-    cmcGTex& table = context_.Texts();
+    cmcGTex& table = entries_;
     baseCell_.Parse(table.GetLine(name_ + "_BasicCell", 0), nullptr, nullptr, false);
     AddItems(root_, BuildBodyTree(ReadBodyLines(table, name_ + "_Body")), *this);
 }
@@ -294,7 +300,7 @@ void cuiMenu::OnEvent(void* data, const cmcEvent& event)
             item->setMenu(menu);
         }
         const std::string entry(event.Text());
-        self->AddItems(item->menu(), BuildBodyTree(ReadBodyLines(self->context_.Texts(), entry + "_Body")), *host);
+        self->AddItems(item->menu(), BuildBodyTree(ReadBodyLines(self->entries_, entry + "_Body")), *host);
         break;
     }
     default:

@@ -19,6 +19,7 @@ class QWidget;
 namespace klonra {
 
 struct BodyNode;
+class cmcGTex;
 struct KlonraContext;
 
 // A menu built from a text-table entry whose items carry cells: a click runs the item's cell
@@ -33,8 +34,11 @@ public:
     using ClickHandler = std::function<void(cuiMenu& menu, QAction* item)>;
 
     // root: a QMenuBar or a QMenu, which holds the items (not owned). The entry is read from
-    // the context's text table; the menu listens on its bus.
+    // entries (the context's text table when not given); the items' cells run with the context,
+    // and the menu listens on its bus.
     cuiMenu(QWidget* owner, QWidget* root, KlonraContext& context, std::string name, ClickHandler click = {});
+    cuiMenu(QWidget* owner, QWidget* root, KlonraContext& context, cmcGTex& entries, std::string name,
+            ClickHandler click = {});
     ~cuiMenu();
     cuiMenu(const cuiMenu&) = delete;
     cuiMenu& operator=(const cuiMenu&) = delete;
@@ -73,6 +77,7 @@ private:
     QPointer<QWidget> owner_;
     QPointer<QWidget> root_;
     KlonraContext& context_;
+    cmcGTex& entries_;
     std::string name_;
     ClickHandler click_;
     cmcCellObj baseCell_;

@@ -618,7 +618,6 @@ void cuiSheet::DrawCellContent(platform::PaintCanvas& canvas, int col, int row, 
         paintCapsule_.Reset();
         paintCapsule_.context = opener_.get();
         paintCapsule_.cell = &cell;
-        paintCapsule_.canvas = canvas.Painter();
         paintCapsule_.paintCanvas = &canvas;
         paintCapsule_.rect = &rect;
         paintCapsule_.flags =
@@ -756,7 +755,6 @@ void cuiSheet::FillCapsule(cmcCellCapsule& capsule, int col, int row, const QRec
     capsule.form = frame_ != nullptr ? frame_->window() : parent_.data();
     capsule.cell = &CellAt(col, row);
     capsule.rect = &rect;
-    capsule.canvas = nullptr;
     capsule.context = opener_.get();
     capsule.redrawCallback = &cuiSheet::RedrawRelatedCallback;
     capsule.redrawData = this;
@@ -1003,11 +1001,10 @@ void cuiSheet::UpdateContextMenu(int col, int row, bool force)
     Send(EvClearSubmenu, 0, kEditMenuCellId);
     lastMenuName_ = name;
     if (!name.empty()) {
-        // The menu's entries come from the layout's texts, which a pop-up may have of its own.
-        menuContext_ = context_;
-        menuContext_.texts = &layout_->Texts();
-        contextMenu_ =
-            std::make_unique<cuiMenu>(grid_, popupMenu_, menuContext_, name, [this](cuiMenu&, QAction* item) {
+        // The menu's entries come from the layout's texts, which a pop-up may have of its own;
+        // its cells run with the program's.
+        contextMenu_ = std::make_unique<cuiMenu>(
+            grid_, popupMenu_, context_, layout_->Texts(), name, [this](cuiMenu&, QAction* item) {
                 // The item's tag holds its cell, also for the items the main menu mirrors.
                 const auto* tagged =
                     item != nullptr ? reinterpret_cast<const cmcCellObj*>(item->data().value<quintptr>()) : nullptr;

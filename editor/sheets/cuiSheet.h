@@ -3,7 +3,6 @@
 #include "core/cmcCellObj.h"
 #include "core/cmcEvent.h"
 #include "editor/cells/indActiveCell.h"
-#include "editor/document/KlonraContext.h"
 #include "editor/sheets/SheetCursor.h"
 #include "editor/sheets/SheetLayout.h"
 #include "editor/sheets/clsSheeRowAtr.h"
@@ -300,7 +299,6 @@ private:
     bool editorOpen_ = false;
     bool committing_ = false;
     QPointer<QMenu> popupMenu_;
-    KlonraContext menuContext_; // the context menu's: the sheet's with the layout's texts; outlives the menu
     std::unique_ptr<cuiMenu> contextMenu_;
     const cmcCellObj* lastMenuCell_ = nullptr; // compared only, never read
     std::string lastMenuName_;

@@ -56,7 +56,7 @@ int CountValidChannels(cmcWorkspace& workspace, int first, int last)
     if (first < 0 || first > 127 || last < 0 || last > 127)
         return -1;
     const int kind = workspace.ModelType() == 1 ? datCh::kKindMchPmr : datCh::kKindMchLmr;
-    datCh record(ImageSpan(workspace.WorkingImage(), cmcWorkspace::kImageSize));
+    datCh record(WorkingImageOf(workspace));
     int valid = 0;
     for (int channel = first; channel <= last; ++channel) {
         record.Load(kind, channel);

@@ -6,6 +6,7 @@
 #include "editor/document/KlonraContext.h"
 #include "editor/sheets/PopupAtCell.h"
 #include "editor/sheets/cuiGrid.h"
+#include "platform/Canvas.h"
 #include "platform/QtText.h"
 
 #include <QCoreApplication>
@@ -165,16 +166,16 @@ cuiFBitsR::cuiFBitsR(const cmcCellCapsule& capsule, KlonraContext& context, Beha
     auto* buttonPanel = new QWidget(bevel);
     bevelLayout->addWidget(buttonPanel);
 
-    sheet_ = new cuiSheet(sheetPanel, &Opener(), 0, 0, context, layout, nullptr);
-    Own(form, sheet_);
+    auto* sheet = new cuiSheet(sheetPanel, &Opener(), 0, 0, context, layout, nullptr);
+    Own(form, sheet);
     if (builtIn_ != nullptr)
-        sheet_->SetLayoutTable(*builtIn_);
-    sheet_->SetSheetName(layout);
-    sheet_->SetBehaviour(&cuiFBitsR::SheetCell, this);
-    sheet_->Build();
-    if (sheet_->Grid() != nullptr) {
-        sheet_->Grid()->SetScrollBars(cuiGrid::kNoScrollBars);
-        sheet_->Grid()->installEventFilter(this);
+        sheet->SetLayoutTable(*builtIn_);
+    sheet->SetSheetName(layout);
+    sheet->SetBehaviour(&cuiFBitsR::SheetCell, this);
+    sheet->Build();
+    if (sheet->Grid() != nullptr) {
+        sheet->Grid()->SetScrollBars(cuiGrid::kNoScrollBars);
+        sheet->Grid()->installEventFilter(this);
     }
 
     ok_ = new QPushButton(platform::ToQString(table.GetLine("GI_AppInd_Button_OkCancel", 0)), buttonPanel);
@@ -196,16 +197,16 @@ cuiFBitsR::cuiFBitsR(const cmcCellCapsule& capsule, KlonraContext& context, Beha
     form->setGeometry(at.Cell().left + 8, at.Cell().Bottom(), 100, 100);
     form->show();
     QCoreApplication::sendPostedEvents();
-    const int inner = std::max(sheet_->ExtraWidth(), ok_->width() + cancel_->width() + 2 * kBorder + kButtonGap);
+    const int inner = std::max(sheet->ExtraWidth(), ok_->width() + cancel_->width() + 2 * kBorder + kButtonGap);
     const int width = inner + 2 * kBevel;
-    const int height = sheet_->ExtraHeight() + buttonPanel->height() + 2 * kBevel;
+    const int height = sheet->ExtraHeight() + buttonPanel->height() + 2 * kBevel;
     cancel_->move(inner - kBorder - cancel_->width(), kBorder);
     ok_->move(cancel_->x() - kButtonGap - ok_->width(), kBorder);
     form->setGeometry(at.Place(width, height));
 
     WatchFocus();
     form->activateWindow();
-    sheet_->FocusGrid();
+    sheet->FocusGrid();
     ListenTo(context.Bus());
 }
 
@@ -229,9 +230,9 @@ CellAnswer cuiFBitsR::SheetCell(void* data, cmcCellCapsule& capsule, int execute
         value ^= bit;
         self->pattern_ = static_cast<int>(value);
     }
-    if (capsule.canvas != nullptr && (value & bit) != 0) {
+    if (capsule.paintCanvas != nullptr && (value & bit) != 0) {
         if (self->markMode_ == kMarkCheck && capsule.rect != nullptr) {
-            QPainter& painter = *capsule.canvas;
+            QPainter& painter = *capsule.paintCanvas->Painter();
             const QColor colour = painter.pen().color();
             painter.save();
             painter.setPen(colour);

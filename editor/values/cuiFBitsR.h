@@ -60,7 +60,7 @@ public:
     static std::array<QPoint, 6> CheckMark(const QRect& cell);
 
     QWidget* Form() const { return Window(); }
-    cuiSheet* Sheet() const { return sheet_; }
+    cuiSheet* Sheet() const { return OwnedSheet(); }
     QPushButton* OkButton() const { return ok_; }
     QPushButton* CancelButton() const { return cancel_; }
     int Pattern() const { return pattern_; }
@@ -81,7 +81,6 @@ private:
     std::uint8_t markMode_;
     QPointer<QPushButton> ok_;
     QPointer<QPushButton> cancel_;
-    cuiSheet* sheet_ = nullptr;
 };
 
 } // namespace klonra

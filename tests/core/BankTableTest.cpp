@@ -1,8 +1,13 @@
 #include "core/BankTable.h"
 
+#include "core/cmcWorkspace.h"
+
 #include "tests/support/FakeWorkspace.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
 
 using namespace klonra;
 
@@ -41,6 +46,18 @@ TEST_F(BankTableTest, SpansOfTheBanks)
     EXPECT_EQ(BankLastChannel(0), 0);
     EXPECT_EQ(BankOfChannel(0), 8);
     EXPECT_FALSE(IsBankMode(WorkingImage()));
+}
+
+TEST_F(BankTableTest, AnotherImageIsCountedByItsOwnTable)
+{
+    SetCounts({4, 4});
+    std::vector<std::uint8_t> bytes(cmcWorkspace::kImageSize);
+    const ImageSpan other(bytes);
+    SetBankChCount(other, 0, 10);
+    SetBankChCount(other, 7, 5);
+    EXPECT_EQ(TotalChannelCountOf(other), 15);
+    EXPECT_EQ(BankFirstChannelOf(other, 7), 10);
+    EXPECT_EQ(TotalChannelCount(), 8) << "the working image keeps its own";
 }
 
 TEST_F(BankTableTest, CountsAndLayouts)

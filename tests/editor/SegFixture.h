@@ -103,7 +103,6 @@ protected:
         capsule_.owner = grid_;
         capsule_.form = main_.get();
         capsule_.rect = &rect_;
-        capsule_.canvas = &painter_;
         capsule_.paintCanvas = &canvas_;
     }
     void TearDown() override

@@ -30,7 +30,6 @@ protected:
         painter.setPen(Qt::black);
         const QRect rect = kCell;
         cmcCellCapsule capsule;
-        capsule.canvas = &painter;
         capsule.paintCanvas = &canvas;
         capsule.rect = &rect;
         draw(capsule);

@@ -49,11 +49,11 @@ protected:
         auto* self = static_cast<cuiFBitsRTest*>(data);
         // Nothing of the moment the opening cell was run may reach later runs.
         const cmcCellCapsule* context = capsule.context;
-        if (context != nullptr && (context->rect != nullptr || context->canvas != nullptr))
+        if (context != nullptr && (context->rect != nullptr || context->paintCanvas != nullptr))
             self->stalePointers_ = true;
         if (executeFlag == 0)
             return indActiveCell::cellBehaviour(&self->context_, capsule, 0);
-        if (capsule.rect != nullptr || capsule.canvas != nullptr)
+        if (capsule.rect != nullptr || capsule.paintCanvas != nullptr)
             self->stalePointers_ = true;
         self->runs_.push_back({capsule.cell, capsule.inputKind, capsule.eventCode, capsule.inputText});
         if (self->onRun_)

@@ -33,7 +33,7 @@ protected:
         ++self->runs_;
         EXPECT_EQ(capsule.inputKind, InputKind::kPicked);
         EXPECT_EQ(capsule.eventCode, 0);
-        EXPECT_TRUE(capsule.canvas == nullptr && capsule.paintCanvas == nullptr && capsule.rect == nullptr)
+        EXPECT_TRUE(capsule.paintCanvas == nullptr && capsule.rect == nullptr)
             << "painting pointers of the opening paint";
         if (self->duringRun)
             self->duringRun();
@@ -246,7 +246,6 @@ TEST_F(cuiFSegTextTest, TheDisplayTextCellStoresTypedTextAndOpensTheEditorOnKeys
         field_ = "AB      ";
         capsule_.inputKind = static_cast<InputKind>(t.kind);
         capsule_.inputText = "x%%";
-        capsule_.canvas = nullptr;
         capsule_.paintCanvas = nullptr;
         bool handled = true;
         EXPECT_EQ(SegTextCells::DisplayText(host_, capsule_, Field(), 8, nullptr, t.zeroTerminated, handled),

@@ -67,6 +67,43 @@ TEST_F(cuiFlectorTest, AListOpensBelowItsCellAndHandsBackTheChoice)
     EXPECT_TRUE(list.isNull()) << "the list goes once it has handed its choice";
 }
 
+// A choice that opens another list at the same cell: the run that opened the first list has
+// ended by then, and its rectangle with it.
+TEST_F(cuiFlectorTest, AChoiceOpensAFollowUpListAtTheCellAfterTheOpeningRunHasGone)
+{
+    struct FollowUp {
+        KlonraContext* context = nullptr;
+        QPointer<cuiFlector> list;
+    } followUp{&context_, {}};
+    const auto openFollowUp = [](void* data, cmcCellCapsule& capsule, int executeFlag) {
+        auto* self = static_cast<FollowUp*>(data);
+        if (executeFlag != 0 && capsule.inputKind == InputKind::kPicked)
+            self->list = new cuiFlector(capsule, Flex0, 0, *self->context, "GI_Sheet_Sel_Test");
+        if (executeFlag == 0 && capsule.cell != nullptr)
+            capsule.outputText = capsule.cell->GetDispText();
+        return CellAnswer::kDone;
+    };
+
+    // The opening run's rectangle, overwritten once the list is open as its stack frame would be.
+    QRect runRect = rect_;
+    cmcCellCapsule run;
+    run.Assign(opener_);
+    run.rect = &runRect;
+    QPointer<cuiFlector> list = new cuiFlector(run, Flex0, 0, context_, "GI_Sheet_Sel_Test");
+    runRect = QRect();
+    list->Sheet()->SetBehaviour(openFollowUp, &followUp);
+
+    QTest::keyClick(list->Sheet()->Grid(), Qt::Key_Return);
+    ASSERT_FALSE(followUp.list.isNull());
+    const QPoint cell = sheet_->Grid()->viewport()->mapToGlobal(rect_.topLeft());
+    EXPECT_EQ(followUp.list->Form()->x(), cell.x() + 8);
+    EXPECT_EQ(followUp.list->Form()->y(), cell.y() + rect_.height());
+    followUp.list->Cancel();
+    Beat();
+    EXPECT_TRUE(list.isNull());
+    EXPECT_TRUE(followUp.list.isNull());
+}
+
 TEST_F(cuiFlectorTest, EscapeEndEditingAndTheClosingSheetCloseTheList)
 {
     QPointer<cuiFlector> list = new cuiFlector(opener_, Flex0, 0, context_, "GI_Sheet_Sel_Test");

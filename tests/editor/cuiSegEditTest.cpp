@@ -30,7 +30,7 @@ protected:
         EXPECT_EQ(executeFlag, 1);
         static_cast<cuiSegEditTest*>(data)->runs_.push_back(
             {capsule.inputKind, capsule.eventCode, capsule.inputText,
-             capsule.canvas != nullptr || capsule.paintCanvas != nullptr || capsule.rect != nullptr});
+             capsule.paintCanvas != nullptr || capsule.rect != nullptr});
         return CellAnswer::kDone;
     }
     // The user-character cell on glyph_.
