@@ -7,9 +7,9 @@ namespace adj {
 // is no code 1.
 enum class DriverError : std::uint8_t {
     kNone = 0,
-    kNoAnswer = 2, // no answer within the wait, after the resends allowed
-    kIllegalData = 3, // an answer frame failed its check
-    kDataCounter = 4, // the end frame counts other than the good data frames received
+    kNoAnswer = 2,     // no answer within the wait, after the resends allowed
+    kIllegalData = 3,  // an answer frame failed its check
+    kDataCounter = 4,  // the end frame counts other than the good data frames received
     kDataOverflow = 5, // a data frame does not fit in the image
 };
 

@@ -30,9 +30,9 @@ public:
 
     // What the runner asks of the adjust operations.
     struct Hooks {
-        std::function<bool()> busy; // the sequencer still exchanges
-        std::function<bool(int)> read; // A/D reading k: true once it is in
-        std::function<bool()> failed; // the reading was unusable
+        std::function<bool()> busy;                  // the sequencer still exchanges
+        std::function<bool(int)> read;               // A/D reading k: true once it is in
+        std::function<bool()> failed;                // the reading was unusable
         std::function<void(EnterSubOperation)> goTo; // moves the procedure on
     };
 

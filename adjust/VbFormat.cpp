@@ -13,7 +13,7 @@ struct NumberPattern {
     std::string_view suffix;
     std::size_t minIntDigits = 0; // "0"s before the point
     bool point = false;
-    std::size_t decimals = 0; // placeholders after the point
+    std::size_t decimals = 0;    // placeholders after the point
     std::size_t minDecimals = 0; // up to the last "0" after the point
     bool percent = false;
 };

@@ -25,15 +25,15 @@ public:
     // Where the operation stands. Each step runs when the driver is idle, that is when the
     // frame the step before started has been answered (or has failed).
     enum class Step : std::uint8_t {
-        kReady, // nothing out: idle, or the operation's first frame waits for the driver
+        kReady,         // nothing out: idle, or the operation's first frame waits for the driver
         kCheckIdentity, // Connect: the E1 reply is checked
         // Connect: the speed command goes out as an adjust command, whose end comes back here;
         // then the line runs at 38400
         kSwitchSpeed,
-        kReadImage, // Connect: the wake-up run and the read request at 38400
-        kImageIn, // Connect: the image is in; the line goes back to 9600
+        kReadImage,      // Connect: the wake-up run and the read request at 38400
+        kImageIn,        // Connect: the image is in; the line goes back to 9600
         kWakeAtLowSpeed, // Connect: a wake-up run at 9600, then standby
-        kAdjustSent, // adjust command: its frame is done (and answered, when asked to be)
+        kAdjustSent,     // adjust command: its frame is done (and answered, when asked to be)
     };
 
     clsCmcQcl3Sequence(frmCom& form, clsCmcRadio& radio, SequenceHost& host);

@@ -19,7 +19,8 @@ int ClampTo16Bits(int value)
 }
 
 // Brings the value into Min..Max (Min first). True when it moved.
-template <typename ItemT> bool ClampValue(ItemT& item)
+template <typename ItemT>
+bool ClampValue(ItemT& item)
 {
     const int before = item.value;
     if (item.value < item.min)
@@ -265,7 +266,7 @@ std::string clsConsole::BarString(int index) const
     const Item& item = At(index);
     const int cells = BarCells(item.value, item.min, item.max, kBarWidth);
     return " [" + std::string(static_cast<std::size_t>(cells), '#') +
-        std::string(static_cast<std::size_t>(kBarWidth - cells), '-') + "]";
+           std::string(static_cast<std::size_t>(kBarWidth - cells), '-') + "]";
 }
 
 void clsConsole::UpDown(int index, int step)

@@ -139,7 +139,7 @@ void clsIndOp_RigZ640::ComputeTxfTable(int v)
     const int d = TempAreaOf(temps);
     // In double throughout: constants from the file may make any of these huge.
     const double value = Int(txfTable_[static_cast<std::size_t>(d)] + 0.5) +
-        static_cast<double>(temps - Border(d)) * CInt(txfSlope_[static_cast<std::size_t>(d)]) / 32.0;
+                         static_cast<double>(temps - Border(d)) * CInt(txfSlope_[static_cast<std::size_t>(d)]) / 32.0;
     txfOffset_ = CInt(static_cast<double>(txfBase_) - Int(value));
 }
 

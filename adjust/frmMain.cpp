@@ -47,7 +47,7 @@ const char kShiftedCaption[] = "hvcfE!KEB!bsopmL";
 bool IsEnterKey(const QKeyEvent& key)
 {
     return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter ||
-        (key.key() == Qt::Key_Comma && (key.modifiers() & Qt::KeypadModifier) != 0);
+           (key.key() == Qt::Key_Comma && (key.modifiers() & Qt::KeypadModifier) != 0);
 }
 
 // The grey of an inactive label. Qt's disabled-text grey is meant for controls that cannot be
@@ -439,7 +439,7 @@ void frmMain::KeepControlsApart()
         lboConsole_->count() > 0 ? lboConsole_->sizeHintForRow(0) : QFontMetrics(lboConsole_->font()).height();
     // A line wider than the list brings a scroll bar under it, which must not hide a line.
     const int console = kMinConsoleLines * line + 2 * lboConsole_->frameWidth() +
-        lboConsole_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lboConsole_);
+                        lboConsole_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lboConsole_);
     const int above = (kFrameTop + kConsoleTop + kConsoleBottom + kMargin + kTwipsPerPixel - 1) / kTwipsPerPixel;
     centralWidget()->setMinimumSize(width, console + above + 1);
 }

@@ -124,7 +124,7 @@ private:
     std::array<QFrame*, 4> fra01_{};
     std::array<QFrame*, 2> linSepa_{};
     QPlainTextEdit* txtDispPara_ = nullptr;
-    std::array<QAction*, 5> portActions_{}; // index 1..4
+    std::array<QAction*, 5> portActions_{};    // index 1..4
     std::array<QAction*, 6> releaseActions_{}; // index 0..5
 };
 

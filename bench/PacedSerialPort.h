@@ -33,7 +33,7 @@ private:
     std::deque<std::uint8_t> queue_;
     std::chrono::steady_clock::time_point start_;
     long long sent_ = 0; // bytes handed on since start_
-    bool gone_ = false; // the device refused bytes
+    bool gone_ = false;  // the device refused bytes
 };
 
 class PacedSerialPortFactory final : public platform::SerialPortFactory {

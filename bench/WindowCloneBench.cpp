@@ -52,10 +52,10 @@ using namespace klonra;
 namespace {
 
 struct Times {
-    double infoMs = 0; // command to the start of the read
-    double readMs = 0; // the read exchange
-    double totalMs = 0; // command to the document's sheet open again (the window) or the read's end
-    qint64 readStall = 0; // the longest stall of the GUI thread in the read exchange
+    double infoMs = 0;     // command to the start of the read
+    double readMs = 0;     // the read exchange
+    double totalMs = 0;    // command to the document's sheet open again (the window) or the read's end
+    qint64 readStall = 0;  // the longest stall of the GUI thread in the read exchange
     qint64 afterStall = 0; // ... after it: taking the image, the sheet opened again
     int code = -1;
 };
@@ -164,9 +164,9 @@ void UseChannel(indMain& main)
 struct Path {
     const char* name;
     int command;
-    std::function<void()> before; // sets the stage
-    std::function<void()> during; // on every turn of the loop while it runs
-    std::function<void()> after; // puts the radio and the settings back
+    std::function<void()> before;             // sets the stage
+    std::function<void()> during;             // on every turn of the loop while it runs
+    std::function<void()> after;              // puts the radio and the settings back
     std::function<std::string()> expectedBox; // first line of the last box; empty: no error box
 };
 

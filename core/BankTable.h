@@ -16,21 +16,21 @@ constexpr int kChannelCount = 128;
 
 bool IsBankIndex(int b);
 
-int GetBankChCount(ImageSpan image, int b); // 0 for an invalid b
+int GetBankChCount(ImageSpan image, int b);                      // 0 for an invalid b
 int SetBankChCount(ImageSpan image, int b, std::uint16_t count); // valid b only; the stored count
-bool IsBankMode(ImageSpan image); // bank 1 has channels
-bool ResetBankLayout(ImageSpan image, bool banks); // 4 + 4 channels, or bank 0 = 128
+bool IsBankMode(ImageSpan image);                                // bank 1 has channels
+bool ResetBankLayout(ImageSpan image, bool banks);               // 4 + 4 channels, or bank 0 = 128
 
 int BankChannelCount(int b);
 int BankChannelCountOf(ImageSpan image, int b);
 int SetBankChannelCount(int b, std::uint16_t count);
 
 int BankFirstChannel(int n); // sum of the counts of banks 0..n-1
-int BankLastChannel(int n); // sum of the counts of banks 0..n, minus 1, at least 0
+int BankLastChannel(int n);  // sum of the counts of banks 0..n, minus 1, at least 0
 int TotalChannelCount();
 int BankOfChannel(int channel); // 8 when no bank holds it
 
-bool GetBankFlag(int b); // false for an invalid b
+bool GetBankFlag(int b);         // false for an invalid b
 bool SetBankFlag(int b, bool v); // valid b only; returns GetBankFlag
 
 // Memory-channel records of bank n (kind by the model type) that are in use; only real

@@ -12,19 +12,19 @@
 namespace klonra {
 
 const RecordKind kRecordKinds[kRecordKindCount] = {
-    {0, 0, false}, // 0: none
+    {0, 0, false},  // 0: none
     {0, 127, true}, // 1: memory channels, LMR
     {0, 127, true}, // 2: memory channels, PMR
-    {0, 15, true}, // 3
-    {0, 7, false}, // 4
-    {0, 9, false}, // 5
-    {0, 8, false}, // 6
-    {1, 8, false}, // 7
+    {0, 15, true},  // 3
+    {0, 7, false},  // 4
+    {0, 9, false},  // 5
+    {0, 8, false},  // 6
+    {1, 8, false},  // 7
     {0, 31, false}, // 8
     {0, 14, false}, // 9
     {1, 10, false}, // 10
-    {0, 9, false}, // 11
-    {0, 0, false}, // 12
+    {0, 9, false},  // 11
+    {0, 0, false},  // 12
 };
 
 namespace {

@@ -44,7 +44,7 @@ extern const RecordKind kRecordKinds[kRecordKindCount];
 struct BankInfo {
     int bank = 0;
     int first = 0; // first channel index: the sum of the counts of the banks before it
-    int last = 0; // first + count - 1, at least 0
+    int last = 0;  // first + count - 1, at least 0
     int count = 0;
 };
 

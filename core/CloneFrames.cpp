@@ -83,9 +83,8 @@ Check CheckE5(const std::uint8_t* body, int length, bool counting, int frameCoun
         return Check::Bad;
     if (std::string_view(reinterpret_cast<const char*>(body), kMakerText.size()) != kMakerText)
         return Check::Bad;
-    if (counting &&
-        std::string_view(reinterpret_cast<const char*>(body) + makerLength, 2) !=
-            LowHexDigits(static_cast<std::uint32_t>(frameCount & 0xFF), 2))
+    if (counting && std::string_view(reinterpret_cast<const char*>(body) + makerLength, 2) !=
+                        LowHexDigits(static_cast<std::uint32_t>(frameCount & 0xFF), 2))
         return Check::CountError;
     return Check::Good;
 }
@@ -108,7 +107,7 @@ bool IsWrittenWell(const cmcBuff& frame)
 {
     const std::uint8_t* f = frame.Data();
     return frame.Length() == 5 && f[0] == kPreamble && f[1] == kPc && f[2] == kRadio && f[3] == kCmdWriteStatus &&
-        f[4] == 0;
+           f[4] == 0;
 }
 
 bool IsRadioFrame(const cmcBuff& frame)

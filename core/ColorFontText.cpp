@@ -93,7 +93,8 @@ cmcHash& ColorNames()
 }
 
 // A name of the list with leading blanks skipped and nothing but blanks after it.
-template <std::size_t N> std::optional<std::int32_t> MatchName(std::string_view field, const Named (&names)[N])
+template <std::size_t N>
+std::optional<std::int32_t> MatchName(std::string_view field, const Named (&names)[N])
 {
     std::string text(SkipBlanks(field));
     TrimBlanks(text);

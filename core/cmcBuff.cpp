@@ -111,7 +111,7 @@ void cmcBuff::AppendBytes(const void* bytes, int n)
         return;
     const auto* source = static_cast<const std::uint8_t*>(bytes);
     const bool ownBytes = std::greater_equal<const std::uint8_t*>()(source, block_) &&
-        std::less<const std::uint8_t*>()(source, data_ + capacity_);
+                          std::less<const std::uint8_t*>()(source, data_ + capacity_);
     std::vector<std::uint8_t> copy;
     if (ownBytes) { // appending (part of) ourselves: Resize may free the source
         copy.assign(source, source + n);

@@ -52,7 +52,7 @@ private:
     void ReplaceBlock(int blockSize);
 
     std::uint8_t* block_ = nullptr; // what was allocated (and is freed)
-    std::uint8_t* data_ = nullptr; // first live byte, inside the block
+    std::uint8_t* data_ = nullptr;  // first live byte, inside the block
     int length_ = 0;
     int capacity_ = 0;
     std::uint8_t fill_ = 0;

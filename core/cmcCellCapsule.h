@@ -16,15 +16,15 @@ class cmcCellCapsule;
 
 // What the cell behaviour answers whoever ran it.
 enum class CellAnswer : std::uint8_t {
-    kDone = 0, // nothing more to do
+    kDone = 0,        // nothing more to do
     kPopupOpened = 1, // a pop-up list or dialog was opened
-    kOpenEditor = 2, // open the in-place editor with the capsule's output text and selection
+    kOpenEditor = 2,  // open the in-place editor with the capsule's output text and selection
 };
 
 // Where a run's input text came from.
 enum class InputKind : std::uint8_t {
-    kNone = 0, // no input text: a key or an event code
-    kTyped = 1, // typed into the in-place editor and confirmed
+    kNone = 0,   // no input text: a key or an event code
+    kTyped = 1,  // typed into the in-place editor and confirmed
     kPicked = 2, // handed back by a pop-up (a list, the bit-field or display-text editor)
 };
 
@@ -43,10 +43,10 @@ class cmcCellCapsule {
 public:
     // Result flags.
     enum Flag : std::uint8_t {
-        kCurrent = 0x01, // the cell is highlighted or the grid's current cell (set by the sheet)
+        kCurrent = 0x01,  // the cell is highlighted or the grid's current cell (set by the sheet)
         kPrinting = 0x02, // set by the sheet
-        kWarning = 0x04, // set by the cell behaviour
-        kError = 0x08, // set by the cell behaviour
+        kWarning = 0x04,  // set by the cell behaviour
+        kError = 0x08,    // set by the cell behaviour
         kResultMask = 0x0F,
     };
     // Event codes; a key press passes its character code.
@@ -65,15 +65,15 @@ public:
     cmcCellCapsule& Assign(const cmcCellCapsule& other);
 
     cmcCellCapsule* context = nullptr; // a capsule giving the context of this one
-    QWidget* owner = nullptr; // the window that asks
-    QWidget* grid = nullptr; // the sheet grid that holds the cell, or none
+    QWidget* owner = nullptr;          // the window that asks
+    QWidget* grid = nullptr;           // the sheet grid that holds the cell, or none
     cmcCellObj* cell = nullptr;
     // The surface with its font, set when a sheet draws the cell: a cell may change the text
     // colour the sheet writes its text in (a greyed setting), or draw through its painter.
     platform::PaintCanvas* paintCanvas = nullptr;
-    QWidget* form = nullptr; // the window of the sheet
+    QWidget* form = nullptr;     // the window of the sheet
     const QRect* rect = nullptr; // the cell's rectangle, when drawn
-    int editValue1 = 0; // edit positions of the value editors
+    int editValue1 = 0;          // edit positions of the value editors
     int editValue2 = 0;
     int eventCode = kEvaluate;
     int popupCommand = 0; // CL_PMenu_Edit .. CL_PMenu_Insert

@@ -41,10 +41,10 @@ public:
         kAlignMiddle = 0x04,
         kAlignBottom = 0x08,
         kAlignVMask = 0x0C,
-        kFlagW = 0x10, // the column grows to the display text's width
-        kFlagH = 0x20, // the row grows to its height
+        kFlagW = 0x10,    // the column grows to the display text's width
+        kFlagH = 0x20,    // the row grows to its height
         kFlagPlus = 0x40, // "+"
-        kFlagB = 0x80, // "B"
+        kFlagB = 0x80,    // "B"
     };
     enum CellFlag : std::uint8_t {
         kFlagS = 0x01,
@@ -100,7 +100,7 @@ public:
     TColor color = clWindow;
     std::optional<platform::Font> font;
     std::string popupMenu; // empty when none
-    std::string dispText; // empty when none
+    std::string dispText;  // empty when none
 
 private:
     void ParseAttributes(std::string_view attributes, int depth);
@@ -111,7 +111,7 @@ private:
     int& ChannelNumber(std::string_view reference) const;
 
     ChannelNumbers* channelNumbers_ = nullptr; // only while Parse runs
-    cmcGTex* table_ = nullptr; // only while Parse runs
+    cmcGTex* table_ = nullptr;                 // only while Parse runs
 };
 
 } // namespace klonra

@@ -196,9 +196,9 @@ void cmcCloneDrv::Step()
     if (progress_) {
         // Each state waits its own time: the E6 answer longer, every item of the link script
         // as long as a state.
-        deadline_.Start(next_ == kTakeStatus   ? kStatusTimeoutMs
-                            : next_ == kScript ? kScriptTimeoutMs
-                                               : kStateTimeoutMs);
+        deadline_.Start(next_ == kTakeStatus ? kStatusTimeoutMs
+                        : next_ == kScript   ? kScriptTimeoutMs
+                                             : kStateTimeoutMs);
     } else if (expired && state_ != kFlush) {
         result_->result = echoCheck_ && echo_.Length() > 0 ? dst_CDrv_Result::kEcho : dst_CDrv_Result::kTimeOut;
         next_ = kFlush;

@@ -75,7 +75,7 @@ private:
 
     std::deque<Queued> queue_;
     std::list<Listener> listeners_;
-    int walking_ = 0; // deliveries in progress: unlinking waits for them
+    int walking_ = 0;                   // deliveries in progress: unlinking waits for them
     std::vector<cmcEvAnswers*> asking_; // answer collections of the open asks, innermost last
     cmcTask task_;
 };

@@ -42,8 +42,8 @@ private:
 
     struct KeyNode {
         std::string key;
-        long entryPosition; // position of the entry's line 0
-        int nextIndex; // index of the line after the last one read
+        long entryPosition;    // position of the entry's line 0
+        int nextIndex;         // index of the line after the last one read
         long lastReadPosition; // position after the last line read
     };
     struct CachedLine {
@@ -68,7 +68,7 @@ private:
     std::string path_;
     long scanPosition_ = 0;
     std::list<CachedLine> cache_; // most recently used first
-    std::list<KeyNode> keys_; // in order of discovery, often used ones moved to the front
+    std::list<KeyNode> keys_;     // in order of discovery, often used ones moved to the front
     bool scanNotFinished_ = true;
 };
 

@@ -12,7 +12,8 @@ namespace klonra {
 // Chained hash table keyed by 8-bit strings, the common design of cmcHash and cmcHash2.
 // A key is inserted once: a second insert is a fatal internal error with the table's text.
 // New entries go to the head of their bucket.
-template <typename Value> class cmcHashTable {
+template <typename Value>
+class cmcHashTable {
 public:
     struct Entry {
         std::string key;

@@ -98,7 +98,7 @@ int cmcQclFile::Write(const std::string& path, cmcRangeList ranges)
     if (image_ == nullptr)
         platform::Fatal("Out of EEPROM image address (GetByte).");
     std::string text = LowHexDigits(static_cast<std::uint32_t>(modelCode_), 4) +
-        LowHexDigits(static_cast<std::uint32_t>(extraCode_), 4) + "\r\n";
+                       LowHexDigits(static_cast<std::uint32_t>(extraCode_), 4) + "\r\n";
     text += "#Comment=" + comment_ + "\r\n";
     text += "#MapRev=" + std::to_string(mapRev_) + "\r\n";
     for (const cmcRange& range : ranges) {
@@ -108,7 +108,7 @@ int cmcQclFile::Write(const std::string& path, cmcRangeList ranges)
             const int pieceEnd = std::min((address / kBytesPerLine + 1) * kBytesPerLine - 1, range.last);
             const int count = pieceEnd - address + 1;
             text += LowHexDigits(static_cast<std::uint32_t>(address), 4) +
-                LowHexDigits(static_cast<std::uint32_t>(count), 2);
+                    LowHexDigits(static_cast<std::uint32_t>(count), 2);
             for (int a = address; a <= pieceEnd; ++a)
                 text += LowHexDigits(static_cast<std::uint32_t>(image_->GetByte(a)), 2);
             text += "\r\n";

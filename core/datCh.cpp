@@ -35,7 +35,7 @@ int Truncate(double value, int low, int high)
 std::uint32_t GetLong(ImageSpan image, int addr)
 {
     return static_cast<std::uint32_t>(GetImageWord(image, addr)) << 16 |
-        static_cast<std::uint32_t>(GetImageWord(image, addr + 2));
+           static_cast<std::uint32_t>(GetImageWord(image, addr + 2));
 }
 
 void SetLong(ImageSpan image, int addr, std::uint32_t value)

@@ -42,10 +42,10 @@ public:
 
     // Attribute bits of a memory channel.
     enum Attribute : std::uint8_t {
-        kAttrByte329 = 0x01, // the channel named by image byte 329
-        kAttrByte330 = 0x02, // the channel named by image byte 330
-        kAttrByte328 = 0x04, // the channel named by image byte 328 (while byte 338 bit 5 is set)
-        kAttrNo338 = 0x08, // image byte 338 bit 5 is clear
+        kAttrByte329 = 0x01,  // the channel named by image byte 329
+        kAttrByte330 = 0x02,  // the channel named by image byte 330
+        kAttrByte328 = 0x04,  // the channel named by image byte 328 (while byte 338 bit 5 is set)
+        kAttrNo338 = 0x08,    // image byte 338 bit 5 is clear
         kAttrBankFlag = 0x10, // the flag of the channel's bank
     };
 
@@ -77,29 +77,29 @@ public:
 
     std::uint8_t kind = 0;
     int index = 0;
-    std::uint8_t flags = 0; // bit 0: in use
-    std::uint8_t attr = 0; // Attribute bits
+    std::uint8_t flags = 0;   // bit 0: in use
+    std::uint8_t attr = 0;    // Attribute bits
     std::uint8_t inhibit = 0; // bit 0 receive inhibit, bit 1 transmit inhibit
-    int rxFreq = 0; // hertz
+    int rxFreq = 0;           // hertz
     int txFreq = 0;
     Tone rxTone;
     Tone txTone;
     std::array<std::uint8_t, 8> name{};
     std::uint16_t cEditWord = 0;
     std::uint8_t option = 0; // bit 0 narrow, 1 compander, 2 time-out timer, 3-4 RF power, 5-6 lockout
-    int scan = 0; // scan-list membership: bit 9 = list 0 ... bit 0 = list 9
+    int scan = 0;            // scan-list membership: bit 9 = list 0 ... bit 0 = list 9
     int scanInc = 0;
     int autoReset = 0; // 2 bits
-    int log = 0; // 4 bits
-    int monitor = 0; // 4 bits
-    int select = 0; // 2 bits
+    int log = 0;       // 4 bits
+    int monitor = 0;   // 4 bits
+    int select = 0;    // 2 bits
     int call = 0;
     int ptt = 0;
     int chMute = 0;
     int scrOn = 0; // 2 bits
     int scrCode = 0;
     std::uint8_t format = 0; // 4 bits
-    int rptCode = 0; // 7 bits each
+    int rptCode = 0;         // 7 bits each
     int stnCode = 0;
     int idCode = 0;
     std::uint8_t codeByte = 0; // bit 0 repeater, 1 station, 2 ID code latched; bits 3-4 position
@@ -109,7 +109,7 @@ public:
     std::uint8_t dtmfCount = 0;
     std::array<std::uint8_t, 12> dtmfDigits{}; // 24 nibbles, high nibble first
 
-    int scanMode = 0; // 4 bits
+    int scanMode = 0;              // 4 bits
     std::uint8_t scanDispFlag = 0; // bit 0
 
     // 2-tone codes and 5-tone codes.
@@ -124,11 +124,11 @@ public:
     std::array<std::uint8_t, 4> codes{}; // 5-tone code bytes
     std::uint8_t rxByte12 = 0;
     int abc = 0;
-    int beep = 0; // 3 bits
-    int aud = 0; // 2 bits
+    int beep = 0;  // 3 bits
+    int aud = 0;   // 2 bits
     int scan5 = 0; // 2 bits
-    int bell = 0; // 2 bits
-    int stun = 0; // 2 bits
+    int bell = 0;  // 2 bits
+    int stun = 0;  // 2 bits
     int autoTx = 0;
     int idDec = 0;
     int exo = 0;

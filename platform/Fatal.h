@@ -6,8 +6,8 @@ namespace platform {
 
 // Where a fatal internal error is reported before the process ends.
 enum class FatalOutput {
-    Auto, // a message box when a GUI can show one, else stderr
-    Box, // always the message box
+    Auto,  // a message box when a GUI can show one, else stderr
+    Box,   // always the message box
     Stderr // always stderr (tests: death tests read the text there)
 };
 

@@ -6,14 +6,14 @@ namespace platform {
 
 // What an open or save dialog is asked with. Texts are 8-bit texts of the system code page.
 struct FileDialogRequest {
-    bool save = false; // a save dialog (else an open dialog)
+    bool save = false;            // a save dialog (else an open dialog)
     std::string defaultExtension; // without the dot; added to a typed name that has none
     // Filter in the classic form "Description|pattern;pattern|Description|pattern".
     std::string filter;
-    std::string fileName; // proposed name, may be empty
-    std::string initialFolder; // may be empty
+    std::string fileName;         // proposed name, may be empty
+    std::string initialFolder;    // may be empty
     bool overwritePrompt = false; // save: ask before replacing a file
-    bool mustExist = false; // open: only an existing file
+    bool mustExist = false;       // open: only an existing file
 };
 
 // Shows a modal file dialog; the chosen full path, or none when the user cancelled. Every

@@ -23,8 +23,8 @@ public:
     enum Style : std::uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
     enum Pitch : std::uint8_t { fpDefault = 0, fpFixed = 1, fpVariable = 2 };
 
-    int charset = 1; // DEFAULT_CHARSET
-    std::string name; // face name; empty for the desktop's default face
+    int charset = 1;            // DEFAULT_CHARSET
+    std::string name;           // face name; empty for the desktop's default face
     TColor color = 0x80000008u; // clWindowText
     std::uint8_t style = 0;
     Pitch pitch = fpDefault;

@@ -32,9 +32,9 @@ SerialSettings ParseSettings(const std::string& text)
     if (fields.size() > 2)
         settings.dataBits = number(fields[2], 8);
     if (fields.size() > 3)
-        settings.stopBits = fields[3] == "2" ? SerialSettings::StopBits::Two
-            : fields[3] == "1.5"             ? SerialSettings::StopBits::OneAndHalf
-                                             : SerialSettings::StopBits::One;
+        settings.stopBits = fields[3] == "2"     ? SerialSettings::StopBits::Two
+                            : fields[3] == "1.5" ? SerialSettings::StopBits::OneAndHalf
+                                                 : SerialSettings::StopBits::One;
     return settings;
 }
 

@@ -75,7 +75,7 @@ private:
 
     std::string root_;
     std::string file_;
-    bool exists_ = false; // the root key exists: the file was read, or a key was created
+    bool exists_ = false;   // the root key exists: the file was read, or a key was created
     std::vector<Key> keys_; // keys_[0] is the root
     std::optional<std::size_t> current_;
     bool writable_ = false;

@@ -7,7 +7,7 @@ namespace platform {
 struct SaveResult {
     bool ok = false;
     bool opened = false; // the temporary file could be created (a later write, flush or rename failed)
-    std::string error; // what went wrong, with the path; empty when ok
+    std::string error;   // what went wrong, with the path; empty when ok
 };
 
 // Writes a whole file so that it is either the new contents or untouched: a temporary file

@@ -6,7 +6,8 @@ namespace platform {
 // the default (a program sets its windowed one at start, a test main its scripted one), else the
 // built-in fallback the slot was made with. A service set is not owned and must outlive its use.
 // Constant-initialised, so that it already answers while other files' statics are constructed.
-template <class Service> class ServiceSlot {
+template <class Service>
+class ServiceSlot {
 public:
     constexpr explicit ServiceSlot(Service& fallback) : fallback_(&fallback), default_(&fallback) {}
     ServiceSlot(const ServiceSlot&) = delete;

@@ -6,7 +6,8 @@ namespace platform {
 
 namespace {
 
-template <typename T> T& Present(T* service, const char* what)
+template <typename T>
+T& Present(T* service, const char* what)
 {
     if (service == nullptr)
         Fatal(std::string("No ") + what + " service.");

@@ -10,8 +10,8 @@ namespace xu42 {
 namespace DataFile {
 
 enum class ReadResult {
-    Accepted, // words holds the file's 99 words
-    Illegal, // the contents are not 99 items of four characters; words untouched
+    Accepted,   // words holds the file's 99 words
+    Illegal,    // the contents are not 99 items of four characters; words untouched
     CannotRead, // the file could not be opened or read; words untouched
 };
 

@@ -8,7 +8,8 @@ namespace xu42 {
 
 namespace {
 
-template <typename T> void Load(clsCmcProfileIO& profile, const std::string& key, T& variable)
+template <typename T>
+void Load(clsCmcProfileIO& profile, const std::string& key, T& variable)
 {
     ProfileValue value = variable;
     if (profile.loadData(key, value))

@@ -7,7 +7,7 @@ namespace xu48 {
 
 // What a dialog does with an event of one of its fields (a line edit or a choice list).
 struct FieldAction {
-    bool commit = false; // take the field's value now
+    bool commit = false;  // take the field's value now
     bool consume = false; // the event goes no further
 };
 

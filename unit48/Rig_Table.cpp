@@ -17,8 +17,8 @@ std::string Default_Text(const clsRig_Master& master)
     // Bytes 0 to 37: identity, access code, decoder ID "70958", empty kill ID, scan resume
     // timer 7, polarities +, TX data delay 0x71, selective call timeout 1.
     std::string text = "00A800" + xu48::HexPair(code[0], code[1]) + xu48::HexPair(code[2], code[3]) +
-        xu48::HexPair(code[4], 0xFF) + "F70958" + "FFFFFFFF" + "0007" + "0000" + "0000" + "0000" + "7100" + "0001" +
-        "00000000000000000000";
+                       xu48::HexPair(code[4], 0xFF) + "F70958" + "FFFFFFFF" + "0007" + "0000" + "0000" + "0000" +
+                       "7100" + "0001" + "00000000000000000000";
     // Ten systems: home repeater 1, then ten groups with only Scan set.
     for (int s = 0; s < kSystems; ++s) {
         text += "000001000000";

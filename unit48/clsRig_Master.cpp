@@ -149,8 +149,8 @@ std::string clsRig_Master::GroupLine(int s, int g) const
         return value == 0 ? std::string(3, ' ') : RightAligned(std::to_string(value), 3);
     };
     return RightAligned(std::to_string(g + 1), 3) + "   " + id(Edit_Image[p + 2]) + "  " + id(Edit_Image[p + 3]) +
-        "  " + YesNo(flags, 6) + "     " + YesNo(flags, 7) + "   " + YesNo(flags, 5) + "   " + YesNo(flags, 2) + "   " +
-        YesNo(flags, 3);
+           "  " + YesNo(flags, 6) + "     " + YesNo(flags, 7) + "   " + YesNo(flags, 5) + "   " + YesNo(flags, 2) +
+           "   " + YesNo(flags, 3);
 }
 
 std::uint16_t clsRig_Master::FileSave(const std::string& path)

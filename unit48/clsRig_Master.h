@@ -27,10 +27,10 @@ public:
     enum FileResult : std::uint16_t {
         FileOk = 0,
         FileCannotCreate = 1, // the file could not be opened for writing
-        FileWriteError = 2, // writing the lines failed
-        FileCannotOpen = 3, // the file could not be opened
-        FileReadError = 4, // a read error, no first line, a half that is not hex
-        FileIllegalData = 5, // the contents were rejected
+        FileWriteError = 2,   // writing the lines failed
+        FileCannotOpen = 3,   // the file could not be opened
+        FileReadError = 4,    // a read error, no first line, a half that is not hex
+        FileIllegalData = 5,  // the contents were rejected
         FileNotEnoughData = 6,
         FileDataOverflow = 7,
     };

@@ -21,7 +21,7 @@ constexpr int kMargin = 240;
 constexpr int kIconSize = 480;
 constexpr int kButtonWidth = 1215;
 constexpr int kButtonHeight = 375;
-constexpr int kButtonGap = 360; // from the text to the button
+constexpr int kButtonGap = 360;   // from the text to the button
 constexpr int kOuterMargin = 480; // right of and below the button
 
 } // namespace

@@ -20,14 +20,14 @@ public:
     // Global_Work: the items with the image bytes they come from.
     struct Globals {
         std::array<std::uint8_t, 5> accessCode{}; // 3..7, one digit each
-        std::uint8_t scanResume = 0; // 17
-        std::uint8_t callTimeout = 0; // 27
-        std::array<std::uint8_t, 4> dtmfId{}; // 8..11, packed digits
-        std::array<std::uint8_t, 4> killId{}; // 12..15, packed digits
-        std::uint8_t spare = 0; // 21
-        std::uint8_t txPolarity = 0; // 18
-        std::uint8_t rxPolarity = 0; // 19
-        std::uint8_t txDelay = 0; // 24
+        std::uint8_t scanResume = 0;              // 17
+        std::uint8_t callTimeout = 0;             // 27
+        std::array<std::uint8_t, 4> dtmfId{};     // 8..11, packed digits
+        std::array<std::uint8_t, 4> killId{};     // 12..15, packed digits
+        std::uint8_t spare = 0;                   // 21
+        std::uint8_t txPolarity = 0;              // 18
+        std::uint8_t rxPolarity = 0;              // 19
+        std::uint8_t txDelay = 0;                 // 24
     };
 
     // Shows the items of editImage over mainWindow (may be null) and runs the dialog modally.

@@ -43,7 +43,8 @@ const Choice kChoices[] = {
 };
 
 // A control with its label above it, at left/top in twips.
-template <typename Control> Control* Labelled(QWidget* parent, const char* label, int left, int top)
+template <typename Control>
+Control* Labelled(QWidget* parent, const char* label, int left, int top)
 {
     auto* text = new QLabel(QString::fromLatin1(label), parent);
     text->setGeometry(Px(left), Px(top - kLabelAbove), Px(kFieldWidth + 120), Px(kLabelAbove));

@@ -38,7 +38,7 @@ namespace xu48 {
 namespace {
 
 constexpr int kTwipsPerPixel = frmMain::kTwipsPerPixel;
-constexpr int kWindowWidth = 9600; // twips
+constexpr int kWindowWidth = 9600;  // twips
 constexpr int kWindowHeight = 5850; // twips
 constexpr int kTickMs = 50;
 
@@ -385,9 +385,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
     if ((type != QEvent::FocusIn && type != QEvent::FocusOut && type != QEvent::KeyPress) ||
         !Locate(watched, s, field, list))
         return QMainWindow::eventFilter(watched, event);
-    const bool enter = type == QEvent::KeyPress &&
-        (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
-         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
+    const bool enter = type == QEvent::KeyPress && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                                                    static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
     if (list) {
         QListWidget* groups = Sys(s).list;
         if (type == QEvent::FocusOut) {

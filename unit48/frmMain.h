@@ -176,7 +176,7 @@ private:
     int pageIndex_ = 0;
     std::array<int, 10> groupIndex_{};
     int windowLeft_ = 0; // twips
-    int windowTop_ = 0; // twips
+    int windowTop_ = 0;  // twips
 
     QToolBar* toolBar1_ = nullptr;
     QTabWidget* tagCommon_ = nullptr;

@@ -21,7 +21,7 @@ struct UnitColumn {
     std::string_view title;
     std::string_view unitName; // fills {unit} in the texts
     int recordCount;
-    int abortFEs; // FE bytes at the head of the abort burst
+    int abortFEs;                // FE bytes at the head of the abort burst
     std::string_view abortFrame; // hex text repeated after them
     int tickMs;
     int progressBarLeftTwips;
@@ -52,7 +52,7 @@ struct ResultRow {
 
 constexpr Kind kList = Kind::CheckList; // a headline over the check list
 constexpr Kind kItem = Kind::ErrorItem; // "Error:" over one item
-constexpr Kind kNone = Kind::None; // no box
+constexpr Kind kNone = Kind::None;      // no box
 
 // clang-format off
 constexpr ResultRow kResults[] = {

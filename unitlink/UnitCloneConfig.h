@@ -8,16 +8,16 @@ namespace unitlink {
 
 // How an exchange ended, whatever number the program gives it.
 enum class CloneEnd {
-    PortFailed, // the port could not be set up or opened, or the first frame not sent
-    Overflow, // the receive buffer overflowed
-    PortLost, // the port failed later: a frame that did not leave
-    NoAnswer, // silence, or bytes that never formed the awaited reply
-    IllegalData, // a data record that is not four hex digits
-    NoUnit, // the presence reply says no unit
-    UnknownUnit, // the access-code reply is not the expected one
+    PortFailed,      // the port could not be set up or opened, or the first frame not sent
+    Overflow,        // the receive buffer overflowed
+    PortLost,        // the port failed later: a frame that did not leave
+    NoAnswer,        // silence, or bytes that never formed the awaited reply
+    IllegalData,     // a data record that is not four hex digits
+    NoUnit,          // the presence reply says no unit
+    UnknownUnit,     // the access-code reply is not the expected one
     AccessCodeError, // silence after the access code
-    DataOverflow, // more data records than the unit has words
-    NotEnoughData, // a read ended with fewer records
+    DataOverflow,    // more data records than the unit has words
+    NotEnoughData,   // a read ended with fewer records
     ReadComplete,
     WriteComplete,
 };
@@ -67,15 +67,15 @@ struct CloneMessageRow {
 
 // Everything in which the two unit programmers' exchanges differ.
 struct UnitCloneConfig {
-    std::string title; // caption of every box
-    int recordCount = 0; // data words of the unit
-    std::string abortBurst; // hex text sent when an exchange fails with the port open
-    int tickMs = 50; // poll interval of the serial form
-    int baud = 9600; // line speed unless the program sets another
-    int progressBarLeftTwips = 65; // the progress bar's left edge
-    int progressBarMarginTwips = 120; // the bar is the window's inner width less this
+    std::string title;                                // caption of every box
+    int recordCount = 0;                              // data words of the unit
+    std::string abortBurst;                           // hex text sent when an exchange fails with the port open
+    int tickMs = 50;                                  // poll interval of the serial form
+    int baud = 9600;                                  // line speed unless the program sets another
+    int progressBarLeftTwips = 65;                    // the progress bar's left edge
+    int progressBarMarginTwips = 120;                 // the bar is the window's inner width less this
     std::array<std::int16_t, kCloneEndCount> codes{}; // by CloneEnd
-    std::vector<CloneMessageRow> messages; // every code a box may show
+    std::vector<CloneMessageRow> messages;            // every code a box may show
 
     std::int16_t Code(CloneEnd end) const { return codes[static_cast<std::size_t>(end)]; }
     const CloneMessageRow* Message(int code) const;

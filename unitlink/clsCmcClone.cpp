@@ -227,7 +227,7 @@ void clsCmcClone::TrimRx()
     // Keep a reply that has begun, as long as it is not itself too long to be one; else only
     // what could still be the start of its header.
     const std::size_t start = state_ == State::kReceiving ? Find(rx_, 0, header_)
-        : headerSeen_                                     ? searchPos_ - header_.size()
+                              : headerSeen_               ? searchPos_ - header_.size()
                                                           : std::string::npos;
     if (start != std::string::npos && rx_.size() - start <= kRxLimit) {
         rx_.erase(rx_.begin(), rx_.begin() + static_cast<std::ptrdiff_t>(start));
@@ -348,7 +348,7 @@ void clsCmcClone::SetProgress(int n)
 std::uint32_t clsCmcClone::DrainLimit(std::size_t bytes) const
 {
     return static_cast<std::uint32_t>(bytes * 10 * 1000 / static_cast<std::size_t>(std::max(com_.Com_Speed(), 1))) +
-        kDrainGraceMs;
+           kDrainGraceMs;
 }
 
 void clsCmcClone::EndClone(int code)
@@ -365,9 +365,9 @@ void clsCmcClone::EndClone(int code)
     if (state_ != State::kEndFrameSent) {
         const Bytes burst = HexToBytes(config_.abortBurst);
         port.Output(burst);
-        drain.portLostIfStuck = code != config_.Code(CloneEnd::PortFailed) &&
-            code != config_.Code(CloneEnd::Overflow) && code != config_.Code(CloneEnd::ReadComplete) &&
-            code != config_.Code(CloneEnd::WriteComplete);
+        drain.portLostIfStuck =
+            code != config_.Code(CloneEnd::PortFailed) && code != config_.Code(CloneEnd::Overflow) &&
+            code != config_.Code(CloneEnd::ReadComplete) && code != config_.Code(CloneEnd::WriteComplete);
         drain.limit = DrainLimit(burst.size());
     }
     drain_ = drain;
@@ -415,7 +415,7 @@ void clsCmcClone::CloneMessage(int code)
         if (row->withPort && !portError_.empty())
             text += kCrLf + portError_;
         text += std::string(kCrLf) + kCrLf + "Check the following:" + kCrLf + kCrLf + "- The COM port settings." +
-            kCrLf + "- Cloning cable connections." + kCrLf + "- Transceiver power is ON." + kCrLf;
+                kCrLf + "- Cloning cable connections." + kCrLf + "- Transceiver power is ON." + kCrLf;
     } else {
         text = std::string("Error:") + kCrLf + kCrLf + row->text + kCrLf;
     }

@@ -40,7 +40,7 @@ public:
         kReadCommandSent = 2,
         kWriteCommandSent = 3,
         kReceiving = 4, // the records of a read
-        kSending = 5, // the records of a write, one per reply
+        kSending = 5,   // the records of a write, one per reply
         kEndFrameSent = 6,
     };
 

@@ -40,7 +40,7 @@ public:
     platform::MSComm MsCom;
     clsCmcProfileIO Profile;
     std::function<void(clsCmcProfileIO&)> OnSaveData;
-    std::function<void()> OnTick; // every tick of timSolid
+    std::function<void()> OnTick;     // every tick of timSolid
     std::function<void()> OnOverflow; // the receive buffer overflowed (event 1008)
 
 private:

@@ -21,7 +21,8 @@ std::string DateText(const ProfileDateTime& d)
     return text;
 }
 
-template <typename T> std::string NumberText(T v)
+template <typename T>
+std::string NumberText(T v)
 {
     char text[64];
     const auto [end, error] = std::to_chars(text, text + sizeof text, v);
@@ -77,7 +78,8 @@ std::optional<double> ParseNumber(const std::string& text)
     return value;
 }
 
-template <typename T> std::optional<T> ToInteger(const std::string& text)
+template <typename T>
+std::optional<T> ToInteger(const std::string& text)
 {
     const std::optional<double> number = ParseNumber(text);
     if (!number)

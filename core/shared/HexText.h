@@ -16,7 +16,7 @@ bool IsHexText(std::string_view text);
 // The hex digits at the start of a text, read as one number.
 struct LeadingHex {
     std::uint32_t value = 0; // the low 32 bits when there are more than eight digits
-    int digits = 0; // how many were read: reading stops at the first non-digit
+    int digits = 0;          // how many were read: reading stops at the first non-digit
 };
 LeadingHex ReadLeadingHex(std::string_view text);
 

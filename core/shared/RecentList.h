@@ -7,7 +7,8 @@
 #include <utility>
 #include <vector>
 
-template <typename Entry> class RecentList {
+template <typename Entry>
+class RecentList {
 public:
     explicit RecentList(int max = 0) : max_(max) {}
     // The entries as they stand (a loaded list, empty slots included), cut to the maximum.

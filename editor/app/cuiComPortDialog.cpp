@@ -31,7 +31,7 @@ std::optional<int> cuiComPortDialog::PortOf(const std::string& text)
     if (!trimmed.empty()) {
         const bool sign = trimmed[0] == '-' || trimmed[0] == '+';
         const bool digits = trimmed.size() > (sign ? 1u : 0u) &&
-            trimmed.find_first_not_of("0123456789", sign ? 1 : 0) == std::string::npos;
+                            trimmed.find_first_not_of("0123456789", sign ? 1 : 0) == std::string::npos;
         number = digits ? LeadingDecimal(trimmed) : 0;
     }
     if (number < kLowestPort || number > kHighestPort)

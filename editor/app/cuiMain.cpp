@@ -397,7 +397,7 @@ void cuiMain::CloseSheet()
 void cuiMain::UpdateTitle()
 {
     const QString title = platform::PathToQString(document_.FileName()) +
-        platform::ToQString(" - " + context_.Texts().GetText("GI_Sys_AppTitle"));
+                          platform::ToQString(" - " + context_.Texts().GetText("GI_Sys_AppTitle"));
     if (form_ != nullptr)
         form_->setWindowTitle(title);
 }

@@ -224,7 +224,7 @@ void BeepFrequency(KlonraContext& context, cmcCellCapsule& capsule, int at, MchC
 std::int32_t GetLong(ImageSpan image, int at)
 {
     const auto whole = static_cast<std::uint32_t>(GetImageWord(image, at)) << 16 |
-        static_cast<std::uint32_t>(GetImageWord(image, at + 2));
+                       static_cast<std::uint32_t>(GetImageWord(image, at + 2));
     return static_cast<std::int32_t>(whole);
 }
 
@@ -283,8 +283,8 @@ void DimIgnition(KlonraContext& context, cmcCellCapsule& capsule, MchCells::Outc
 bool CommonCells::Run(KlonraContext& context, cmcCellCapsule& capsule, MchCells::Outcome& outcome)
 {
     if (const IdleCell* row = FindCellRow(kIdleCells, capsule.cell->cellId))
-        MchCells::GreyWhenIdle(
-            capsule, GetImageBit(indActiveCell::WorkingImage(context), row->at, row->bit) == row->idleWhenSet);
+        MchCells::GreyWhenIdle(capsule, GetImageBit(indActiveCell::WorkingImage(context), row->at, row->bit) ==
+                                            row->idleWhenSet);
     if (TableCell(context, capsule, outcome))
         return true;
     switch (capsule.cell->cellId) {

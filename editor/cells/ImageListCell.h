@@ -25,7 +25,8 @@ EditResult EditImageListCell(ValueEditorHost& host, cmcCellCapsule& capsule, Ima
                              const ImageListCell& cell);
 
 // The row of a cell table (rows with a cellId) for the cell id, or none.
-template <typename Row, std::size_t N> const Row* FindCellRow(const Row (&rows)[N], int cellId)
+template <typename Row, std::size_t N>
+const Row* FindCellRow(const Row (&rows)[N], int cellId)
 {
     const auto row =
         std::find_if(std::begin(rows), std::end(rows), [cellId](const Row& r) { return r.cellId == cellId; });

@@ -143,7 +143,7 @@ bool ListFieldCell(KlonraContext& context, cmcCellCapsule& capsule, datCh& recor
 bool StartsFrequency(int key)
 {
     return key == EditorProtocol::kSpace || key == EditorProtocol::kBackspace || key == EditorProtocol::kEnter ||
-        key == '.' || (key >= '0' && key <= '9');
+           key == '.' || (key >= '0' && key <= '9');
 }
 
 void ReceiveFrequency(KlonraContext& context, cmcCellCapsule& capsule, datCh& record, const BankInfo& bank,
@@ -174,9 +174,9 @@ void ReceiveFrequency(KlonraContext& context, cmcCellCapsule& capsule, datCh& re
 void ChannelNumber(KlonraContext& context, cmcCellCapsule& capsule, const BankInfo& bank, bool outsideBank)
 {
     const int index = capsule.cell->index;
-    capsule.outputText = outsideBank
-        ? context.Texts().GetText("GI_NewChTitle")
-        : FormatText("%d-%3d", {std::int64_t{bank.bank + 1}, std::int64_t{index - bank.first + 1}});
+    capsule.outputText =
+        outsideBank ? context.Texts().GetText("GI_NewChTitle")
+                    : FormatText("%d-%3d", {std::int64_t{bank.bank + 1}, std::int64_t{index - bank.first + 1}});
 }
 
 // The empty channels at the end of a bank that it can give up: not in use and named by none
@@ -210,8 +210,8 @@ void BankSize(KlonraContext& context, cmcCellCapsule& capsule, int b, MchCells::
     // channel total either way, so that one out of reach gets its box below.
     int wanted = count;
     const EditResult result = EditorProtocol::HasTypedText(capsule)
-        ? IntegerEditor::Edit(capsule, wanted, -kChannelCount, kChannelCount)
-        : IntegerEditor::Edit(capsule, wanted, count - empty, count + spare, true);
+                                  ? IntegerEditor::Edit(capsule, wanted, -kChannelCount, kChannelCount)
+                                  : IntegerEditor::Edit(capsule, wanted, count - empty, count + spare, true);
     outcome.answer = result.answer;
     if (!result.changed)
         return;
@@ -391,8 +391,8 @@ bool MchCells::Run(KlonraContext& context, cmcCellCapsule& capsule, datCh& recor
         return true;
     case CL_Bank_UsedQty: {
         const int used = IsBankMode(indActiveCell::WorkingImage(context))
-            ? CountValidChannels(context.Workspace(), 4 * index, 4 * index + 3)
-            : -1;
+                             ? CountValidChannels(context.Workspace(), 4 * index, 4 * index + 3)
+                             : -1;
         capsule.outputText = used >= 0 ? std::to_string(used) : "---";
         return true;
     }

@@ -38,9 +38,9 @@ struct ByteCell {
     int cellId;
     int byte;
     ByteEditor editor;
-    int divisor = 0; // timers
-    ImageListCell list{}; // lists: bits of the byte
-    bool fAllowed = false; // hex digits
+    int divisor = 0;                   // timers
+    ImageListCell list{};              // lists: bits of the byte
+    bool fAllowed = false;             // hex digits
     FixedPointEditor::Format format{}; // fixed-point numbers
 };
 
@@ -198,9 +198,9 @@ void UserToneFrequency(cmcCellCapsule& capsule, datCh& record, MchCells::Outcome
         return;
     }
     const int cellId = capsule.cell->cellId;
-    int& field = cellId == CL_UTone_Encode ? record.encode
-        : cellId == CL_UTone_Dec_Low       ? record.decLow
-                                           : record.decHigh;
+    int& field = cellId == CL_UTone_Encode    ? record.encode
+                 : cellId == CL_UTone_Dec_Low ? record.decLow
+                                              : record.decHigh;
     const EditResult result = FixedPointEditor::Edit(capsule, field, kUserToneFrequency);
     if (result.changed && cellId == CL_UTone_Encode) {
         // The decode window follows a new encode frequency: 3 % either side, within the range.
@@ -225,9 +225,9 @@ void UserToneTimer(KlonraContext& context, cmcCellCapsule& capsule, MchCells::Ou
 {
     const int index = capsule.cell->index;
     const int cellId = capsule.cell->cellId;
-    const int at = cellId == CL_UTone_TonePeriod ? UserToneByte(602, 629, index)
-        : cellId == CL_UTone_NotoneTimer         ? UserToneByte(611, 630, index)
-                                                 : (index == kSixteenthTone ? -1 : UserToneByte(620, -1, index));
+    const int at = cellId == CL_UTone_TonePeriod    ? UserToneByte(602, 629, index)
+                   : cellId == CL_UTone_NotoneTimer ? UserToneByte(611, 630, index)
+                                                    : (index == kSixteenthTone ? -1 : UserToneByte(620, -1, index));
     if (at < 0) {
         capsule.outputText = kNoValue;
         return;

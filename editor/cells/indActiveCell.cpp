@@ -208,11 +208,11 @@ bool PopupCell(KlonraContext& context, cmcCellCapsule& capsule, int kind, const 
         break;
     case CL_PMenu_CarryUp:
         disabled = index <= KindFirstIndex(kind) || index > KindLastIndex(kind) ||
-            (channels && (index <= bank.first || outsideBank)) || (codes && index == 0);
+                   (channels && (index <= bank.first || outsideBank)) || (codes && index == 0);
         break;
     case CL_PMenu_CarryDown:
         disabled = index < KindFirstIndex(kind) || index >= KindLastIndex(kind) ||
-            (channels && (index >= bank.last || outsideBank)) || (codes && index == 0);
+                   (channels && (index >= bank.last || outsideBank)) || (codes && index == 0);
         break;
     case CL_PMenu_Edit:
     case CL_PMenu_Insert:
@@ -334,7 +334,7 @@ bool CellCase(KlonraContext& context, cmcCellCapsule& capsule, datCh& record, in
         break;
     }
     return PopupCell(context, capsule, kind, bank, outsideBank) || CloneInfoCell(context, capsule) ||
-        CommandCell(context, capsule, execute);
+           CommandCell(context, capsule, execute);
 }
 
 // Where a run stands: the record the cell edits (of the context cell for a pop-up menu item),
@@ -351,8 +351,8 @@ Frame FrameOf(const cmcCellCapsule& capsule)
     const cmcCellObj& cell = *capsule.cell;
     const cmcCellObj& recordCell =
         cell.category == CT_PopupMenu && capsule.context != nullptr && capsule.context->cell != nullptr
-        ? *capsule.context->cell
-        : cell;
+            ? *capsule.context->cell
+            : cell;
     const int kind = recordCell.category == CT_NoCategory ? 0 : DataKindOfCategory(recordCell.category);
     const BankInfo bank = GetCurrentBankInfo();
     return {recordCell, kind, bank, recordCell.index > bank.last || bank.count == 0};

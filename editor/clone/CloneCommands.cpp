@@ -149,12 +149,11 @@ bool CloneCommands::RunPhase(CloneWritePhase phase)
 
 bool CloneCommands::Confirmed()
 {
-    if (host_.InMakerMode() &&
-        ShowTitledBlock(context_, "GI_Mess_Maker_Caution", platform::MB_OKCANCEL | platform::MB_ICONWARNING) !=
-            platform::IDOK)
+    if (host_.InMakerMode() && ShowTitledBlock(context_, "GI_Mess_Maker_Caution",
+                                               platform::MB_OKCANCEL | platform::MB_ICONWARNING) != platform::IDOK)
         return false;
     return ShowTitledBlock(context_, "GI_Mess_Confirm_CloneWrite", platform::MB_OKCANCEL | platform::MB_ICONWARNING) ==
-        platform::IDOK;
+           platform::IDOK;
 }
 
 bool CloneCommands::StartPreWrite()

@@ -84,7 +84,7 @@ private:
     RadioInformation information_;
     CloneWritePlan plan_;
     std::vector<cmcRange> ranges_; // of the running operation; the link reads them until it ends
-    cmcEeprom readBack_; // the image the read-back brought
+    cmcEeprom readBack_;           // the image the read-back brought
 };
 
 } // namespace klonra

@@ -5,14 +5,14 @@ namespace klonra {
 
 // One step of a clone write: an exchange with the radio, or the user's confirmation.
 enum class CloneWritePhase {
-    Idle, // no clone write runs
-    FirstExchange, // the information exchange that starts the write
-    Confirmation, // the user confirms (maker mode: after its caution) between the exchanges
+    Idle,           // no clone write runs
+    FirstExchange,  // the information exchange that starts the write
+    Confirmation,   // the user confirms (maker mode: after its caution) between the exchanges
     SecondExchange, // the exchange after the confirmation: the radio on the cable now
-    PreWrite, // the marked bytes, after which the radio restarts without a status
-    ReadBack, // the radio's whole image, which carries no maker signature yet
-    MergedWrite, // the final write, over the radio's own first bytes from the read-back
-    DirectWrite, // the final write in one
+    PreWrite,       // the marked bytes, after which the radio restarts without a status
+    ReadBack,       // the radio's whole image, which carries no maker signature yet
+    MergedWrite,    // the final write, over the radio's own first bytes from the read-back
+    DirectWrite,    // the final write in one
 };
 
 // What the next phase depends on besides the step's outcome, as the last information answer

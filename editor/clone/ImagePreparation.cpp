@@ -345,30 +345,30 @@ bool PrepareImage(cmcEeprom& image, const cmcEeprom& initial, int modelType)
     const bool lmr = modelType != kModelTypePmr;
     const Prep p{SpanOf(image), initial, lmr, lmr ? datCh::kKindMchLmr : datCh::kKindMchPmr};
 
-    RestoreIdentity(p); //  1
-    RestoreByte277(p); //  2
-    PickStartChannel(p); //  3
-    PickStartScanList(p); //  4
-    PickStartDtmfEntry(p); //  5
-    RestoreByte286Bits(p); //  6
+    RestoreIdentity(p);        //  1
+    RestoreByte277(p);         //  2
+    PickStartChannel(p);       //  3
+    PickStartScanList(p);      //  4
+    PickStartDtmfEntry(p);     //  5
+    RestoreByte286Bits(p);     //  6
     PickBankStartPositions(p); //  7
-    DeriveByte340Bit6(p); //  8
-    RestoreModelBits(p); //  9
-    FlagBlankKeyChar(p); // 10
-    RestoreByte339Bits(p); // 11
-    FlagOpeningText(p); // 12
-    RestoreByte341Bits(p); // 13
-    SyncDigitClassFlags(p); // 14
-    RestoreTimerBytes(p); // 15
-    ClampBankCounts(p); // 16
-    BlankCommentControls(p); // 17
-    RestoreScanLists(p); // 18
-    RestoreDtmfEntries(p); // 19
+    DeriveByte340Bit6(p);      //  8
+    RestoreModelBits(p);       //  9
+    FlagBlankKeyChar(p);       // 10
+    RestoreByte339Bits(p);     // 11
+    FlagOpeningText(p);        // 12
+    RestoreByte341Bits(p);     // 13
+    SyncDigitClassFlags(p);    // 14
+    RestoreTimerBytes(p);      // 15
+    ClampBankCounts(p);        // 16
+    BlankCommentControls(p);   // 17
+    RestoreScanLists(p);       // 18
+    RestoreDtmfEntries(p);     // 19
     RestoreBytes1168To1209(p); // 20
-    RestoreChannels(p); // 21
-    RestoreTransmitCodes(p); // 22
-    RestoreCodeEntries(p); // 23
-    SetDataLevel(p); // 24
+    RestoreChannels(p);        // 21
+    RestoreTransmitCodes(p);   // 22
+    RestoreCodeEntries(p);     // 23
+    SetDataLevel(p);           // 24
     return true;
 }
 

@@ -42,7 +42,7 @@ bool ProgramBlocks::LoadBlock(const std::string& folder, const char* file, int b
     const std::size_t expected = static_cast<std::size_t>(kHookSize + blockSize);
     if (in.bad() || bytes.size() != expected) {
         error_ = "The program block file " + path + " holds " + std::to_string(bytes.size()) + " bytes instead of " +
-            std::to_string(expected) + ".";
+                 std::to_string(expected) + ".";
         return false;
     }
     out.hook.assign(bytes.begin(), bytes.begin() + kHookSize);

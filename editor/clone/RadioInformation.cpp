@@ -6,7 +6,7 @@ namespace {
 
 constexpr int kRequiredByte35 = 2;
 constexpr int kOwnLayoutValue2 = 6; // value 2's low four bits once the radio has our layout
-constexpr int kLayoutByte = 48; // bit 0 the radio's model type, bit 2 our layout
+constexpr int kLayoutByte = 48;     // bit 0 the radio's model type, bit 2 our layout
 
 } // namespace
 
@@ -36,7 +36,7 @@ int RadioInformation::Byte(int n) const
 bool RadioInformation::CarriesOurLayout(int modelType) const
 {
     return (value2_ & 0x0F) == kOwnLayoutValue2 && (Byte(kLayoutByte) & 0x04) != 0 &&
-        (Byte(kLayoutByte) & 0x01) == modelType;
+           (Byte(kLayoutByte) & 0x01) == modelType;
 }
 
 } // namespace klonra

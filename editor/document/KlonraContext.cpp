@@ -7,7 +7,8 @@ namespace klonra {
 
 namespace {
 
-template <typename T> T& Present(T* object, const char* what)
+template <typename T>
+T& Present(T* object, const char* what)
 {
     if (object == nullptr)
         platform::Fatal(what);

@@ -146,8 +146,8 @@ bool indEnviron::TrySave(platform::RegistryStore& registry)
             return false;
     }
     return open(kViewOption) && write("FontSize Percentage", FontSize) && write("Toolbar Visible", Toolbar) &&
-        open(kWindowPosition) && write("Left", Left) && write("Top", Top) && write("Width", Width) &&
-        write("Height", Height) && write("SplitterV", SplitterV) && open(kSetup) && write("ModelType", ModelType);
+           open(kWindowPosition) && write("Left", Left) && write("Top", Top) && write("Width", Width) &&
+           write("Height", Height) && write("SplitterV", SplitterV) && open(kSetup) && write("ModelType", ModelType);
 }
 
 } // namespace klonra

@@ -46,11 +46,11 @@ public:
     // Writes every setting, only in the sole instance and only when BBT holds kValidMarker.
     void Save();
 
-    cmcRecent Recent{kRecentMax}; // recently used clone files, entry 0 the newest
-    std::int32_t BBT = 0; // kValidMarker when the settings are valid
-    std::int32_t FontSize = 0; // sheet font size in percent, 25 to 1000
-    std::int32_t Toolbar = 0; // tool bar shown: 0 or 1
-    std::int32_t ComPort = 0; // serial port number, 1 to 256
+    cmcRecent Recent{kRecentMax};  // recently used clone files, entry 0 the newest
+    std::int32_t BBT = 0;          // kValidMarker when the settings are valid
+    std::int32_t FontSize = 0;     // sheet font size in percent, 25 to 1000
+    std::int32_t Toolbar = 0;      // tool bar shown: 0 or 1
+    std::int32_t ComPort = 0;      // serial port number, 1 to 256
     std::int32_t ComSpeedHigh = 0; // clone at the high speed: 0 or 1
     // The main window's normal-state bounds and the tree panel's width, in pixels. On load
     // they are held to +-32767 (sizes 0 to 32767), so that sums such as Left + Width cannot

@@ -180,9 +180,9 @@ cuiFSegText::cuiFSegText(const cmcCellCapsule& capsule, KlonraContext& context, 
         const bool barShown = grid->verticalScrollBar()->isVisibleTo(grid);
         const bool barNeeded = rows < grid->RowCount();
         width += grid->ColumnSpan(0, grid->ColCount()) - grid->viewport()->width() +
-            (barNeeded == barShown ? 0
-                 : barNeeded       ? scrollBar
-                                   : -scrollBar);
+                 (barNeeded == barShown ? 0
+                  : barNeeded           ? scrollBar
+                                        : -scrollBar);
         height += grid->RowSpan(0, rows) - grid->viewport()->height();
     }
     form->setGeometry(PopupAtCell(capsule).Place(width, height));

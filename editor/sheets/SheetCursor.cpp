@@ -108,8 +108,8 @@ void SheetCursor::Extend(int col, int row, int newCol, int newRow, bool shift)
 {
     const bool moves = newCol != col || newRow != row;
     const bool possible = ((layout_.MultiSelect() != SheetLayout::kMultiNone && moves) || SelectionActive()) &&
-        layout_.CellSlot(col, row).Has(clsSheetCellId::kMultiSelectable) &&
-        layout_.CellSlot(newCol, newRow).Has(clsSheetCellId::kMultiSelectable);
+                          layout_.CellSlot(col, row).Has(clsSheetCellId::kMultiSelectable) &&
+                          layout_.CellSlot(newCol, newRow).Has(clsSheetCellId::kMultiSelectable);
     if (!shift || !possible || anchorCol_ < 0 || anchorRow_ < 0)
         SetAnchor(newCol, newRow);
     if (shift && possible) {
@@ -122,7 +122,7 @@ void SheetCursor::Extend(int col, int row, int newCol, int newRow, bool shift)
         for (int r = boxTop; r <= boxBottom; ++r) {
             for (int c = boxLeft; c <= boxRight; ++c) {
                 const bool between = c >= std::min(anchorCol_, newCol) && c <= std::max(anchorCol_, newCol) &&
-                    r >= std::min(anchorRow_, newRow) && r <= std::max(anchorRow_, newRow);
+                                     r >= std::min(anchorRow_, newRow) && r <= std::max(anchorRow_, newRow);
                 SetSelected(c, r, between);
             }
         }

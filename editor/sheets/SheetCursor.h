@@ -14,10 +14,10 @@ class SheetLayout;
 class SheetCursor {
 public:
     enum StateBit : std::uint8_t {
-        kColumnChange = 0x01, // cell selection is not checked
+        kColumnChange = 0x01,    // cell selection is not checked
         kSelectionActive = 0x02, // a multi-selection is active
-        kMouseHeld = 0x04, // a mouse button other than the right one is down: acts as Shift
-        kLineMarksClear = 0x08, // no line mark is set
+        kMouseHeld = 0x04,       // a mouse button other than the right one is down: acts as Shift
+        kLineMarksClear = 0x08,  // no line mark is set
     };
     using RepaintFunction = std::function<void(int col, int row)>;
 

@@ -71,8 +71,16 @@ protected:
     void Release();
 
     // The pop-up of this kind open now (the last one opened while it lives), or none.
-    template <class Kind> void MarkOpened() { LastOpened<Kind>() = this; }
-    template <class Kind> static Kind* OpenedOf() { return static_cast<Kind*>(LastOpened<Kind>().data()); }
+    template <class Kind>
+    void MarkOpened()
+    {
+        LastOpened<Kind>() = this;
+    }
+    template <class Kind>
+    static Kind* OpenedOf()
+    {
+        return static_cast<Kind*>(LastOpened<Kind>().data());
+    }
 
     CellAnswer RunBehaviour(cmcCellCapsule& capsule, int executeFlag) const;
     cmcCellCapsule& Opener() { return opener_; }
@@ -85,7 +93,8 @@ protected:
     cuiSheet* OwnedSheet() const { return sheet_; }
 
 private:
-    template <class Kind> static QPointer<cuiCellPopup>& LastOpened()
+    template <class Kind>
+    static QPointer<cuiCellPopup>& LastOpened()
     {
         static QPointer<cuiCellPopup> last;
         return last;

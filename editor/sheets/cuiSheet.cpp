@@ -696,8 +696,8 @@ void cuiSheet::DrawMark(platform::PaintCanvas& canvas, const cmcCellObj& cell, c
     auto position = static_cast<MarkPosition>(paintCapsule_.markPosition);
     if (position == MarkPosition::kByTheText)
         position = (cell.layoutFlags & cmcCellObj::kAlignHMask) == cmcCellObj::kAlignRight
-            ? MarkPosition::kLeft
-            : MarkPosition::kAfterTheText;
+                       ? MarkPosition::kLeft
+                       : MarkPosition::kAfterTheText;
     int x = right - size - 1;
     if (position == MarkPosition::kLeft)
         x = left + size / 8;
@@ -942,8 +942,9 @@ void cuiSheet::RedrawRelated(const cmcCellObj& cell, int mask)
             const cmcCellObj& other = CellAt(c, r);
             const bool hasId = other.cellId != CL_NoCellId;
             const bool indexed = byIndex && hasId;
-            const bool match = ((mask & indActiveCell::kRedrawSameCell) != 0 && other.cellId == cell.cellId &&
-                                other.index == cell.index) ||
+            const bool match =
+                ((mask & indActiveCell::kRedrawSameCell) != 0 && other.cellId == cell.cellId &&
+                 other.index == cell.index) ||
                 ((mask & indActiveCell::kRedrawSameCategory) != 0 && other.category == cell.category) ||
                 ((mask & indActiveCell::kRedrawSameCellId) != 0 && other.cellId == cell.cellId) ||
                 ((mask & indActiveCell::kRedrawSameIndex) != 0 && indexed && other.index == cell.index) ||

@@ -16,7 +16,7 @@ public:
         int shownDecimals = 1;
         double low = 0; // the bounds as decimals
         double high = 0;
-        int step = 1; // in stored units
+        int step = 1;            // in stored units
         bool spaceSteps = false; // Space and Backspace step; else Space opens the in-place editor
     };
 

@@ -12,7 +12,7 @@ EditResult TextEditor::Edit(cmcCellCapsule& capsule, std::span<std::uint8_t> fie
 {
     EditResult result;
     const bool typed = EditorProtocol::HasTypedText(capsule) ||
-        (EditorProtocol::HasReturnedValue(capsule) && EditorProtocol::PopupChoice(capsule) == nullptr);
+                       (EditorProtocol::HasReturnedValue(capsule) && EditorProtocol::PopupChoice(capsule) == nullptr);
     if (typed) {
         for (std::size_t i = 0; i < field.size(); ++i)
             field[i] = i < capsule.inputText.size() ? static_cast<std::uint8_t>(capsule.inputText[i]) : ' ';

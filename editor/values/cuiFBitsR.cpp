@@ -24,7 +24,7 @@ namespace klonra {
 
 namespace {
 
-constexpr int kBorder = 5; // around the sheet and around the buttons
+constexpr int kBorder = 5;    // around the sheet and around the buttons
 constexpr int kButtonGap = 8; // between OK and Cancel
 constexpr int kBevel = 2;
 const char* const kLayout = "GI_Sheet_FBitsR";

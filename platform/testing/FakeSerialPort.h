@@ -34,9 +34,9 @@ struct FakeSerialDevice {
     std::deque<std::uint8_t> input;
     std::vector<std::uint8_t> written;
     std::vector<int> writeSizes; // bytes taken by each write
-    int outQueue = 0; // bytes not yet sent by the device
-    bool autoDrain = true; // written bytes leave at once
-    int acceptLimit = -1; // the most one write takes (-1: all), to make writes fail short
+    int outQueue = 0;            // bytes not yet sent by the device
+    bool autoDrain = true;       // written bytes leave at once
+    int acceptLimit = -1;        // the most one write takes (-1: all), to make writes fail short
     // Called with the bytes of every write: a test's far end can answer through Feed.
     std::function<void(const std::uint8_t*, int)> onWrite;
 };

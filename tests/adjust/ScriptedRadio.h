@@ -121,9 +121,8 @@ private:
             v = it->second;
         }
         const std::string hex = ByteToHex(v);
-        return RadioFrame(0xE8,
-                          {0x26, 0x22, frame[7], frame[8], 0x03, static_cast<std::uint8_t>(hex[0]),
-                           static_cast<std::uint8_t>(hex[1])});
+        return RadioFrame(0xE8, {0x26, 0x22, frame[7], frame[8], 0x03, static_cast<std::uint8_t>(hex[0]),
+                                 static_cast<std::uint8_t>(hex[1])});
     }
 
     void Hear(const std::uint8_t* bytes, int n)

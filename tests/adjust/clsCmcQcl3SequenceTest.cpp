@@ -28,9 +28,8 @@ TEST_F(AdjustLinkTest, ConnectReadsTheImageAtHighSpeedAndReturnsTo9600)
         wire.push_back({f.baud, BytesToHex(f.bytes)});
     const std::vector<std::pair<int, std::string>> expected = {
         {9600, "FEFEEEEFE026220000FD"},
-        {9600,
-         "FEFEEEEFE8262201000130"
-         "46FD"},
+        {9600, "FEFEEEEFE8262201000130"
+               "46FD"},
         {38400, BytesToHex(ByteString(39, 0xFE))},
         {38400, "FEFEEEEFE226220100FD"},
         {9600, BytesToHex(ByteString(11, 0xFE))},
@@ -78,10 +77,9 @@ TEST_F(AdjustLinkTest, ASilentRadioGetsOneIdentifyAndOneWait)
     EXPECT_LE(took, 1350u);
     EXPECT_EQ(radio_sim_->sent.size(), 1u);
     ASSERT_EQ(fakes_.boxes.Shown().size(), 1u);
-    EXPECT_EQ(fakes_.boxes.Shown()[0].text,
-              "No answer from transceiver.\r\n\r\nCheck the following:\r\n"
-              "- The COM port settings.\r\n- Cloning cable connections.\r\n"
-              "- Transceiver power is ON.");
+    EXPECT_EQ(fakes_.boxes.Shown()[0].text, "No answer from transceiver.\r\n\r\nCheck the following:\r\n"
+                                            "- The COM port settings.\r\n- Cloning cable connections.\r\n"
+                                            "- Transceiver power is ON.");
 }
 
 TEST_F(AdjustLinkTest, ReadFailures)
@@ -127,17 +125,15 @@ TEST_F(AdjustLinkTest, AdjustCommandsWithAndWithoutAnswer)
 
     // A converter read: answered on the first try.
     radio_sim_->answerAdjust = [](const ByteString& frame) {
-        return frame[9] == 0x03 ? RadioFrame(0xE8,
-                                             Hex("2622010003"
-                                                 "3830"))
+        return frame[9] == 0x03 ? RadioFrame(0xE8, Hex("2622010003"
+                                                       "3830"))
                                 : ByteString();
     };
     sequence_->easySendE8ReqAnswer("03" + ByteToAsciiHex(3));
     RunUntilIdle();
     EXPECT_TRUE(host_.messages.empty());
-    EXPECT_EQ(form_->qcl3D.varLastE8Answer(),
-              Hex("2622010003"
-                  "3830"));
+    EXPECT_EQ(form_->qcl3D.varLastE8Answer(), Hex("2622010003"
+                                                  "3830"));
 
     // A radio that never answers: three transmissions, then the message.
     radio_sim_->answerAdjust = {};
@@ -178,9 +174,8 @@ TEST_F(AdjustLinkTest, AResetBetweenTheSpeedCommandAndItsReturnLeavesNothingBehi
     RunUntilIdle();
     EXPECT_TRUE(host_.messages.empty());
     ASSERT_GE(radio_sim_->sent.size(), 2u);
-    EXPECT_EQ(BytesToHex(radio_sim_->sent[1].bytes),
-              "FEFEEEEFE82622010001304"
-              "6FD")
+    EXPECT_EQ(BytesToHex(radio_sim_->sent[1].bytes), "FEFEEEEFE82622010001304"
+                                                     "6FD")
         << "the speed command is sent again";
 }
 

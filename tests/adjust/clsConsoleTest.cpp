@@ -206,13 +206,13 @@ TEST_F(ConsoleTest, LineTextAndBar)
         {0, 255, 0, true, "T:   0 [--------------------]"},
         {0, 255, 255, true, "T: 255 [####################]"},
         {0, 255, 7, false, "T:   7"},
-        {0, 255, 7, true, "T:   7 [#-------------------]"}, // 0.55 rounds up
-        {0, 8, 1, true, "T:   1 [##------------------]"}, // 2.5 to the even 2
-        {0, 8, 3, true, "T:   3 [########------------]"}, // 7.5 to the even 8
-        {0, 8, 5, true, "T:   5 [############--------]"}, // 12.5 to the even 12
+        {0, 255, 7, true, "T:   7 [#-------------------]"},      // 0.55 rounds up
+        {0, 8, 1, true, "T:   1 [##------------------]"},        // 2.5 to the even 2
+        {0, 8, 3, true, "T:   3 [########------------]"},        // 7.5 to the even 8
+        {0, 8, 5, true, "T:   5 [############--------]"},        // 12.5 to the even 12
         {-128, 127, -10, true, "T: -10 [#########-----------]"}, // 9.25
         {-128, 127, -128, true, "T:-128 [--------------------]"},
-        {-2000, 0, -1000, false, "T:-1000"}, // wider than 4: not cut
+        {-2000, 0, -1000, false, "T:-1000"},              // wider than 4: not cut
         {0, 0, 0, true, "T:   0 [--------------------]"}, // no range: empty bar
     };
     for (const LineCase& c : cases) {
@@ -232,7 +232,7 @@ struct StepCase {
 TEST_F(ConsoleTest, ArrowStepsWrapOnlyFromTheEndOfALoopingItem)
 {
     const StepCase cases[] = {
-        {true, 0, 255, 255, +1, 0}, // right at the maximum
+        {true, 0, 255, 255, +1, 0},   // right at the maximum
         {true, 0, 255, 253, +5, 255}, // shift+right stops at the end
         {true, 0, 255, 255, +5, 0},         {true, 0, 255, 0, -1, 255}, {true, 0, 255, 2, -5, 0},
         {true, 10, 20, 15, -1, 14},         {true, 0, 0, 0, +1, 0}, // a single channel

@@ -84,7 +84,7 @@ TEST_F(clsIndOp_RigZ640Test, AfterARead_EveryItemGoesOutOnce)
 {
     radio_->image[106] = 255; // BAL W
     radio_->image[107] = 128; // BAL N: ratio 128
-    radio_->image[72] = 0; // MOD W 0, MOD N 0: ratio 0
+    radio_->image[72] = 0;    // MOD W 0, MOD N 0: ratio 0
     radio_->image[73] = 0;
     Connect();
     EXPECT_EQ(Console().Value(Item::kBalRatio), 128);
@@ -95,9 +95,8 @@ TEST_F(clsIndOp_RigZ640Test, AfterARead_EveryItemGoesOutOnce)
             sets.push_back(c);
     // The speed command of the Connect, "02" after the read, CH No. first, each W byte followed
     // by its pair byte, and each ratio item sending the pair byte again.
-    EXPECT_EQ(sets,
-              (std::vector<int>{0x01, 0x02, 0x00, 0x05, 0x06, 0x07, 0x0A, 0x0B, 0x0B, 0x08, 0x09, 0x09, 0x11, 0x04,
-                                0x0C, 0x0D}));
+    EXPECT_EQ(sets, (std::vector<int>{0x01, 0x02, 0x00, 0x05, 0x06, 0x07, 0x0A, 0x0B, 0x0B, 0x08, 0x09, 0x09, 0x11,
+                                      0x04, 0x0C, 0x0D}));
     EXPECT_EQ(std::count(radio_->commands.begin(), radio_->commands.end(), std::pair<int, int>{0x0B, 128}), 2);
     const auto channel = std::find_if(radio_->commands.begin(), radio_->commands.end(),
                                       [](const std::pair<int, int>& c) { return c.first == 0x00; });
@@ -125,8 +124,8 @@ TEST_F(clsIndOp_RigZ640Test, RatioPairsRoundToTheNearest)
     struct {
         int w, n, ratio;
     } fromImage[] = {
-        {255, 128, 128}, {6, 1, 43}, // 42.5: up, also from an even number
-        {254, 126, 126}, // 126.496
+        {255, 128, 128}, {6, 1, 43},  // 42.5: up, also from an even number
+        {254, 126, 126},              // 126.496
         {0, 0, 0},       {0, 7, 255}, // no width: the N byte is all there is
     };
     for (const auto& c : fromImage) {
@@ -177,13 +176,13 @@ TEST_F(clsIndOp_RigZ640Test, ChannelRows)
             radio_->image[static_cast<std::size_t>(adr++)] = static_cast<std::uint8_t>(b);
     };
     const int ch1 = 1218, ch2 = 1218 + 32, ch3 = 1218 + 64, ch10 = 1218 + 32 * 9;
-    put(ch1, {0x08, 0xBB, 0xB7, 0xC0, 0x08, 0xBB, 0xB7, 0xC0}); // 146.52 MHz both ways
-    put(ch1 + 12, {0x03}); // High
-    put(ch2, {0x08, 0xA4, 0x86, 0x40, 0x80, 0x00, 0x00, 0x00}); // 145 MHz, transmit inhibited
-    put(ch2 + 12, {0x02}); // Low2
-    put(ch3, {0x80, 0x00, 0x00, 0x00, 0x19, 0xDD, 0x18, 0x00}); // receive inhibited, 433.92 MHz
+    put(ch1, {0x08, 0xBB, 0xB7, 0xC0, 0x08, 0xBB, 0xB7, 0xC0});  // 146.52 MHz both ways
+    put(ch1 + 12, {0x03});                                       // High
+    put(ch2, {0x08, 0xA4, 0x86, 0x40, 0x80, 0x00, 0x00, 0x00});  // 145 MHz, transmit inhibited
+    put(ch2 + 12, {0x02});                                       // Low2
+    put(ch3, {0x80, 0x00, 0x00, 0x00, 0x19, 0xDD, 0x18, 0x00});  // receive inhibited, 433.92 MHz
     put(ch10, {0x1A, 0x95, 0x83, 0xEA, 0x08, 0xA4, 0x86, 0x40}); // 446.00625 MHz, 145 MHz
-    put(ch10 + 15, {0x80}); // Narrow
+    put(ch10 + 15, {0x80});                                      // Narrow
     Connect();
     ASSERT_EQ(Console().Max(Item::kChNo), 3);
 
@@ -203,7 +202,7 @@ TEST_F(clsIndOp_RigZ640Test, ChannelRows)
 TEST_F(clsIndOp_RigZ640Test, ConverterLines)
 {
     radio_->converters[0] = 200; // VIN
-    radio_->converters[3] = 0; // TEMPS out of range
+    radio_->converters[3] = 0;   // TEMPS out of range
     radio_->converters[13] = 128;
     Connect();
     EXPECT_EQ(window_->ConverterList(0)->item(1)->text(), QStringLiteral("VIN  :200:C8h: 15.69V"));
@@ -267,9 +266,8 @@ TEST_F(clsIndOp_RigZ640Test, SMeterLevels)
         Ticks(1);
     EXPECT_EQ(identity_.eepImage().ReadByte(87), 77);
     // The row tells when the second half has begun; an Enter before that belongs to the first.
-    for (int i = 0; i < 40 &&
-         !(window_->ConsoleList()->item(Item::kSMeter)->text().contains(QStringLiteral("S1")) &&
-           Ops().SubOperation() == Sub::kLevelRead);
+    for (int i = 0; i < 40 && !(window_->ConsoleList()->item(Item::kSMeter)->text().contains(QStringLiteral("S1")) &&
+                                Ops().SubOperation() == Sub::kLevelRead);
          ++i)
         Ticks(1);
     EXPECT_EQ(window_->ConsoleList()->item(Item::kSMeter)->text(), QStringLiteral("   S-METER: RSSI S1 Level "));
@@ -286,7 +284,7 @@ TEST_F(clsIndOp_RigZ640Test, SMeterLevels)
 TEST_F(clsIndOp_RigZ640Test, TxfTwoPointCalibrationAtTheColdestArea)
 {
     radio_->converters[3] = 10; // TEMPS in area 0
-    radio_->image[217] = 240; // REF Initial of area 0
+    radio_->image[217] = 240;   // REF Initial of area 0
     Connect();
     int index = Item::kTxf;
     auto tableWrites = [this](std::size_t from) {

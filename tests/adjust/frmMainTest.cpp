@@ -235,10 +235,10 @@ TEST_F(frmMainTest, APortThatCannotBeOpenedSaysWhichDeviceAndWhy)
         fakes_.boxes.ClearShown();
         Window().Button(0)->click();
         ASSERT_TRUE(testsupport::WaitUntil([this] { return !fakes_.boxes.Shown().empty(); }));
-        EXPECT_EQ(fakes_.boxes.Shown()[0].text,
-                  "Cannot access COM1.\r\n" + row.path + ": cannot open: " + std::strerror(row.error) +
-                      "\r\n\r\nCheck the following:\r\n- The COM port settings.\r\n"
-                      "- Cloning cable connections.\r\n- Transceiver power is ON.");
+        EXPECT_EQ(fakes_.boxes.Shown()[0].text, "Cannot access COM1.\r\n" + row.path +
+                                                    ": cannot open: " + std::strerror(row.error) +
+                                                    "\r\n\r\nCheck the following:\r\n- The COM port settings.\r\n"
+                                                    "- Cloning cable connections.\r\n- Transceiver power is ON.");
         program_->Shutdown();
     }
 }

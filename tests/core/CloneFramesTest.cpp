@@ -82,10 +82,10 @@ TEST(CloneFrames, DecodingE4Bodies)
     } cases[] = {
         {"0010021234A8", 8192, Check::Good, 0x10, {0x12, 0x34}},
         {"00100112DD", 8192, Check::Good, 0x10, {0x12}}, // 10 characters: one data byte
-        {"00100112DD0", 8192, Check::Bad, 0, {}}, // 11 characters
-        {"0010021234a8", 8192, Check::Bad, 0, {}}, // lower case
-        {"0010021234A9", 8192, Check::Bad, 0, {}}, // checksum one off
-        {"0010031234A7", 8192, Check::Bad, 0, {}}, // count 3, two data bytes
+        {"00100112DD0", 8192, Check::Bad, 0, {}},        // 11 characters
+        {"0010021234a8", 8192, Check::Bad, 0, {}},       // lower case
+        {"0010021234A9", 8192, Check::Bad, 0, {}},       // checksum one off
+        {"0010031234A7", 8192, Check::Bad, 0, {}},       // count 3, two data bytes
         {"001002123GA8", 8192, Check::Bad, 0, {}},
         {"001000F0", 8192, Check::Good, 0x10, {}},
         {"1FFF0212349A", 8192, Check::AddressError, 0, {}}, // runs past the image

@@ -66,7 +66,7 @@ TEST(cmcBuff, PopFrontGivesTheFrontBackAfter4096ConsumedBytes)
     for (int i = 0; i < 4096; ++i)
         ASSERT_EQ(b.PopFront(), i % 256);
     EXPECT_EQ(b.Capacity(), capacity - 4096); // no copying yet
-    EXPECT_EQ(b.PopFront(), 4096 % 256); // the 4097th pop compacts
+    EXPECT_EQ(b.PopFront(), 4096 % 256);      // the 4097th pop compacts
     EXPECT_EQ(b.Length(), 5000 - 4097);
     EXPECT_EQ(b.Capacity(), 5000 - 4097);
     for (int i = 0; i < b.Length(); ++i)

@@ -93,10 +93,10 @@ struct Radio {
     }
     void React(platform::FakeSerialDevice& device, std::uint8_t command)
     {
-        std::function<Bytes()>* handler = command == 0xE0 ? &onInfo
-            : command == 0xE2                             ? &onRead
-            : command == 0xE5                             ? &onEnd
-                                                          : nullptr;
+        std::function<Bytes()>* handler = command == 0xE0   ? &onInfo
+                                          : command == 0xE2 ? &onRead
+                                          : command == 0xE5 ? &onEnd
+                                                            : nullptr;
         if (handler != nullptr && *handler)
             device.Feed((*handler)());
     }

@@ -49,7 +49,7 @@ TEST_F(cmcEvManTest, NewestListenerFirstAndOneRegistrationPerPair)
     Probe& a = Listen("A");
     Listen("B");
     bus_->AddListener(&Probe::OnEvent, &a); // again: A moves to the front, once
-    bus_->AddListener(nullptr, &a); // no function: ignored
+    bus_->AddListener(nullptr, &a);         // no function: ignored
     bus_->Send(EvRedrawAll, 0, 0);
     EXPECT_EQ(log_, (std::vector<std::string>{"A:13", "B:13"}));
     Tick(); // unlinks A's old entry

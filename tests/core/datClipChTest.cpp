@@ -62,7 +62,7 @@ TEST(datClipCh, APastedChannelTakesTheBankFlagOfItsPlace)
 {
     Image image = BankedImage();
     datClipCh clip;
-    clip.Copy(image, datCh::kKindMchLmr, 1, 1); // from bank 0, flag set
+    clip.Copy(image, datCh::kKindMchLmr, 1, 1);  // from bank 0, flag set
     clip.Paste(image, datCh::kKindMchLmr, 5, 1); // into bank 1, no flag
     EXPECT_EQ(image[326], 0x80) << "bank 1 stays without its flag, bank 0 keeps it";
     EXPECT_EQ(Frequency(image, 5), 11);

@@ -257,8 +257,8 @@ TEST_F(ChannelCommandsTest, CarryMovesTheBlockPastItsNeighbourWithinTheBank)
         const char* name;
         int command, current, first, last, low, high;
         Names expected; // channels 0..11
-        int jump; // -1: none
-        int byte329; // channel 2 is named by it at the start
+        int jump;       // -1: none
+        int byte329;    // channel 2 is named by it at the start
     };
     const Case cases[] = {
         {"up 3..5", CL_PMenu_CarryUp, 5, 3, 5, 0, 9, Numbers({0, 1, 3, 4, 5, 2, 6, 7, 8, 9, 10, 11}), 2, 5},
@@ -315,7 +315,7 @@ TEST_F(ChannelCommandsTest, ClearReturnsEditableRecordsToTheInitialImage)
         SCOPED_TRACE(c.name);
         SetUp();
         image()[338] = 0x20; // the byte-338 mark on, in the working image only
-        image()[745] = 'S'; // the name of scan list 0 starts at 740
+        image()[745] = 'S';  // the name of scan list 0 starts at 740
         Run(CL_PMenu_Clear, c.current, c.first, c.last, 0, c.high, 0, c.kind, c.answers);
         EXPECT_EQ(Channels(1, 11), c.expected);
         std::vector<int> redrawn;
@@ -419,10 +419,9 @@ TEST_F(ChannelCommandsTest, DeleteSendsOneEventPerChannelAndSwitchesTheByte328Ma
     image()[328] = 3;
     const cmcCellCapsule capsule = Run(CL_PMenu_Delete, 4, 3, 4, 0, 9, 0, kMch, {IDOK});
     EXPECT_EQ(image()[338] & 0x20, 0);
-    EXPECT_EQ(
-        Types(),
-        (std::vector<int>{EvDeleteChannel, EvRemoveBankRow, EvRefreshBankTitle, EvRedrawIndexAtLeast, EvDeleteChannel,
-                          EvRemoveBankRow, EvRefreshBankTitle, EvRedrawIndexAtLeast, EvRedrawAll}));
+    EXPECT_EQ(Types(), (std::vector<int>{EvDeleteChannel, EvRemoveBankRow, EvRefreshBankTitle, EvRedrawIndexAtLeast,
+                                         EvDeleteChannel, EvRemoveBankRow, EvRefreshBankTitle, EvRedrawIndexAtLeast,
+                                         EvRedrawAll}));
     EXPECT_EQ(seen_[0], (Seen{EvDeleteChannel, 0, 3, ""}));
     EXPECT_EQ(seen_[3].integer, 3);
     EXPECT_EQ(Status(), Line("GI_AppMess_S_Delete"));

@@ -25,11 +25,11 @@ TEST(ChannelGridTest, ChannelsOffBothGridsBecomeTheInitialChannelNotInUse)
         int tx;
         bool replaced;
     } cases[] = {
-        {150001000, 150000000, true}, // 1 kHz off a 5 kHz step
-        {150000000, 150001000, true}, // the same on transmit
+        {150001000, 150000000, true},  // 1 kHz off a 5 kHz step
+        {150000000, 150001000, true},  // the same on transmit
         {150006250, 150012500, false}, // multiples of 6.25 kHz
         {150005000, 150005000, false}, // multiples of 5 kHz
-        {150003125, 150003125, true}, // half a 6.25 kHz step
+        {150003125, 150003125, true},  // half a 6.25 kHz step
     };
     for (const int modelType : {kModelTypeLmr, kModelTypePmr}) {
         const int kind = modelType == kModelTypePmr ? datCh::kKindMchPmr : datCh::kKindMchLmr;

@@ -169,9 +169,9 @@ protected:
         for (int n = 0; link_.IsBusy(); ++n) {
             ASSERT_LT(n, 10) << "the chain does not end";
             Result result;
-            result.kind = static_cast<std::uint8_t>(link_.ops.back().type == OpType::Info       ? 1
-                                                        : link_.ops.back().type == OpType::Read ? 2
-                                                                                                : 3);
+            result.kind = static_cast<std::uint8_t>(link_.ops.back().type == OpType::Info   ? 1
+                                                    : link_.ops.back().type == OpType::Read ? 2
+                                                                                            : 3);
             result.result = n == failAt ? Result::kTimeOut : Result::kOk;
             result.value1 = kModelCode;
             result.value2 = radio.value2;

@@ -221,7 +221,7 @@ TEST_F(CommonCellsTest, TypedValuesStoreTheirBytes)
          {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P'},
          "ABCDEFGHIJKLMNOP"},
         {"CL_Exp_UserCtcss", "100", 634, {0x0C, 0x00}, "100.0"},
-        {"CL_Exp_UserCtcss", "10", 634, {0x14, 0x00}, " 60.0"}, // held at 60.0 Hz
+        {"CL_Exp_UserCtcss", "10", 634, {0x14, 0x00}, " 60.0"},    // held at 60.0 Hz
         {"CL_Exp_UserCtcss", "250.3", 634, {0x04, 0xCB}, "250.4"}, // divider 1227, which gives back 250.4 Hz
         {"CL_Exp_BeepFreq_Low", "1000", 314, {0x27, 0x10}, "1000"},
         {"CL_Exp_BeepFreq_High", "5000", 316, {0x75, 0x30}, "3000"},

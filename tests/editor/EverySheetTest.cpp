@@ -116,7 +116,7 @@ protected:
                                      QImage::Format_RGB32);
                 cmcCellObj& cell = sheet.CellAt(col, row);
                 const std::string at = where + ", row " + std::to_string(row) + ", column " + std::to_string(col) +
-                    (cell.cellId != CL_NoCellId ? ", cell " + CellName(cell) : "");
+                                       (cell.cellId != CL_NoCellId ? ", cell " + CellName(cell) : "");
                 fatal_.where = "painting " + at;
                 {
                     QPainter painter(&surface);

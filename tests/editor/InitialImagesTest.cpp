@@ -82,7 +82,7 @@ TEST_F(InitialImagesTest, ReadAsTheProgramDoesAndHoldTheLandmarksOfTheirModelTyp
         EXPECT_EQ(b[264], 2);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(b + 256), 8), "OvekZ640");
 
-        EXPECT_EQ(b[3], 6); // layout version
+        EXPECT_EQ(b[3], 6);    // layout version
         EXPECT_EQ(b[5941], 6); // data level: never newer than this program writes
         EXPECT_EQ((b[337] >> 4) & 1, initial.modelType);
         EXPECT_EQ(b[339] & 0x04, 0); // no pre-write mark

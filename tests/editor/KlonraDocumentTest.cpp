@@ -141,8 +141,8 @@ TEST_F(KlonraDocumentTest, TheSaveChangesQuestionAndItsAnswers)
     struct Case {
         const char* name;
         bool modified;
-        bool named; // the document has a file
-        bool another; // the file about to open is the open one
+        bool named;                                       // the document has a file
+        bool another;                                     // the file about to open is the open one
         std::optional<platform::MessageBoxAnswer> answer; // to the question, when asked
         std::optional<std::optional<std::string>> saveAs; // the save dialog's choice, when shown
         platform::MessageBoxAnswer expected;
@@ -236,7 +236,7 @@ TEST_F(KlonraDocumentTest, ARefusedFileChangesNothing)
         const char* name;
         int address; // of the changed byte in the file
         std::uint8_t value;
-        ImageVerdict newer; // the model's verdict
+        ImageVerdict newer;   // the model's verdict
         std::string contents; // else the file as written
         int expected;
         const char* message; // part of the box, empty for none

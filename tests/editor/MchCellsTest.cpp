@@ -206,7 +206,7 @@ TEST_F(MchCellsTest, EditorCellsSetTheirOwnField)
         {"CL_Mch_CTone_T", 0, kChoice, "9", [](const datCh& r) { return int{r.rxTone.tone}; }, 0},
         {"CL_Mch_Text", 0, kTyped, "NORTH", [](const datCh& r) { return int{r.name[4]}; }, 'H'},
         {"CL_Mch_Scan", 0, kKey, "49", [](const datCh& r) { return r.scan; }, 1 << 9}, // '1': list 0
-        {"CL_Mch_Scan", 0, kKey, "48", [](const datCh& r) { return r.scan; }, 1}, // '0': list 9
+        {"CL_Mch_Scan", 0, kKey, "48", [](const datCh& r) { return r.scan; }, 1},      // '0': list 9
         {"CL_Mch_Scrm_Code", 0, kTyped, "200", [](const datCh& r) { return r.scrCode; }, 200},
         {"CL_Mch_Scrm_Code", 0, kKey, "8", [](const datCh& r) { return r.scrCode; }, 255}, // Backspace wraps
         {"CL_Mch_2Tone", 0, kTyped, "7", [](const datCh& r) { return r.twoToneNo; }, 7},
@@ -281,7 +281,7 @@ TEST_F(MchCellsTest, AFrequencyOnAnEmptyChannelMakesAUsableChannel)
 {
     workspace_.SetBankCount(0, 10);
     constexpr int at = kChannelsAt + kChannelSize * 5;
-    Byte(at + 8) = 0x80; // receive inhibit, no frequency
+    Byte(at + 8) = 0x80;  // receive inhibit, no frequency
     Byte(at + 12) = 0x80; // transmit inhibit
     for (const char* cell : {"CL_Mch_FreqR", "CL_Mch_FreqT", "CL_Mch_Nar", "CL_Mch_Text"})
         EXPECT_EQ(Shown(Cell(cell, 5)), "") << cell;

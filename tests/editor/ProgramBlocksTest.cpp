@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         folder_ = fs::path(testing::TempDir()) /
-            ("ProgramBlocksTest-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("ProgramBlocksTest-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }

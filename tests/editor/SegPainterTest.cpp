@@ -21,7 +21,8 @@ class SegPainterTest : public SegTest {
 protected:
     static constexpr QRect kCell{10, 10, 120, 24};
 
-    template <typename Draw> QImage Picture(Draw draw)
+    template <typename Draw>
+    QImage Picture(Draw draw)
     {
         QImage image(140, 80, QImage::Format_RGB32);
         image.fill(Qt::white);

@@ -154,10 +154,10 @@ TEST(SegTextCellsEditorTest, KeysOpenTheEditorsThroughTheHost)
         cmcCellCapsule capsule;
         capsule.eventCode = c.key;
         bool handled = false;
-        const bool changed = c.character
-            ? SegTextCells::UserCharacter(host, capsule, glyph, handled)
-            : SegTextCells::DisplayText(host, capsule, reinterpret_cast<std::uint8_t*>(name.data()), 8, users, true,
-                                        handled);
+        const bool changed =
+            c.character ? SegTextCells::UserCharacter(host, capsule, glyph, handled)
+                        : SegTextCells::DisplayText(host, capsule, reinterpret_cast<std::uint8_t*>(name.data()), 8,
+                                                    users, true, handled);
         EXPECT_FALSE(changed);
         EXPECT_EQ(handled, !c.opened.empty());
         EXPECT_EQ(host.requests, c.opened);

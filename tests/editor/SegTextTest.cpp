@@ -37,10 +37,10 @@ TEST(SegText, TypedForm)
         std::string typed;
         Bytes bytes;
     } reads[] = {
-        {"%0A", {'%', '0', 'A'}}, // 0x0A is no text: the digits stay
-        {"a%", {'a', '%'}}, // a last "%"
-        {"%4", {'%', '4'}}, // one character after it
-        {"%zz", {'%', 'z', 'z'}},  {"%c8", {0xC8}}, // either case
+        {"%0A", {'%', '0', 'A'}},                                      // 0x0A is no text: the digits stay
+        {"a%", {'a', '%'}},                                            // a last "%"
+        {"%4", {'%', '4'}},                                            // one character after it
+        {"%zz", {'%', 'z', 'z'}},  {"%c8", {0xC8}},                    // either case
         {"%%41", {'%', '4', '1'}}, {"a\tb\x01", {'a', ' ', 'b', ' '}}, // control characters become blanks
         {"\xE9", {0xE9}},
     };

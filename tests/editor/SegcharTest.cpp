@@ -125,11 +125,11 @@ TEST(Segchar, TheShippedSegmentsMatchTheGlyphs)
         char c;
         QRect region;
     } cases[] = {
-        {'-', QRect(0, 44, 61, 12)}, // the middle bar
+        {'-', QRect(0, 44, 61, 12)},  // the middle bar
         {'1', QRect(50, 0, 11, 101)}, // the right side
-        {'_', QRect(0, 90, 61, 11)}, // the bottom
+        {'_', QRect(0, 90, 61, 11)},  // the bottom
         {'\'', QRect(33, 7, 20, 40)}, // the upper right diagonal
-        {',', QRect(7, 54, 20, 40)}, // the lower left diagonal
+        {',', QRect(7, 54, 20, 40)},  // the lower left diagonal
         {'!', QRect(24, 0, 12, 101)}, // the centre verticals
     };
     for (const Case& row : cases) {

@@ -261,7 +261,7 @@ TEST_F(SignalCellsTest, TwoToneTransmitRowsEditTheNextCode)
         const char* cell;
         int index;
         const char* typed;
-        int byte; // the stored value's first byte
+        int byte;  // the stored value's first byte
         int width; // 1 or 2 (big-endian word)
         int stored;
         std::string shown;

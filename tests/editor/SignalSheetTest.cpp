@@ -71,7 +71,7 @@ protected:
     static bool IsData(const cmcCellObj& cell)
     {
         return cell.cellId != CL_Null && cell.cellId != CL_NoCellId && cell.cellId != CL_Misc_ChNo_0Base &&
-            cell.cellId != CL_Misc_ChNo_1Base;
+               cell.cellId != CL_Misc_ChNo_1Base;
     }
     const cmcCellObj* LastDataCell() const
     {
@@ -177,7 +177,7 @@ TEST_F(SignalSheetTest, SheetsHoldTheirCellsOnTheirModelOnly)
         SwitchModel(modelType);
         for (const Case& c : cases) {
             const std::string shot = std::string(c.sheet).substr(std::string(c.sheet).find("GI_Sheet_") + 9) +
-                (modelType == 0 ? "-lmr" : "-pmr");
+                                     (modelType == 0 ? "-lmr" : "-pmr");
             SCOPED_TRACE(shot);
             cuiSheet* sheet = Open(c.sheet);
             ASSERT_NE(sheet, nullptr);

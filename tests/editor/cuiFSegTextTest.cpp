@@ -39,8 +39,8 @@ protected:
             self->duringRun();
         bool handled = false;
         return SegTextCells::DisplayText(self->host_, capsule, self->Field(), 8, nullptr, false, handled)
-            ? CellAnswer::kPopupOpened
-            : CellAnswer::kDone;
+                   ? CellAnswer::kPopupOpened
+                   : CellAnswer::kDone;
     }
     std::uint8_t* Field() { return reinterpret_cast<std::uint8_t*>(field_.data()); }
     cuiFSegText& Open(const std::string& text = "AB", bool selectAll = true)
@@ -149,9 +149,8 @@ TEST_F(cuiFSegTextTest, TheCharacterSheetInsertsAtTheCaret)
     QTest::keyClick(sheet.Grid(), Qt::Key_Return);
     testsupport::FlushEvents();
     EXPECT_TRUE(editor.isNull());
-    EXPECT_EQ(field_,
-              "%\x10"
-              "141   ");
+    EXPECT_EQ(field_, "%\x10"
+                      "141   ");
 }
 
 // The character sheet shows whole rows of glyphs, each kept off its cell's edges, with the

@@ -100,9 +100,8 @@ TEST_F(ChannelEventsTest, InsertAndDeleteShiftTheModelsChannelsAndCountTheBank)
         EXPECT_EQ(Name(7), "CH7");
         EXPECT_EQ(Name(127), "BLANK");
         EXPECT_EQ(GetBankChCount(Working(), 0), 4);
-        EXPECT_EQ(events_,
-                  (std::vector<std::pair<int, int>>{
-                      {EvRemoveBankRow, 0}, {EvRefreshBankTitle, 0}, {EvRedrawIndexAtLeast, 2}}));
+        EXPECT_EQ(events_, (std::vector<std::pair<int, int>>{
+                               {EvRemoveBankRow, 0}, {EvRefreshBankTitle, 0}, {EvRedrawIndexAtLeast, 2}}));
 
         // Bank 2 holds no channel to delete: nothing moves, no count goes below 0.
         events_.clear();

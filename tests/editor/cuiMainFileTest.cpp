@@ -237,7 +237,7 @@ TEST_F(FileCommandTest, ARecentFileOpensFromTheMenu)
     ASSERT_EQ(main_->LoadFile(Path("a.kcl")), 0);
     ASSERT_EQ(main_->LoadFile(Path("b.kcl")), 0); // the list: b, a
     Change();
-    boxes_.QueueAnswer(platform::IDYES); // save b first: b moves to the top again
+    boxes_.QueueAnswer(platform::IDYES);  // save b first: b moves to the top again
     bus_->Send(EvRefreshMenuItems, 0, 0); // as opening the menu does
     QAction* second = nullptr;
     for (QAction* item : form_->menuBar()->actions().front()->menu()->actions()) {

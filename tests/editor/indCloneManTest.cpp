@@ -251,9 +251,9 @@ TEST_F(CloneManWireTest, TheLinkOnTheWire)
         device.opens.clear();
         device.written.clear();
         environ_->ComSpeedHigh = c.high ? 1 : 0;
-        const bool started = c.mode == 1 ? man_->StartInfo({}, nullptr)
-            : c.mode == 2                ? man_->StartRead(kCloneRange, {}, nullptr)
-                                         : man_->StartWrite(image, one, {}, nullptr);
+        const bool started = c.mode == 1   ? man_->StartInfo({}, nullptr)
+                             : c.mode == 2 ? man_->StartRead(kCloneRange, {}, nullptr)
+                                           : man_->StartWrite(image, one, {}, nullptr);
         ASSERT_TRUE(started);
         // The link script and the transfer each open the port and drain it for 100 ms.
         fakes_.Ticks(40, 10);
@@ -307,9 +307,9 @@ TEST_F(CloneManManualTimeTest, AFailedQueryShowsOneBoxBeforeTheCompletion)
         ASSERT_EQ(fakes_.boxes.Shown().size(), 1u);
         const platform::MessageBoxRecord& box = fakes_.boxes.Shown()[0];
         // The port's box names the device and the system's reason under its own text.
-        const std::string reason = c.code == Result::kPort
-            ? dir_.path().toStdString() + "/no-such-port: cannot open: " + std::strerror(ENOENT)
-            : std::string();
+        const std::string reason =
+            c.code == Result::kPort ? dir_.path().toStdString() + "/no-such-port: cannot open: " + std::strerror(ENOENT)
+                                    : std::string();
         EXPECT_EQ(box.text, CloneErrorText(table_, c.code, c.port, reason));
         EXPECT_EQ(box.caption, table_.GetLine("GI_Sys_AppTitle", 0));
         EXPECT_EQ(box.Icon(), platform::MB_ICONERROR);

@@ -119,8 +119,8 @@ TEST_F(indEnvironTest, LoadsClampsOrFallsBackToTheDefaults)
 {
     struct Row {
         const char* name;
-        const char* line; // the start of the stored line to change; nullptr: no file
-        const char* rest; // what follows it instead; nullptr removes the line
+        const char* line;                    // the start of the stored line to change; nullptr: no file
+        const char* rest;                    // what follows it instead; nullptr removes the line
         std::function<void(Fields&)> change; // from the stored fields; nullptr: all defaults
     };
     const Row rows[] = {
@@ -284,7 +284,7 @@ TEST_F(indEnvironTest, DefaultsFollowTheScreen)
         {1024, 768, 112, 50, 800, 600}, {800, 600, 40, 18, 720, 540},
         {640, 480, 32, 14, 576, 432},   {1920, 1080, 560, 144, 800, 600},
         {1366, 768, 283, 50, 800, 600}, {1025, 669, 112, 20, 800, 600}, // halves and more truncate: 112.5, 20.7
-        {795, 595, 40, 18, 715, 535}, // 715.5, 535.5
+        {795, 595, 40, 18, 715, 535},                                   // 715.5, 535.5
     };
     indEnviron settings(kMutex, kKey, 1024, 768);
     for (const auto& s : screens) {

@@ -89,9 +89,9 @@ TEST_F(BankSheetTest, TheLoopShowsTheBanksChannelsAndOneEmptyRow)
         std::vector<int> counts;
         const char* arguments;
         bool printer;
-        int rows; // 5 head rows and the loop's
+        int rows;      // 5 head rows and the loop's
         int loopFirst; // -1: no loop rows
-        int first; // index of the first loop row
+        int first;     // index of the first loop row
         bool printable;
     } cases[] = {
         {"a bank without channels", {0, 4}, "Bank 0", false, 6, 5, 0, false},
@@ -271,7 +271,7 @@ protected:
         const std::string name = cuiTree::CellOf(node)->text;
         Until([&] {
             return !main_->Tree()->ChangePending() && main_->CurrentSheet() != nullptr &&
-                main_->CurrentSheet()->SheetName() == name;
+                   main_->CurrentSheet()->SheetName() == name;
         });
         return main_->CurrentSheet();
     }

@@ -57,8 +57,8 @@ TEST(FatalDeathTest, TheBoxHasTheErrorIconAndTheProgramAsCaption)
             QTimer::singleShot(0, [] {
                 const auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                 const bool right = box != nullptr && box->icon() == QMessageBox::Critical &&
-                    box->text() == QStringLiteral("Something broke.") &&
-                    box->windowTitle().toStdString() == platform::ProgramFileName();
+                                   box->text() == QStringLiteral("Something broke.") &&
+                                   box->windowTitle().toStdString() == platform::ProgramFileName();
                 std::_Exit(right ? 7 : 6);
             });
             platform::Fatal("Something broke.");

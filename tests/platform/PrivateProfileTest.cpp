@@ -59,9 +59,8 @@ TEST_F(PrivateProfileTest, WritesInPlaceAtTheSectionEndOrInANewSection)
     EXPECT_TRUE(platform::WritePrivateProfileString("Empty", "First", "1", file_));
     EXPECT_TRUE(platform::WritePrivateProfileString("Last", "K", "2", file_));
     EXPECT_TRUE(platform::WritePrivateProfileString("New", "Key", "v", file_));
-    EXPECT_EQ(ReadAll(file_),
-              "; keep me\r\n[OPTION]\r\nCOMPORT=4\r\nComAutoRelease=2\r\n\r\n[Empty]\r\nFirst=1\r\n\r\n"
-              "[Other]\r\nA=1\r\n[Last]\r\nK=2\r\n[New]\r\nKey=v\r\n");
+    EXPECT_EQ(ReadAll(file_), "; keep me\r\n[OPTION]\r\nCOMPORT=4\r\nComAutoRelease=2\r\n\r\n[Empty]\r\nFirst=1\r\n\r\n"
+                              "[Other]\r\nA=1\r\n[Last]\r\nK=2\r\n[New]\r\nKey=v\r\n");
 
     const std::string fresh = dir_.path().toStdString() + "/fresh.rs";
     EXPECT_TRUE(platform::WritePrivateProfileString("OPTION", "ComPort", "2", fresh));

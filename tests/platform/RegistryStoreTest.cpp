@@ -67,7 +67,7 @@ TEST_F(RegistryStoreTest, ValuesKeepTheirTypesAndTextThroughTheFile)
         ASSERT_TRUE(store.WriteString("Recent0", awkward));
         ASSERT_TRUE(store.WriteString("Recent1", ""));
         ASSERT_TRUE(store.OpenKey(std::string(kRoot) + "\\GLOBAL")); // the same key
-        ASSERT_TRUE(store.WriteDword("bbt", 1)); // the same value
+        ASSERT_TRUE(store.WriteDword("bbt", 1));                     // the same value
         ASSERT_TRUE(store.Flush());
     }
     EXPECT_EQ(ReadAll(file_),
@@ -146,17 +146,17 @@ TEST_F(RegistryStoreTest, ACorruptFileReadsAsNoKeyAndIsLeftAlone)
 {
     const std::string corrupt[] = {
         "[Global]\n\"ComPort\"=dword:1\nComPort=1\n", // not a value line
-        "[Global]\n\"ComPort\"=dword:zz\n", // not hex
+        "[Global]\n\"ComPort\"=dword:zz\n",           // not hex
         "[Global]\n\"ComPort\"=dword:\n",
         "[Global]\n\"ComPort\"=dword:000000001\n", // more than 32 bits of digits
         "[Global]\n\"ComPort\"=dword:-1\n",
-        "[Global]\n\"ComPort\"=1\n", // no type
+        "[Global]\n\"ComPort\"=1\n",         // no type
         "[Global]\n\"ComPort\"=hex:01,00\n", // a type we do not keep
-        "[Global]\n\"Name\"=\"open\n", // no closing quote
-        "[Global]\n\"Name\"=\"a\"b\"\n", // text after the closing quote
-        "[Global]\n\"Name\"=\"a\\q\"\n", // unknown escape
-        "[Global]\n\"Name\"=\"a\\x4\"\n", // short byte escape
-        "[Global]\n\"Name\"\n", // no value
+        "[Global]\n\"Name\"=\"open\n",       // no closing quote
+        "[Global]\n\"Name\"=\"a\"b\"\n",     // text after the closing quote
+        "[Global]\n\"Name\"=\"a\\q\"\n",     // unknown escape
+        "[Global]\n\"Name\"=\"a\\x4\"\n",    // short byte escape
+        "[Global]\n\"Name\"\n",              // no value
         "[Global\n\"ComPort\"=dword:1\n",
         "[]\n\"ComPort\"=dword:1\n",
         "[Global\\\\Sub]\n\"ComPort\"=dword:1\n",

@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::string_view kModel = "2622";
 constexpr std::size_t kHeaderDigits = 8;
-constexpr std::size_t kMinDataLine = 8; // address, count and one byte
+constexpr std::size_t kMinDataLine = 8;   // address, count and one byte
 constexpr std::size_t kMaxDataLine = 516; // address, count and 255 bytes
 
 // Checks one data line and stores it into `image`; "" when good, else why not.
@@ -53,7 +53,7 @@ bool LoadCloneFile(const std::string& path, std::vector<std::uint8_t>& image, st
         std::string why;
         if (number == 1) {
             const bool digits = line.size() == kHeaderDigits &&
-                std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; });
+                                std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; });
             if (!digits)
                 why = "the first line must be the 8 digits of model and extra code";
             else if (std::string_view(line).substr(0, kModel.size()) != kModel)

@@ -127,8 +127,8 @@ private:
     std::atomic<bool> open_{false};
     std::mutex holdMutex_;
     std::condition_variable holdChanged_;
-    bool held_ = false; // guarded by holdMutex_
-    bool parked_ = false; // guarded by holdMutex_
+    bool held_ = false;       // guarded by holdMutex_
+    bool parked_ = false;     // guarded by holdMutex_
     std::uint64_t taken_ = 0; // guarded by the registry of running ptys
     std::atomic<std::uint64_t> dropped_{0};
     std::atomic<std::uint64_t> outputDrops_{0};
@@ -140,7 +140,7 @@ private:
 
     std::mutex queueMutex_;
     std::vector<std::uint8_t> queued_; // sent by the device, not yet taken by the I/O thread
-    bool unreported_ = false; // the device sent bytes since OnOutputDone() was last called
+    bool unreported_ = false;          // the device sent bytes since OnOutputDone() was last called
 
     // I/O thread only.
     std::vector<std::uint8_t> pending_;

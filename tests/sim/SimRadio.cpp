@@ -79,7 +79,7 @@ bool SimRadio::Start(std::string* error)
     std::string why;
     if (options_.image.size() != SimRadioOptions::kImageSize)
         why = "the image must hold " + std::to_string(SimRadioOptions::kImageSize) + " bytes, not " +
-            std::to_string(options_.image.size());
+              std::to_string(options_.image.size());
     else if (options_.listenBaud != 9600 && options_.listenBaud != 38400)
         why = "the radio listens at 9600 or 38400 baud, not " + std::to_string(options_.listenBaud);
     else if (std::any_of(options_.info.begin(), options_.info.end(),

@@ -39,7 +39,7 @@ public:
     // Maker text of E5 frames, the same in every program of the maker.
     static constexpr std::string_view kMakerText = "OvekClone";
     static constexpr std::size_t kCloneSize = 7680; // the clone range is 0..7679
-    static constexpr std::size_t kBlockSize = 16; // data bytes per E4 frame of a read
+    static constexpr std::size_t kBlockSize = 16;   // data bytes per E4 frame of a read
     // Bytes of a write after which the "port-gone" fault pulls the plug.
     static constexpr std::size_t kPortGoneAfter = 2000;
 
@@ -107,14 +107,14 @@ private:
     int listenBaud_;
     SimRadioStats stats_;
     SimFrameReader reader_;
-    bool writing_ = false; // between E3 and E5
-    bool writeBad_ = false; // a bad E4 came in this write
-    std::size_t writeBytes_ = 0; // bytes heard since the E3 of this write
-    bool speaking_ = false; // frames sent have not all left the line yet
-    int baudAfterOutput_ = 0; // line speed to take once they have; 0 = no change
-    int readsDropped_ = 0; // converter reads left unanswered by the "drop-reads" fault
+    bool writing_ = false;                                // between E3 and E5
+    bool writeBad_ = false;                               // a bad E4 came in this write
+    std::size_t writeBytes_ = 0;                          // bytes heard since the E3 of this write
+    bool speaking_ = false;                               // frames sent have not all left the line yet
+    int baudAfterOutput_ = 0;                             // line speed to take once they have; 0 = no change
+    int readsDropped_ = 0;                                // converter reads left unanswered by the "drop-reads" fault
     std::chrono::steady_clock::time_point nextChatter_{}; // when the "chatter" fault speaks next
-    SimPty pty_; // last: its thread calls into the members above
+    SimPty pty_;                                          // last: its thread calls into the members above
 };
 
 } // namespace sim

@@ -127,7 +127,7 @@ std::vector<Bytes> Frames(const Bytes& raw)
 bool IsRadioFrame(const Bytes& frame, std::uint8_t command)
 {
     return frame.size() >= 5 && frame[0] == 0xFE && frame[1] == 0xFE && frame[2] == 0xEF && frame[3] == 0xEE &&
-        frame[4] == command;
+           frame[4] == command;
 }
 
 std::string BodyText(const Bytes& frame)
@@ -402,19 +402,19 @@ TEST_F(SimRadioTest, FramesNotMeantForThisRadioGoUnanswered)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
     const Bytes ignored[] = {
-        PcFrame(0xE0, {0x26, 0x23, 0x00, 0x00}), // another model
-        PcFrame(0xE0, {0x26, 0x22, 0x00, 0x01}), // another extra code
-        Request(0xE0, 0, kSubModel), // identifying carries extra code 0 only
-        Request(0xE2, 0, 0x0200), // a read for another sub-model
-        Command(0x03, 0x03, 0x0000), // a converter read without the sub-model
-        Command(0x03, 0x03, 0x0200), // ... or with another one
-        PcFrame(0xE8, Cat({Id(0x2623), {0x03, 0x30, 0x33}})), // another model (2623)
-        PcFrame(0xE8, Cat({Id(kSubModel), {0x03, 0x30, 0x62}})), // lower-case digits ("0b")
-        PcFrame(0xE8, Cat({Id(kSubModel), {0x03, 0x33}})), // one digit
-        PcFrame(0xE0, {0x26, 0x22, 0x00, 0x00, 0x00}), // a longer body
+        PcFrame(0xE0, {0x26, 0x23, 0x00, 0x00}),                      // another model
+        PcFrame(0xE0, {0x26, 0x22, 0x00, 0x01}),                      // another extra code
+        Request(0xE0, 0, kSubModel),                                  // identifying carries extra code 0 only
+        Request(0xE2, 0, 0x0200),                                     // a read for another sub-model
+        Command(0x03, 0x03, 0x0000),                                  // a converter read without the sub-model
+        Command(0x03, 0x03, 0x0200),                                  // ... or with another one
+        PcFrame(0xE8, Cat({Id(0x2623), {0x03, 0x30, 0x33}})),         // another model (2623)
+        PcFrame(0xE8, Cat({Id(kSubModel), {0x03, 0x30, 0x62}})),      // lower-case digits ("0b")
+        PcFrame(0xE8, Cat({Id(kSubModel), {0x03, 0x33}})),            // one digit
+        PcFrame(0xE0, {0x26, 0x22, 0x00, 0x00, 0x00}),                // a longer body
         {0xFE, 0xFE, 0xEF, 0xEE, 0xE0, 0x26, 0x22, 0x00, 0x00, 0xFD}, // the radio's own address as source
-        DataFrame("0010021234A8"), // data without a write request
-        EndFrame("OvekClone01"), // an end without a write request
+        DataFrame("0010021234A8"),                                    // data without a write request
+        EndFrame("OvekClone01"),                                      // an end without a write request
         Cat({{0xFE}, Bytes(530, 0x30), {0xEE, 0xEF, 0xE0, 0x26, 0x22, 0x00, 0x00, 0xFD}}), // overlong
     };
     for (const Bytes& frame : ignored)
@@ -765,8 +765,8 @@ TEST_F(SimRadioTest, ConverterReadsAnswerWithTheChannelsValue)
     const Case cases[] = {
         {0, 0x0107, "B0"},  {3, 0x0107, "80"},  {4, 0x0107, "60"}, {5, 0x0107, "30"},
         {11, 0x0107, "6E"}, {16, 0x0107, "A0"}, {18, 0x0107, ""}, // taken out of the converters
-        {0x40, 0x0107, ""}, // no converter there
-        {0, kSubModel, ""}, // another radio's sub-model
+        {0x40, 0x0107, ""},                                       // no converter there
+        {0, kSubModel, ""},                                       // another radio's sub-model
         {17, 0x0107, "AA"},
     };
     Bytes sent;
@@ -1170,13 +1170,13 @@ TEST_F(CloneFileTest, RefusesBrokenFilesAndKeepsTheImage)
         const char* line; // the line named in the message
     };
     const Case cases[] = {
-        {"2622000\n0010021234\n", ":1:"}, // seven digits
-        {"2623000A\n0010021234\n", ":1:"}, // a hex letter
-        {"26230000\n0010021234\n", ":1:"}, // another model
-        {"26220000\n#MapRev=2\n00100212\n", ":3:"}, // count 2, one byte
+        {"2622000\n0010021234\n", ":1:"},              // seven digits
+        {"2623000A\n0010021234\n", ":1:"},             // a hex letter
+        {"26230000\n0010021234\n", ":1:"},             // another model
+        {"26220000\n#MapRev=2\n00100212\n", ":3:"},    // count 2, one byte
         {"26220000\n0010021234\n\n0020011A\n", ":3:"}, // empty line among the data
-        {"26220000\n1FFF021234\n", ":2:"}, // runs past the image
-        {"26220000\n00100212G4\n", ":2:"}, // not hex
+        {"26220000\n1FFF021234\n", ":2:"},             // runs past the image
+        {"26220000\n00100212G4\n", ":2:"},             // not hex
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -73,7 +73,7 @@ bool SimUnit::Start(std::string* error)
         why = "the access code is five decimal digits, not \"" + code + "\"";
     else if (static_cast<int>(options_.words.size()) != UnitRecordCount(options_.model))
         why = "the unit holds " + std::to_string(UnitRecordCount(options_.model)) + " words, not " +
-            std::to_string(options_.words.size());
+              std::to_string(options_.words.size());
     else if (!pty_.Start(why))
         why = "cannot make the pseudo-terminal: " + why;
     if (!why.empty() && error != nullptr)
@@ -213,8 +213,8 @@ void SimUnit::QueueRead()
     std::vector<std::uint8_t> all;
     for (int i = 0; i < records; ++i) {
         const std::string digits = Has(SimUnitFault::BadRecord) && i == kBadRecordIndex
-            ? "12G4"
-            : HexWord(options_.words[static_cast<std::size_t>(i % count)]);
+                                       ? "12G4"
+                                       : HexWord(options_.words[static_cast<std::size_t>(i % count)]);
         const std::vector<std::uint8_t> record = Record(digits);
         if (Has(SimUnitFault::Ragged))
             all.insert(all.end(), record.begin(), record.end());

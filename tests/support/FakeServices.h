@@ -21,7 +21,7 @@ struct FakePlatformOptions {
     // Every port opens the one fake device; KLONRA_COM1 and KLONRA_COM2 name it. Otherwise ports
     // are real, and wait on closing until a simulated device has taken what they wrote.
     bool fakeSerial = true;
-    bool manualTime = true; // timers fire and the clock moves only when the test says so
+    bool manualTime = true;    // timers fire and the clock moves only when the test says so
     std::uint32_t startMs = 0; // the manual clock's first reading
 };
 
@@ -44,8 +44,8 @@ public:
     platform::FakeSerialDevice& device() { return *ports.device; }
 
     platform::FakeSerialPortFactory ports; // installed only with fakeSerial
-    platform::ManualTimerFactory timers; // installed only with manualTime
-    platform::ManualClock clock; // installed only with manualTime
+    platform::ManualTimerFactory timers;   // installed only with manualTime
+    platform::ManualClock clock;           // installed only with manualTime
     platform::ScriptedMessageBoxService boxes;
     platform::ScriptedFileDialogService dialogs;
     std::vector<std::string> documents; // what was opened in the desktop's viewer

@@ -40,8 +40,8 @@ struct ConversionCase {
     Box box;
     int index;
     std::optional<std::string> decoded; // what the box shows of the stored words
-    std::optional<std::string> typed; // what the user then types
-    std::vector<std::uint16_t> words; // the field's words after encoding, from its first word
+    std::optional<std::string> typed;   // what the user then types
+    std::vector<std::uint16_t> words;   // the field's words after encoding, from its first word
     int firstWord;
     std::string shown; // what the box shows after encoding
 };
@@ -149,8 +149,8 @@ TEST(UnitImageTest, OutOfRangeListsAndChecksBecomeZeroInTheImageToo)
     FakeView view;
     unit.SetView(&view);
     unit.Image = EmptyUnit();
-    unit.Image[2] = 9; // system tone beyond its seven entries
-    unit.Image[3] = 1; // busy detect "System Tone"
+    unit.Image[2] = 9;  // system tone beyond its seven entries
+    unit.Image[3] = 1;  // busy detect "System Tone"
     unit.Image[13] = 2; // a check value that is neither 0 nor 1
     unit.Image[5] = 1;
     unit.RefreshData();

@@ -42,7 +42,8 @@ inline bool StillOpen(const QDialog& dialog)
 }
 
 // The user's part in the next dialog, a Dialog: shown, played, and its result handed back.
-template <typename Dialog> void Script(testsupport::ScriptedDialogRunner& forms, std::function<void(Dialog&)> user)
+template <typename Dialog>
+void Script(testsupport::ScriptedDialogRunner& forms, std::function<void(Dialog&)> user)
 {
     forms.Queue([user](QDialog& dialog) {
         dialog.show();

@@ -181,12 +181,12 @@ TEST_F(RigDocumentTest, SaveGoesInPlaceOnlyToAWritableNamedFile)
         const char* name;
         const char* current; // the file made current first; "" leaves the document untitled
         bool readOnly;
-        bool saveAs; // the command is Save As
+        bool saveAs;                       // the command is Save As
         std::optional<std::string> chosen; // the name the dialog is given, when it comes up
         bool dialog;
         const char* proposed; // the name the dialog proposes
-        const char* written; // the file that holds the edit afterwards; "" none
-        const char* box; // a message, the path behind it
+        const char* written;  // the file that holds the edit afterwards; "" none
+        const char* box;      // a message, the path behind it
     };
     const Case cases[] = {
         {"untitled", "", false, false, "new.stl", true, "Untitled", "new.stl", ""},
@@ -324,7 +324,7 @@ TEST_F(RigDocumentTest, TheDialogsOpenInTheFolderOfTheCurrentFile)
     const Case cases[] = {
         {"/data/units/a.stl", "a.stl", "/data/units/"},
         {"/data/a.stl/a.stl", "a.stl", "/data/a.stl/"}, // the last place the title occurs
-        {"a.stl", "a.stl", current}, // nothing in front of it
+        {"a.stl", "a.stl", current},                    // nothing in front of it
         {"/data/a.stl", "", current},
         {"/data/a.stl", "b.stl", current},
     };

@@ -95,12 +95,11 @@ TEST(clsCmcRecentFileTest, SavesFourNamesAndTitlesAndLoadsThemInOrder)
     Fill(list, {"B", "A"});
     list.saveData(profile);
     const std::string text = testsupport::ReadAll(profile.FullPath());
-    EXPECT_EQ(text,
-              "[RecentFiles]\r\n"
-              "RecentFileName(0)=/data/B\r\nRecentFileTitle(0)=B\r\n"
-              "RecentFileName(1)=/data/A\r\nRecentFileTitle(1)=A\r\n"
-              "RecentFileName(2)=\r\nRecentFileTitle(2)=\r\n"
-              "RecentFileName(3)=\r\nRecentFileTitle(3)=\r\n");
+    EXPECT_EQ(text, "[RecentFiles]\r\n"
+                    "RecentFileName(0)=/data/B\r\nRecentFileTitle(0)=B\r\n"
+                    "RecentFileName(1)=/data/A\r\nRecentFileTitle(1)=A\r\n"
+                    "RecentFileName(2)=\r\nRecentFileTitle(2)=\r\n"
+                    "RecentFileName(3)=\r\nRecentFileTitle(3)=\r\n");
 
     // An entry without a title is left out.
     profile.Section = "RecentFiles";

@@ -87,17 +87,16 @@ TEST(DefaultImageTest, HoldsTheDefaultsAndNormalisesToItself)
     const std::string text = Rig_Table::Default_Text(master);
     ASSERT_EQ(text.size(), 996u);
     // Bytes 0 to 37, then the first system block.
-    EXPECT_EQ(text.substr(0, 76),
-              "00A80007000905"
-              "08FFF70958"
-              "FFFFFFFF"
-              "0007"
-              "0000"
-              "0000"
-              "0000"
-              "7100"
-              "0001"
-              "00000000000000000000");
+    EXPECT_EQ(text.substr(0, 76), "00A80007000905"
+                                  "08FFF70958"
+                                  "FFFFFFFF"
+                                  "0007"
+                                  "0000"
+                                  "0000"
+                                  "0000"
+                                  "7100"
+                                  "0001"
+                                  "00000000000000000000");
     EXPECT_EQ(text.substr(76, 12), "000001000000");
     EXPECT_EQ(text.substr(88, 8), "40000000");
     EXPECT_EQ(text.substr(996 - 92),
@@ -213,38 +212,36 @@ TEST(DisplayTest, SystemFieldsAndGroupLinesFromTheWorkingImage)
     // Group, TX ID, RX ID, then Scan, Inter-connect, Sel Call, Trans-pond and ANI.
     EXPECT_EQ(view.lines[2][0], "  1   250    5   No      No    No    No    No");
     EXPECT_EQ(view.lines[2][2], "  3     7       Yes      No    No    No   Yes");
-    EXPECT_EQ(view.lines[2][9],
-              " 10"
-              "   "
-              "   "
-              "  "
-              "   "
-              "  "
-              " No"
-              "     "
-              "Yes"
-              "   "
-              "Yes"
-              "   "
-              " No"
-              "   "
-              " No");
-    EXPECT_EQ(view.lines[0][1],
-              "  2"
-              "   "
-              "   "
-              "  "
-              "   "
-              "  "
-              "Yes"
-              "     "
-              " No"
-              "   "
-              " No"
-              "   "
-              " No"
-              "   "
-              " No");
+    EXPECT_EQ(view.lines[2][9], " 10"
+                                "   "
+                                "   "
+                                "  "
+                                "   "
+                                "  "
+                                " No"
+                                "     "
+                                "Yes"
+                                "   "
+                                "Yes"
+                                "   "
+                                " No"
+                                "   "
+                                " No");
+    EXPECT_EQ(view.lines[0][1], "  2"
+                                "   "
+                                "   "
+                                "  "
+                                "   "
+                                "  "
+                                "Yes"
+                                "     "
+                                " No"
+                                "   "
+                                " No"
+                                "   "
+                                " No"
+                                "   "
+                                " No");
     EXPECT_EQ(view.lines[2][0].size(), 45u);
 }
 

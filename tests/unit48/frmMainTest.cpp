@@ -181,11 +181,11 @@ TEST_F(frmMainTest, TheSaveQuestionDecidesWhetherTheCommandGoesOn)
 {
     struct Case {
         const char* name;
-        int command; // a File entry, or -1 for closing the window
+        int command;                       // a File entry, or -1 for closing the window
         platform::MessageBoxAnswer answer; // to the question
-        bool saveAsChosen; // the Save As dialog (when Yes) is given a name
-        bool goesOn; // the command went on (the window closed)
-        int homeAfter; // the home repeater shown afterwards
+        bool saveAsChosen;                 // the Save As dialog (when Yes) is given a name
+        bool goesOn;                       // the command went on (the window closed)
+        int homeAfter;                     // the home repeater shown afterwards
         const char* question;
     };
     const Case cases[] = {
@@ -453,10 +453,10 @@ TEST_F(frmMainTest, EveryNumericFieldStoresAndShowsItsCleanedValue)
         {frmMain::FieldLower, " 8 ", "8", 8},
     };
     const auto address = [](frmMain::Field field, int s) {
-        const std::array<int, Rig_Table::kSystems>& table = field == frmMain::FieldHome ? Rig_Table::Adr_Home
-            : field == frmMain::FieldPriority                                           ? Rig_Table::Adr_Priority
-            : field == frmMain::FieldUpper                                              ? Rig_Table::Adr_Upper
-                                                                                        : Rig_Table::Adr_Lower;
+        const std::array<int, Rig_Table::kSystems>& table = field == frmMain::FieldHome       ? Rig_Table::Adr_Home
+                                                            : field == frmMain::FieldPriority ? Rig_Table::Adr_Priority
+                                                            : field == frmMain::FieldUpper    ? Rig_Table::Adr_Upper
+                                                                                              : Rig_Table::Adr_Lower;
         return static_cast<std::size_t>(table[static_cast<std::size_t>(s)]);
     };
     program_.Start();

@@ -16,7 +16,7 @@ TEST_F(UnitCloneSimTest, FailuresEndWithTheirMessage)
         std::optional<SimUnitFault> fault;
         const char* kind;
         std::string box;
-        bool burst; // the abort burst reaches the unit
+        bool burst;                     // the abort burst reaches the unit
         const char* unitCode = "70958"; // the program sends 70958
     } rows[] = {
         {SimUnitModel::Xu48, SimUnitFault::Silence, "Read", CheckListBox("No answer from transceiver."), true},

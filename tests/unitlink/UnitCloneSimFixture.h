@@ -38,7 +38,7 @@ inline Bytes WordBytes(const std::vector<std::uint16_t>& words)
 inline bool EndsWith(const Bytes& bytes, const Bytes& tail)
 {
     return bytes.size() >= tail.size() &&
-        std::equal(tail.begin(), tail.end(), bytes.end() - static_cast<std::ptrdiff_t>(tail.size()));
+           std::equal(tail.begin(), tail.end(), bytes.end() - static_cast<std::ptrdiff_t>(tail.size()));
 }
 
 // The program's progress window's modal loop as a queued dialog action (fakes_.forms.Queue):

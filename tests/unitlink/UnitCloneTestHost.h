@@ -66,9 +66,8 @@ public:
 // The text of a box with the check list under a headline, and of one with an error item.
 inline std::string CheckListBox(const std::string& headline)
 {
-    return headline +
-        "\r\n\r\nCheck the following:\r\n\r\n- The COM port settings.\r\n- Cloning cable connections.\r\n"
-        "- Transceiver power is ON.\r\n";
+    return headline + "\r\n\r\nCheck the following:\r\n\r\n- The COM port settings.\r\n- Cloning cable connections.\r\n"
+                      "- Transceiver power is ON.\r\n";
 }
 
 inline std::string ErrorBox(const std::string& item)

@@ -355,11 +355,11 @@ TEST_F(clsCmcCloneTest, DrainingIsAStateOfTheExchange)
 {
     const struct {
         const char* name;
-        bool read; // a complete read, else the unit stays silent
+        bool read;                              // a complete read, else the unit stays silent
         std::optional<std::uint32_t> emptiesAt; // ms after the end when the queue is empty; none: never
-        std::uint32_t finishesAt; // ms after the end
-        std::string box; // "" for none
-        bool noise = false; // 3000 bytes arrive on the first tick after the end
+        std::uint32_t finishesAt;               // ms after the end
+        std::string box;                        // "" for none
+        bool noise = false;                     // 3000 bytes arrive on the first tick after the end
     } rows[] = {
         {"burst leaves at once", false, 0, 0, CheckListBox("No answer from transceiver.")},
         {"burst leaves later", false, 500, 500, CheckListBox("No answer from transceiver.")},

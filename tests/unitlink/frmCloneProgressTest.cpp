@@ -43,8 +43,8 @@ TEST(frmCloneProgress, PlacedOverTheMainWindowAndOnTheScreen)
     } rows[] = {
         {QRect(100, 100, 600, 400), QPoint(251, 256)}, // centred
         {QRect(900, 100, 600, 400), QPoint(726, 256)}, // flush with the right edge
-        {QRect(100, -300, 600, 400), QPoint(251, 0)}, // at the top
-        {QRect(-800, 700, 600, 400), QPoint(0, 680)}, // left and bottom
+        {QRect(100, -300, 600, 400), QPoint(251, 0)},  // at the top
+        {QRect(-800, 700, 600, 400), QPoint(0, 680)},  // left and bottom
     };
     for (const auto& row : rows)
         EXPECT_EQ(frmCloneProgress::Place(row.main, outer, screen), row.place);

@@ -71,8 +71,8 @@ TEST(HexText, LeadingDigitsReadAsOneNumber)
         {"1DFF", 0x1DFF, 4},
         {"1dff", 0x1DFF, 4},
         {"8000", 0x8000, 4},
-        {"G1", 0, 0}, // a non-digit first: nothing read
-        {"1G", 1, 1}, // reading stops at the first non-digit
+        {"G1", 0, 0},  // a non-digit first: nothing read
+        {"1G", 1, 1},  // reading stops at the first non-digit
         {" 26", 0, 0}, // a blank is no digit
         {"0A\r\n", 0x0A, 2},
         {"FFFFFFFF", 0xFFFFFFFF, 8},
@@ -91,7 +91,7 @@ TEST(HexText, WrittenInUpperCase)
         std::uint32_t value;
         int width;
         std::string_view text; // at least width digits
-        std::string_view low; // exactly width digits
+        std::string_view low;  // exactly width digits
     };
     const Case cases[] = {
         {0, 0, "0", ""}, // zero still has its digit, unless the field has no room
