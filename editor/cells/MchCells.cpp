@@ -13,6 +13,7 @@
 #include "editor/cells/indActiveCell.h"
 #include "editor/document/KlonraContext.h"
 #include "editor/cells/indCellHost.h"
+#include "editor/channels/PushOutQuestion.h"
 #include "editor/channels/RecordShift.h"
 #include "editor/segments/SegText.h"
 #include "editor/segments/SegTextCells.h"
@@ -159,6 +160,8 @@ void ReceiveFrequency(KlonraContext& context, cmcCellCapsule& capsule, datCh& re
             return;
         }
         const int index = capsule.cell->index;
+        if (!AgreesToPushOut(context, indActiveCell::WorkingImage(context), ChannelKind(), index, 1))
+            return;
         if (cmcEvMan* bus = context.Bus())
             bus->Send(EvInsertChannel, bank.bank, index);
         // Without a new channel here the record is the next bank's: nothing of it is edited.
@@ -228,6 +231,10 @@ void BankSize(KlonraContext& context, cmcCellCapsule& capsule, int b, MchCells::
     const ImageSpan image = indActiveCell::WorkingImage(context);
     const ImageSpan initial = context.CellHost().ModelInitialImage();
     const int kind = ChannelKind();
+    if (change > 0 && !AgreesToPushOut(context, image, kind, first + count, change)) {
+        EditorProtocol::Show(capsule, std::to_string(count));
+        return;
+    }
     int changes = 0;
     for (int k = 0; k < change; ++k)
         RecordShift::ShiftDown(image, initial, kind, first + count, kChannelCount, changes);

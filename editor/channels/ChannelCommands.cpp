@@ -8,6 +8,7 @@
 #include "core/cmcGTex.h"
 #include "core/datCh.h"
 #include "core/datClipCh.h"
+#include "editor/channels/PushOutQuestion.h"
 #include "editor/channels/RecordShift.h"
 #include "editor/document/KlonraContext.h"
 #include "platform/MessageBoxService.h"
@@ -259,6 +260,11 @@ void ChannelCommands::Insert(cmcCellCapsule& capsule, const datCh& record, int l
     const Range range =
         Cut(CommandRange(capsule, record), low, channels ? std::min(high + 1, kChannelCount - 1) : high);
     if (range.Empty())
+        return;
+    // The banks' room bounds how many of the range go in; the channels those push out of the
+    // 128 are the user's to give up.
+    const int inserts = channels ? std::min(range.Count(), std::max(kChannelCount - TotalChannels(image_), 0)) : 0;
+    if (inserts > 0 && !AgreesToPushOut(context_, image_, kind, range.first, inserts))
         return;
     for (int n = 0; n < range.Count(); ++n) {
         if (!channels) {

@@ -2,6 +2,8 @@
 
 #include "core/datCh.h"
 
+#include <algorithm>
+
 namespace klonra {
 
 namespace RecordShift {
@@ -51,6 +53,20 @@ void ShiftDown(ImageSpan image, ImageSpan initial, int kind, int index, int coun
         MoveKeepingBankFlag(image, kind, i - 1, i);
     CopyKeepingAttributes(image, initial, kind, index, changes);
     changes |= kRecordsShifted;
+}
+
+std::vector<int> PushedOut(ImageSpan image, int kind, int index, int inserts, int count)
+{
+    std::vector<int> lost;
+    if (inserts <= 0)
+        return lost;
+    datCh record(image);
+    for (int i = std::max({index, count - inserts, 0}); i < count; ++i) {
+        record.Load(kind, i);
+        if (record.IsInUse())
+            lost.push_back(i);
+    }
+    return lost;
 }
 
 bool AllEmpty(ImageSpan image, int kind, int first, int last)

@@ -1,6 +1,8 @@
 #pragma once
 #include "core/ImageSpan.h"
 
+#include <vector>
+
 namespace klonra {
 
 // Moving records of one kind within the working image: what inserting and deleting memory
@@ -27,6 +29,10 @@ void ShiftUp(ImageSpan image, ImageSpan initial, int kind, int index, int count,
 // (the last one is lost), each taking the bank flag of its new place; the record at index
 // becomes the initial image's.
 void ShiftDown(ImageSpan image, ImageSpan initial, int kind, int index, int count, int& changes);
+
+// The records in use that `inserts` successive inserts at index push off the end of the
+// records 0..count-1, lowest first: those from max(index, count - inserts) on.
+std::vector<int> PushedOut(ImageSpan image, int kind, int index, int inserts, int count);
 
 // True when none of the records first..last is in use.
 bool AllEmpty(ImageSpan image, int kind, int first, int last);
