@@ -12,7 +12,9 @@ public:
     virtual ~Qcl3Port() = default;
     virtual bool comSendEnable() = 0;
     virtual int OutBufferCount() = 0;
-    virtual void Output(const ByteString& bytes) = 0;
+    // False when the port cannot write the bytes: the device failed a write since the port
+    // was opened (an unplugged cable, a radio whose line went away).
+    virtual bool Output(const ByteString& bytes) = 0;
 };
 
 } // namespace adj

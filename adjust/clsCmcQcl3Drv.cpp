@@ -81,7 +81,10 @@ int clsCmcQcl3Drv::Transmit(const ByteString& payload)
     frame.push_back(kFD);
     if (workMode_ == kAdjust && payload.size() >= 6)
         lastCommand_ = payload[5];
-    port_.Output(frame);
+    if (!port_.Output(frame)) {
+        PortFailed();
+        return 1;
+    }
     transmit_ = frame;
     sendEnabled_ = false;
     if (waitAnswer_) {
@@ -104,8 +107,16 @@ int clsCmcQcl3Drv::Send(const ByteString& payload)
 
 void clsCmcQcl3Drv::SendFE(int n)
 {
-    if (n > 0 && port_.comSendEnable())
-        port_.Output(ByteString(static_cast<std::size_t>(n), kFE));
+    if (n > 0 && port_.comSendEnable() && !port_.Output(ByteString(static_cast<std::size_t>(n), kFE)))
+        PortFailed();
+}
+
+// The port could not write: the radio or its cable is gone. That ends the exchange as a radio
+// that stops answering does (code 2), at once and without a resend; the error check of the
+// serial form's heartbeat, or the sequencer, then shows it, and the reset closes the port.
+void clsCmcQcl3Drv::PortFailed()
+{
+    set_nowError(DriverError::kNoAnswer);
 }
 
 void clsCmcQcl3Drv::task()

@@ -41,8 +41,10 @@ public:
 
     // Send enabled, the port open, and at least 257 bytes free in its output buffer.
     bool SendEnable();
-    // 0 when the frame FE FE EE EF payload FD went out, 1 when refused.
+    // 0 when the frame FE FE EE EF payload FD went out, 1 when refused. A frame the port
+    // fails to write (the device is gone) is 1 too, and ends the exchange with kNoAnswer.
     int Send(const ByteString& payload);
+    // A run of n bytes FE; one the port fails to write sets kNoAnswer as Send does.
     void SendFE(int n);
     // Received bytes; used only while an answer is awaited.
     void read(const ByteString& bytes);
@@ -55,6 +57,7 @@ public:
 private:
     int Transmit(const ByteString& payload);
     void Stop();
+    void PortFailed();
     void HandleFrame(const ByteString& frame);
     bool CheckE1(const ByteString& f);
     bool CheckE4(const ByteString& f);

@@ -40,7 +40,11 @@ public:
     void set_comOpen(bool open);
     bool comSendEnable() override { return comOpen(); }
     int OutBufferCount() override { return MsCom.OutBufferCount(); }
-    void Output(const ByteString& bytes) override { MsCom.Output(bytes); }
+    bool Output(const ByteString& bytes) override
+    {
+        MsCom.Output(bytes);
+        return !MsCom.WriteFailed();
+    }
 
     int comPortNum() const { return comPortNum_; }
     // Only 1 to 10 are taken.

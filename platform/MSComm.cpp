@@ -70,6 +70,7 @@ bool MSComm::SetPortOpen(bool open)
         port_.reset();
         in_.clear();
         out_.clear();
+        writeFailed_ = false;
         return true;
     }
     error_.clear();
@@ -84,6 +85,7 @@ bool MSComm::SetPortOpen(bool open)
     }
     in_.clear();
     out_.clear();
+    writeFailed_ = false;
     watch_->Start(kWatchMs);
     return true;
 }
@@ -126,11 +128,17 @@ void MSComm::Output(const std::vector<std::uint8_t>& bytes)
 
 void MSComm::Flush()
 {
-    if (!PortOpen() || out_.empty())
+    // A device that failed a write is gone: trying again would only fail again, every few
+    // milliseconds. What it did not take stays counted as not sent.
+    if (!PortOpen() || out_.empty() || writeFailed_)
         return;
     const std::vector<std::uint8_t> chunk(out_.begin(), out_.end());
     const int written = port_->Write(chunk.data(), static_cast<int>(chunk.size()), 0);
-    out_.erase(out_.begin(), out_.begin() + std::max(written, 0));
+    if (written < 0) {
+        writeFailed_ = true;
+        return;
+    }
+    out_.erase(out_.begin(), out_.begin() + written);
 }
 
 void MSComm::Raise(int event)

@@ -20,6 +20,10 @@ namespace platform {
 // Discarding output drops only bytes still in the own transmit buffer: bytes already handed
 // to the device are on their way (throwing them away would lose frames sent back to back).
 // Closing lets written bytes leave first (a bounded wait).
+//
+// A device that fails a write (it is gone: an unplugged adapter, a line hung up) is not
+// written to again until the port is closed; WriteFailed() tells it. What it did not take,
+// and later output, stay in the transmit buffer and count as not sent.
 class MSComm {
 public:
     enum CommEventCode {
@@ -67,6 +71,9 @@ public:
     std::vector<std::uint8_t> Input();
     // Queues the bytes for sending and sends what the device takes at once.
     void Output(const std::vector<std::uint8_t>& bytes);
+    // The device failed a write since the port was opened; nothing is sent any more. Cleared
+    // when the port closes or opens.
+    bool WriteFailed() const { return writeFailed_; }
 
     int CommEvent() const { return commEvent_; }
     // Called on the GUI thread for each event; CommEvent() tells which.
@@ -87,6 +94,7 @@ private:
     std::deque<std::uint8_t> out_;
     int commEvent_ = 0;
     std::string error_;
+    bool writeFailed_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

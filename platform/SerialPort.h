@@ -33,8 +33,10 @@ public:
 
     // Reads what is waiting, at most n bytes; 0 when nothing is waiting or on an error.
     virtual int Read(std::uint8_t* buffer, int n) = 0;
-    // Writes n bytes, waiting at most timeoutMs for room; returns the number written
-    // (fewer than n on a time-out or an error).
+    // Writes n bytes, waiting at most timeoutMs for room; returns the number written (fewer
+    // than n on a time-out or an error), or -1 when the device failed before any byte of this
+    // call went: it is gone (an unplugged adapter, a line hung up) and answers with an error
+    // rather than "no room yet".
     virtual int Write(const std::uint8_t* bytes, int n, int timeoutMs) = 0;
 
     // Bytes waiting in the input queue, and bytes not yet sent from the device's output

@@ -185,6 +185,11 @@ int PosixSerialPort::Write(const std::uint8_t* bytes, int n, int timeoutMs)
         return 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     int done = 0;
+    // A device that answers with an error, rather than with no room yet, is gone.
+    const auto gone = [&](const std::string& why) {
+        error_ = path_ + ": write: " + why;
+        return done > 0 ? done : -1;
+    };
     while (done < n) {
         const ssize_t wrote = ::write(fd_, bytes + done, static_cast<size_t>(n - done));
         if (wrote > 0) {
@@ -193,10 +198,8 @@ int PosixSerialPort::Write(const std::uint8_t* bytes, int n, int timeoutMs)
         }
         if (wrote < 0 && errno == EINTR)
             continue;
-        if (wrote < 0 && errno != EAGAIN) {
-            error_ = path_ + ": write: " + std::strerror(errno);
-            break;
-        }
+        if (wrote < 0 && errno != EAGAIN)
+            return gone(std::strerror(errno));
         // The device's buffer is full: wait for room until the time-out.
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -206,10 +209,8 @@ int PosixSerialPort::Write(const std::uint8_t* bytes, int n, int timeoutMs)
         }
         pollfd p{fd_, POLLOUT, 0};
         const int ready = Retry([&] { return ::poll(&p, 1, static_cast<int>(left.count())); });
-        if (ready < 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
-            error_ = path_ + ": write: the device is gone";
-            break;
-        }
+        if (ready < 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
+            return gone("the device is gone");
     }
     return done;
 }

@@ -44,6 +44,10 @@ public:
     {
         if (!open_ || n <= 0)
             return 0;
+        if (device_->gone) {
+            ++device_->failedWrites;
+            return -1;
+        }
         const int taken = device_->acceptLimit < 0 ? n : std::min(n, device_->acceptLimit);
         device_->written.insert(device_->written.end(), bytes, bytes + taken);
         device_->writeSizes.push_back(taken);

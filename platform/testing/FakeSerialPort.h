@@ -37,6 +37,8 @@ struct FakeSerialDevice {
     int outQueue = 0;            // bytes not yet sent by the device
     bool autoDrain = true;       // written bytes leave at once
     int acceptLimit = -1;        // the most one write takes (-1: all), to make writes fail short
+    bool gone = false;           // writes fail (-1), as on an unplugged adapter or a hung-up line
+    int failedWrites = 0;        // writes that failed so
     // Called with the bytes of every write: a test's far end can answer through Feed.
     std::function<void(const std::uint8_t*, int)> onWrite;
 };

@@ -19,10 +19,20 @@ class FakePort : public Qcl3Port {
 public:
     bool comSendEnable() override { return open; }
     int OutBufferCount() override { return pending; }
-    void Output(const ByteString& bytes) override { frames.push_back(bytes); }
+    bool Output(const ByteString& bytes) override
+    {
+        if (gone) {
+            ++failedWrites;
+            return false;
+        }
+        frames.push_back(bytes);
+        return true;
+    }
 
     bool open = true;
     int pending = 0;
+    bool gone = false; // the device fails every write
+    int failedWrites = 0;
     std::vector<ByteString> frames;
 };
 
@@ -318,6 +328,68 @@ TEST_F(clsCmcQcl3DrvTest, SendingIsRefusedWhenItCannotGoOut)
     port_.open = true;
     drv_.SendFE(3);
     EXPECT_EQ(port_.frames.back(), B({0xFE, 0xFE, 0xFE}));
+}
+
+// A port that fails the write (the radio or the cable went away, the device answers EIO) ends
+// the exchange at once as a radio that stops answering does: code 2, no wait, no resend. Every
+// work mode, with and without an answer, and the wake-up run of FE bytes alike.
+TEST_F(clsCmcQcl3DrvTest, AFrameThePortCannotWriteEndsTheExchangeAsNoAnswer)
+{
+    struct Case {
+        const char* name;
+        int mode;
+        bool answer;
+        ByteString payload;
+    } cases[] = {
+        {"identify", clsCmcQcl3Drv::kIdentify, true, B({0xE0, 0x26, 0x22, 0x00, 0x00})},
+        {"clone read", clsCmcQcl3Drv::kCloneRead, true, B({0xE2, 0x26, 0x22, 0x01, 0x00})},
+        {"adjust, no answer", clsCmcQcl3Drv::kAdjust, false, B({0xE8, 0x26, 0x22, 0x01, 0x00, 0x05, 0x43, 0x42})},
+        {"adjust, answer", clsCmcQcl3Drv::kAdjust, true, B({0xE8, 0x26, 0x22, 0x01, 0x00, 0x03, 0x30, 0x33})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        port_.gone = false;
+        port_.failedWrites = 0;
+        drv_.Reset();
+        drv_.set_lastError(DriverError::kNone);
+        drv_.set_workMode(c.mode);
+        drv_.set_waitAnswer(c.answer);
+        drv_.set_retryCount(2);
+        port_.gone = true;
+        EXPECT_EQ(drv_.Send(c.payload), 1) << "the frame did not go out";
+        EXPECT_EQ(drv_.nowError(), DriverError::kNoAnswer);
+        EXPECT_EQ(drv_.lastError(), DriverError::kNoAnswer);
+        EXPECT_FALSE(drv_.Running());
+        Tick(5000);
+        EXPECT_EQ(port_.failedWrites, 1) << "no resend";
+        EXPECT_TRUE(drv_.SendEnable()) << "the exchange has stopped";
+    }
+
+    // The frame went out, the device went away before the resend: the resend fails, and that
+    // ends it as well, without the third transmission.
+    port_.gone = false;
+    port_.failedWrites = 0;
+    drv_.Reset();
+    drv_.set_lastError(DriverError::kNone);
+    drv_.set_workMode(clsCmcQcl3Drv::kAdjust);
+    drv_.set_waitAnswer(true);
+    drv_.set_retryCount(2);
+    const std::size_t sent = port_.frames.size();
+    ASSERT_EQ(drv_.Send(B({0xE8, 0x26, 0x22, 0x01, 0x00, 0x03, 0x30, 0x33})), 0);
+    port_.gone = true;
+    Tick(1200);
+    EXPECT_EQ(drv_.nowError(), DriverError::kNoAnswer);
+    EXPECT_FALSE(drv_.Running());
+    Tick(5000);
+    EXPECT_EQ(port_.frames.size(), sent + 1);
+    EXPECT_EQ(port_.failedWrites, 1);
+
+    // The wake-up run.
+    drv_.Reset();
+    drv_.set_lastError(DriverError::kNone);
+    drv_.SendFE(39);
+    EXPECT_EQ(drv_.nowError(), DriverError::kNoAnswer);
+    EXPECT_EQ(drv_.lastError(), DriverError::kNoAnswer);
 }
 
 } // namespace

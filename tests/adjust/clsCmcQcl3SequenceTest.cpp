@@ -190,4 +190,41 @@ TEST_F(AdjustLinkTest, APortThatCannotBeOpened)
     EXPECT_FALSE(sequence_->OpRunning());
 }
 
+// The radio or its cable goes away after Connect: the device fails every write (EIO). The next
+// exchange ends at the next tick with a silent radio's message, without the answer wait or a
+// resend, and the port is closed; nothing is written to it again.
+TEST_F(AdjustLinkTest, AFrameThePortCannotWriteEndsTheExchangeAtOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> request;
+    } cases[] = {
+        {"adjust command", [this] { sequence_->easySendE8NoAnswer("05" + ByteToAsciiHex(0xCB)); }},
+        {"converter read", [this] { sequence_->easySendE8ReqAnswer("03" + ByteToAsciiHex(3)); }},
+        {"Connect", [this] { sequence_->easyCloneRead(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device().gone = false;
+        host_.messages.clear();
+        radio_.radionameS = "0100";
+        sequence_->easyCloneRead();
+        RunUntilIdle();
+        ASSERT_TRUE(host_.messages.empty());
+        ASSERT_TRUE(form_->comOpen());
+
+        device().gone = true;
+        device().failedWrites = 0;
+        c.request();
+        Ticks(1);
+        EXPECT_FALSE(sequence_->OpRunning());
+        ASSERT_EQ(host_.messages.size(), 1u);
+        EXPECT_EQ(host_.messages[0].substr(0, host_.messages[0].find('\r')), "No answer from transceiver.");
+        EXPECT_FALSE(form_->comOpen());
+        Ticks(100);
+        EXPECT_EQ(device().failedWrites, 1) << "written to again";
+        EXPECT_EQ(host_.messages.size(), 1u);
+    }
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 #include "adjust/start.h"
 
 #include "platform/MessageBoxService.h"
+#include "platform/SerialPort.h"
 #include "platform/SingleInstance.h"
 #include "tests/sim/SimRadio.h"
 #include "tests/support/FakePlatformTest.h"
@@ -10,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -19,10 +21,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -271,6 +275,127 @@ TEST_F(frmMainTest, WhileAnErrorBoxIsUpThePortLabelSaysClosed)
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !boxes.labels.empty(); }));
     EXPECT_EQ(boxes.labels[0].toStdString(), "COM1: CLOSE");
     platform::SetMessageBoxService(&fakes_.boxes);
+}
+
+// The program's serial ports, each counting the writes its device failed (took fewer bytes
+// than it was given), with the real ports of the test underneath.
+class WriteCountingPorts final : public platform::SerialPortFactory {
+public:
+    explicit WriteCountingPorts(platform::SerialPortFactory& inner) : inner_(inner) {}
+    std::unique_ptr<platform::SerialPort> Create() override
+    {
+        return std::make_unique<Port>(inner_.Create(), failedWrites_);
+    }
+    int FailedWrites() const { return *failedWrites_; }
+
+private:
+    class Port final : public platform::SerialPort {
+    public:
+        Port(std::unique_ptr<platform::SerialPort> inner, std::shared_ptr<int> failed)
+            : inner_(std::move(inner)), failed_(std::move(failed))
+        {
+        }
+        bool Open(const std::string& path, const platform::SerialSettings& settings) override
+        {
+            return inner_->Open(path, settings);
+        }
+        void Close() override { inner_->Close(); }
+        bool IsOpen() const override { return inner_->IsOpen(); }
+        int Read(std::uint8_t* buffer, int n) override { return inner_->Read(buffer, n); }
+        int Write(const std::uint8_t* bytes, int n, int timeoutMs) override
+        {
+            const int wrote = inner_->Write(bytes, n, timeoutMs);
+            if (wrote < n)
+                ++*failed_;
+            return wrote;
+        }
+        int InQueueCount() override { return inner_->InQueueCount(); }
+        int OutQueueCount() override { return inner_->OutQueueCount(); }
+        std::string ErrorString() const override { return inner_->ErrorString(); }
+
+    private:
+        std::unique_ptr<platform::SerialPort> inner_;
+        std::shared_ptr<int> failed_;
+    };
+
+    platform::SerialPortFactory& inner_;
+    std::shared_ptr<int> failedWrites_ = std::make_shared<int>(0);
+};
+
+// The radio (or its cable) goes away after Connect; the user then changes Power(Hi). The
+// adjust command cannot be written to the port, which ends the exchange as a radio that stops
+// answering does: that box once, the port closed and said so, nothing more written, and the
+// window never held up. Once the radio is back, Connect works again.
+TEST_F(frmMainTest, ARadioGoneAfterConnectIsReportedOnceAndThePortIsClosed)
+{
+    WriteConst(GoodConst());
+    WriteCountingPorts ports(fakes_.realPorts);
+    platform::SetSerialPortFactory(&ports);
+    struct Restore {
+        testsupport::FakePlatform& fakes;
+        ~Restore() { platform::SetSerialPortFactory(&fakes.realPorts); }
+    } restore{fakes_};
+    ASSERT_TRUE(StartProgram());
+    Window().show();
+    Connect();
+    ASSERT_EQ(Window().PortLabel()->text(), QStringLiteral("COM1: OPEN"));
+    ASSERT_TRUE(fakes_.boxes.Shown().empty());
+    ASSERT_EQ(ports.FailedWrites(), 0);
+
+    radio_.Stop(); // the line is gone: the port answers every write with EIO
+    QListWidget* console = Window().ConsoleList();
+    console->setFocus();
+    console->setCurrentRow(clsIndOp_RigZ640::kChNo);
+    QTest::keyClick(console, Qt::Key_Down);
+    ASSERT_EQ(console->currentRow(), clsIndOp_RigZ640::kPowerHi);
+    QTest::keyClick(console, Qt::Key_Right);
+
+    // The longest the event loop was kept from running while the failure was handled.
+    QElapsedTimer gap;
+    qint64 longestGap = 0;
+    gap.start();
+    const auto noted = [&](const std::function<bool()>& condition) {
+        return [&, condition] {
+            longestGap = std::max(longestGap, gap.restart());
+            return condition();
+        };
+    };
+    ASSERT_TRUE(testsupport::WaitUntil(noted([this] { return !fakes_.boxes.Shown().empty(); })))
+        << "no box; failed writes so far: " << ports.FailedWrites();
+    EXPECT_EQ(fakes_.boxes.Shown()[0].text, "No answer from transceiver.\r\n\r\nCheck the following:\r\n"
+                                            "- The COM port settings.\r\n- Cloning cable connections.\r\n"
+                                            "- Transceiver power is ON.");
+    EXPECT_EQ(Window().PortLabel()->text(), QStringLiteral("COM1: CLOSE"));
+    EXPECT_FALSE(program_->Form().comOpen());
+    EXPECT_EQ(Window().Operations().Step(), AdjustStep::kIdle);
+
+    // The heartbeat goes on (50 ms), the port's watch too (5 ms): nothing is tried again.
+    const int failed = ports.FailedWrites();
+    EXPECT_GE(failed, 1);
+    QElapsedTimer watched;
+    watched.start();
+    ASSERT_TRUE(testsupport::WaitUntil(noted([&] { return watched.elapsed() >= 500; })));
+    EXPECT_EQ(ports.FailedWrites(), failed) << "writes after the box";
+    EXPECT_EQ(fakes_.boxes.Shown().size(), 1u);
+    EXPECT_EQ(Window().PortLabel()->text(), QStringLiteral("COM1: CLOSE"));
+    EXPECT_LT(longestGap, 1000) << "the window was held up";
+
+    // The radio is back (on a new line): Connect reads it, and a change reaches it.
+    sim::SimRadio back;
+    std::string error;
+    ASSERT_TRUE(back.Start(&error)) << error;
+    ::setenv("KLONRA_COM1", back.DevicePath().c_str(), 1);
+    Connect();
+    EXPECT_EQ(fakes_.boxes.Shown().size(), 1u) << "no box for the new Connect";
+    EXPECT_EQ(Window().PortLabel()->text(), QStringLiteral("COM1: OPEN"));
+    const int before = back.Stats().adjustCommands;
+    console->setFocus();
+    console->setCurrentRow(clsIndOp_RigZ640::kPowerHi);
+    QTest::keyClick(console, Qt::Key_Right);
+    const int power = Window().Operations().Console().Value(clsIndOp_RigZ640::kPowerHi) & 0xFF;
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return back.Stats().adjustCommands > before; }));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return back.Image()[79] == power; }));
+    program_.reset(); // before its radio goes
 }
 
 TEST_F(frmMainTest, WithoutConstIniTheProgramEndsAndKeepsTheSettings)

@@ -119,4 +119,29 @@ TEST_F(AdjConnectTest, ConverterReadsAreResent)
     EXPECT_EQ(Run(), "") << "a short answer still names its command: taken";
 }
 
+// The radio goes away after Connect (its line is closed: the port answers writes with EIO).
+// The next adjust command cannot be written: it ends as a silent radio's would, with its one
+// message, and the port is closed. Once the radio is back, Connect works again.
+TEST_F(AdjConnectTest, ARadioGoneAfterConnectEndsTheNextCommandWithTheSilentRadiosMessage)
+{
+    ASSERT_EQ(Connect(), "");
+    ASSERT_TRUE(form_.comOpen());
+    radio_.Stop();
+    sequence_.easySendE8NoAnswer("05" + ByteToAsciiHex(0xCB));
+    EXPECT_EQ(Run(), "No answer from transceiver.");
+    EXPECT_EQ(host_.messages.size(), 1u);
+    EXPECT_FALSE(form_.comOpen());
+    EXPECT_FALSE(form_.MsCom.WriteFailed()) << "cleared with the close";
+
+    sim::SimRadio back;
+    std::string error;
+    ASSERT_TRUE(back.Start(&error)) << error;
+    ::setenv("KLONRA_COM1", back.DevicePath().c_str(), 1);
+    EXPECT_EQ(Connect(), "");
+    sequence_.easySendE8NoAnswer("05" + ByteToAsciiHex(0xCB));
+    EXPECT_EQ(Run(), "");
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return back.Image()[79] == 0xCB; }));
+    form_.Unload(); // before its radio goes
+}
+
 } // namespace

@@ -84,4 +84,32 @@ TEST_F(MSCommTest, DiscardingDropsOnlyWhatHasNotGoneToTheDevice)
     EXPECT_EQ(Device().written.back(), 10);
 }
 
+// A device that fails a write is gone: it is not written to again (no retry every few
+// milliseconds), what it did not take still counts as not sent, and the port says so until it
+// is closed.
+TEST_F(MSCommTest, ADeviceThatFailsAWriteIsNotWrittenToAgain)
+{
+    ASSERT_TRUE(comm_->SetPortOpen(true));
+    comm_->Output({1, 2});
+    EXPECT_FALSE(comm_->WriteFailed());
+    Device().gone = true;
+    comm_->Output({3, 4, 5});
+    EXPECT_TRUE(comm_->WriteFailed());
+    EXPECT_EQ(Device().failedWrites, 1);
+    for (int i = 0; i < 100; ++i)
+        fakes_.timers.FireAll();
+    comm_->Output({6});
+    EXPECT_EQ(Device().failedWrites, 1) << "tried again";
+    EXPECT_EQ(comm_->OutBufferCount(), 4);
+    EXPECT_EQ(Device().written, (std::vector<std::uint8_t>{1, 2}));
+
+    EXPECT_TRUE(comm_->SetPortOpen(false));
+    EXPECT_FALSE(comm_->WriteFailed());
+    Device().gone = false;
+    ASSERT_TRUE(comm_->SetPortOpen(true));
+    comm_->Output({7});
+    EXPECT_FALSE(comm_->WriteFailed());
+    EXPECT_EQ(Device().written.back(), 7);
+}
+
 } // namespace

@@ -196,6 +196,26 @@ TEST(PosixSerialPort, SpeedsWithoutAConstantGoThroughTermios2)
     EXPECT_TRUE(port.IsOpen());
 }
 
+// A device with no room yet is not a gone one: what it took, or 0, never -1.
+TEST(PosixSerialPort, AFullDeviceTakesWhatItCanAndIsNotGone)
+{
+    Pty pty; // nobody reads its far end
+    PosixSerialPort port;
+    ASSERT_TRUE(port.Open(pty.Path(), Line(9600)));
+    const std::vector<std::uint8_t> bytes(1 << 20, 0x41);
+    const int size = static_cast<int>(bytes.size());
+    const int first = port.Write(bytes.data(), size, 0);
+    EXPECT_GE(first, 0);
+    EXPECT_LT(first, size) << "a pseudo-terminal's buffer is smaller";
+    // Full now (the far end may have made a little room meanwhile).
+    for (const int timeoutMs : {0, 0, 20}) {
+        const int wrote = port.Write(bytes.data(), size, timeoutMs);
+        EXPECT_GE(wrote, 0) << timeoutMs;
+        EXPECT_LT(wrote, size) << timeoutMs;
+    }
+    port.Close();
+}
+
 TEST(PosixSerialPort, WritesFailWhenTheFarEndIsGone)
 {
     Pty pty;
@@ -203,7 +223,10 @@ TEST(PosixSerialPort, WritesFailWhenTheFarEndIsGone)
     ASSERT_TRUE(port.Open(pty.Path(), Line(9600)));
     pty.Close();
     const std::vector<std::uint8_t> bytes(64, 0x41);
-    EXPECT_LT(port.Write(bytes.data(), 64, 200), 64);
+    // Gone, not merely full: -1, with or without a wait for room.
+    EXPECT_EQ(port.Write(bytes.data(), 64, 200), -1);
+    EXPECT_EQ(port.Write(bytes.data(), 64, 0), -1);
+    EXPECT_NE(port.ErrorString().find(": write: "), std::string::npos) << port.ErrorString();
 }
 
 } // namespace
