@@ -161,12 +161,15 @@ void cuiMenu::DefaultClick(QAction* item)
     cmcCellObj* cell = CellOf(item);
     if (cell == nullptr)
         return;
+    // The command may close the window (File Exit), which frees this menu: nothing of it is
+    // touched once the command has run.
+    cmcEvMan* const bus = context_.Bus();
     indActiveCell::ExecuteCell(context_, *cell, cmcCellCapsule::kExecute, owner_);
     // A command may change what the tool bar shows too: both are refreshed
     // (EvRefreshMenusAndBar brings EvRefreshMenuItems and EvRefreshToolBar).
-    if (cmcEvMan* bus = context_.Bus())
+    if (bus != nullptr)
         bus->Send(EvRefreshMenusAndBar, 0, 0);
-    else
+    else if (IsAlive(this))
         Refresh();
 }
 
