@@ -58,11 +58,17 @@ cuiMenu::cuiMenu(QWidget* owner, QWidget* root, KlonraContext& context, cmcGTex&
     LiveMenus().insert(this);
     if (cmcEvMan* bus = context_.Bus())
         bus->AddListener(&cuiMenu::OnEvent, this);
+    // A pop-up opens on the cell under the mouse, which becomes current only after the refresh
+    // that the selection sent: its items take the state of that cell when it opens, as the
+    // sub-menus do.
+    if (auto* popup = qobject_cast<QMenu*>(root))
+        rootShown_ = QObject::connect(popup, &QMenu::aboutToShow, popup, [this] { Refresh(); });
 }
 
 cuiMenu::~cuiMenu()
 {
     LiveMenus().erase(this);
+    QObject::disconnect(rootShown_);
     if (cmcEvMan* bus = context_.Bus())
         bus->RemoveListener(&cuiMenu::OnEvent, this);
     // Items may outlive this object in their widgets: none may point at a freed cell.
