@@ -87,9 +87,12 @@ void cuiToolBar::Click(const Button& button)
 {
     if (button.cell == nullptr)
         return;
+    // The command may close the window, which frees this bar: nothing of it is touched once
+    // the command has run.
+    cmcEvMan* const bus = context_.Bus();
     indActiveCell::ExecuteCell(context_, *button.cell, cmcCellCapsule::kExecute, owner_);
     // The menu shows what the command changed too.
-    if (cmcEvMan* bus = context_.Bus())
+    if (bus != nullptr)
         bus->Send(EvRefreshMenusAndBar, 0, 0);
 }
 

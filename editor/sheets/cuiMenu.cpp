@@ -58,11 +58,17 @@ cuiMenu::cuiMenu(QWidget* owner, QWidget* root, KlonraContext& context, cmcGTex&
     LiveMenus().insert(this);
     if (cmcEvMan* bus = context_.Bus())
         bus->AddListener(&cuiMenu::OnEvent, this);
+    // A pop-up opens on the cell under the mouse, which becomes current only after the refresh
+    // that the selection sent: its items take the state of that cell when it opens, as the
+    // sub-menus do.
+    if (auto* popup = qobject_cast<QMenu*>(root))
+        rootShown_ = QObject::connect(popup, &QMenu::aboutToShow, popup, [this] { Refresh(); });
 }
 
 cuiMenu::~cuiMenu()
 {
     LiveMenus().erase(this);
+    QObject::disconnect(rootShown_);
     if (cmcEvMan* bus = context_.Bus())
         bus->RemoveListener(&cuiMenu::OnEvent, this);
     // Items may outlive this object in their widgets: none may point at a freed cell.
@@ -161,12 +167,15 @@ void cuiMenu::DefaultClick(QAction* item)
     cmcCellObj* cell = CellOf(item);
     if (cell == nullptr)
         return;
+    // The command may close the window (File Exit), which frees this menu: nothing of it is
+    // touched once the command has run.
+    cmcEvMan* const bus = context_.Bus();
     indActiveCell::ExecuteCell(context_, *cell, cmcCellCapsule::kExecute, owner_);
     // A command may change what the tool bar shows too: both are refreshed
     // (EvRefreshMenusAndBar brings EvRefreshMenuItems and EvRefreshToolBar).
-    if (cmcEvMan* bus = context_.Bus())
+    if (bus != nullptr)
         bus->Send(EvRefreshMenusAndBar, 0, 0);
-    else
+    else if (IsAlive(this))
         Refresh();
 }
 

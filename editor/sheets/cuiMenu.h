@@ -4,6 +4,7 @@
 #include "core/cmcEvent.h"
 
 #include <QList>
+#include <QMetaObject>
 #include <QPointer>
 
 #include <functional>
@@ -86,6 +87,7 @@ private:
     cmcCellCapsule refreshCapsule_;
     std::optional<cmcCellObj> contextCell_;
     cmcCellCapsule contextCapsule_;
+    QMetaObject::Connection rootShown_; // a pop-up root refreshes itself as it opens
 };
 
 } // namespace klonra

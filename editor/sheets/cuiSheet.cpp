@@ -73,6 +73,12 @@ std::string FittingHead(const platform::PaintCanvas& canvas, const std::string& 
     return line.substr(0, end);
 }
 
+bool IsModifierKey(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_AltGr ||
+           key == Qt::Key_Meta;
+}
+
 std::vector<std::string> Lines(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -1163,6 +1169,13 @@ bool cuiSheet::eventFilter(QObject* watched, QEvent* event)
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             CommitEditor();
         return false;
+    }
+    if (event->type() == QEvent::ShortcutOverride && IsModifierKey(static_cast<QKeyEvent*>(event)->key())) {
+        // A modifier pressed alone is part of typing. Kept here, Alt alone never reaches the menu
+        // bar, which would take the keyboard (and close the editor) when Alt is released; Alt
+        // with a letter still goes to the letter's menu.
+        event->accept();
+        return true;
     }
     if (event->type() != QEvent::KeyPress)
         return false;

@@ -7,13 +7,19 @@
 #include "editor/sheets/cuiGrid.h"
 #include "editor/sheets/cuiSheet.h"
 
+#include "editor/app/cuiToolBar.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -165,5 +171,87 @@ TEST_F(MainMenuTest, SeparatorsCarryNoText)
     }
     EXPECT_GE(separators, 8) << "the File, Port and pop-up menus' separators, and the mirrored ones";
 }
+
+// File Exit from each place a user can run it: the window closes while the menu, the bar or
+// the tree that ran it is still on the stack (and is freed with the window), and the settings
+// are written as after any close. The tool bar and the tree get an Exit of their own here.
+enum class ExitFrom { MenuBar, ToolBar, Tree };
+
+class ExitTest : public MainMenuTest, public testing::WithParamInterface<ExitFrom> {
+protected:
+    std::vector<std::string> ExtraTableLines() const override
+    {
+        std::vector<std::string> lines{"#GI_ToolBar_Main_Body", "New{(%CL_Menu_File_New)(ImageIndex=0)}",
+                                       "Exit{(%CL_Menu_File_Exit)}"};
+        // The shipped tree with a second top-level node that exits.
+        const std::vector<std::string> shipped = TableLines();
+        const auto body = std::find(shipped.begin(), shipped.end(), "#GI_Tree_Main_Body");
+        const auto end =
+            std::find_if(body + 1, shipped.end(), [](const std::string& line) { return line.rfind('#', 0) == 0; });
+        lines.insert(lines.end(), body, end);
+        lines.push_back("+Exit{(%CL_Menu_File_Exit)}");
+        return lines;
+    }
+};
+
+TEST_P(ExitTest, ExitClosesTheWindowAndWritesTheSettings)
+{
+    form_->resize(700, 500);
+    switch (GetParam()) {
+    case ExitFrom::MenuBar: {
+        QMenu* file = OpenWithMouse("&File");
+        ASSERT_NE(file, nullptr);
+        const QList<QAction*> items = file->actions();
+        const auto exit = std::find_if(items.begin(), items.end(), [](QAction* item) {
+            const cmcCellObj* cell = cuiMenu::CellOf(item);
+            return cell != nullptr && cell->cellId == CL_Menu_File_Exit;
+        });
+        ASSERT_NE(exit, items.end());
+        ASSERT_TRUE(ClickItem(file, *exit));
+        break;
+    }
+    case ExitFrom::ToolBar: {
+        const cuiToolBar* bar = main_->ToolBar();
+        ASSERT_EQ(bar->Buttons().size(), 2u);
+        QWidget* button = bar->Rows().at(0)->widgetForAction(bar->Buttons()[1].action);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        break;
+    }
+    case ExitFrom::Tree: {
+        QTreeWidget* view = main_->Tree()->View();
+        ASSERT_EQ(view->topLevelItemCount(), 2);
+        QTreeWidgetItem* exit = view->topLevelItem(1);
+        view->scrollToItem(exit);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(exit).center());
+        break;
+    }
+    }
+    ASSERT_TRUE(Until([this] { return !form_->isVisible(); }));
+    EXPECT_EQ(main_->Menu(), nullptr);
+    form_.reset();
+    environ_.reset();
+    context_.settings = nullptr;
+    std::ifstream in(folder_ + "/config/Ovek/Klonra.conf", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("\"Width\"=dword:000002bc"), std::string::npos) << text.str();
+}
+
+std::string SenderName(const testing::TestParamInfo<ExitFrom>& param)
+{
+    switch (param.param) {
+    case ExitFrom::MenuBar:
+        return "MenuBar";
+    case ExitFrom::ToolBar:
+        return "ToolBar";
+    case ExitFrom::Tree:
+        break;
+    }
+    return "Tree";
+}
+
+INSTANTIATE_TEST_SUITE_P(Senders, ExitTest, testing::Values(ExitFrom::MenuBar, ExitFrom::ToolBar, ExitFrom::Tree),
+                         SenderName);
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -104,6 +106,39 @@ TEST_F(SheetTypingTest, ShiftedCharactersTypedIntoTheEditorAreStoredWhole)
         EXPECT_FALSE(sheet->EditorOpen());
         EXPECT_EQ(Bytes(c.at, static_cast<int>(c.stored.size())), c.stored);
     }
+}
+
+// A modifier pressed and released alone leaves the editor open with the keyboard: Alt as Shift
+// and Ctrl. Alt with a letter still opens that letter's menu.
+TEST_F(SheetTypingTest, AModifierAloneStaysInTheEditorAndAltWithALetterOpensItsMenu)
+{
+    main_->OpenSheetByName("[St_Common]GI_Sheet_Common");
+    cuiSheet* sheet = main_->CurrentSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->FocusGrid();
+    sheet->JumpTo(CT_Null, CL_Comm_CloneComment1, 0);
+    Type("AB");
+    ASSERT_TRUE(sheet->EditorOpen());
+    for (const Qt::Key modifier : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt}) {
+        SCOPED_TRACE(QKeySequence(modifier).toString().toStdString());
+        // As a keyboard sends it: the press carries the key's own modifier, the release not.
+        QTest::keyClick(QApplication::focusWidget(), modifier);
+        EXPECT_TRUE(sheet->EditorOpen());
+        EXPECT_EQ(QApplication::focusWidget(), sheet->Editor());
+    }
+    Type("c");
+    EXPECT_EQ(sheet->Editor()->toPlainText().toStdString(), "ABc") << "the letter after Alt is typed";
+
+    QMenu* clone = nullptr;
+    for (QAction* item : form_->menuBar()->actions())
+        if (item->text() == QLatin1String("&Clone"))
+            clone = item->menu();
+    ASSERT_NE(clone, nullptr);
+    EXPECT_FALSE(clone->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(Until([&] { return clone->isVisible(); })) << "Alt+C opens the Clone menu";
+    clone->close();
+    ASSERT_TRUE(Until([&] { return !clone->isVisible(); }));
 }
 
 } // namespace

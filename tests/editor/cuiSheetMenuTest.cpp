@@ -3,7 +3,9 @@
 // (EvAskCurrentCell), running the current cell with the item's command, and let go when the grid
 // loses the focus.
 #include "tests/editor/KlonraFixture.h"
+#include "tests/editor/LetteredChannels.h"
 
+#include "core/BankTable.h"
 #include "editor/sheets/cuiMenu.h"
 #include "editor/app/cuiTree.h"
 #include "editor/sheets/cuiGrid.h"
@@ -12,6 +14,7 @@
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -101,6 +104,70 @@ TEST_F(KlonraTest, TheCurrentCellsPopUpMenuServesTheSheetWhileItHasTheFocus)
     EXPECT_TRUE(sheet->PopupMenu()->actions().isEmpty());
     EXPECT_EQ(seen.events, (std::vector<Event>{{EvClearSubmenu, 15, ""}, {EvRefreshMenuItems, 0, ""}}));
     bus_->RemoveListener(&Seen::OnEvent, &seen);
+}
+
+// The row's menu, as the pop-up or as the Edit menu, offers what the row it opens on allows,
+// however the cursor came there: Carry Up is disabled on a bank's first channel only.
+TEST_F(KlonraTest, TheRowsMenuFollowsTheRowItOpensOn)
+{
+    ImageSpan image(main_->WorkingEeprom().Data(), static_cast<std::size_t>(main_->WorkingEeprom().Size()));
+    SetBankChCount(image, 0, 10);
+    for (int i = 0; i < 10; ++i)
+        channeltest::FillChannel(image, i, 'W', true);
+    ASSERT_TRUE(BuildActiveForm());
+    main_->OpenSheetByName("[St_ChBank]GI_Sheet_Mch_Lmr,Bank 0");
+    cuiSheet* sheet = main_->CurrentSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->FocusGrid();
+    ASSERT_TRUE(Until([&] { return sheet->Grid()->hasFocus() && sheet->ContextMenu() != nullptr; }));
+    QWidget* grid = sheet->Grid()->viewport();
+    // The middle of the channel's receive frequency.
+    auto at = [&](int channel) {
+        for (int row = 0; row < sheet->RowCount(); ++row)
+            for (int col = 0; col < sheet->ColCount(); ++col)
+                if (sheet->CellAt(col, row).GetCellId() == cmcCellKey{CT_Mch, CL_Mch_FreqR, channel})
+                    return sheet->Grid()->CellRect(col, row).center();
+        ADD_FAILURE() << "no row for channel " << channel;
+        return QPoint();
+    };
+    auto carryUp = [](QMenu& menu) -> QAction* {
+        for (QAction* item : menu.actions())
+            if (const cmcCellObj* cell = cuiMenu::CellOf(item); cell != nullptr && cell->cellId == CL_PMenu_CarryUp)
+                return item;
+        return nullptr;
+    };
+    QAction* editTop = form_->menuBar()->actions().at(1);
+    ASSERT_EQ(cuiMenu::CellOf(editTop)->cellId, CL_Menu_Edit_Top);
+    QMenu* edit = editTop->menu();
+
+    struct Case {
+        int from;
+        int to;
+        bool enabled;
+    } cases[] = {{0, 5, true}, {5, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("from channel 1-" + std::to_string(c.from + 1) + " to 1-" + std::to_string(c.to + 1));
+        // The right button on the row.
+        QTest::mouseClick(grid, Qt::LeftButton, {}, at(c.from));
+        QTest::mousePress(grid, Qt::RightButton, {}, at(c.to));
+        QTest::mouseRelease(grid, Qt::RightButton, {}, at(c.to));
+        QMenu* popup = sheet->PopupMenu();
+        ASSERT_TRUE(Until([&] { return popup->isVisible(); }));
+        ASSERT_NE(carryUp(*popup), nullptr);
+        EXPECT_EQ(carryUp(*popup)->isEnabled(), c.enabled) << "in the pop-up";
+        popup->close();
+        ASSERT_TRUE(Until([&] { return !popup->isVisible(); }));
+
+        // The Edit menu after a click on the row.
+        QTest::mouseClick(grid, Qt::LeftButton, {}, at(c.from));
+        QTest::mouseClick(grid, Qt::LeftButton, {}, at(c.to));
+        QTest::mouseClick(form_->menuBar(), Qt::LeftButton, {}, form_->menuBar()->actionGeometry(editTop).center());
+        ASSERT_TRUE(Until([&] { return edit->isVisible(); }));
+        ASSERT_NE(carryUp(*edit), nullptr);
+        EXPECT_EQ(carryUp(*edit)->isEnabled(), c.enabled) << "in the Edit menu";
+        edit->close();
+        ASSERT_TRUE(Until([&] { return !edit->isVisible() && sheet->Grid()->hasFocus(); }));
+    }
 }
 
 } // namespace
