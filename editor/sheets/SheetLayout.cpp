@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <string_view>
 
 namespace klonra {
@@ -57,6 +58,22 @@ std::string ValueOf(std::string_view group)
 {
     const std::size_t equals = group.find('=');
     return equals == std::string_view::npos ? std::string() : std::string(group.substr(equals + 1));
+}
+
+// A cell copied into the row below, one index further on.
+void CopyDown(const cmcCellObj& above, cmcCellObj& cell)
+{
+    if (above.index == std::numeric_limits<int>::max())
+        platform::Fatal("Illegal Cell assign");
+    cell.Assign(above);
+    ++cell.index;
+}
+
+// Before a table of rows x cols slots is allocated: fatal beyond the most a sheet holds.
+void CheckCellCount(int cols, int rows)
+{
+    if (static_cast<long long>(cols) * rows > SheetLayout::kMaxCells)
+        platform::Fatal("Illegal Cell assign");
 }
 
 } // namespace
@@ -227,6 +244,7 @@ void SheetLayout::BuildCells()
 {
     LoadBasicCell();
     AssignRows(layoutName_ + "_Cells");
+    CheckCellCount(colCount_, rowCount_);
     cells_.clear();
     cells_.resize(static_cast<std::size_t>(colCount_) * static_cast<std::size_t>(rowCount_));
     colWidths_.assign(static_cast<std::size_t>(colCount_), Scale());
@@ -251,11 +269,8 @@ void SheetLayout::LoadBasicCell()
 
 void SheetLayout::CopyRowAbove(int row, int cells)
 {
-    for (int c = 0; c < cells; ++c) {
-        cmcCellObj& cell = CellAt(c, row);
-        cell.Assign(CellAt(c, row - 1));
-        ++cell.index;
-    }
+    for (int c = 0; c < cells; ++c)
+        CopyDown(CellAt(c, row - 1), CellAt(c, row));
     rowHeights_[static_cast<std::size_t>(row)] = rowHeights_[static_cast<std::size_t>(row - 1)];
 }
 
@@ -406,13 +421,13 @@ void SheetLayout::PrepareSpareRows(int tableRows)
     const int from = TableRowCount();
     if (rows <= from || from == 0)
         return;
+    CheckCellCount(colCount_, rows);
     cells_.resize(static_cast<std::size_t>(colCount_) * static_cast<std::size_t>(rows));
     for (int r = from; r < rows; ++r) {
         for (int c = 0; c < colCount_; ++c) {
             const clsSheetCellId& above = *TableSlot(c, r - 1);
             clsSheetCellId& slot = *TableSlot(c, r);
-            slot.cell->Assign(*above.cell);
-            ++slot.cell->index;
+            CopyDown(*above.cell, *slot.cell);
             slot.flags = above.flags;
         }
     }

@@ -31,8 +31,9 @@ class cmcGTex;
 // (SelectON) and (SelectOFF) say whether the rows planned next may be multi-selected. A
 // one-row loop body is copied with the index raised by one per row; a longer body is parsed
 // again for every pass, so channel counters go on counting. A plan of more than kMaxRows
-// rows, or of none, is fatal ("Illegal Cell assign"), as is a slot asked for outside the
-// table ("Illegal Cell selection").
+// rows, or of none, a table of more than kMaxCells cells, and a copied index past the int
+// range are fatal ("Illegal Cell assign"), as is a slot asked for outside the table
+// ("Illegal Cell selection").
 class SheetLayout {
 public:
     enum MultiSelectMode : std::uint8_t { kMultiNone = 0, kMultiCell = 1, kMultiLine = 2 };
@@ -40,6 +41,12 @@ public:
     // The most rows a sheet holds: far above any layout of ours (a memory bank has 138), low
     // enough that a runaway loop count ends with a message instead of eating the memory.
     static constexpr int kMaxRows = 32767;
+    // The most cells (columns x rows, the rows behind the shown ones included): each is a
+    // separate object of some 250 bytes, so the rows alone do not bound the table (a wide row
+    // repeated up to kMaxRows would ask for gigabytes). 65,536 cells are about 16 MB, some 14
+    // times the largest sheet of ours (the memory bank: 34 columns by 138 rows), and still
+    // hold a one-column sheet of kMaxRows rows.
+    static constexpr int kMaxCells = 65536;
 
     // A canvas that measures text in the font on the surface the sheet is laid out for (the
     // screen, or a printer's resolution).
@@ -132,7 +139,7 @@ public:
     clsSheetCellId* TableSlot(int col, int row);
     const clsSheetCellId* TableSlot(int col, int row) const;
     // Makes room for tableRows rows (never fewer than shown): the rows behind the shown ones
-    // copy the row above, flags too, with the index raised by one.
+    // copy the row above, flags too, with the index raised by one. Fatal beyond kMaxCells.
     void PrepareSpareRows(int tableRows);
     // Shows more or fewer of the table's rows (within it); a new row is as high as the last.
     void SetRowCount(int rows);

@@ -1,6 +1,6 @@
-// The sheet's layout without any window: a loop that would plan more rows than a sheet holds
-// ends the program like any other malformed row plan, and the sizes come from the canvas the
-// layout is handed, in the print scale's unit.
+// The sheet's layout without any window: a loop that would plan more rows or cells than a sheet
+// holds, or copy a cell's index past the int range, ends the program like any other malformed
+// row plan, and the sizes come from the canvas the layout is handed, in the print scale's unit.
 #include "editor/sheets/SheetLayout.h"
 
 #include "core/cmcGTex.h"
@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,7 +60,61 @@ TEST_F(SheetLayoutTest, ASheetHoldsItsMostRowsAndNotOneMore)
     }
 }
 
+// The most cells, in the shown rows or behind them, with the last copied index at the top of
+// the int range.
+TEST_F(SheetLayoutTest, ASheetHoldsItsMostCellsUpToTheTopIndex)
+{
+    constexpr int kRows = SheetLayout::kMaxCells / 4;
+    const std::string row = "{(%[" + std::to_string(std::numeric_limits<int>::max() - (kRows - 1)) + "])}a|b|c|d";
+    const struct {
+        const char* name;
+        std::vector<std::string> cells;
+        int spareRows;
+    } full[] = {
+        {"a one-row loop", {":(LoopFrom " + std::to_string(kRows) + ")", row, ":(LoopTo)"}, 0},
+        {"spare rows behind one row", {row}, kRows},
+    };
+    for (const auto& c : full) {
+        SCOPED_TRACE(c.name);
+        SheetLayout& layout = Layout(c.cells);
+        layout.BuildCells();
+        layout.PrepareSpareRows(c.spareRows);
+        ASSERT_EQ(layout.TableRowCount() * layout.ColCount(), SheetLayout::kMaxCells);
+        EXPECT_EQ(layout.TableSlot(0, kRows - 1)->cell->index, std::numeric_limits<int>::max());
+    }
+}
+
 using SheetLayoutDeathTest = SheetLayoutTest;
+
+TEST_F(SheetLayoutDeathTest, ACellTableBeyondWhatASheetHoldsEndsTheProgram)
+{
+    const std::string fourCells = "a|b|c|d";
+    std::string manyCells = "x";
+    for (int c = 1; c < 201; ++c)
+        manyCells += "|x";
+    const std::string past = std::to_string(SheetLayout::kMaxCells / 4 + 1);
+    const struct {
+        const char* name;
+        std::vector<std::string> cells;
+        int spareRows;
+    } cases[] = {
+        {"a copied loop row past the top index", {":(LoopFrom 2)", "{(%[2147483647])}x", ":(LoopTo)"}, 0},
+        {"a spare row past the top index", {"{(%[2147483647])}x"}, 2},
+        {"a loop of wide rows within the most rows", {":(LoopFrom 32767)", manyCells, ":(LoopTo)"}, 0},
+        {"a loop one row past the most cells", {":(LoopFrom " + past + ")", fourCells, ":(LoopTo)"}, 0},
+        {"spare rows one row past the most cells", {fourCells}, std::stoi(past)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DEATH(
+            {
+                SheetLayout& layout = Layout(c.cells);
+                layout.BuildCells();
+                layout.PrepareSpareRows(c.spareRows);
+            },
+            "Illegal Cell assign");
+    }
+}
 
 TEST_F(SheetLayoutDeathTest, ALoopOfMoreRowsThanASheetHoldsEndsTheProgram)
 {
