@@ -3,6 +3,7 @@
 #include "tests/editor/KlonraFixture.h"
 #include "tests/support/ReadFile.h"
 
+#include "core/cmcEvent.h"
 #include "core/cmcQclFile.h"
 #include "core/cmcRecent.h"
 #include "editor/sheets/cuiMenu.h"
@@ -65,7 +66,15 @@ TEST_F(FileCommandTest, AFileOpenedAndSavedUnchangedRoundTripsByteForByte)
     // A file of ours: the comment in the file is the one of the image.
     dialogs_.QueueAnswer(Path("first.kcl"));
     ASSERT_EQ(main_->SaveFileAs(), 0);
+    int replaced = 0;
+    const cmcEvListener count = [](void* data, const cmcEvent& event) {
+        if (event.type == EvImageReplaced)
+            ++*static_cast<int*>(data);
+    };
+    bus_->AddListener(count, &replaced);
     ASSERT_EQ(main_->LoadFile(Path("first.kcl")), 0);
+    bus_->RemoveListener(count, &replaced);
+    EXPECT_EQ(replaced, 1) << "the window hears of the new image once";
     EXPECT_EQ(Title(), "first.kcl - Klonra");
     EXPECT_FALSE(main_->IsModified());
     EXPECT_EQ(main_->FilePath(), Path("first.kcl"));
