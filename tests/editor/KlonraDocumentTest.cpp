@@ -200,7 +200,7 @@ TEST_F(KlonraDocumentTest, SaveNewAndOpenRoundTrip)
     ASSERT_EQ(document_->SaveFileAs(), 0);
     EXPECT_EQ(document_->FilePath(), Path("radio.kcl"));
     EXPECT_FALSE(document_->IsModified());
-    EXPECT_EQ(settings_->Recent.Entries().front(), Path("radio.kcl"));
+    EXPECT_EQ(settings_->Recent.Entries(), std::vector<std::string>{Path("radio.kcl")});
     EXPECT_EQ(view_.busyDepth, 0);
 
     view_ = {};
@@ -212,13 +212,16 @@ TEST_F(KlonraDocumentTest, SaveNewAndOpenRoundTrip)
     EXPECT_EQ(view_.checks, 1);
     EXPECT_GT(view_.titles, 0);
 
+    // Another file than the one saved, so that the open's own entry in the recent list shows.
+    fs::copy_file(Path("radio.kcl"), Path("copy.kcl"));
     view_ = {};
     events_.clear();
-    fakes_.dialogs.QueueAnswer(Path("radio.kcl"));
+    fakes_.dialogs.QueueAnswer(Path("copy.kcl"));
     ASSERT_EQ(document_->OpenFile(), 0);
     EXPECT_EQ(document_->Working().GetByte(kChangedByte), changed);
     EXPECT_EQ(document_->Working().GetByte(kPreparedByte), kPrepared) << "the saved file holds the prepared image";
-    EXPECT_EQ(document_->FilePath(), Path("radio.kcl"));
+    EXPECT_EQ(document_->FilePath(), Path("copy.kcl"));
+    EXPECT_EQ(settings_->Recent.Entries(), (std::vector<std::string>{Path("copy.kcl"), Path("radio.kcl")}));
     EXPECT_FALSE(document_->IsModified());
     EXPECT_EQ(model_.loaded, 1);
     EXPECT_EQ(view_.closed, 1);

@@ -131,7 +131,8 @@ TEST_F(FileCommandTest, TheSaveChangesQuestion)
     EXPECT_NE(main_->LoadFile(Path("other.kcl")), 0);
     EXPECT_EQ(main_->FilePath(), Path("radio.kcl"));
     EXPECT_TRUE(main_->IsModified());
-    EXPECT_EQ(environ_->Recent.Entries().front(), Path("radio.kcl"));
+    EXPECT_EQ(environ_->Recent.Entries(), std::vector<std::string>{Path("radio.kcl")});
+    ASSERT_FALSE(boxes_.Shown().empty());
     EXPECT_EQ(boxes_.Shown().back().text, "Do you want to save the changes to radio.kcl?");
 
     // No: the other file opens, nothing is written.
@@ -152,6 +153,7 @@ TEST_F(FileCommandTest, TheSaveChangesQuestion)
     boxes_.QueueAnswer(platform::IDYES);
     dialogs_.QueueAnswer(std::nullopt);
     EXPECT_NE(main_->LoadFile(Path("radio.kcl")), 0);
+    ASSERT_FALSE(boxes_.Shown().empty());
     EXPECT_EQ(boxes_.Shown().back().text.substr(0, 29), "This file is already open and");
     EXPECT_TRUE(main_->IsModified());
 
@@ -162,6 +164,7 @@ TEST_F(FileCommandTest, TheSaveChangesQuestion)
     boxes_.QueueAnswer(platform::IDYES);
     dialogs_.QueueAnswer(std::nullopt);
     EXPECT_EQ(main_->ConfirmSaveChanges(false), platform::IDCANCEL);
+    ASSERT_FALSE(dialogs_.Shown().empty());
     EXPECT_EQ(dialogs_.Shown().back().fileName, "Untitled");
 }
 
@@ -258,7 +261,7 @@ TEST_F(FileCommandTest, ARecentFileOpensFromTheMenu)
     second->trigger();
     EXPECT_EQ(main_->FilePath(), Path("a.kcl"));
     EXPECT_FALSE(main_->IsModified());
-    EXPECT_EQ(environ_->Recent.Entries().front(), Path("a.kcl"));
+    EXPECT_EQ(environ_->Recent.Entries(), (std::vector<std::string>{Path("a.kcl"), Path("b.kcl")}));
 }
 
 } // namespace
