@@ -69,7 +69,9 @@ Times DriverRead(indMain& main, StallMeter& meter)
     indCloneMan& manager = main.CloneMan();
     cmcCloneDrv& driver = manager.Driver();
     const std::vector<cmcRange> ranges = main.CloneRanges(CloneRangeKind::Read);
-    driver.SetIds(indMain::kModelCode, 0);
+    // Through the manager: its link command carries the model code too, and before the window's
+    // first command it has none.
+    manager.SetIds(indMain::kModelCode, 0);
     driver.SetImageSize(indMain::kImageSize);
     bool done = false;
     QElapsedTimer clock;
