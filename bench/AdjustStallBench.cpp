@@ -4,6 +4,7 @@
 // firings is the longest stall. The window is the real one, shown offscreen.
 //
 //   build/bin/klonra-adjust-stall-bench
+#include "bench/Usage.h"
 #include "adjust/start.h"
 #include "bench/PacedRadio.h"
 #include "bench/PacedSerialPort.h"
@@ -46,6 +47,8 @@ void Key(QWidget* target, int key)
 
 int main(int argc, char** argv)
 {
+    if (PrintedUsage(argc, argv, "klonra-adjust-stall-bench  (KlonraADJ's longest GUI stalls)"))
+        return 0;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir folder;

@@ -3,6 +3,7 @@
 // each with the wire time of the bytes exchanged (10 bits per byte at the line speed).
 //
 //   build/bin/klonra-clone-bench [9600|38400]...
+#include "bench/Usage.h"
 #include "core/cmcCloneDrv.h"
 #include "bench/CloneWire.h"
 #include "bench/PacedSerialPort.h"
@@ -59,6 +60,9 @@ int RunOne(cmcCloneDrv& drv, bool write, const cmcEeprom& image, qint64& elapsed
 
 int main(int argc, char** argv)
 {
+    if (PrintedUsage(argc, argv,
+                     "klonra-clone-bench [9600|38400]...  (the driver's clone read and write; both speeds by default)"))
+        return 0;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication app(argc, argv);
     std::vector<int> speeds;

@@ -7,6 +7,7 @@
 // build: opening and painting the 128-channel sheet is to stay under 50 ms.
 //
 //   build/bin/klonra-sheet-bench [rounds] [first-window.png]
+#include "bench/Usage.h"
 #include "core/cmcCellCapsule.h"
 #include "core/cmcCellObj.h"
 #include "core/cmcContext.h"
@@ -157,6 +158,9 @@ bool ShippedBankSheet(int rounds)
 
 int main(int argc, char** argv)
 {
+    if (PrintedUsage(argc, argv,
+                     "klonra-sheet-bench [rounds=20] [first-window.png]  (a 128-channel sheet opened and painted)"))
+        return 0;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -9,6 +9,7 @@
 // instance). Run it by hand in a release build: the limit is 200 ms.
 //
 //   build-rel/bin/klonra-start-bench [rounds]
+#include "bench/Usage.h"
 #include "editor/app/WinMain.h"
 #include "editor/sheets/cuiGrid.h"
 
@@ -100,6 +101,9 @@ int main(int argc, char** argv)
 {
     if (std::getenv(kChildVariable) != nullptr)
         return RunProgram(argc, argv);
+    if (PrintedUsage(argc, argv,
+                     "klonra-start-bench [rounds=10]  (Klonra from process start to its first painted sheet)"))
+        return 0;
 
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;

@@ -11,6 +11,7 @@
 // goes away in the middle of a read and of a write.
 //
 //   build-rel/bin/klonra-window-clone-bench [rounds]
+#include "bench/Usage.h"
 #include "bench/CloneWire.h"
 #include "bench/PacedRadio.h"
 #include "bench/PacedSerialPort.h"
@@ -57,7 +58,8 @@ struct Times {
     double totalMs = 0;    // command to the document's sheet open again (the window) or the read's end
     qint64 readStall = 0;  // the longest stall of the GUI thread in the read exchange
     qint64 afterStall = 0; // ... after it: taking the image, the sheet opened again
-    int code = -1;
+    int code = -1;         // the driver's result; 0 when the window's read replaced the document
+    std::string failure;   // the window's: what went wrong, empty when nothing did
 };
 
 // The information query and the read on the driver alone, set up as the clone manager sets it.
@@ -67,7 +69,9 @@ Times DriverRead(indMain& main, StallMeter& meter)
     indCloneMan& manager = main.CloneMan();
     cmcCloneDrv& driver = manager.Driver();
     const std::vector<cmcRange> ranges = main.CloneRanges(CloneRangeKind::Read);
-    driver.SetIds(indMain::kModelCode, 0);
+    // Through the manager: its link command carries the model code too, and before the window's
+    // first command it has none.
+    manager.SetIds(indMain::kModelCode, 0);
     driver.SetImageSize(indMain::kImageSize);
     bool done = false;
     QElapsedTimer clock;
@@ -104,25 +108,36 @@ Times DriverRead(indMain& main, StallMeter& meter)
 }
 
 // Clone Read from the menu; the read runs while the progress window shows.
-Times WindowRead(indMain& main, StallMeter& meter)
+Times WindowRead(indMain& main, StallMeter& meter, const platform::ScriptedMessageBoxService& boxes)
 {
     Times t;
+    const std::size_t boxesBefore = boxes.Shown().size();
     QElapsedTimer clock;
     clock.start();
     main.Menu()->FindItem(CL_Menu_Clone_Read)->trigger();
     RunUntil([&] { return main.CloneMan().ProgressWindow() != nullptr || !main.CloneMan().IsBusy(); }, 10000);
     t.infoMs = clock.nsecsElapsed() / 1e6;
     meter.Take();
-    RunUntil([&] { return !main.CloneMan().IsBusy(); }, 60000);
+    const bool ended = RunUntil([&] { return !main.CloneMan().IsBusy(); }, 60000);
     t.readStall = meter.Take();
     const double readEnd = clock.nsecsElapsed() / 1e6;
     t.readMs = readEnd - t.infoMs;
-    RunUntil([&] { return main.CurrentSheet() != nullptr; }, 10000);
+    const bool reopened = RunUntil([&] { return main.CurrentSheet() != nullptr; }, 10000);
     // The sheet paints at its next turn of the loop.
     QCoreApplication::processEvents();
     t.afterStall = meter.Take();
     t.totalMs = clock.nsecsElapsed() / 1e6;
     t.code = main.IsModified() && main.IsUntitled() ? 0 : 1;
+    if (boxes.Shown().size() > boxesBefore) {
+        const std::string& text = boxes.Shown().back().text;
+        t.failure = "box: " + text.substr(0, text.find('\n'));
+    } else if (!ended) {
+        t.failure = "the read did not end within 60 s";
+    } else if (t.code != 0) {
+        t.failure = "no box, but the document is not the radio's image (untitled and modified)";
+    } else if (!reopened) {
+        t.failure = "the sheet did not open again within 10 s";
+    }
     return t;
 }
 
@@ -202,6 +217,8 @@ qint64 RunPath(indMain& main, StallMeter& meter, const Path& path)
 
 int main(int argc, char** argv)
 {
+    if (PrintedUsage(argc, argv, "klonra-window-clone-bench [rounds=3]  (the clone commands through Klonra's window)"))
+        return 0;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
@@ -238,15 +255,26 @@ int main(int argc, char** argv)
             // After a read the radio's line goes back to normal speed once the read has left;
             // the next command waits for that, as a technician's next click would.
             auto rest = [&] { RunUntil([&] { return false; }, 300); };
+            auto head = [&](int code) { return objects.textTable.GetLine("GI_Mess_CloneErr_Head", code); };
+            std::vector<std::string> failed; // printed under the figures
             for (int round = 0; round < rounds; ++round) {
                 const Times d = DriverRead(main, meter);
                 driverStall = std::max(driverStall, d.readStall);
                 rest();
-                const Times w = WindowRead(main, meter);
+                const Times w = WindowRead(main, meter, boxes);
                 windowStall = std::max(windowStall, w.readStall);
                 afterStall = std::max(afterStall, w.afterStall);
                 rest();
-                failures += (d.code != 0) + (w.code != 0);
+                if (d.code != 0) {
+                    ++failures;
+                    failed.push_back("round " + std::to_string(round + 1) + ", driver alone: " +
+                                     (d.code < 0 ? std::string("the read did not end within 60 s")
+                                                 : "code " + std::to_string(d.code) + ", " + head(d.code)));
+                }
+                if (!w.failure.empty()) {
+                    ++failures;
+                    failed.push_back("round " + std::to_string(round + 1) + ", through the window: " + w.failure);
+                }
                 driverRead.push_back(d.readMs);
                 windowRead.push_back(w.readMs);
                 windowTotal.push_back(w.totalMs);
@@ -261,6 +289,8 @@ int main(int argc, char** argv)
                         Median(windowRead), Median(windowRead) / wire, static_cast<long long>(windowStall));
             std::printf("  through the window, command to sheet:  %8.0f ms  longest stall after the read %lld ms\n",
                         Median(windowTotal), static_cast<long long>(afterStall));
+            for (const std::string& failure : failed)
+                std::printf("  FAILED %s\n", failure.c_str());
 
             // A radio that went away is replaced by a fresh one, on a new pseudo-terminal.
             std::thread stopping;
@@ -272,7 +302,6 @@ int main(int argc, char** argv)
                 if (!radio)
                     std::exit(1);
             };
-            auto head = [&](int code) { return objects.textTable.GetLine("GI_Mess_CloneErr_Head", code); };
             auto confirmWrite = [&] {
                 UseChannel(main);
                 boxes.QueueAnswer(platform::IDOK);

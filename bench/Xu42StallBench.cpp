@@ -2,6 +2,7 @@
 // at 9600 baud and, paced, at 1200.
 //
 //   build-rel/bin/klonra-xu42-stall-bench
+#include "bench/Usage.h"
 #include "bench/UnitStallBench.h"
 #include "unit42/start.h"
 
@@ -11,6 +12,8 @@ using namespace xu42;
 
 int main(int argc, char** argv)
 {
+    if (PrintedUsage(argc, argv, "klonra-xu42-stall-bench  (KlonraXU42's longest GUI stalls)"))
+        return 0;
     UnitStallBench bench(argc, argv);
     QFile::copy(QStringLiteral(KLONRA_UNIT42_DATA "/KlonraXU42.sts"),
                 QString::fromStdString(bench.Folder() + "/KlonraXU42.sts"));

@@ -202,8 +202,6 @@ void indMain::ImageLoaded(cmcEeprom& image)
     // The image says which model type it is for: the program follows without asking.
     ChangeModel(GetImageBit(ImageSpan(image.Data(), static_cast<std::size_t>(image.Size())), 337, 4) ? 1 : 0, false);
     PrepareImage(image);
-    if (cmcEvMan* bus = context_.Bus())
-        bus->Send(EvImageReplaced, 0, 0);
 }
 
 void indMain::PrepareImage(cmcEeprom& image)

@@ -28,7 +28,7 @@ public:
     // Refused when the text table locks out images of a newer layout (byte 5941 above 6).
     ImageVerdict CheckNewerImage(const cmcEeprom& image) override;
     // The image's model type (byte 337 bit 4) becomes the program's, then the image is
-    // prepared and EvImageReplaced sent.
+    // prepared. The command that replaced the image tells the listeners once it is done.
     void ImageLoaded(cmcEeprom& image) override;
     // The image in the form the radio expects, before every save and write and after a load.
     void PrepareImage(cmcEeprom& image) override;

@@ -79,6 +79,7 @@ void CloneCommands::OnCloneReadDone(dst_CDrv_Result* result)
     if (result->result != dst_CDrv_Result::kOk)
         return;
     host_.TakeReadImage(result->image);
+    // Told once, when the document is whole again (untitled, modified, its sheet closed).
     if (cmcEvMan* bus = context_.Bus())
         bus->Send(EvImageReplaced, 0, 0);
 }

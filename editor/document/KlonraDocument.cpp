@@ -236,6 +236,7 @@ int KlonraDocument::LoadFile(std::string path)
     model_.ImageLoaded(working_);
     MarkSaved();
     view_.CloseSheet();
+    // Told once, when the document is whole again (named, saved, its sheet closed).
     if (cmcEvMan* bus = context_.Bus())
         bus->Send(EvImageReplaced, 0, 0);
     return 0;

@@ -88,7 +88,7 @@ TEST(CellVocabulary, BankInformation)
         BankInfo info;
     } cases[] = {
         {0, {0, 0, 3, 4}},     {1, {1, 4, 303, 300}},
-        {2, {2, 304, 303, 0}}, // an empty bank: last below first, as specified
+        {2, {2, 304, 303, 0}}, // an empty bank: last is first - 1, so first..last holds no channel
         {7, {7, 304, 305, 2}}, {8, {0, 0, 0, 0}},
         {-1, {0, 0, 0, 0}},
     };

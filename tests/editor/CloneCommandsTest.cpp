@@ -321,6 +321,33 @@ TEST_F(CloneCommandsTest, WritePhasesForEachRadio)
     }
 }
 
+// A user whose only channel in use is the first or the last of the 128 can write the radio.
+TEST_F(CloneCommandsTest, TheOnlyChannelInUseMayBeTheFirstOrTheLast)
+{
+    datCh channel(ImageSpan(host_.working.Data(), static_cast<std::size_t>(host_.working.Size())));
+    const auto use = [&](int index, bool inUse) {
+        channel.Load(datCh::kKindMchLmr, index);
+        channel.SetInUse(inUse);
+        channel.rxFreq = channel.txFreq = 151625000;
+        channel.Store();
+    };
+    use(5, false);
+    for (const int only : {0, 127}) {
+        SCOPED_TRACE(only);
+        link_.ops.clear();
+        fakes_.boxes.ClearShown();
+        use(only, true);
+        fakes_.boxes.QueueAnswer(platform::IDOK);
+
+        commands_.StartCloneWrite();
+        Run({});
+
+        EXPECT_EQ(link_.ops, (std::vector<Op>{kInfo, kInfo, {OpType::Write, Kind::DirectWrite}}));
+        EXPECT_EQ(Boxes(), (std::vector<std::string>{"confirm", "succeeded"}));
+        use(only, false);
+    }
+}
+
 // The pre-write marks byte 339; the merged write is the document's image over the radio's own
 // first 256 bytes, with the program blocks in both.
 TEST_F(CloneCommandsTest, TheMergedWriteKeepsTheRadiosFirstBytesWithTheBlocks)

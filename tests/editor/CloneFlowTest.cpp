@@ -10,6 +10,7 @@
 #include "editor/app/cuiStatusPanel.h"
 #include "editor/app/cuiToolBar.h"
 #include "core/cmcCellObj.h"
+#include "core/cmcEvent.h"
 #include "editor/clone/CloneCommands.h"
 #include "editor/clone/ProgramBlocks.h"
 #include "editor/clone/indCloneMan.h"
@@ -166,8 +167,16 @@ TEST_P(CloneReadSpeedTest, ReadBringsTheRadiosImageAsAnUntitledModifiedDocument)
 {
     const cmcEeprom radioImage = RadioImage(0);
     StartRadio(Options(radioImage));
+    int replaced = 0;
+    const cmcEvListener count = [](void* data, const cmcEvent& event) {
+        if (event.type == EvImageReplaced)
+            ++*static_cast<int*>(data);
+    };
+    bus_->AddListener(count, &replaced);
     Command(CL_Menu_Clone_Read);
+    bus_->RemoveListener(count, &replaced);
 
+    EXPECT_EQ(replaced, 1) << "the window hears of the new image once";
     EXPECT_TRUE(TakeBoxes().empty());
     EXPECT_EQ(Bytes(main_->WorkingEeprom(), 0, kCloneEnd), Bytes(radioImage, 0, kCloneEnd));
     EXPECT_TRUE(main_->IsUntitled());

@@ -200,7 +200,7 @@ TEST_F(KlonraDocumentTest, SaveNewAndOpenRoundTrip)
     ASSERT_EQ(document_->SaveFileAs(), 0);
     EXPECT_EQ(document_->FilePath(), Path("radio.kcl"));
     EXPECT_FALSE(document_->IsModified());
-    EXPECT_EQ(settings_->Recent.Entries().front(), Path("radio.kcl"));
+    EXPECT_EQ(settings_->Recent.Entries(), std::vector<std::string>{Path("radio.kcl")});
     EXPECT_EQ(view_.busyDepth, 0);
 
     view_ = {};
@@ -212,13 +212,16 @@ TEST_F(KlonraDocumentTest, SaveNewAndOpenRoundTrip)
     EXPECT_EQ(view_.checks, 1);
     EXPECT_GT(view_.titles, 0);
 
+    // Another file than the one saved, so that the open's own entry in the recent list shows.
+    fs::copy_file(Path("radio.kcl"), Path("copy.kcl"));
     view_ = {};
     events_.clear();
-    fakes_.dialogs.QueueAnswer(Path("radio.kcl"));
+    fakes_.dialogs.QueueAnswer(Path("copy.kcl"));
     ASSERT_EQ(document_->OpenFile(), 0);
     EXPECT_EQ(document_->Working().GetByte(kChangedByte), changed);
     EXPECT_EQ(document_->Working().GetByte(kPreparedByte), kPrepared) << "the saved file holds the prepared image";
-    EXPECT_EQ(document_->FilePath(), Path("radio.kcl"));
+    EXPECT_EQ(document_->FilePath(), Path("copy.kcl"));
+    EXPECT_EQ(settings_->Recent.Entries(), (std::vector<std::string>{Path("copy.kcl"), Path("radio.kcl")}));
     EXPECT_FALSE(document_->IsModified());
     EXPECT_EQ(model_.loaded, 1);
     EXPECT_EQ(view_.closed, 1);
@@ -227,6 +230,41 @@ TEST_F(KlonraDocumentTest, SaveNewAndOpenRoundTrip)
     ASSERT_EQ(fakes_.dialogs.Shown().size(), 2u);
     EXPECT_TRUE(fakes_.dialogs.Shown()[1].mustExist);
     EXPECT_EQ(fakes_.dialogs.Shown()[1].initialFolder, folder_);
+}
+
+// What makes an image one of this radio's: the identity bytes 0-2 and 264 always, and every
+// byte of the model's maker signature (bytes 256-263) when asked for.
+TEST_F(KlonraDocumentTest, CheckImageLooksAtTheIdentityAndEveryByteOfTheSignature)
+{
+    cmcEeprom good;
+    good.Assign(document_->Initial());
+    good.WriteBlock(256, "OvekZ640", 8);
+    const struct {
+        const char* name;
+        int address;
+        std::uint8_t value;
+        bool checkSignature;
+        ImageVerdict expected;
+    } cases[] = {
+        {"an image of this radio", 0, 0x26, true, ImageVerdict::Accepted},
+        {"model byte 0", 0, 0x27, false, ImageVerdict::Refused},
+        {"model byte 1", 1, 0x23, false, ImageVerdict::Refused},
+        {"byte 2", 2, 0x02, false, ImageVerdict::Refused},
+        {"byte 264", 264, 0x03, false, ImageVerdict::Refused},
+        {"the signature's first byte", 256, 'o', true, ImageVerdict::Refused},
+        {"the signature's last byte", 263, '1', true, ImageVerdict::Refused},
+        {"the signature's last byte, not asked for", 263, '1', false, ImageVerdict::Accepted},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cmcEeprom image;
+        image.Assign(good);
+        image.SetByte(c.address, c.value);
+        EXPECT_EQ(document_->CheckImage(image, c.checkSignature), c.expected);
+    }
+    cmcEeprom shorter;
+    shorter.Resize(264);
+    EXPECT_EQ(document_->CheckImage(shorter, false), ImageVerdict::Refused) << "too short to hold byte 264";
 }
 
 // A file that is not taken, or a command given up, leaves the document as it was.

@@ -55,6 +55,8 @@ protected:
 
 // Selectable cells: row 0 columns 1 and 2, row 1 columns 0 and 3, row 3 columns 1 and 3.
 const std::vector<std::string> kScattered{"h|{S}a|{S}b|c", "{S}d|e|f|{S}g", "h|h|h|h", "x|{S}y|z|{S}w"};
+// Selectable cells: the corners and the middle.
+const std::vector<std::string> kCorners{"{S}a|b|{S}c", "d|{S}e|f", "{S}g|h|{S}i"};
 
 TEST_F(SheetCursorTest, AMoveLandsOnTheNextSelectableCell)
 {
@@ -67,6 +69,7 @@ TEST_F(SheetCursorTest, AMoveLandsOnTheNextSelectableCell)
         bool wrap;
         Cell remembered; // {-1, -1}: none
         Cell to;
+        const std::vector<std::string>* cells = &kScattered;
     } cases[] = {
         {"along the row", {1, 0}, 1, 0, false, false, {-1, -1}, {2, 0}},
         {"off the row's end: the next column, nearest the remembered row",
@@ -85,10 +88,13 @@ TEST_F(SheetCursorTest, AMoveLandsOnTheNextSelectableCell)
         {"a pop-up wraps round", {3, 1}, 1, 0, true, true, {-1, -1}, {0, 1}},
         {"a pop-up does not go on across the lines", {2, 0}, 1, 0, true, false, {-1, -1}, {2, 0}},
         {"no move", {1, 0}, 0, 0, false, false, {-1, -1}, {1, 0}},
+        // Two cells equally near the remembered one: the first along the line wins.
+        {"a tie across the columns: the upper row", {1, 1}, 1, 0, false, false, {1, 1}, {2, 0}, &kCorners},
+        {"a tie across the rows: the left column", {1, 1}, 0, -1, false, false, {1, 1}, {0, 0}, &kCorners},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SheetLayout& layout = Layout(kScattered);
+        SheetLayout& layout = Layout(*c.cells);
         layout.SetPopupMode(c.popup);
         if (c.remembered.first >= 0)
             cursor_->Remember(c.remembered.first, c.remembered.second);

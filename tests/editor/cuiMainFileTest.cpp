@@ -3,6 +3,7 @@
 #include "tests/editor/KlonraFixture.h"
 #include "tests/support/ReadFile.h"
 
+#include "core/cmcEvent.h"
 #include "core/cmcQclFile.h"
 #include "core/cmcRecent.h"
 #include "editor/sheets/cuiMenu.h"
@@ -65,7 +66,15 @@ TEST_F(FileCommandTest, AFileOpenedAndSavedUnchangedRoundTripsByteForByte)
     // A file of ours: the comment in the file is the one of the image.
     dialogs_.QueueAnswer(Path("first.kcl"));
     ASSERT_EQ(main_->SaveFileAs(), 0);
+    int replaced = 0;
+    const cmcEvListener count = [](void* data, const cmcEvent& event) {
+        if (event.type == EvImageReplaced)
+            ++*static_cast<int*>(data);
+    };
+    bus_->AddListener(count, &replaced);
     ASSERT_EQ(main_->LoadFile(Path("first.kcl")), 0);
+    bus_->RemoveListener(count, &replaced);
+    EXPECT_EQ(replaced, 1) << "the window hears of the new image once";
     EXPECT_EQ(Title(), "first.kcl - Klonra");
     EXPECT_FALSE(main_->IsModified());
     EXPECT_EQ(main_->FilePath(), Path("first.kcl"));
@@ -122,7 +131,8 @@ TEST_F(FileCommandTest, TheSaveChangesQuestion)
     EXPECT_NE(main_->LoadFile(Path("other.kcl")), 0);
     EXPECT_EQ(main_->FilePath(), Path("radio.kcl"));
     EXPECT_TRUE(main_->IsModified());
-    EXPECT_EQ(environ_->Recent.Entries().front(), Path("radio.kcl"));
+    EXPECT_EQ(environ_->Recent.Entries(), std::vector<std::string>{Path("radio.kcl")});
+    ASSERT_FALSE(boxes_.Shown().empty());
     EXPECT_EQ(boxes_.Shown().back().text, "Do you want to save the changes to radio.kcl?");
 
     // No: the other file opens, nothing is written.
@@ -143,6 +153,7 @@ TEST_F(FileCommandTest, TheSaveChangesQuestion)
     boxes_.QueueAnswer(platform::IDYES);
     dialogs_.QueueAnswer(std::nullopt);
     EXPECT_NE(main_->LoadFile(Path("radio.kcl")), 0);
+    ASSERT_FALSE(boxes_.Shown().empty());
     EXPECT_EQ(boxes_.Shown().back().text.substr(0, 29), "This file is already open and");
     EXPECT_TRUE(main_->IsModified());
 
@@ -153,6 +164,7 @@ TEST_F(FileCommandTest, TheSaveChangesQuestion)
     boxes_.QueueAnswer(platform::IDYES);
     dialogs_.QueueAnswer(std::nullopt);
     EXPECT_EQ(main_->ConfirmSaveChanges(false), platform::IDCANCEL);
+    ASSERT_FALSE(dialogs_.Shown().empty());
     EXPECT_EQ(dialogs_.Shown().back().fileName, "Untitled");
 }
 
@@ -249,7 +261,7 @@ TEST_F(FileCommandTest, ARecentFileOpensFromTheMenu)
     second->trigger();
     EXPECT_EQ(main_->FilePath(), Path("a.kcl"));
     EXPECT_FALSE(main_->IsModified());
-    EXPECT_EQ(environ_->Recent.Entries().front(), Path("a.kcl"));
+    EXPECT_EQ(environ_->Recent.Entries(), (std::vector<std::string>{Path("a.kcl"), Path("b.kcl")}));
 }
 
 } // namespace
