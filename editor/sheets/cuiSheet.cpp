@@ -1096,6 +1096,7 @@ void cuiSheet::OpenEditor(int col, int row, const std::string& text, int selStar
     editorCol_ = col;
     editorRow_ = row;
     editorOpen_ = true;
+    editor_->setFocusProxy(nullptr);
     editor_->show();
     editor_->raise();
     if (grid_->isVisible())
@@ -1135,9 +1136,7 @@ void cuiSheet::CommitEditor()
     // Detached before the cell runs: a box the cell raises takes the focus, which must not
     // commit a second time, and a cell that reopens the editor finds it free.
     editorOpen_ = false;
-    if (editor_->hasFocus() && grid_ != nullptr)
-        grid_->setFocus(Qt::OtherFocusReason);
-    editor_->hide();
+    HideEditor();
     if (layout_->Contains(col, row))
         RunCell(col, row, cmcCellCapsule::kExecute, 0, &text);
     committing_ = false;
@@ -1150,11 +1149,23 @@ void cuiSheet::CancelEditor()
     if (!editorOpen_ || editor_ == nullptr)
         return;
     editorOpen_ = false;
-    if (editor_->hasFocus() && grid_ != nullptr)
-        grid_->setFocus(Qt::OtherFocusReason);
-    editor_->hide();
+    HideEditor();
     if (grid_ != nullptr)
         grid_->InvalidateCell(editorCol_, editorRow_);
+}
+
+void cuiSheet::HideEditor()
+{
+    if (grid_ != nullptr) {
+        if (editor_->hasFocus())
+            grid_->setFocus(Qt::OtherFocusReason);
+        // The keyboard may be given back to the closed editor later, by whatever took it while
+        // the editor was open: the menu bar letting go after Alt with a letter, a menu or pop-up
+        // closing, the window activated again. Focus given to a hidden widget reaches nobody (no
+        // key would do anything), so the editor passes it on to the grid until it opens again.
+        editor_->setFocusProxy(grid_);
+    }
+    editor_->hide();
 }
 
 bool cuiSheet::eventFilter(QObject* watched, QEvent* event)

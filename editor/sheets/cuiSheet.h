@@ -248,6 +248,8 @@ private:
     void FreeContextMenu();
     void ClearStatus();
     void PlaceEditor();
+    // Hides the editor, leaving the keyboard with the grid.
+    void HideEditor();
     QPlainTextEdit& EnsureEditor();
     // A rectangle on the grid's viewport in the coordinates of the editor's parent.
     QRect EditorGeometry(const QRect& onViewport) const;

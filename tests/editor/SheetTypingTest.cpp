@@ -141,4 +141,53 @@ TEST_F(SheetTypingTest, AModifierAloneStaysInTheEditorAndAltWithALetterOpensItsM
     ASSERT_TRUE(Until([&] { return !clone->isVisible(); }));
 }
 
+// Alt with a letter closes the editor (what was typed is kept) and the menu bar takes the
+// keyboard. When the bar lets it go, after Escape or a command chosen in the menu, the keys come
+// back to the sheet, where the arrow keys move the cursor again.
+TEST_F(SheetTypingTest, TheKeysComeBackToTheSheetWhenAMenuOpenedFromTheEditorCloses)
+{
+    main_->OpenSheetByName("[St_Common]GI_Sheet_Common");
+    cuiSheet* sheet = main_->CurrentSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(environ_->ComPort, 2);
+    constexpr int kComment = 448; // the first clone comment
+    struct Case {
+        const char* leaving;
+        const char* typed;
+        Qt::Key menu;
+        std::vector<Qt::Key> inTheMenu;
+    } cases[] = {
+        // The first Escape closes the menu and leaves its title lit on the bar; the second
+        // leaves the bar.
+        {"with Escape", "AB", Qt::Key_C, {Qt::Key_Escape, Qt::Key_Escape}},
+        {"by a command (Port, COM 2)", "CD", Qt::Key_P, {Qt::Key_2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leaving);
+        sheet->FocusGrid();
+        sheet->JumpTo(CT_Null, CL_Comm_CloneComment1, 0);
+        Type(c.typed);
+        ASSERT_TRUE(sheet->EditorOpen());
+        QTest::keyClick(QApplication::focusWidget(), c.menu, Qt::AltModifier);
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the menu is open";
+        for (const Qt::Key key : c.inTheMenu) {
+            QWidget* popup = QApplication::activePopupWidget();
+            QTest::keyClick(popup != nullptr ? popup : QApplication::focusWidget(), key);
+        }
+        testsupport::FlushEvents();
+        ASSERT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu is closed";
+        // A desktop gives the activation back to the window when its menu closes; offscreen,
+        // nobody does. The window then gives the keyboard to the widget that last had it.
+        form_->activateWindow();
+        ASSERT_TRUE(Until([this] { return form_->isActiveWindow(); }));
+        EXPECT_FALSE(sheet->EditorOpen());
+        EXPECT_EQ(Bytes(kComment, 2), std::vector<std::uint8_t>(c.typed, c.typed + 2)) << "the text is kept";
+        EXPECT_EQ(QApplication::focusWidget(), sheet->Grid());
+        const int row = sheet->Row();
+        Stroke(Qt::Key_Down, Qt::NoModifier, "");
+        EXPECT_GT(sheet->Row(), row) << "Down moves the cursor";
+    }
+    EXPECT_EQ(environ_->ComPort, 2) << "the command ran";
+}
+
 } // namespace
