@@ -41,6 +41,9 @@ cuiFlector::cuiFlector(const cmcCellCapsule& capsule, int initialCellId, int ini
     if (sheet->Grid() != nullptr) {
         sheet->Grid()->SetScrollBars(cuiGrid::kNoScrollBars);
         sheet->Grid()->installEventFilter(this);
+        // A scroll area keeps room for its scroll bars even while it shows none, and a list of
+        // two or three entries would get empty space under them: the list's rows size it.
+        sheet->Grid()->setMinimumSize(1, 1);
     }
 
     // The sheet's full size, measured once its panels have their sizes (a hidden window's

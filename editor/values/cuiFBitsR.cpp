@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <utility>
 
 namespace klonra {
 
@@ -176,6 +178,7 @@ cuiFBitsR::cuiFBitsR(const cmcCellCapsule& capsule, KlonraContext& context, Beha
     if (sheet->Grid() != nullptr) {
         sheet->Grid()->SetScrollBars(cuiGrid::kNoScrollBars);
         sheet->Grid()->installEventFilter(this);
+        sheet->Grid()->viewport()->installEventFilter(this);
     }
 
     ok_ = new QPushButton(platform::ToQString(table.GetLine("GI_AppInd_Button_OkCancel", 0)), buttonPanel);
@@ -249,9 +252,44 @@ CellAnswer cuiFBitsR::SheetCell(void* data, cmcCellCapsule& capsule, int execute
     return CellAnswer::kDone;
 }
 
+std::optional<QPoint> cuiFBitsR::BitCellAt(QPoint at) const
+{
+    cuiSheet* sheet = Sheet();
+    int col = -1;
+    int row = -1;
+    if (sheet == nullptr || sheet->Grid() == nullptr || !sheet->Grid()->MouseCell(at.x(), at.y(), col, row) ||
+        sheet->CellAt(col, row).cellId != CL_FBits)
+        return std::nullopt;
+    return QPoint(col, row);
+}
+
 bool cuiFBitsR::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Window() && event->type() == QEvent::Close) {
+    const bool onViewport = Sheet() != nullptr && Sheet()->Grid() != nullptr && watched == Sheet()->Grid()->viewport();
+    const QEvent::Type type = event->type();
+    if (onViewport && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                       type == QEvent::MouseButtonDblClick)) {
+        // A box ticks on a whole click, pressed and let go on the same box, as a check box
+        // does; the grid itself only moves the cursor on a press. The second press of a quick
+        // pair comes as a double click: it is one more click here, on whichever box it hits.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            const std::optional<QPoint> cell = BitCellAt(mouse->position().toPoint());
+            if (type == QEvent::MouseButtonDblClick) {
+                if (!cell.has_value())
+                    return QObject::eventFilter(watched, event);
+                pressedCell_ = cell;
+                Sheet()->SelectCell(cell->x(), cell->y());
+                return true;
+            }
+            if (type == QEvent::MouseButtonPress) {
+                pressedCell_ = cell;
+            } else if (std::exchange(pressedCell_, std::nullopt) == cell && cell.has_value() &&
+                       cell->x() == Sheet()->Col() && cell->y() == Sheet()->Row()) {
+                Sheet()->RunCell(cell->x(), cell->y(), cmcCellCapsule::kClickSelected, 0, nullptr);
+            }
+        }
+    } else if (watched == Window() && event->type() == QEvent::Close) {
         Release();
     } else if (event->type() == QEvent::KeyPress) {
         // Ahead of the grid, as a dialog's default and cancel buttons take them.

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,9 @@ struct KlonraContext;
 
 // The bit-field editor: a borderless pop-up at a cell that shows a pattern of single bits as
 // one row of check cells under a row of bit labels. Bit cell m (the cell CL_FBits[m],
-// m = 1 .. 26) stands for bit 26 - m of the pattern, so the first cell is bit 25. Space or a
-// double click on the current bit cell toggles it.
+// m = 1 .. 26) stands for bit 26 - m of the pattern, so the first cell is bit 25. Space on the
+// current bit cell toggles it, and so does every click on a bit cell (the press moves the
+// cursor there, the release on the same cell toggles it).
 //
 // OK, Enter, and activating another window of this program apply: the opening cell runs once
 // more through the cell behaviour, executed, with InputKind::kPicked and the pattern in decimal
@@ -75,10 +77,13 @@ private:
               int first, int last, std::uint8_t labelMode, std::uint8_t markMode, const std::string& sheetName);
 
     static CellAnswer SheetCell(void* data, cmcCellCapsule& capsule, int executeFlag);
+    // The bit cell (column, row) under a point of the grid's viewport, if any.
+    std::optional<QPoint> BitCellAt(QPoint at) const;
 
     std::unique_ptr<cmcGTex> builtIn_; // the built-in layout's table, when no sheet was named
     int pattern_;
     std::uint8_t markMode_;
+    std::optional<QPoint> pressedCell_; // the bit cell the left button went down on
     QPointer<QPushButton> ok_;
     QPointer<QPushButton> cancel_;
 };

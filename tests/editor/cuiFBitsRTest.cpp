@@ -80,12 +80,13 @@ protected:
         bits.Sheet()->SelectCell(BitCell(m).first, BitCell(m).second);
         QTest::keyClick(bits.Sheet()->Grid(), key);
     }
-    void DoubleClick(cuiFBitsR& bits, int m)
+    static QPoint At(cuiFBitsR& bits, int m)
     {
-        cuiGrid& grid = *bits.Sheet()->Grid();
-        const QPoint at = grid.CellRect(BitCell(m).first, BitCell(m).second).center();
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, at);
+        return bits.Sheet()->Grid()->CellRect(BitCell(m).first, BitCell(m).second).center();
+    }
+    void Click(cuiFBitsR& bits, int m)
+    {
+        QTest::mouseClick(bits.Sheet()->Grid()->viewport(), Qt::LeftButton, {}, At(bits, m));
     }
 
     struct Run {
@@ -170,7 +171,7 @@ TEST_F(cuiFBitsRTest, BitCellsShowAndToggleTheirBitsAndOkHandsBackThePattern)
         EXPECT_TRUE(Marked(*bits, 4));
 
         Key(*bits, 3, Qt::Key_Space);
-        DoubleClick(*bits, 1);
+        Click(*bits, 1);
         Key(*bits, 5, Qt::Key_A); // no toggle
         Beat();
         EXPECT_EQ(bits->Pattern(), 1 << 23 | 1 << 22);
@@ -189,6 +190,64 @@ TEST_F(cuiFBitsRTest, BitCellsShowAndToggleTheirBitsAndOkHandsBackThePattern)
         EXPECT_EQ(runs_[0].inputText, std::to_string(1 << 23 | 1 << 22));
         EXPECT_FALSE(stalePointers_);
         EXPECT_TRUE(bits.isNull());
+    }
+}
+
+TEST_F(cuiFBitsRTest, EveryClickOnABitCellTicksItAsSpaceDoes)
+{
+    // Each way starts on bit cell 1, pattern 0, and ends with the pattern it should leave.
+    struct Way {
+        const char* name;
+        std::function<void(cuiFBitsR&, QWidget&)> act;
+        int pattern;
+    } ways[] = {
+        {"a click on another cell", [this](cuiFBitsR& b, QWidget&) { Click(b, 3); }, 1 << 23},
+        {"a click on the current cell", [this](cuiFBitsR& b, QWidget&) { Click(b, 1); }, 1 << 25},
+        {"two clicks", [this](cuiFBitsR& b, QWidget&) { Click(b, 2), Click(b, 2); }, 0},
+        {"a click and Space on the same cell",
+         [this](cuiFBitsR& b, QWidget&) { Click(b, 2), QTest::keyClick(b.Sheet()->Grid(), Qt::Key_Space); }, 0},
+        {"a double click, as a window system sends it",
+         [](cuiFBitsR& b, QWidget& v) {
+             QTest::mousePress(&v, Qt::LeftButton, {}, At(b, 2));
+             QTest::mouseRelease(&v, Qt::LeftButton, {}, At(b, 2));
+             QTest::mouseDClick(&v, Qt::LeftButton, {}, At(b, 2));
+             QTest::mouseRelease(&v, Qt::LeftButton, {}, At(b, 2));
+         },
+         0},
+        {"a quick click on the next cell, a double click to the window system",
+         [](cuiFBitsR& b, QWidget& v) {
+             QTest::mousePress(&v, Qt::LeftButton, {}, At(b, 2));
+             QTest::mouseRelease(&v, Qt::LeftButton, {}, At(b, 2));
+             QTest::mouseDClick(&v, Qt::LeftButton, {}, At(b, 3));
+             QTest::mouseRelease(&v, Qt::LeftButton, {}, At(b, 3));
+         },
+         1 << 24 | 1 << 23},
+        {"pressed on one cell, let go on another",
+         [](cuiFBitsR& b, QWidget& v) {
+             QTest::mousePress(&v, Qt::LeftButton, {}, At(b, 2));
+             QTest::mouseRelease(&v, Qt::LeftButton, {}, At(b, 4));
+         },
+         0},
+        {"a click on a label",
+         [](cuiFBitsR& b, QWidget& v) {
+             QTest::mouseClick(&v, Qt::LeftButton, {}, b.Sheet()->Grid()->CellRect(BitCell(1).first, 1).center());
+         },
+         0},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        QPointer<cuiFBitsR> bits = Open(0, 0, 7);
+        ASSERT_NE(bits, nullptr);
+        QWidget& viewport = *bits->Sheet()->Grid()->viewport();
+        way.act(*bits, viewport);
+        Beat();
+        EXPECT_EQ(bits->Pattern(), way.pattern);
+        for (int m = 1; m <= 8; ++m)
+            EXPECT_EQ(Marked(*bits, m), (way.pattern & 1 << (26 - m)) != 0) << "cell " << m;
+        if (way.pattern == 1 << 23)
+            testsupport::Screenshot(bits->Form(), "klonra-bits-clicked");
+        bits->CancelButton()->click();
+        testsupport::FlushEvents();
     }
 }
 

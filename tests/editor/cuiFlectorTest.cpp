@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 using namespace klonra;
@@ -20,7 +21,7 @@ class cuiFlectorTest : public editortest::PopupOpenerTest {
 protected:
     std::vector<std::string> ExtraTableLines() const override
     {
-        return {
+        std::vector<std::string> lines{
             "#GI_Sheet_Sel_Test_Style",
             "(FixedCols=0)",
             "#GI_Sheet_Sel_Test_BasicCell",
@@ -29,8 +30,25 @@ protected:
             "{S<WH(%CT_Null.Flex0[0])}Low power",
             "{S<WH(%CT_Null.Flex0[1])}Medium power",
             "{S<WH(%CT_Null.Flex0[2])}High power",
+            "#GI_Sheet_Sel_Two_Style",
+            "(FixedCols=0)",
+            "#GI_Sheet_Sel_Two_BasicCell",
+            "{($Basic)}",
+            "#GI_Sheet_Sel_Two_Cells",
+            "{S<WH(%CT_Null.Flex0[0])}Wide",
+            "{S<WH(%CT_Null.Flex0[1])}Narrow",
+            "#GI_Sheet_Sel_Long_Style",
+            "(FixedCols=0)",
+            "#GI_Sheet_Sel_Long_BasicCell",
+            "{($Basic)}",
+            "#GI_Sheet_Sel_Long_Cells",
         };
+        for (int i = 0; i < kLongRows; ++i)
+            lines.push_back("{S<WH(%CT_Null.Flex0[" + std::to_string(i) + "])}Entry " + std::to_string(i));
+        return lines;
     }
+    // More entries than the screen has room for.
+    static constexpr int kLongRows = 80;
     // What the list handed to the cell that opened it.
     struct Choice {
         InputKind inputKind = InputKind::kNone;
@@ -65,6 +83,41 @@ TEST_F(cuiFlectorTest, AListOpensBelowItsCellAndHandsBackTheChoice)
     EXPECT_EQ(choice.index, 2);
     Beat();
     EXPECT_TRUE(list.isNull()) << "the list goes once it has handed its choice";
+}
+
+TEST_F(cuiFlectorTest, AListIsAsLargeAsItsEntriesAndItsFrameUpToTheWorkArea)
+{
+    struct Case {
+        const char* sheet;
+        int rows;
+        bool longerThanTheScreen;
+        const char* shot;
+    } cases[] = {
+        {"GI_Sheet_Sel_Two", 2, false, "klonra-popup-two"},
+        {"GI_Sheet_Sel_Test", 3, false, nullptr},
+        {"GI_Sheet_Sel_Long", kLongRows, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        QPointer<cuiFlector> list = new cuiFlector(opener_, Flex0, 0, context_, c.sheet);
+        cuiGrid& grid = *list->Sheet()->Grid();
+        ASSERT_EQ(list->Sheet()->RowCount(), c.rows);
+        EXPECT_EQ(grid.ScrollBarsShown(), c.longerThanTheScreen);
+        if (c.longerThanTheScreen) {
+            EXPECT_EQ(list->Form()->height(), list->Form()->screen()->availableGeometry().height());
+        } else {
+            // Exactly the entries, and the frame as wide below them as above them.
+            EXPECT_EQ(grid.viewport()->height(), grid.RowSpan(0, c.rows)) << "no empty space under the entries";
+            EXPECT_EQ(grid.viewport()->width(), grid.ColumnSpan(0, list->Sheet()->ColCount()));
+            const QRect entries(grid.viewport()->mapTo(list->Form(), QPoint(0, 0)), grid.viewport()->size());
+            EXPECT_EQ(list->Form()->height() - 1 - entries.bottom(), entries.top());
+            EXPECT_EQ(list->Form()->width() - 1 - entries.right(), entries.left());
+        }
+        if (c.shot != nullptr)
+            testsupport::Screenshot(list->Form(), c.shot);
+        list->Cancel();
+        Beat();
+    }
 }
 
 // A choice that opens another list at the same cell: the run that opened the first list has
