@@ -2,6 +2,7 @@
 
 #include "platform/ServiceSlot.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace platform {
@@ -29,6 +30,37 @@ std::vector<std::string> Split(const std::string& text, char separator)
     }
 }
 
+// Whether the text between parentheses lists file patterns ("*.kcl", "*.stl;*.STL"), not words.
+bool IsPatternList(const std::string& text)
+{
+    bool any = false;
+    std::string::size_type start = 0;
+    while (start < text.size()) {
+        const std::string::size_type end = std::min(text.find_first_of(" ;,", start), text.size());
+        if (end > start) {
+            if (text.find_first_of("*?", start) >= end)
+                return false;
+            any = true;
+        }
+        start = end + 1;
+    }
+    return any;
+}
+
+// The description without the "(patterns)" it ends with, if it does.
+std::string WithoutShownPatterns(const std::string& description)
+{
+    if (description.empty() || description.back() != ')')
+        return description;
+    const std::string::size_type open = description.rfind('(');
+    if (open == std::string::npos || !IsPatternList(description.substr(open + 1, description.size() - open - 2)))
+        return description;
+    std::string::size_type end = open;
+    while (end > 0 && description[end - 1] == ' ')
+        --end;
+    return description.substr(0, end);
+}
+
 } // namespace
 
 std::string QtFilterOf(const std::string& filter)
@@ -44,11 +76,11 @@ std::string QtFilterOf(const std::string& filter)
                 patterns += ' ';
             patterns += pattern == "*.*" ? "*" : pattern;
         }
-        // Qt takes the patterns from the last "(...)", so a description that already shows
-        // its patterns still works.
+        // Qt filters by the last "(...)" of the text it shows, so the patterns that filter go
+        // there; a description that shows patterns of its own would show them twice.
         if (!result.empty())
             result += ";;";
-        result += parts[i] + " (" + patterns + ")";
+        result += WithoutShownPatterns(parts[i]) + " (" + patterns + ")";
     }
     return result;
 }

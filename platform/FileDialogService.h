@@ -25,7 +25,8 @@ public:
 };
 
 // The classic filter "Clone files (*.kcl)|*.kcl|All files|*.*" in Qt's form
-// "Clone files (*.kcl);;All files (*)"; "*.*" means every file.
+// "Clone files (*.kcl);;All files (*)"; "*.*" means every file. Each entry shows its patterns
+// once, those that filter: a description's own "(patterns)" gives way to them.
 std::string QtFilterOf(const std::string& filter);
 
 // The service in use by the process: the one a test set, else the default. The built-in

@@ -53,28 +53,33 @@ std::string UnitDocument::JoinPath(const std::string& folder, const std::string&
     return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-void UnitDocument::FileErrorMessage(FileError code, const std::string& path)
+void UnitDocument::FileErrorMessage(FileError code, const std::string& path, QWidget* owner)
 {
     static constexpr const char* kMessages[] = {"Cannot open file.", "Cannot save file.", "Illegal data.",
                                                 "Cannot open initial file.", "Illegal initial."};
     platform::MessageBoxes().Show(std::string(kMessages[static_cast<int>(code)]) + "\r\n\r\n" + path, kProduct,
-                                  platform::MB_OK | platform::MB_ICONWARNING);
+                                  platform::MB_OK | platform::MB_ICONWARNING, owner);
 }
 
-int UnitDocument::ConfirmMessage(Confirm kind, const std::string& currentFile)
+int UnitDocument::ConfirmMessage(Confirm kind, const std::string& currentFile, QWidget* owner)
 {
     switch (kind) {
     case Confirm::SaveChanges:
         return platform::MessageBoxes().Show("Save changes to " + StripPath(currentFile) + "?", kProduct,
-                                             platform::MB_YESNOCANCEL | platform::MB_ICONWARNING);
+                                             platform::MB_YESNOCANCEL | platform::MB_ICONWARNING, owner);
     case Confirm::WriteToUnit:
         return platform::MessageBoxes().Show("Write to transceiver.", kProduct,
-                                             platform::MB_OKCANCEL | platform::MB_ICONWARNING);
+                                             platform::MB_OKCANCEL | platform::MB_ICONWARNING, owner);
     case Confirm::ReadOverEdited:
         break;
     }
     return platform::MessageBoxes().Show("Read from transceiver,Data has been edited.", kProduct,
-                                         platform::MB_OKCANCEL | platform::MB_ICONWARNING);
+                                         platform::MB_OKCANCEL | platform::MB_ICONWARNING, owner);
+}
+
+QWidget* UnitDocument::BoxOwner() const
+{
+    return view_ != nullptr ? view_->MainWindow() : nullptr;
 }
 
 void UnitDocument::ShowCaption()
@@ -135,7 +140,7 @@ void UnitDocument::ShowRecentFiles()
 bool UnitDocument::Write(const std::string& path)
 {
     if (!DataFile::WriteDataFile(path, image_.Image)) {
-        FileErrorMessage(FileError::CannotSave, path);
+        FileErrorMessage(FileError::CannotSave, path, BoxOwner());
         return false;
     }
     image_.TakeSnapshot();
@@ -146,7 +151,7 @@ int UnitDocument::AskSaveChanges()
 {
     if (!image_.DataModified)
         return platform::IDYES;
-    const int answer = ConfirmMessage(Confirm::SaveChanges, currentFile_);
+    const int answer = ConfirmMessage(Confirm::SaveChanges, currentFile_, BoxOwner());
     if (answer != platform::IDYES)
         return answer == platform::IDNO ? platform::IDNO : platform::IDCANCEL;
     if (fileNamed_) {
@@ -170,12 +175,12 @@ bool UnitDocument::ReadInto(const std::string& path, FileError cannotRead, FileE
         image_.AcceptReadData();
         return true;
     case DataFile::ReadResult::Illegal:
-        FileErrorMessage(illegal, path);
+        FileErrorMessage(illegal, path, BoxOwner());
         return false;
     case DataFile::ReadResult::CannotRead:
         break;
     }
-    FileErrorMessage(cannotRead, path);
+    FileErrorMessage(cannotRead, path, BoxOwner());
     return false;
 }
 

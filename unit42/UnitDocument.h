@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+class QWidget;
+
 namespace xu42 {
 
 class UnitDocumentView;
@@ -36,8 +38,9 @@ public:
 
     static std::string StripPath(const std::string& text);
     static std::string JoinPath(const std::string& folder, const std::string& name);
-    static void FileErrorMessage(FileError code, const std::string& path);
-    static int ConfirmMessage(Confirm kind, const std::string& currentFile = {});
+    // The boxes come up over `owner`; null: over the active window.
+    static void FileErrorMessage(FileError code, const std::string& path, QWidget* owner);
+    static int ConfirmMessage(Confirm kind, const std::string& currentFile, QWidget* owner);
 
     std::string InitialFilePath() const { return JoinPath(programFolder_, kInitialFile); }
     const std::string& CurrentFile() const { return currentFile_; }
@@ -49,6 +52,7 @@ private:
     // Reads a data file into the image; false, after its message, when it was not taken.
     bool ReadInto(const std::string& path, FileError cannotRead, FileError illegal);
     bool Write(const std::string& path);
+    QWidget* BoxOwner() const;
 
     UnitImage& image_;
     const std::string programFolder_;

@@ -31,15 +31,16 @@ bool XU42Program::Start()
 {
     settings_.LoadSettings(profile_);
     const std::string initial = document_.InitialFilePath();
+    // Read before the window exists: its boxes have no window to come up over.
     switch (DataFile::ReadDataFile(initial, image_.ReadBuffer)) {
     case DataFile::ReadResult::Accepted:
         image_.AcceptReadData();
         break;
     case DataFile::ReadResult::Illegal:
-        UnitDocument::FileErrorMessage(UnitDocument::FileError::IllegalInitial, initial);
+        UnitDocument::FileErrorMessage(UnitDocument::FileError::IllegalInitial, initial, nullptr);
         break;
     case DataFile::ReadResult::CannotRead:
-        UnitDocument::FileErrorMessage(UnitDocument::FileError::CannotOpenInitial, initial);
+        UnitDocument::FileErrorMessage(UnitDocument::FileError::CannotOpenInitial, initial, nullptr);
         return false;
     }
     document_.RecentFileNames = settings_.RecentFileNames;

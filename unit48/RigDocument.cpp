@@ -125,13 +125,18 @@ void RigDocument::LoadRecentFiles(clsCmcProfileIO& profile)
     AdjustRecentFile();
 }
 
-void RigDocument::MsgBoxFileError(int code, const std::string& path)
+void RigDocument::MsgBoxFileError(int code, const std::string& path, QWidget* owner)
 {
     const std::string message = clsRig_Master::MsgBoxFileText(code);
     if (message.empty())
         return;
     platform::MessageBoxes().Show(message + "\r\n\r\n" + path, xu48::kProductName,
-                                  platform::MB_OK | platform::MB_ICONWARNING);
+                                  platform::MB_OK | platform::MB_ICONWARNING, owner);
+}
+
+QWidget* RigDocument::BoxOwner() const
+{
+    return view_ != nullptr ? view_->MainWindow() : nullptr;
 }
 
 void RigDocument::TakeName(const std::string& path, const std::string& title)
@@ -150,7 +155,7 @@ void RigDocument::FileLoad(const std::string& path, const std::string& title)
         code = master_.FileLoad(path);
     }
     if (code != clsRig_Master::FileOk) {
-        MsgBoxFileError(code, path);
+        MsgBoxFileError(code, path, BoxOwner());
         master_.Base_Image = master_.Edit_Image;
         master_.Data_Set();
         master_.Group_Disp_Set();
@@ -172,7 +177,7 @@ void RigDocument::FileSave(const std::string& path, const std::string& title)
         code = master_.FileSave(path);
     }
     if (code != clsRig_Master::FileOk) {
-        MsgBoxFileError(code, path);
+        MsgBoxFileError(code, path, BoxOwner());
         return;
     }
     TakeName(path, title);
@@ -185,8 +190,8 @@ int RigDocument::CheckEditedAndSave()
     const std::string prompt = reopenFlag_ ? "Save Chenges ?" : "Save changes to " + fileTitle_ + " ?";
     if (!master_.EditOn())
         return 1;
-    const int answer =
-        platform::MessageBoxes().Show(prompt, xu48::kProductName, platform::MB_YESNOCANCEL | platform::MB_ICONWARNING);
+    const int answer = platform::MessageBoxes().Show(prompt, xu48::kProductName,
+                                                     platform::MB_YESNOCANCEL | platform::MB_ICONWARNING, BoxOwner());
     if (answer == platform::IDYES) {
         Save();
         return master_.EditOn() ? 2 : 1;

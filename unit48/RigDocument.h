@@ -3,6 +3,7 @@
 
 #include <string>
 
+class QWidget;
 class clsCmcProfileIO;
 
 namespace xu48 {
@@ -39,8 +40,8 @@ public:
     // Cur_Dir := the path in front of the last place where the title occurs in it, else the
     // current folder.
     void SetCurDir(const std::string& path, const std::string& title);
-    // The message of a file result with the path; nothing for 0 or an unknown code.
-    static void MsgBoxFileError(int code, const std::string& path);
+    // The message of a file result with the path, over `owner`; nothing for 0 or an unknown code.
+    static void MsgBoxFileError(int code, const std::string& path, QWidget* owner);
     // Loads a data file and makes it current; a failure leaves image and file as they were.
     void FileLoad(const std::string& path, const std::string& title);
     // Saves Edit_Image under a name and makes it current; a failure changes nothing.
@@ -63,6 +64,7 @@ private:
     void OpenFile(const std::string& path, const std::string& title);
     // Takes the name after a load or save that succeeded.
     void TakeName(const std::string& path, const std::string& title);
+    QWidget* BoxOwner() const;
 
     clsRig_Master& master_;
     RigDocumentView* view_ = nullptr;

@@ -77,7 +77,7 @@ public:
     static std::uint16_t Data_Check_250(const std::string& text);
     // The serial form's port of the next exchange, marked by the serial form.
     void SetCOM(int n);
-    static void MsgBoxFileError(int code, const std::string& path) { RigDocument::MsgBoxFileError(code, path); }
+    void MsgBoxFileError(int code, const std::string& path) { RigDocument::MsgBoxFileError(code, path, this); }
     void FileLoad(const std::string& path, const std::string& title) { document_.FileLoad(path, title); }
     void FileSave(const std::string& path, const std::string& title) { document_.FileSave(path, title); }
     int CheckEditedAndSave() { return document_.CheckEditedAndSave(); }
@@ -96,6 +96,7 @@ public:
     void ShowGroupLines(int system, const std::array<std::string, 10>& lines) override;
     void SetRecentItem(int item, bool visible, bool enabled, const std::string& caption) override;
     void SetBusy(bool busy) override;
+    QWidget* MainWindow() override { return this; }
 
     // A File menu entry (FileEntry), as the menu and the tool bar run it.
     void mnuFile_Click(int index);

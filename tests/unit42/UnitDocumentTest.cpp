@@ -24,6 +24,7 @@ public:
     {
         items[item] = visible ? (enabled ? "" : "(disabled) ") + text : "";
     }
+    QWidget* MainWindow() override { return nullptr; }
     std::string caption;
     std::map<int, std::string> items;
 };

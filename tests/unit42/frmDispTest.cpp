@@ -161,6 +161,42 @@ TEST_F(frmDispTest, SaveTakesTheBoxBeingEditedAndCloseAsksFirst)
     EXPECT_EQ(testsupport::ReadAll(Path("unit.st2")), saved) << "No closes without saving";
 }
 
+// The boxes that follow a file dialog come up over the main window: the dialog has closed and
+// no window of the program may be active, so a box without its owner lands mid-screen.
+TEST_F(frmDispTest, TheFileCommandsBoxesComeUpOverTheMainWindow)
+{
+    Start();
+    std::ofstream(Path("bad.st2"), std::ios::binary) << "0000\r\n";
+    const struct {
+        const char* box;
+        int item;           // of the File menu
+        std::string chosen; // in the file dialog
+        bool edited;        // unsaved changes: the question comes first and is cancelled
+    } rows[] = {
+        {"Illegal data.", 1, Path("bad.st2"), false},
+        {"Cannot open file.", 1, Path("gone.st2"), false},
+        {"Cannot save file.", 3, Path("no folder/unit.st2"), false},
+        {"Save changes to Untitled?", 1, Path("bad.st2"), true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.box);
+        fakes_.boxes.ClearShown();
+        if (row.edited) {
+            QLineEdit* dial = Window().SpeedDial(0);
+            dial->setFocus();
+            QTest::keyClicks(dial, "5");
+            fakes_.boxes.QueueAnswer(platform::IDCANCEL);
+        }
+        fakes_.dialogs.QueueAnswer(row.chosen);
+        Window().MenuFileSet(row.item)->trigger();
+        ASSERT_EQ(fakes_.boxes.Shown().size(), 1u);
+        const platform::MessageBoxRecord& box = fakes_.boxes.Shown().back();
+        EXPECT_EQ(box.text.rfind(row.box, 0), 0u) << box.text;
+        EXPECT_EQ(box.owner, &Window());
+    }
+    EXPECT_EQ(fakes_.boxes.Verify(), "");
+}
+
 // The code boxes take the desktop's colours, also when it changes while the program runs: a
 // filled code reads on the field colour, an empty one shows on a tint of its own that is not
 // the grey of a disabled box.

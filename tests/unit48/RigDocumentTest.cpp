@@ -41,6 +41,7 @@ public:
         if (busy)
             ++busyTimes;
     }
+    QWidget* MainWindow() override { return nullptr; }
     std::map<int, std::string> items;
     int busyLevel = 0;
     int busyTimes = 0;

@@ -251,6 +251,40 @@ TEST_F(frmMainTest, AFailedSaveReportsThePathAndKeepsTheChanges)
     EXPECT_EQ(Window().File_Title(), "Untitled");
 }
 
+// The boxes that follow a file dialog come up over the main window: the dialog has closed and
+// no window of the program may be active, so a box without its owner lands mid-screen.
+TEST_F(frmMainTest, TheFileCommandsBoxesComeUpOverTheMainWindow)
+{
+    program_.Start();
+    Window().show();
+    std::ofstream(Path("bad.stl"), std::ios::binary) << "1234\r\n";
+    const struct {
+        const char* box;
+        int command;
+        std::string chosen; // in the file dialog
+        bool edited;        // unsaved changes: the question comes first and is cancelled
+    } rows[] = {
+        {"Illegal data.", frmMain::EntryOpen, Path("bad.stl"), false},
+        {"Cannot open file.", frmMain::EntryOpen, Path("gone.stl"), false},
+        {"Cannot save file.", frmMain::EntrySaveAs, Path("no folder/unit.stl"), false},
+        {"Save changes to Untitled ?", frmMain::EntryOpen, Path("bad.stl"), true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.box);
+        fakes_.boxes.ClearShown();
+        if (row.edited) {
+            SetHome(9);
+            fakes_.boxes.QueueAnswer(platform::IDCANCEL);
+        }
+        fakes_.dialogs.QueueAnswer(row.chosen);
+        Command(row.command);
+        ASSERT_EQ(fakes_.boxes.Shown().size(), 1u);
+        EXPECT_EQ(LastBox().text.rfind(row.box, 0), 0u) << LastBox().text;
+        EXPECT_EQ(LastBox().owner, &Window());
+    }
+    EXPECT_EQ(fakes_.boxes.Verify(), "");
+}
+
 TEST_F(frmMainTest, TheRecentEntriesFollowTheFilesOpened)
 {
     program_.Start();

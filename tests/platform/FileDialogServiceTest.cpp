@@ -1,0 +1,31 @@
+#include "platform/FileDialogService.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// What the dialog's filter list shows for each program's filter: every pattern once, and the
+// patterns in the last "(...)", which is where Qt takes them from to filter.
+TEST(QtFilterOf, ShowsEachPatternOnceWhereQtFiltersByIt)
+{
+    const struct {
+        const char* filter;
+        const char* shown;
+    } rows[] = {
+        {"Klonra clone files (*.kcl)|*.kcl|All files|*.*", "Klonra clone files (*.kcl);;All files (*)"},
+        {"Data Files (*.st2)|*.st2", "Data Files (*.st2)"},
+        // The description shows one case; both filter, so both are shown.
+        {"Data Files (*.STL)|*.stl;*.STL", "Data Files (*.stl *.STL)"},
+        {"Clone files(*.kcl;*.kcx)|*.kcl;*.kcx", "Clone files (*.kcl *.kcx)"},
+        {"Text|*.txt", "Text (*.txt)"},
+        // Words in parentheses are part of the description.
+        {"Clone files (old layout)|*.kco", "Clone files (old layout) (*.kco)"},
+        {"", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.filter);
+        EXPECT_EQ(platform::QtFilterOf(row.filter), row.shown);
+    }
+}
+
+} // namespace
