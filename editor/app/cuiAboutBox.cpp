@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -35,31 +36,31 @@ cuiAboutBox::cuiAboutBox(QWidget* owner, cmcGTex& table, KeyHandler onKey) : own
         deleteLater();
     });
 
-    // Every size below is a part of the icon's.
+    // The icon, the text and the button side by side, inside the margins and with the spacing
+    // the style gives a dialog (they grow with the scale and the font); the button keeps an
+    // icon's width of room beside the text, as it always had.
     const QIcon appIcon = owner != nullptr ? owner->window()->windowIcon() : QApplication::windowIcon();
     icon_ = new QLabel(form_);
     icon_->setPixmap(appIcon.pixmap(kIconSize, kIconSize));
     icon_->setFixedSize(kIconSize, kIconSize);
-    const int iconWidth = icon_->width();
-    const int iconHeight = icon_->height();
-    icon_->move(iconWidth / 2, iconHeight / 2);
 
     label_ = new QLabel(form_);
     label_->setTextFormat(Qt::PlainText);
     label_->setText(platform::ToQString(table.GetBlock("GI_App_About_Label_Reg")));
-    label_->adjustSize();
-    label_->move(iconWidth * 3 / 2, 0);
 
     button_ = new QPushButton(platform::ToQString(table.GetLine("GI_App_About_Button", 0)), form_);
     button_->setDefault(true);
-    button_->adjustSize();
-    button_->setGeometry(2 * iconWidth + label_->x() + label_->width(), iconHeight / 4, iconWidth * 5 / 2,
-                         button_->height());
+    button_->setMinimumWidth(kIconSize * 5 / 2);
     connect(button_, &QPushButton::clicked, form_, &QDialog::reject); // the button is default and cancel
 
-    form_->setFixedSize(
-        std::max(button_->geometry().right() + 1 + iconHeight / 4, 1),
-        std::max(label_->geometry().bottom() + 1 + iconHeight / 2, button_->geometry().bottom() + 1 + iconHeight / 4));
+    auto* row = new QHBoxLayout(form_);
+    row->setSizeConstraint(QLayout::SetFixedSize);
+    row->addWidget(icon_, 0, Qt::AlignTop);
+    row->addWidget(label_, 0, Qt::AlignTop);
+    row->addSpacing(kIconSize);
+    row->addWidget(button_, 0, Qt::AlignTop);
+    row->activate();
+
     if (owner != nullptr) {
         QRect frame(QPoint(0, 0), form_->size());
         frame.moveCenter(owner->window()->geometry().center());

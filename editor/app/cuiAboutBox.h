@@ -15,7 +15,7 @@ namespace klonra {
 class cmcGTex;
 
 // The About box: the program's icon, the text of "GI_App_About_Label_Reg" and a close button,
-// laid out in units of the icon's size. Its owner takes no input while it is open and gets it
+// side by side within the margins of a dialog. Its owner takes no input while it is open and gets it
 // back, with the focus, when it closes. Every character typed in it goes to the key handler.
 // The object deletes itself with its window.
 class cuiAboutBox final : public QObject {

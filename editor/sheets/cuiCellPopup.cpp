@@ -5,11 +5,14 @@
 #include "editor/sheets/cuiSheet.h"
 #include "platform/widgets/WindowActivation.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QWidget>
 #include <QWindow>
 
 #include <cstdint>
+#include <functional>
 
 namespace klonra {
 
@@ -27,6 +30,26 @@ bool OwnWindow(const QWindow* window, const QWindow* own)
     return false;
 }
 
+// The window system gives the keyboard to a new window only some time after it is shown: keys
+// typed quickly after the one that opened a pop-up still go to the grid of the opening cell,
+// which would run the cell again or drop them. While the pop-up is open they go on to it, in the
+// order they came. An object of its own, so that the pop-ups' own filters never see the grid.
+class KeyRelay final : public QObject {
+public:
+    KeyRelay(QObject* owner, std::function<bool(QEvent*)> relay) : QObject(owner), relay_(std::move(relay)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+            return relay_(event);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool(QEvent*)> relay_;
+};
+
 } // namespace
 
 cuiCellPopup::cuiCellPopup(const cmcCellCapsule& opener, Behaviour behaviour, void* data)
@@ -39,6 +62,10 @@ cuiCellPopup::cuiCellPopup(const cmcCellCapsule& opener, Behaviour behaviour, vo
     opener_.rect = nullptr;
     if (opener.rect != nullptr)
         openerRect_ = *opener.rect;
+    if (openerGrid_ != nullptr) {
+        keyRelay_ = new KeyRelay(this, [this](QEvent* event) { return RelayKey(event); });
+        openerGrid_->installEventFilter(keyRelay_);
+    }
 }
 
 cuiCellPopup::~cuiCellPopup()
@@ -48,6 +75,8 @@ cuiCellPopup::~cuiCellPopup()
         bus_->RemoveListener(&cuiCellPopup::OnEvent, this);
     activation_.reset();
     disconnect(focusWatch_);
+    if (openerGrid_ != nullptr && keyRelay_ != nullptr)
+        openerGrid_->removeEventFilter(keyRelay_);
     if (form_ != nullptr)
         form_->removeEventFilter(this);
     if (sheet_ != nullptr && sheet_->Grid() != nullptr)
@@ -144,6 +173,23 @@ void cuiCellPopup::Release()
     if (form_ != nullptr)
         form_->hide();
     deleteLater();
+}
+
+bool cuiCellPopup::RelayKey(QEvent* event)
+{
+    // Once the pop-up has gone (or is going) the grid has its keys again.
+    if (released_ || form_ == nullptr || !form_->isVisible())
+        return false;
+    QWidget* target = form_->focusWidget();
+    if (target == nullptr && sheet_ != nullptr)
+        target = sheet_->Grid();
+    if (target == nullptr)
+        target = form_;
+    auto* key = static_cast<QKeyEvent*>(event);
+    QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                   static_cast<quint16>(key->count()));
+    QCoreApplication::sendEvent(target, &copy);
+    return true;
 }
 
 void cuiCellPopup::OnEvent(void* data, const cmcEvent& event)

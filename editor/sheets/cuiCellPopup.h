@@ -28,8 +28,10 @@ struct cmcEvent;
 // Cancel closes without it, and nothing is applied after it. When the sheet of the opening
 // cell closes (EvSheetClosing) the pop-up is cancelled; a file, clone or print action
 // (EvEndEditing) applies it first. Another window of the program taking the activation
-// applies it; switching to another program leaves it open. The object owns its window and
-// sheet and deletes itself, with them, after the event that closed it.
+// applies it; switching to another program leaves it open. Keys that reach the opening cell's
+// grid while the pop-up is open (typed before the window system gave the pop-up the keyboard)
+// go on to the pop-up. The object owns its window and sheet and deletes itself, with them, after
+// the event that closed it.
 class cuiCellPopup : public QObject {
 public:
     using Behaviour = cmcCellBehaviour;
@@ -100,6 +102,8 @@ private:
         return last;
     }
     static void OnEvent(void* data, const cmcEvent& event);
+    // Hands the keys that still reach the opening cell's grid to the pop-up (see KeyRelay).
+    bool RelayKey(QEvent* event);
     // Whether the cell that opened the pop-up is still there to take a value: its sheet has not
     // closed meanwhile.
     bool OpenerAlive() const;
@@ -107,6 +111,7 @@ private:
     cmcCellCapsule opener_;
     std::optional<QRect> openerRect_;
     QPointer<QWidget> openerGrid_;
+    QObject* keyRelay_ = nullptr;
     Behaviour behaviour_;
     void* behaviourData_;
     QPointer<QWidget> form_;

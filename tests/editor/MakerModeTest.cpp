@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTest>
 
 using namespace klonra;
@@ -57,15 +58,25 @@ TEST_F(MakerModeTest, AboutBoxDisablesTheMainFormUntilItCloses)
     EXPECT_FALSE(form_->isEnabled());
     EXPECT_EQ(about->Form()->windowTitle().toStdString(), table_.GetLine("GI_App_About_Caption", 0));
     EXPECT_EQ(about->Label()->text().toStdString(), table_.GetBlock("GI_App_About_Label_Reg"));
-    // Laid out in parts of the icon: nothing overlaps and everything lies inside the box.
+    // Nothing overlaps, and everything keeps the style's dialog margins from the box's edges.
+    QWidget* box = about->Form();
     const QRect icon = about->Icon()->geometry();
     const QRect label = about->Label()->geometry();
     const QRect button = about->Button()->geometry();
-    EXPECT_EQ(label.left(), icon.width() * 3 / 2);
-    EXPECT_GT(button.left(), label.right());
-    EXPECT_TRUE(about->Form()->rect().contains(label));
-    EXPECT_TRUE(about->Form()->rect().contains(button));
-    testsupport::Screenshot(about->Form(), "about");
+    EXPECT_FALSE(icon.intersects(label));
+    EXPECT_FALSE(label.intersects(button));
+    EXPECT_GT(label.left(), icon.right() + 1) << "the text stands apart from the icon";
+    QStyle* style = box->style();
+    const QMargins margins(style->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, box),
+                           style->pixelMetric(QStyle::PM_LayoutTopMargin, nullptr, box),
+                           style->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, box),
+                           style->pixelMetric(QStyle::PM_LayoutBottomMargin, nullptr, box));
+    ASSERT_GT(margins.left() + margins.top(), 0);
+    const QRect inside = box->rect().marginsRemoved(margins);
+    for (const QRect& part : {icon, label, button})
+        EXPECT_TRUE(inside.contains(part)) << "(" << part.x() << "," << part.y() << " " << part.width() << "x"
+                                           << part.height() << ") in a box of " << box->width() << "x" << box->height();
+    testsupport::Screenshot(box, "about");
 
     about->Button()->click();
     testsupport::FlushEvents();

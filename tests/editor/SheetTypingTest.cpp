@@ -2,6 +2,7 @@
 // the widget that has the focus, and a capital or a shifted symbol comes with its Shift key
 // pressed before it and released after it. What the editor took reaches the image whole.
 #include "core/CellIdNames.h"
+#include "core/datCh.h"
 #include "editor/sheets/cuiGrid.h"
 #include "editor/sheets/cuiSheet.h"
 #include "tests/editor/KlonraFixture.h"
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -188,6 +190,72 @@ TEST_F(SheetTypingTest, TheKeysComeBackToTheSheetWhenAMenuOpenedFromTheEditorClo
         EXPECT_GT(sheet->Row(), row) << "Down moves the cursor";
     }
     EXPECT_EQ(environ_->ComPort, 2) << "the command ran";
+}
+
+// A fast typist (or a program typing for one) sends every key before the program has drawn
+// anything: the first key opens the cell's editor, a pop-up one in a window of its own that the
+// window system gives the keyboard to only later. Every key, the first and those that come while
+// the editor opens, reaches that editor in its order. Here too a new window gets the keyboard
+// only once events are processed, and the keys come before that.
+TEST_F(SheetTypingTest, AQuickBurstTypedOnACellReachesItsEditorWhole)
+{
+    const auto channel = [this] {
+        datCh record(ImageSpan(main_->WorkingEeprom().Data(), static_cast<std::size_t>(main_->WorkingEeprom().Size())));
+        record.Load(datCh::kKindMchLmr, 0);
+        return record;
+    };
+    const std::vector<std::uint8_t> typedName{'1', '5', '1', '.', '0', '2', '5', ' '};
+    constexpr const char* kBank = "[St_ChBank]GI_Sheet_Mch_Lmr,Bank 0";
+    struct Case {
+        const char* kind;
+        const char* sheet;
+        int category;
+        int cellId;
+        int index;
+        std::vector<Qt::Key> keys;
+        std::function<void()> check;
+    };
+    const std::vector<Qt::Key> frequency{Qt::Key_1, Qt::Key_5, Qt::Key_1, Qt::Key_Period,
+                                         Qt::Key_0, Qt::Key_2, Qt::Key_5, Qt::Key_Return};
+    const Case cases[] = {
+        {"in-place editor (receive frequency)", kBank, CT_Mch, CL_Mch_FreqR, 0, frequency,
+         [&] { EXPECT_EQ(channel().rxFreq, 151025000); }},
+        {"display-text pop-up (channel name)", kBank, CT_Mch, CL_Mch_Text, 0, frequency,
+         [&] {
+             const datCh record = channel();
+             EXPECT_EQ(std::vector<std::uint8_t>(record.name.begin(), record.name.end()), typedName);
+         }},
+        {"display-text pop-up (bank name)", "GI_Sheet_Memory_CH_Top", CT_BankOp, CL_Mch_BankText, 1, frequency,
+         [&] { EXPECT_EQ(Bytes(648, 8), typedName); }},
+        // Narrow (the width the frequency gave the channel), then the entry above it.
+        {"list pop-up (width)",
+         kBank,
+         CT_Mch,
+         CL_Mch_Nar,
+         0,
+         {Qt::Key_Return, Qt::Key_Up, Qt::Key_Return},
+         [&] { EXPECT_EQ(channel().option & 1, 0) << "Wide"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        main_->OpenSheetByName(c.sheet);
+        ASSERT_TRUE(Settle());
+        cuiSheet* sheet = main_->CurrentSheet();
+        ASSERT_NE(sheet, nullptr);
+        form_->activateWindow();
+        ASSERT_TRUE(Until([this] { return form_->isActiveWindow(); }));
+        sheet->FocusGrid();
+        sheet->JumpTo(c.category, c.cellId, c.index);
+        ASSERT_EQ(QApplication::focusWidget(), sheet->Grid());
+        for (const Qt::Key key : c.keys) {
+            const QString text = key == Qt::Key_Return        ? QString("\r")
+                                 : key >= 0x20 && key <= 0x7E ? QString(QChar(key))
+                                                              : QString();
+            Stroke(key, Qt::NoModifier, text);
+        }
+        testsupport::FlushEvents();
+        c.check();
+    }
 }
 
 } // namespace
