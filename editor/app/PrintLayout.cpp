@@ -90,6 +90,24 @@ std::vector<PrintGroup> RowGroups(const std::vector<int>& heights, int fixedRows
     return groups;
 }
 
+std::vector<PrintSpan> RowSpans(const std::vector<int>& cols, const std::function<std::pair<int, int>(int col)>& joinOf)
+{
+    std::vector<PrintSpan> spans;
+    const int count = static_cast<int>(cols.size());
+    for (int i = 0; i < count;) {
+        const auto [owner, last] = joinOf(cols[static_cast<std::size_t>(i)]);
+        int end = i + 1;
+        while (end < count && cols[static_cast<std::size_t>(end)] == cols[static_cast<std::size_t>(end - 1)] + 1 &&
+               cols[static_cast<std::size_t>(end)] <= last)
+            ++end;
+        const bool whole =
+            cols[static_cast<std::size_t>(i)] == owner && cols[static_cast<std::size_t>(end - 1)] == last;
+        spans.push_back({i, end - i, owner, whole});
+        i = end;
+    }
+    return spans;
+}
+
 int FittingFontHeight(int fontHeight, int contentWidth, int contentHeight,
                       const std::function<GroupSize(int fontHeight)>& measure)
 {

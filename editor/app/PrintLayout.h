@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace klonra {
@@ -40,6 +41,23 @@ std::vector<PrintGroup> ColumnGroups(const std::vector<int>& widths, const std::
 // The row groups after the fixed rows: each takes rows while the fixed rows and the group
 // fit contentHeight, at least one.
 std::vector<PrintGroup> RowGroups(const std::vector<int>& heights, int fixedRows, int contentHeight);
+
+// A run of one page row's cells painted as one: the members of a join (a cell and the cells
+// tied to it by "+") that lie side by side on the page. first and count index the page's
+// columns; owner is the join's first column; whole tells whether every member is on the page
+// (a join that begins in the fixed columns has only its fixed part on the later pages).
+struct PrintSpan {
+    int first = 0;
+    int count = 0;
+    int owner = 0;
+    bool whole = true;
+    bool operator==(const PrintSpan&) const = default;
+};
+
+// The spans of one row of a page showing the columns cols (in page order). joinOf(col) gives
+// the first and the last column of the join col belongs to (col, col when it stands alone).
+std::vector<PrintSpan> RowSpans(const std::vector<int>& cols,
+                                const std::function<std::pair<int, int>(int col)>& joinOf);
 
 // A group's size on the page at some font height.
 struct GroupSize {

@@ -257,11 +257,23 @@ int cuiMain::PrintSheetOn(QPainter& painter, const std::string& sheetName, const
 
             painter.setClipRect(QRect(margins.left, frame.contentTop, contentWidth, contentHeight));
             int y = frame.contentTop;
+            std::vector<int> colLeft;
+            for (int x = margins.left; const int c : cols) {
+                colLeft.push_back(x);
+                x += colWidth(c);
+            }
             for (const int r : rows) {
-                int x = margins.left;
-                for (const int c : cols) {
-                    sheet->PaintCell(canvas, c, r, QRect(x, y, colWidth(c), rowHeight(r)));
-                    x += colWidth(c);
+                const auto joinOf = [&sheet, r](int c) {
+                    int owner = c;
+                    int last = c;
+                    sheet->JoinOf(c, r, owner, last);
+                    return std::pair(owner, last);
+                };
+                for (const PrintSpan& span : RowSpans(cols, joinOf)) {
+                    const auto lastIndex = static_cast<std::size_t>(span.first + span.count - 1);
+                    const int left = colLeft[static_cast<std::size_t>(span.first)];
+                    const int right = colLeft[lastIndex] + colWidth(cols[lastIndex]);
+                    sheet->PrintCell(canvas, span.owner, r, QRect(left, y, right - left, rowHeight(r)), span.whole);
                 }
                 y += rowHeight(r);
             }

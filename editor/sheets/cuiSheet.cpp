@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -571,6 +572,25 @@ void cuiSheet::PaintCell(platform::PaintCanvas& canvas, int col, int row, const 
     DrawClipped(canvas, owner, row, joined, shown, scrollLeft);
 }
 
+void cuiSheet::PrintCell(platform::PaintCanvas& canvas, int owner, int row, const QRect& rect, bool whole)
+{
+    if (!layout_->HasCells() || building_ != 0 || rect.width() < 1 || rect.height() < 1 || printer_ == nullptr)
+        return;
+    if (!layout_->Contains(owner, row))
+        return;
+    wholeLinesOnly_ = !whole;
+    DrawClipped(canvas, owner, row, rect, rect);
+    wholeLinesOnly_ = false;
+}
+
+int cuiSheet::PrintRuleWidth() const
+{
+    // Half a point: a single printer dot vanishes at a high resolution.
+    constexpr double kRulePoints = 0.5;
+    const int dpi = printer_ != nullptr ? printer_->logicalDpiY() : 72;
+    return std::max(1, static_cast<int>(std::lround(dpi * kRulePoints / 72.0)));
+}
+
 void cuiSheet::DrawClipped(platform::PaintCanvas& canvas, int col, int row, const QRect& rect, const QRect& clip,
                            int visibleLeft)
 {
@@ -613,7 +633,8 @@ void cuiSheet::DrawCellContent(platform::PaintCanvas& canvas, int col, int row, 
         canvas.FillRect(rect, background);
     if (cell.HasLayoutFlag(cmcCellObj::kFlagB)) {
         const platform::TColor line = IsWhiteCell(cell.color) ? (printing ? clBlack : kScreenLine) : clWhite;
-        canvas.FillRect(QRect(left, bottom - 1, rect.width(), 1), line);
+        const int width = printing ? PrintRuleWidth() : 1;
+        canvas.FillRect(QRect(left, bottom - width, rect.width(), width), line);
     }
     const cmcCellObj& basic = BasicCell();
     canvas.SetFont(cell.font ? *cell.font : basic.font ? *basic.font : platform::DefaultFont());
@@ -679,6 +700,10 @@ void cuiSheet::DrawCellContent(platform::PaintCanvas& canvas, int col, int row, 
                 line = FittingHead(canvas, line, right - 4 * scale - x);
                 width = canvas.TextWidth(line);
             }
+        }
+        if (wholeLinesOnly_ && (x < left || x + width > right)) {
+            y += canvas.TextHeight(line);
+            continue;
         }
         canvas.TextOut(x, y, line);
         textRight = std::max(textRight, x + width);

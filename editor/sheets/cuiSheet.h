@@ -173,6 +173,14 @@ public:
     // Paints one cell into its rectangle on the canvas: on the grid, or on a printer page when
     // a printer is set.
     void PaintCell(platform::PaintCanvas& canvas, int col, int row, const QRect& rect);
+    // Paints joined cells that lie side by side on a printer page as one cell over rect, so
+    // that no edge runs through their text. A run that is not the whole join (the fixed part
+    // repeated on a later page) shows a text line only where it fits the run whole.
+    void PrintCell(platform::PaintCanvas& canvas, int owner, int row, const QRect& rect, bool whole);
+    // The first and the last column of the cells joined by "+" with (col, row).
+    void JoinOf(int col, int row, int& owner, int& last);
+    // The width of the rules printed on paper, in printer pixels: thick enough to print.
+    int PrintRuleWidth() const;
     // Runs a cell: the key (a character, 13 Enter, 256 double click, ...), a pop-up command
     // (a cell id) and, when given, a typed text (InputKind::kTyped), then follows what the
     // behaviour asks: a jump, a repeat, the in-place editor, a new multi-selection.
@@ -232,8 +240,6 @@ private:
     // Follows a multi-selection the behaviour named, or shrinks the selection to the cursor.
     void TakeSelection(const cmcCellCapsule& capsule, int workCol, int workRow);
     bool Highlighted(int col, int row) const;
-    // The first and the last column of the cells joined by "+" with (col, row).
-    void JoinOf(int col, int row, int& owner, int& last);
     // visibleLeft: where the grid shows the rectangle from. A text line that would start
     // further left is laid out over the part in view instead, or, where it does not fit
     // there, shows as many whole characters of its start as do.
@@ -281,6 +287,7 @@ private:
     int lastMouseX_ = -1;
     int lastMouseY_ = -1;
     QPaintDevice* printer_ = nullptr;
+    bool wholeLinesOnly_ = false;
     int startCol_ = -1;
     int startRow_ = -1;
     int startLeftCol_ = -1;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <utility>
 #include <vector>
 
 using namespace klonra;
@@ -63,6 +64,32 @@ TEST(PrintLayout, ColumnGroupsKeepTiedColumnsTogether)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ColumnGroups(c.widths, c.tied, c.fixed, c.content), c.expected);
+    }
+}
+
+TEST(PrintLayout, JoinedCellsOnAPagePrintAsOneSpan)
+{
+    // Row of a sheet: columns 0-1 joined ("Channel" over CH and A/B/E), 2-4 joined, 5 alone.
+    const auto joinOf = [](int col) {
+        if (col <= 1)
+            return std::pair(0, 1);
+        if (col <= 4)
+            return std::pair(2, 4);
+        return std::pair(col, col);
+    };
+    struct Case {
+        const char* name;
+        std::vector<int> cols;
+        std::vector<PrintSpan> expected;
+    } cases[] = {
+        {"first page: each join whole", {0, 1, 2, 3, 4, 5}, {{0, 2, 0, true}, {2, 3, 2, true}, {5, 1, 5, true}}},
+        {"later page: the fixed part of a join", {0, 5}, {{0, 1, 0, false}, {1, 1, 5, true}}},
+        {"a join's tail after the fixed column", {0, 3, 4, 5}, {{0, 1, 0, false}, {1, 2, 2, false}, {3, 1, 5, true}}},
+        {"columns that meet only on paper", {1, 2}, {{0, 1, 0, false}, {1, 1, 2, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RowSpans(c.cols, joinOf), c.expected);
     }
 }
 

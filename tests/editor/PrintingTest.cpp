@@ -31,7 +31,8 @@ std::string Ws(int n)
 class PrintingTest : public KlonraTest {
 protected:
     // A tree of test sheets: one page, three column groups (one fixed column each), a sheet
-    // left out of printing, a node naming no sheet, and one cell far wider than the paper.
+    // left out of printing, a node naming no sheet, and one cell far wider than the paper;
+    // besides the tree, a sheet whose fixed column is joined to the next one.
     std::vector<std::string> ExtraTableLines() const override
     {
         return {
@@ -68,6 +69,13 @@ protected:
             "{($Basic)}",
             "#GI_Sheet_PrHuge_Cells",
             "{WH}" + Ws(150),
+            "#GI_Sheet_PrJoin_Style",
+            "(TitleString=Joined)(FixedRows=1)(FixedCols=1)",
+            "#GI_Sheet_PrJoin_BasicCell",
+            "{($Basic)}",
+            "#GI_Sheet_PrJoin_Cells",
+            "{H}Channel number|{WH+}|{WH}A " + Ws(40) + "|{WH}B " + Ws(40),
+            "{WHB}100|{WHB}" + Ws(12) + "|{WHB}a1|{WHB}b1",
         };
     }
     void SetUp() override
@@ -207,6 +215,59 @@ TEST_F(PrintingTest, FixedColumnsRepeatOnEveryPageInsideTheFrame)
         EXPECT_EQ(pages[i].copy(fixed), pages[0].copy(fixed));
         EXPECT_NE(pages[i].copy(group), pages[0].copy(group));
     }
+}
+
+// Whether any pixel of the rectangle is inked.
+bool Inked(const QImage& page, const QRect& area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (Ink(page, x, y))
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(PrintingTest, ARepeatedFixedColumnShowsItsJoinedLabelWholeOrNotAtAll)
+{
+    PrintMargins m;
+    const std::vector<QImage> pages = PageImages("GI_Sheet_PrJoin", 150, m);
+    ASSERT_GE(pages.size(), 2u);
+    const std::vector<int> bars = BarRows(pages[0], m);
+    ASSERT_GE(bars.size(), 2u);
+    const int contentTop = bars.front() + 8;
+    // The start of "Channel number" at the top left of the first page, over both its columns;
+    // on the later pages only the fixed column is there, too narrow for it: no "Chan".
+    const QRect labelStart(m.left, contentTop, 12, 25);
+    EXPECT_TRUE(Inked(pages[0], labelStart));
+    for (std::size_t i = 1; i < pages.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(Inked(pages[i], labelStart));
+    }
+}
+
+TEST_F(PrintingTest, UnderlinesPrintThickEnoughToSee)
+{
+    PrintMargins m;
+    const std::vector<QImage> pages = PageImages("GI_Sheet_PrJoin", 300, m);
+    ASSERT_GE(pages.size(), 1u);
+    const QImage& page = pages[0];
+    const std::vector<int> bars = BarRows(page, m);
+    ASSERT_GE(bars.size(), 2u);
+    // The value row's underline: the rows inked across the first 60 pixels of the page's cells.
+    int thickness = 0;
+    int best = 0;
+    for (int y = bars.front() + 1; y < bars.back(); ++y) {
+        bool line = std::find(bars.begin(), bars.end(), y) == bars.end();
+        for (int x = m.left; x < m.left + 60 && line; ++x)
+            line = Ink(page, x, y);
+        thickness = line ? thickness + 1 : 0;
+        best = std::max(best, thickness);
+    }
+    // Half a point at 300 dpi: two printer dots, not a hairline.
+    EXPECT_GE(best, 2);
+    EXPECT_LE(best, 3);
 }
 
 TEST_F(PrintingTest, AGroupTooWideIsPrintedSmaller)
@@ -364,6 +425,34 @@ TEST_F(PrintShippedTest, EverySheetOfTheTree)
         }
     }
     EXPECT_EQ(banks, 8);
+}
+
+TEST_F(PrintShippedTest, TwoToneCodesRepeatOnEveryPage)
+{
+    QImage page(1240, 1754, QImage::Format_RGB32);
+    page.setDotsPerMeterX(5906);
+    page.setDotsPerMeterY(5906);
+    page.fill(Qt::white);
+    const PrintMargins m = MarginsOf("15, 15, 15, 15", page.width(), page.height(), 150, 150);
+    std::vector<QImage> pages;
+    QPainter painter(&page);
+    main_->PrintSheetOn(painter, "[St_Common]GI_Sheet_2Tone", m, [&] {
+        pages.push_back(page.copy());
+        page.fill(Qt::white);
+    });
+    painter.end();
+    pages.push_back(page.copy());
+    if (const char* shots = std::getenv("KLONRA_SCREENSHOTS"); shots != nullptr) {
+        for (std::size_t i = 0; i < pages.size(); ++i)
+            pages[i].save(QString::fromStdString(std::string(shots) + "/2Tone-" + std::to_string(i + 1) + ".png"));
+    }
+    ASSERT_GE(pages.size(), 2u);
+    // The code column down the left of every page: the codes each row's settings belong to.
+    const QRect codes(m.left, m.top, 25, m.bottom - m.top);
+    for (std::size_t i = 1; i < pages.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pages[i].copy(codes), pages[0].copy(codes));
+    }
 }
 
 } // namespace
