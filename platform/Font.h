@@ -15,6 +15,10 @@ constexpr bool IsSystemColor(TColor color)
     return (color & 0xFF000000u) == kSystemColorFlag;
 }
 
+// Text of a setting the radio ignores beside another setting's value: a grey between the
+// desktop's text and window colours, readable on the window colour yet plainly not text.
+constexpr TColor kIgnoredTextColor = kSystemColorFlag | 0x40u;
+
 // A font as the cell definitions describe it. Height and point size are one value seen two
 // ways: a negative height is the character height in pixels, a positive one the cell
 // height; Size() = -Height * 72 / PixelsPerInch, rounded.

@@ -315,9 +315,8 @@ std::string BankFigure(int index, int ofBank, int ofAll)
 
 void MchCells::GreyWhenIdle(cmcCellCapsule& capsule, bool idle)
 {
-    constexpr platform::TColor kGrey = 0xC0C0C0;
     if (idle && capsule.paintCanvas != nullptr)
-        capsule.paintCanvas->SetTextColor(kGrey);
+        capsule.paintCanvas->SetTextColor(platform::kIgnoredTextColor);
 }
 
 bool MchCells::Run(KlonraContext& context, cmcCellCapsule& capsule, datCh& record, const BankInfo& bank,

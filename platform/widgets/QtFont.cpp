@@ -7,9 +7,49 @@
 #include <QPalette>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace platform {
+
+namespace {
+
+double Luminance(const QColor& c)
+{
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The mix of text and window colour that stands as far from the one as from the other, so
+// that it reads on the window on light and dark desktops alike and is never taken for text.
+// A fixed grey cannot do both: what reads on white is close to the text of a dark desktop.
+QColor IgnoredText(const QPalette& palette)
+{
+    const QColor text = palette.color(QPalette::Text);
+    const QColor base = palette.color(QPalette::Base);
+    auto mix = [&](double t) {
+        return QColor::fromRgbF(static_cast<float>(text.redF() + (base.redF() - text.redF()) * t),
+                                static_cast<float>(text.greenF() + (base.greenF() - text.greenF()) * t),
+                                static_cast<float>(text.blueF() + (base.blueF() - text.blueF()) * t));
+    };
+    double low = 0.0;  // at text
+    double high = 1.0; // at window
+    for (int step = 0; step < 24; ++step) {
+        const double t = (low + high) / 2;
+        const QColor c = mix(t);
+        (Contrast(c, text) < Contrast(c, base) ? low : high) = t;
+    }
+    return mix((low + high) / 2).toRgb();
+}
+
+} // namespace
 
 QColor ToQColor(TColor color)
 {
@@ -61,6 +101,8 @@ QColor ToQColor(TColor color, const QPalette& palette)
         return palette.color(QPalette::Inactive, QPalette::WindowText);
     case 0x14: // button highlight
         return palette.color(QPalette::Light);
+    case kIgnoredTextColor & 0xFF:
+        return IgnoredText(palette);
     default:
         return palette.color(QPalette::Base);
     }

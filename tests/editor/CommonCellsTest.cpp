@@ -65,7 +65,7 @@ TEST_F(CommonCellsTest, SettingsTheRadioIgnoresArePaintedGrey)
         cmcCellCapsule& capsule = make_.Key(0);
         capsule.paintCanvas = &canvas;
         indActiveCell::cellBehaviour(&context_, capsule, 0);
-        EXPECT_EQ(canvas.CurrentFont().color, c.grey ? 0xC0C0C0 : platform::DefaultFont().color);
+        EXPECT_EQ(canvas.CurrentFont().color, c.grey ? platform::kIgnoredTextColor : platform::DefaultFont().color);
     }
 }
 

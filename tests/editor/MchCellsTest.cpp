@@ -271,7 +271,8 @@ TEST_F(MchCellsTest, TheTransmitFrequencyOfAChannelThatMayNotTransmitIsGrey)
         cmcCellCapsule& capsule = make_.Key(0);
         capsule.paintCanvas = &canvas;
         Run(capsule, 0);
-        EXPECT_EQ(canvas.CurrentFont().color, inhibited ? 0xC0C0C0 : platform::DefaultFont().color) << inhibited;
+        EXPECT_EQ(canvas.CurrentFont().color, inhibited ? platform::kIgnoredTextColor : platform::DefaultFont().color)
+            << inhibited;
     }
 }
 

@@ -3,7 +3,9 @@
 // marks on screen; and a cell painted for a printer page.
 #include "tests/editor/SheetFixture.h"
 
+#include "editor/cells/MchCells.h"
 #include "platform/widgets/QtPaintCanvas.h"
+#include "tests/support/Palettes.h"
 
 #include <QImage>
 #include <QPainter>
@@ -225,6 +227,37 @@ TEST_F(cuiSheetPaintTest, TheTextColourACellSetsWhileEvaluatedIsTheColourOfItsTe
         EXPECT_TRUE(HasColour(picture, greyed, c.text));
         EXPECT_FALSE(HasColour(picture, greyed, sheettest::kText)) << "no text in the font's own colour";
         EXPECT_TRUE(HasColour(picture, Grid().CellRect(0, 1), sheettest::kText)) << "the next cell keeps its colour";
+    }
+}
+
+// A setting the radio ignores reads on the cell under every desktop palette, and its text
+// cannot be taken for that of a setting in force.
+TEST_F(cuiSheetPaintTest, IgnoredSettingsReadOnLightAndDarkDesktops)
+{
+    onPaint = [](cmcCellCapsule& capsule) {
+        capsule.outputText = "MMMM";
+        MchCells::GreyWhenIdle(capsule, capsule.cell->index == 1);
+    };
+    for (const testsupport::NamedPalette& desktop : testsupport::DesktopPalettes()) {
+        SCOPED_TRACE(desktop.name);
+        parent_.setPalette(desktop.palette);
+        Build({"{SWH(%CL_Null[0])}MMMM|{SWH(%CL_Null[1])}MMMM|{SWH(%CL_Null[2])}MMMM"});
+        sheet_->SelectCell(2, 0);
+        const QImage picture = Picture();
+        testsupport::Screenshot(Grid().viewport(), ("ignored-setting-" + desktop.name).c_str());
+        const QRect ignored = Grid().CellRect(1, 0);
+        const QColor background = Background(picture, 1, 0);
+        ASSERT_EQ(background, desktop.palette.color(QPalette::Base));
+        // The pixel that stands out most is where the pen covers it whole.
+        QColor ink = background;
+        for (int y = ignored.top(); y <= ignored.bottom(); ++y)
+            for (int x = ignored.left(); x <= ignored.right(); ++x)
+                if (testsupport::ContrastRatio(picture.pixelColor(x, y), background) >
+                    testsupport::ContrastRatio(ink, background))
+                    ink = picture.pixelColor(x, y);
+        EXPECT_GE(testsupport::ContrastRatio(ink, background), 3.0) << ink.name().toStdString();
+        EXPECT_GE(testsupport::ContrastRatio(ink, desktop.palette.color(QPalette::Text)), 3.0)
+            << ink.name().toStdString();
     }
 }
 
