@@ -656,6 +656,10 @@ void cuiSheet::DrawCellContent(platform::PaintCanvas& canvas, int col, int row, 
 
     if (printing) {
         canvas.SetTextColor(darkPrint ? clWhite : clBlack);
+    } else if (background == clHighlight && canvas.CurrentFont().color == platform::kIgnoredTextColor) {
+        // The palette's grey is made to read on the window colour, not on the selection: the
+        // current cell's text must read first.
+        canvas.SetTextColor(clHightlightText);
     } else if (highlighted && background == clBtnFace) {
         const platform::TColor color = canvas.CurrentFont().color;
         if (color == clBtnFace || color == clSilver || color == clGrayText)

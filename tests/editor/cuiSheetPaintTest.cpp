@@ -258,6 +258,15 @@ TEST_F(cuiSheetPaintTest, IgnoredSettingsReadOnLightAndDarkDesktops)
         EXPECT_GE(testsupport::ContrastRatio(ink, background), 3.0) << ink.name().toStdString();
         EXPECT_GE(testsupport::ContrastRatio(ink, desktop.palette.color(QPalette::Text)), 3.0)
             << ink.name().toStdString();
+
+        // The current cell with the focus: on the selection colour it reads as selected text.
+        Activate();
+        Grid().setFocus();
+        ASSERT_TRUE(Grid().hasFocus());
+        sheet_->SelectCell(1, 0);
+        const QImage current = Picture();
+        EXPECT_EQ(Background(current, 1, 0), desktop.palette.color(QPalette::Highlight));
+        EXPECT_TRUE(HasColour(current, ignored, desktop.palette.color(QPalette::HighlightedText)));
     }
 }
 
