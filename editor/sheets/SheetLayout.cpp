@@ -3,6 +3,7 @@
 #include "core/ColorFontText.h"
 #include "core/TextRoutines.h"
 #include "core/cmcGTex.h"
+#include "editor/sheets/TextPlacement.h"
 #include "platform/Canvas.h"
 #include "platform/CodePage.h"
 #include "platform/Fatal.h"
@@ -333,7 +334,7 @@ void SheetLayout::FitToText(int col, int row, const std::string& text, bool widt
     // The room the painting leaves around a cell's text.
     if (width) {
         int& columnWidth = colWidths_[static_cast<std::size_t>(col)];
-        columnWidth = std::max(columnWidth, textWidth + 8 * Scale());
+        columnWidth = std::max(columnWidth, textWidth + 2 * kCellTextMargin * Scale());
     }
     if (height) {
         int& rowHeight = rowHeights_[static_cast<std::size_t>(row)];

@@ -8,9 +8,9 @@
 #include "editor/document/KlonraContext.h"
 #include "editor/document/indEnviron.h"
 #include "editor/sheets/cuiGrid.h"
+#include "editor/sheets/TextPlacement.h"
 #include "platform/Canvas.h"
 #include "platform/Clock.h"
-#include "platform/CodePage.h"
 #include "platform/QtText.h"
 #include "platform/widgets/QtCanvas.h"
 #include "platform/widgets/QtFont.h"
@@ -58,21 +58,6 @@ constexpr platform::TColor kScreenLine = 0x808080;
 
 // Where a cell's warning or error mark goes.
 enum class MarkPosition : std::uint8_t { kByTheText = 0, kLeft = 1, kRight = 2, kAfterTheText = 3 };
-
-// The longest start of the line, in whole characters, that is at most width wide.
-std::string FittingHead(const platform::PaintCanvas& canvas, const std::string& line, int width)
-{
-    std::size_t end = 0;
-    while (end < line.size()) {
-        std::size_t next = end + 1;
-        if (platform::IsLeadByte(static_cast<std::uint8_t>(line[end])) && next < line.size())
-            ++next;
-        if (canvas.TextWidth(std::string_view(line).substr(0, next)) > width)
-            break;
-        end = next;
-    }
-    return line.substr(0, end);
-}
 
 bool IsModifierKey(int key)
 {
@@ -681,36 +666,29 @@ void cuiSheet::DrawCellContent(platform::PaintCanvas& canvas, int col, int row, 
     default:
         break;
     }
-    const auto lineLeft = [&cell, scale, right](int from, int width) {
-        switch (cell.layoutFlags & cmcCellObj::kAlignHMask) {
-        case cmcCellObj::kAlignCentre:
-            return from + (right - from + 1 - width) / 2;
-        case cmcCellObj::kAlignRight:
-            return right - width - 4 * scale + 1;
-        default:
-            return from + 4 * scale;
-        }
-    };
+    TextLine place;
+    switch (cell.layoutFlags & cmcCellObj::kAlignHMask) {
+    case cmcCellObj::kAlignCentre:
+        place.align = TextAlign::kCentre;
+        break;
+    case cmcCellObj::kAlignRight:
+        place.align = TextAlign::kRight;
+        break;
+    default:
+        break;
+    }
+    place.left = left;
+    place.right = right;
+    place.margin = kCellTextMargin * scale;
+    place.visibleLeft = visibleLeft;
+    place.wholeOnly = wholeLinesOnly_;
     int textRight = left;
-    for (std::string line : lines) {
-        int width = canvas.TextWidth(line);
-        int x = lineLeft(left, width);
-        if (x < visibleLeft) {
-            // Scrolled partly out of view: laid out over the part in view; where it does not
-            // fit there, as many whole characters of its start as do, from the left.
-            x = lineLeft(visibleLeft, width);
-            if (x < visibleLeft || x + width > right) {
-                x = visibleLeft + 4 * scale;
-                line = FittingHead(canvas, line, right - 4 * scale - x);
-                width = canvas.TextWidth(line);
-            }
+    for (const std::string& line : lines) {
+        place.width = canvas.TextWidth(line);
+        if (const std::optional<int> x = PlaceTextLine(place)) {
+            canvas.TextOut(*x, y, line);
+            textRight = std::max(textRight, *x + place.width);
         }
-        if (wholeLinesOnly_ && (x < left || x + width > right)) {
-            y += canvas.TextHeight(line);
-            continue;
-        }
-        canvas.TextOut(x, y, line);
-        textRight = std::max(textRight, x + width);
         y += canvas.TextHeight(line);
     }
 

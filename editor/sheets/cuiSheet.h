@@ -240,9 +240,8 @@ private:
     // Follows a multi-selection the behaviour named, or shrinks the selection to the cursor.
     void TakeSelection(const cmcCellCapsule& capsule, int workCol, int workRow);
     bool Highlighted(int col, int row) const;
-    // visibleLeft: where the grid shows the rectangle from. A text line that would start
-    // further left is laid out over the part in view instead, or, where it does not fit
-    // there, shows as many whole characters of its start as do.
+    // visibleLeft: where the grid shows the rectangle from; a text line whose start would be
+    // hidden is laid out over the part in view, or left out (PlaceTextLine).
     void DrawCellContent(platform::PaintCanvas& canvas, int col, int row, const QRect& rect,
                          int visibleLeft = std::numeric_limits<int>::min());
     // The cell's content over the rectangle, drawn only inside the clip.

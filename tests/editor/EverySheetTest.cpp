@@ -1,6 +1,7 @@
 // Every sheet of the navigation tree, on the shipped text table alone and a new document of
 // each model type with one channel in use, in maker mode too: each opens, paints and shows a
-// value in every cell, and every menu and tool-bar item answers its evaluation.
+// value in every cell, every text keeps its margin inside its cell, and every menu and
+// tool-bar item answers its evaluation.
 #include "core/CellVocabulary.h"
 #include "core/cmcCellCapsule.h"
 #include "core/cmcCellObj.h"
@@ -10,6 +11,7 @@
 #include "editor/cells/indActiveCell.h"
 #include "editor/sheets/cuiGrid.h"
 #include "editor/sheets/cuiSheet.h"
+#include "editor/sheets/TextPlacement.h"
 #include "platform/Fatal.h"
 #include "platform/MessageBoxService.h"
 #include "platform/widgets/QtPaintCanvas.h"
@@ -60,6 +62,51 @@ std::string Fault(const cmcCellObj& cell, const std::string& shown)
     return {};
 }
 
+// A canvas that paints through another and remembers where each line of text went.
+class TextRecorder final : public platform::PaintCanvas {
+public:
+    struct Written {
+        int x;
+        int width;
+        std::string text;
+    };
+    explicit TextRecorder(platform::PaintCanvas& canvas) : canvas_(canvas) {}
+
+    int TextWidth(std::string_view text) const override { return canvas_.TextWidth(text); }
+    int TextHeight(std::string_view text) const override { return canvas_.TextHeight(text); }
+    void SetFont(const platform::Font& font) override { canvas_.SetFont(font); }
+    const platform::Font& CurrentFont() const override { return canvas_.CurrentFont(); }
+    void SetTextColor(platform::TColor color) override { canvas_.SetTextColor(color); }
+    void FillRect(const QRect& rect, platform::TColor color) override { canvas_.FillRect(rect, color); }
+    void TextOut(int x, int y, std::string_view text) override
+    {
+        if (text.find_first_not_of(' ') != std::string_view::npos)
+            lines.push_back({x, canvas_.TextWidth(text), std::string(text)});
+        canvas_.TextOut(x, y, text);
+    }
+    void Line(int x1, int y1, int x2, int y2, platform::TColor color, int width) override
+    {
+        canvas_.Line(x1, y1, x2, y2, color, width);
+    }
+    void Polygon(const std::vector<QPoint>& points, platform::TColor fill, platform::TColor pen, int penWidth) override
+    {
+        canvas_.Polygon(points, fill, pen, penWidth);
+    }
+    int TextAscent() const override { return canvas_.TextAscent(); }
+    double PixelRatio() const override { return canvas_.PixelRatio(); }
+    int LogicalDpiY() const override { return canvas_.LogicalDpiY(); }
+    void FillPolygons(const std::vector<std::vector<QPointF>>& polygons, const QRect& clip) override
+    {
+        canvas_.FillPolygons(polygons, clip);
+    }
+    QPainter* Painter() override { return canvas_.Painter(); }
+
+    std::vector<Written> lines;
+
+private:
+    platform::PaintCanvas& canvas_;
+};
+
 class EverySheetTest : public editortest::KlonraTest {
 protected:
     bool WithTestLayouts() const override { return false; }
@@ -100,6 +147,7 @@ protected:
             }
             Shot(mode, n, name);
             CheckCells(*sheet, where);
+            CheckTextPlaces(*sheet, where);
             CheckItems(where);
         }
     }
@@ -131,6 +179,41 @@ protected:
                 indActiveCell::cellBehaviour(&context_, capsule, 0);
                 if (const std::string fault = Fault(cell, capsule.outputText); !fault.empty())
                     ADD_FAILURE() << at << " shows \"" << capsule.outputText << "\": " << fault;
+            }
+        }
+    }
+
+    // Paints every cell where the grid shows it, unscrolled, and checks that each line of its
+    // text keeps the text margin to both edges of the cell (of the joined cells for a joined
+    // one): text that reaches the edge touches the neighbour's text or is cut.
+    void CheckTextPlaces(cuiSheet& sheet, const std::string& where)
+    {
+        const cuiGrid& grid = *sheet.Grid();
+        QImage surface(1, 1, QImage::Format_RGB32);
+        QPainter painter(&surface);
+        platform::QtPaintCanvas target(painter, grid.palette());
+        for (int row = 0; row < sheet.RowCount(); ++row) {
+            for (int col = 0; col < sheet.ColCount(); ++col) {
+                if (sheet.CellAt(col, row).HasLayoutFlag(cmcCellObj::kFlagPlus))
+                    continue;
+                int last = col;
+                while (last + 1 < sheet.ColCount() && sheet.CellAt(last + 1, row).HasLayoutFlag(cmcCellObj::kFlagPlus))
+                    ++last;
+                const int left = grid.ColumnSpan(0, col);
+                const int right = left + grid.ColumnSpan(col, last + 1) - grid.LineWidth();
+                const QRect rect(left, grid.RowSpan(0, row), std::max(1, sheet.ColWidth(col)),
+                                 std::max(1, sheet.RowHeight(row)));
+                TextRecorder recorder(target);
+                fatal_.where = "placing the text of " + where;
+                sheet.PaintCell(recorder, col, row, rect);
+                for (const TextRecorder::Written& line : recorder.lines) {
+                    const int before = line.x - left;
+                    const int after = right - (line.x + line.width);
+                    if (before < kCellTextMargin || after < kCellTextMargin)
+                        ADD_FAILURE() << where << ", row " << row << ", column " << col << ": \"" << line.text << "\" "
+                                      << line.width << " px wide in a cell " << right - left << " px wide, " << before
+                                      << " px from its left edge and " << after << " px from its right";
+                }
             }
         }
     }

@@ -1,0 +1,68 @@
+// Where a line of a cell's text goes: inside the margins whatever its alignment, over the
+// part in view when the cell is scrolled beneath the frozen columns, never as a fragment.
+#include "editor/sheets/TextPlacement.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <optional>
+
+using namespace klonra;
+
+namespace {
+
+constexpr int kNone = std::numeric_limits<int>::min();
+constexpr std::optional<int> kNotDrawn = std::nullopt;
+
+struct Case {
+    const char* what;
+    TextAlign align;
+    int left;
+    int right;
+    int width;
+    int margin;
+    int visibleLeft;
+    bool wholeOnly;
+    std::optional<int> x;
+};
+
+TEST(TextPlacementTest, EveryLineKeepsItsMarginOrIsSeenNotToFit)
+{
+    const Case cases[] = {
+        // A W column is the text plus a margin on each side: every alignment fills it exactly.
+        {"left, W column", TextAlign::kLeft, 100, 150, 42, 4, kNone, false, 104},
+        {"centre, W column", TextAlign::kCentre, 100, 150, 42, 4, kNone, false, 104},
+        {"right, W column", TextAlign::kRight, 100, 150, 42, 4, kNone, false, 104},
+        {"right, wide cell", TextAlign::kRight, 100, 200, 42, 4, kNone, false, 154},
+        {"centre, wide cell", TextAlign::kCentre, 100, 200, 42, 4, kNone, false, 129},
+        {"left, printed at scale 3", TextAlign::kLeft, 300, 450, 126, 12, kNone, true, 312},
+        {"right, printed at scale 3", TextAlign::kRight, 300, 450, 126, 12, kNone, true, 312},
+        // Wider than the cell: starts at the margin on screen, its end cut; left out on paper.
+        {"centre, too wide", TextAlign::kCentre, 100, 236, 154, 4, kNone, false, 104},
+        {"right, too wide", TextAlign::kRight, 100, 150, 43, 4, kNone, false, 104},
+        {"one pixel too wide, printed", TextAlign::kLeft, 100, 150, 43, 4, kNone, true, kNotDrawn},
+        // A group label scrolled partly beneath the frozen columns (they end at 80).
+        {"group, start in view", TextAlign::kCentre, 60, 300, 50, 4, 80, false, 155},
+        {"group, laid over the part in view", TextAlign::kCentre, -100, 200, 50, 4, 80, false, 115},
+        {"group, room for it just", TextAlign::kCentre, -100, 138, 50, 4, 80, false, 84},
+        {"group, too little in view", TextAlign::kCentre, -100, 137, 50, 4, 80, false, kNotDrawn},
+        {"left value, too little in view", TextAlign::kLeft, 40, 100, 30, 4, 80, false, kNotDrawn},
+        {"right value, start beneath the edge", TextAlign::kRight, 40, 115, 30, 4, 80, false, kNotDrawn},
+        {"right value, still whole in view", TextAlign::kRight, 40, 130, 30, 4, 80, false, 96},
+        // The first scrolling column, not scrolled: a too-wide value still shows its start.
+        {"too wide at the frozen edge", TextAlign::kCentre, 80, 120, 50, 4, 80, false, 84},
+    };
+    for (const Case& c : cases) {
+        TextLine line;
+        line.align = c.align;
+        line.left = c.left;
+        line.right = c.right;
+        line.width = c.width;
+        line.margin = c.margin;
+        line.visibleLeft = c.visibleLeft;
+        line.wholeOnly = c.wholeOnly;
+        EXPECT_EQ(PlaceTextLine(line), c.x) << c.what;
+    }
+}
+
+} // namespace
