@@ -15,6 +15,9 @@ overlays) and tool-bar images (file, COM port, clone and character-editor tools)
 KlonraXU48 shares the file, COM port and clone images and adds its own (see its section).
 Rectilinear icons are pixel grids; the slanted pencil and the program icons are filled
 shapes sampled 4 x 4 per pixel. Every icon has a dark outline and reads on a light background.
+The tool-bar images are drawn a second time, into the folder dark/, for dark tool bars (a dark
+desktop colour scheme): there the outline is light (see ON_DARK); the programs show the drawing
+that suits the desktop's palette.
 """
 
 import math
@@ -44,6 +47,16 @@ PALETTE = {
     "O": (0xB8, 0x6E, 0x00),  # dark orange (warning edge)
 }
 
+# The tool-bar images again for a dark tool bar, where the dark outline and the dark blue of
+# the port numbers would run into the bar: light outline, light blue, and a darker grey for
+# the faces that a light outline would otherwise swallow (the serial connector's pins).
+ON_DARK = dict(PALETTE)
+ON_DARK.update({
+    "k": (0xD0, 0xD0, 0xD0),  # outline
+    "g": (0x80, 0x80, 0x80),  # grey
+    "B": (0x8C, 0xBC, 0xF5),  # light blue
+})
+
 
 # ---- PNG -------------------------------------------------------------------------------
 
@@ -69,12 +82,12 @@ def write_png(path, width, height, pixels):
 
 # ---- pixel grids -----------------------------------------------------------------------
 
-def grid(rows, size=16):
+def grid(rows, size=16, palette=PALETTE):
     assert len(rows) == size, len(rows)
     out = []
     for y, row in enumerate(rows):
         assert len(row) == size, (y, row)
-        out.append([PALETTE[c] + (255,) if PALETTE[c] else (0, 0, 0, 0) for c in row])
+        out.append([palette[c] + (255,) if palette[c] else (0, 0, 0, 0) for c in row])
     return out
 
 
@@ -106,8 +119,9 @@ class Canvas:
 
     S = 4
 
-    def __init__(self, size):
+    def __init__(self, size, palette=PALETTE):
         self.size = size
+        self.palette = palette
         n = size * self.S
         self.samples = [[None] * n for _ in range(n)]
 
@@ -116,7 +130,7 @@ class Canvas:
         n = self.size * self.S
         sx0, sy0 = max(0, int(x0 * self.S) - 1), max(0, int(y0 * self.S) - 1)
         sx1, sy1 = min(n, int(x1 * self.S) + 2), min(n, int(y1 * self.S) + 2)
-        rgb = PALETTE[color] if isinstance(color, str) else color
+        rgb = self.palette[color] if isinstance(color, str) else color
         for sy in range(sy0, sy1):
             py = (sy + 0.5) / self.S
             for sx in range(sx0, sx1):
@@ -355,7 +369,7 @@ ERROR_MARK = grid([
 
 # ---- tool-bar images -------------------------------------------------------------------
 
-FILE_NEW = grid([
+FILE_NEW = [
     ".............o..",
     "............oyo.",
     "..kkkkkkk..oyyyo",
@@ -372,9 +386,9 @@ FILE_NEW = grid([
     "..kwwwwwwwwk....",
     "..kwwwwwwwwk....",
     "..kkkkkkkkkk....",
-])
+]
 
-FILE_OPEN = grid([
+FILE_OPEN = [
     "................",
     "................",
     "................",
@@ -391,9 +405,9 @@ FILE_OPEN = grid([
     "kkkkkkkkkkkk....",
     "................",
     "................",
-])
+]
 
-FILE_SAVE = grid([
+FILE_SAVE = [
     "................",
     ".kkkkkkkkkkkkk..",
     ".kbwwwwwwwwwbbk.",
@@ -410,7 +424,7 @@ FILE_SAVE = grid([
     ".kbbggggggggbbk.",
     ".kkkkkkkkkkkkkk.",
     "................",
-])
+]
 
 # Serial connector face over the port number.
 CONNECTOR = [
@@ -435,7 +449,7 @@ def com_port(n):
     for line in DIGITS[str(n)]:
         rows.append("....." + line + ".....")
     rows.append("................")
-    return grid(rows)
+    return rows
 
 
 SMALL_RADIO = [
@@ -479,7 +493,7 @@ def radio_with(right, top, colour=None):
         y = top + i
         start = 16 - len(line)
         rows[y] = rows[y][:start] + "".join(c if c != "." else rows[y][start + j] for j, c in enumerate(line))
-    return grid(rows)
+    return rows
 
 
 CLONE_READ = radio_with(ARROW_RIGHT, 5)
@@ -497,8 +511,8 @@ CLONE_INFO = radio_with([
 ], 6)
 
 
-def pencil():
-    c = Canvas(16)
+def pencil(palette=PALETTE):
+    c = Canvas(16, palette)
     tip, end = (1.5, 14.5), (13.6, 2.4)
     length = math.dist(tip, end)
     ax, ay = (end[0] - tip[0]) / length, (end[1] - tip[1]) / length
@@ -521,7 +535,7 @@ def pencil():
 
 
 # A paint bucket, full to the brim and running over.
-BUCKET = grid([
+BUCKET = [
     "................",
     "......kkk.......",
     "....kk...kk.....",
@@ -538,10 +552,10 @@ BUCKET = grid([
     "...kgggggGGk.kbk",
     "...kgggggGGk..k.",
     "....kkkkkkk.....",
-])
+]
 
 
-SLIDER = grid([
+SLIDER = [
     "................",
     "................",
     "................",
@@ -558,7 +572,7 @@ SLIDER = grid([
     ".k...k...k...k..",
     "................",
     "................",
-])
+]
 
 
 # ---- program icon ----------------------------------------------------------------------
@@ -591,6 +605,25 @@ def program_icon():
 
 # ---- Klonra's image list ---------------------------------------------------------------
 
+def klonra_bar_icons(palette):
+    """The tool-bar images, in the palette given."""
+    return [
+        ("imgIcon_Bar_File_New", grid(FILE_NEW, palette=palette)),
+        ("imgIcon_Bar_File_Open", grid(FILE_OPEN, palette=palette)),
+        ("imgIcon_Bar_File_Save", grid(FILE_SAVE, palette=palette)),
+        ("imgIcon_Bar_Com1", grid(com_port(1), palette=palette)),
+        ("imgIcon_Bar_Com2", grid(com_port(2), palette=palette)),
+        ("imgIcon_Bar_Com3", grid(com_port(3), palette=palette)),
+        ("imgIcon_Bar_Com4", grid(com_port(4), palette=palette)),
+        ("imgIcon_Bar_Clone_Read", grid(CLONE_READ, palette=palette)),
+        ("imgIcon_Bar_Clone_Write", grid(CLONE_WRITE, palette=palette)),
+        ("imgIcon_Bar_Clone_Info", grid(CLONE_INFO, palette=palette)),
+        ("imgIcon_Bar_Pcg_Pen", pencil(palette)),
+        ("imgIcon_Bar_Pcg_Fill", grid(BUCKET, palette=palette)),
+        ("imgIcon_Bar_Pcg_Slider", grid(SLIDER, palette=palette)),
+    ]
+
+
 def klonra_icons():
     return [
         ("imgIcon_Tree_Rig", RIG),
@@ -604,28 +637,16 @@ def klonra_icons():
         ("imgIcon_Tree_Bank3", overlay(BANK_WITH_CHANNELS, BANK_FLAG)),
         ("imgIcon_Tree_WarnW_RB", WARN_MARK),
         ("imgIcon_Tree_WarnE_RB", ERROR_MARK),
-        ("imgIcon_Bar_File_New", FILE_NEW),
-        ("imgIcon_Bar_File_Open", FILE_OPEN),
-        ("imgIcon_Bar_File_Save", FILE_SAVE),
-        ("imgIcon_Bar_Com1", com_port(1)),
-        ("imgIcon_Bar_Com2", com_port(2)),
-        ("imgIcon_Bar_Com3", com_port(3)),
-        ("imgIcon_Bar_Com4", com_port(4)),
-        ("imgIcon_Bar_Clone_Read", CLONE_READ),
-        ("imgIcon_Bar_Clone_Write", CLONE_WRITE),
-        ("imgIcon_Bar_Clone_Info", CLONE_INFO),
-        ("imgIcon_Bar_Pcg_Pen", pencil()),
-        ("imgIcon_Bar_Pcg_Fill", BUCKET),
-        ("imgIcon_Bar_Pcg_Slider", SLIDER),
+    ] + klonra_bar_icons(PALETTE) + [
         ("Klonra", program_icon()),
-    ]
+    ] + [("dark/" + name, pixels) for name, pixels in klonra_bar_icons(ON_DARK)]
 
 
 # ---- KlonraXU48 -----------------------------------------------------------------------
 # The file, COM port and clone images are Klonra's; the Global image (a globe), the
 # access-code image (a key) and the program icon (an option unit with a plug) are its own.
 
-GLOBE = grid([
+GLOBE = [
     "................",
     ".....kkkkkk.....",
     "...kkbbebbbkk...",
@@ -642,9 +663,9 @@ GLOBE = grid([
     "...kkbbebbbkk...",
     ".....kkkkkk.....",
     "................",
-])
+]
 
-KEY = grid([
+KEY = [
     "................",
     "................",
     "..kkkk..........",
@@ -661,7 +682,7 @@ KEY = grid([
     "................",
     "................",
     "................",
-])
+]
 
 
 def xu48_program_icon():
@@ -682,21 +703,26 @@ def xu48_program_icon():
     return c.pixels()
 
 
-def xu48_icons():
+def xu48_bar_icons(palette):
+    """The tool-bar images, in the palette given."""
     images = [
-        ("img_File_New", FILE_NEW),
-        ("img_File_Open", FILE_OPEN),
-        ("img_File_Save", FILE_SAVE),
-        ("Edit_Gloval", GLOBE),
+        ("img_File_New", grid(FILE_NEW, palette=palette)),
+        ("img_File_Open", grid(FILE_OPEN, palette=palette)),
+        ("img_File_Save", grid(FILE_SAVE, palette=palette)),
+        ("Edit_Gloval", grid(GLOBE, palette=palette)),
     ]
-    images += [("img_Port_Com%d" % n, com_port(n)) for n in range(1, 5)]
+    images += [("img_Port_Com%d" % n, grid(com_port(n), palette=palette)) for n in range(1, 5)]
     images += [
-        ("img_Clone_Pass", KEY),
-        ("img_Clone_Read", CLONE_READ),
-        ("img_Clone_Write", CLONE_WRITE),
-        ("KlonraXU48", xu48_program_icon()),
+        ("img_Clone_Pass", grid(KEY, palette=palette)),
+        ("img_Clone_Read", grid(CLONE_READ, palette=palette)),
+        ("img_Clone_Write", grid(CLONE_WRITE, palette=palette)),
     ]
     return images
+
+
+def xu48_icons():
+    return xu48_bar_icons(PALETTE) + [("KlonraXU48", xu48_program_icon())] + [
+        ("dark/" + name, pixels) for name, pixels in xu48_bar_icons(ON_DARK)]
 
 
 # ---- output ----------------------------------------------------------------------------
@@ -712,7 +738,9 @@ def write_icons(images, out, qrc, prefix):
     os.makedirs(out, exist_ok=True)
     names = []
     for name, pixels in images:
-        write_png(os.path.join(out, name + ".png"), len(pixels[0]), len(pixels), pixels)
+        path = os.path.join(out, *(name + ".png").split("/"))
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        write_png(path, len(pixels[0]), len(pixels), pixels)
         names.append(name + ".png")
     with open(os.path.join(out, qrc), "w", newline="\n") as f:
         f.write("<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"%s\">\n" % prefix)

@@ -3,6 +3,7 @@
 #include "adjust/profile/clsCmcProfileIO.h"
 #include "platform/QtText.h"
 #include "platform/Timer.h"
+#include "platform/widgets/BarIcon.h"
 #include "unit48/Common.h"
 #include "unit48/Rig_Table.h"
 #include "unit48/clsRig_Master.h"
@@ -192,7 +193,9 @@ void frmMain::BuildToolBar()
     toolBar1_->setIconSize(QSize(16, 16));
     for (const ToolButtonRow& row : kToolButtons) {
         const std::string key = row.key;
-        QAction* action = toolBar1_->addAction(QIcon(QStringLiteral(":/xu48/%1.png").arg(QLatin1String(row.image))),
+        const QLatin1String image(row.image);
+        QAction* action = toolBar1_->addAction(platform::BarIcon(QStringLiteral(":/xu48/%1.png").arg(image),
+                                                                 QStringLiteral(":/xu48/dark/%1.png").arg(image)),
                                                QString::fromLatin1(row.tip));
         action->setObjectName(QString::fromLatin1(row.key));
         connect(action, &QAction::triggered, this,

@@ -6,6 +6,7 @@
 #include "editor/app/cuiMain.h"
 #include "editor/document/KlonraContext.h"
 #include "editor/document/indEnviron.h"
+#include "platform/widgets/BarIcon.h"
 #include "platform/widgets/QtFont.h"
 #include "platform/QtText.h"
 
@@ -33,6 +34,18 @@ QList<QIcon> ImageList(const char* const* names, int count)
     QList<QIcon> images;
     for (int i = 0; i < count; ++i)
         images.append(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(names[i]))));
+    return images;
+}
+
+// The tool-bar images have a second drawing for dark tool bars (Qt resource folder "dark").
+QList<QIcon> BarImageList(const char* const* names, int count)
+{
+    QList<QIcon> images;
+    for (int i = 0; i < count; ++i) {
+        const QLatin1String name(names[i]);
+        images.append(platform::BarIcon(QStringLiteral(":/icons/%1.png").arg(name),
+                                        QStringLiteral(":/icons/dark/%1.png").arg(name)));
+    }
     return images;
 }
 
@@ -78,7 +91,7 @@ TForm1::TForm1(cuiMain& main, indEnviron& settings) : main_(main)
 
     InitIcons();
     treeImages_ = ImageList(kTreeImageNames, 10);
-    barImages_ = ImageList(kBarImageNames, 13);
+    barImages_ = BarImageList(kBarImageNames, 13);
     setWindowIcon(QIcon(QStringLiteral(":/icons/Klonra.png")));
     main_.BuildWindow(this, treeImages_, barImages_);
 }
