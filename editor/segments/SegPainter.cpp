@@ -51,17 +51,12 @@ std::size_t Drawn(std::span<const std::uint8_t> bytes, int length)
                                     bytes.begin());
 }
 
-// The characters of DrawText, drawn only within clip.
-void DrawClipped(platform::PaintCanvas& canvas, const QRect& rect, const QRect& clip, const Segchar& segchar,
-                 std::span<const std::uint8_t> bytes, int length, int columns, int rows, const std::uint8_t* userGlyphs)
+// The characters of bytes in columns from (left, top), a row of them rowHeight high, drawn
+// only within clip.
+void DrawFrom(platform::PaintCanvas& canvas, int left, int top, const Fit& fit, const QRect& clip,
+              const Segchar& segchar, std::span<const std::uint8_t> bytes, int length, int columns,
+              const std::uint8_t* userGlyphs)
 {
-    columns = std::min(columns, length);
-    if (columns <= 0 || rows <= 0 || !segchar.HasArea() || rect.isEmpty())
-        return;
-    const Fit fit = FitIn(rect, segchar, columns, rows);
-    const int left = rect.left() + static_cast<int>(fit.advance * 0.2 / 2);
-    const int top = rect.top() + static_cast<int>(fit.rowHeight * 0.2 / 2);
-
     // Points fall on device pixels, which on a high-resolution screen are finer than the
     // canvas's pixels.
     const double ratio = canvas.PixelRatio();
@@ -83,6 +78,19 @@ void DrawClipped(platform::PaintCanvas& canvas, const QRect& rect, const QRect& 
         }
     }
     canvas.FillPolygons(polygons, clip);
+}
+
+// The characters of DrawText, drawn only within clip.
+void DrawClipped(platform::PaintCanvas& canvas, const QRect& rect, const QRect& clip, const Segchar& segchar,
+                 std::span<const std::uint8_t> bytes, int length, int columns, int rows, const std::uint8_t* userGlyphs)
+{
+    columns = std::min(columns, length);
+    if (columns <= 0 || rows <= 0 || !segchar.HasArea() || rect.isEmpty())
+        return;
+    const Fit fit = FitIn(rect, segchar, columns, rows);
+    const int left = rect.left() + static_cast<int>(fit.advance * 0.2 / 2);
+    const int top = rect.top() + static_cast<int>(fit.rowHeight * 0.2 / 2);
+    DrawFrom(canvas, left, top, fit, clip, segchar, bytes, length, columns, userGlyphs);
 }
 
 } // namespace
@@ -109,7 +117,7 @@ void SegPainter::DrawInCell(platform::PaintCanvas& canvas, const QRect& rect, co
     }
     // The sheet's text margins, which grow with a printer's resolution.
     const int scale = std::max(1, canvas.LogicalDpiY() / 120);
-    const int margin = 4 * scale;
+    const int margin = SegPainter::kTextMargin * scale;
 
     // The text block as the sheet places it, and the glyphs' place in it.
     const int lineHeight = canvas.TextHeight({});
@@ -151,6 +159,36 @@ void SegPainter::DrawInCell(platform::PaintCanvas& canvas, const QRect& rect, co
         break;
     }
     DrawClipped(canvas, area, area.intersected(rect), segchar, bytes, length, columns, 1, userGlyphs);
+}
+
+void SegPainter::DrawInBox(platform::PaintCanvas& canvas, const QRect& rect, int margin, bool centred,
+                           const Segchar& segchar, std::span<const std::uint8_t> bytes, int length, int columns,
+                           const std::uint8_t* userGlyphs)
+{
+    columns = std::min(columns, length);
+    const QRect inner = rect.adjusted(margin, margin, -margin, -margin);
+    // A filled segment inks the pixel its right and bottom edges fall on too.
+    const int room = inner.width() - 1;
+    const int height = inner.height() - 1;
+    if (columns <= 0 || !segchar.HasArea() || room < 1 || height < 1)
+        return;
+    // As high as the box allows, unless the columns are too wide for it: the last of them
+    // needs only its character, not the gap behind it.
+    Fit fit;
+    fit.scale =
+        std::min(static_cast<double>(height) / segchar.Height(), room / (segchar.Width() * (1 + 1.25 * (columns - 1))));
+    fit.advance = static_cast<int>(fit.scale * segchar.Width() * 1.25);
+    fit.rowHeight = height;
+    int left = inner.left();
+    int top = inner.top();
+    if (centred) {
+        const int shown = static_cast<int>(std::min(Drawn(bytes, length), static_cast<std::size_t>(columns)));
+        const int glyphWidth = static_cast<int>(fit.scale * segchar.Width());
+        const int glyphHeight = static_cast<int>(fit.scale * segchar.Height());
+        left += (room - (shown - 1) * fit.advance - glyphWidth) / 2;
+        top += (height - glyphHeight) / 2;
+    }
+    DrawFrom(canvas, left, top, fit, inner, segchar, bytes, length, columns, userGlyphs);
 }
 
 } // namespace klonra

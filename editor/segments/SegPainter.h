@@ -18,6 +18,9 @@ class cmcCellObj;
 // the rectangle, and never outside it.
 class SegPainter {
 public:
+    // What a sheet keeps between a cell's sides and its text, in pixels at the screen's scale.
+    static constexpr int kTextMargin = 4;
+
     // The characters of bytes up to the first 0, at most length of them, in columns
     // min(columns, length) and rows of the rectangle. userGlyphs: the user glyph table for
     // codes 16..31, or none (drawn blank). Nothing is drawn without a column, a row or a
@@ -33,6 +36,11 @@ public:
     static void DrawInCell(platform::PaintCanvas& canvas, const QRect& rect, const cmcCellObj* cell,
                            const Segchar& segchar, std::span<const std::uint8_t> bytes, int length, int columns,
                            const std::uint8_t* userGlyphs);
+    // The characters in one row, as large as they fit in the rectangle while keeping margin
+    // pixels from each of its sides: from its top left corner, or centred in it.
+    static void DrawInBox(platform::PaintCanvas& canvas, const QRect& rect, int margin, bool centred,
+                          const Segchar& segchar, std::span<const std::uint8_t> bytes, int length, int columns,
+                          const std::uint8_t* userGlyphs);
 };
 
 } // namespace klonra

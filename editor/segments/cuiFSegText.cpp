@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegion>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -121,11 +122,16 @@ cuiFSegText::cuiFSegText(const cmcCellCapsule& capsule, KlonraContext& context, 
         platform::QtPaintCanvas canvas(painter, preview_->palette());
         const QRect edge = preview_->rect();
         // The colour of the window's text (black on a light palette): readable on a dark one too.
-        painter.setPen(preview_->palette().color(QPalette::WindowText));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(edge.adjusted(0, 0, -1, -1));
-        const QRect inside(edge.left() + 1, edge.top() + 2, edge.width() - 2, edge.height() - 4);
-        SegPainter::DrawText(canvas, inside, segchar_, buffer_, fieldLength_, kPreviewColumns, 1, userGlyphs_);
+        const QColor ink = preview_->palette().color(QPalette::WindowText);
+        painter.setPen(ink);
+        // Filled rather than outlined: an outline is one device pixel wide, half a pixel on a
+        // screen of twice the resolution.
+        const QRegion rule = QRegion(edge) - QRegion(edge.adjusted(1, 1, -1, -1));
+        for (const QRect& side : rule)
+            painter.fillRect(side, ink);
+        // Inside the frame, the text keeps the margin a sheet keeps from a cell's sides.
+        SegPainter::DrawInBox(canvas, edge.adjusted(1, 1, -1, -1), SegPainter::kTextMargin, false, segchar_, buffer_,
+                              fieldLength_, kPreviewColumns, userGlyphs_);
     };
     column->addWidget(preview_);
 
@@ -287,8 +293,10 @@ CellAnswer cuiFSegText::SheetBehaviour(void* data, cmcCellCapsule& capsule, int 
     if (executeFlag == 0) {
         if (capsule.paintCanvas != nullptr && capsule.rect != nullptr) {
             const std::uint8_t one[] = {code};
-            SegPainter::DrawInCell(*capsule.paintCanvas, *capsule.rect, cell, self->segchar_, one, 1, 1,
-                                   self->userGlyphs_);
+            // As large as the cell allows with a margin all round: the characters of the outer
+            // cells keep off the table's frame, and each row keeps off the next.
+            SegPainter::DrawInBox(*capsule.paintCanvas, *capsule.rect, SegPainter::kTextMargin, true, self->segchar_,
+                                  one, 1, 1, self->userGlyphs_);
         }
         return CellAnswer::kDone;
     }

@@ -109,6 +109,55 @@ TEST_F(SegPainterTest, TwiceTheResolutionDrawsAsFineAsTwiceTheSize)
     EXPECT_EQ(fine, draw(1, QRect(0, 0, 120, 40)));
 }
 
+// A display text keeps the sheet's text margin off both sides of its cell however the cell
+// aligns it, short or of twelve characters, on an ordinary screen and on one of twice the
+// resolution.
+TEST_F(SegPainterTest, TextKeepsTheMarginOffTheCellsSides)
+{
+    const Segchar segchar(table_);
+    const std::string shortText = "BANK 1";
+    const std::string longText = "BWBWBWBWBWBW";
+    struct Case {
+        const char* name;
+        std::uint8_t align;
+        const std::string& text;
+    } cases[] = {
+        {"left", 0, shortText},
+        {"centred", cmcCellObj::kAlignCentre, shortText},
+        {"right", cmcCellObj::kAlignRight, shortText},
+        {"left, twelve characters", 0, longText},
+        {"right, twelve characters", cmcCellObj::kAlignRight, longText},
+    };
+    for (const double ratio : {1.0, 2.0}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(ratio));
+            QImage image(QSize(140, 50) * ratio, QImage::Format_RGB32);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            platform::QtPaintCanvas canvas(painter, QPalette());
+            painter.setPen(Qt::black);
+            cmcCellObj cell;
+            cell.layoutFlags = c.align;
+            const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(c.text.data()),
+                                                      c.text.size());
+            SegPainter::DrawInCell(canvas, kCell, &cell, segchar, bytes, static_cast<int>(bytes.size()), 12, nullptr);
+            painter.end();
+            image.setDevicePixelRatio(1);
+            QRect ink;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixel(x, y) != QColor(Qt::white).rgb())
+                        ink |= QRect(x, y, 1, 1);
+            ASSERT_FALSE(ink.isEmpty());
+            const QRect cellPixels(kCell.topLeft() * ratio, kCell.size() * ratio);
+            const int margin = SegPainter::kTextMargin * static_cast<int>(ratio);
+            EXPECT_GE(ink.left() - cellPixels.left(), margin);
+            EXPECT_GE(cellPixels.right() - ink.right(), margin);
+        }
+    }
+}
+
 TEST_F(SegPainterTest, NothingToScaleDrawsNothing)
 {
     const Segchar shipped(table_);

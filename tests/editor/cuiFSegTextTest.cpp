@@ -2,6 +2,7 @@
 // and the display-text cell that opens it.
 #include "tests/editor/SegFixture.h"
 
+#include "editor/segments/SegPainter.h"
 #include "editor/segments/SegTextCells.h"
 #include "editor/segments/cuiFSegText.h"
 #include "editor/sheets/cuiGrid.h"
@@ -201,6 +202,77 @@ TEST_F(cuiFSegTextTest, TheCharacterSheetShowsWholeRowsWithTheCursorOnTheText)
             }
         }
         EXPECT_GT(glyphs, 0);
+        editor->Cancel();
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return editor.isNull(); }));
+    }
+}
+
+// The character table and the preview keep their characters the sheet's text margin off every
+// side of their frames, on an ordinary screen and on one of twice the resolution: the outer
+// characters do not run into a frame.
+TEST_F(cuiFSegTextTest, TheTableAndThePreviewKeepAMarginInsideTheirFrames)
+{
+    // The widget drawn at a device pixel ratio: its picture in device pixels.
+    auto render = [](QWidget& widget, double ratio) {
+        QImage image(widget.size() * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(widget.palette().color(QPalette::Window));
+        widget.render(&image);
+        image.setDevicePixelRatio(1);
+        return image;
+    };
+    // What is drawn in area (device pixels) in another colour than its background.
+    auto ink = [](const QImage& picture, const QRect& area, const QColor& background) {
+        QRect drawn;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (picture.pixelColor(x, y) != background)
+                    drawn |= QRect(x, y, 1, 1);
+        return drawn;
+    };
+    const int margin = SegPainter::kTextMargin;
+    for (const double ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        // The caret behind the last 8: the current cell is inside the table, off its edges.
+        QPointer<cuiFSegText> editor = &Open("88888888", false);
+
+        // The preview: the text from its top left corner, as high as the frame allows.
+        QWidget& preview = *editor->Preview();
+        const QImage shown = render(preview, ratio);
+        const int edge = static_cast<int>(ratio); // the frame: one pixel all round
+        const QRect inside = shown.rect().adjusted(edge, edge, -edge, -edge);
+        const QRect text = ink(shown, inside, shown.pixelColor(inside.topLeft()));
+        ASSERT_FALSE(text.isEmpty());
+        struct Gap {
+            const char* side;
+            int pixels;
+        };
+        for (const Gap& gap : {Gap{"left", text.left() - inside.left()}, Gap{"top", text.top() - inside.top()},
+                               Gap{"bottom", inside.bottom() - text.bottom()}}) {
+            SCOPED_TRACE(gap.side);
+            EXPECT_GE(gap.pixels, margin * ratio);
+            EXPECT_LE(gap.pixels, (margin + 2) * ratio) << "the margins of the preview are even";
+        }
+
+        // The table: every character but the current one's, in the whole rows in view.
+        cuiGrid& grid = *editor->Sheet()->Grid();
+        const QImage table = render(*grid.viewport(), ratio);
+        const QColor background = table.pixelColor(0, 0);
+        QRect drawn;
+        for (int row = grid.TopRow(); row < grid.TopRow() + grid.VisibleRowCount(); ++row)
+            for (int col = 0; col < grid.ColCount(); ++col)
+                if (col != grid.Col() || row != grid.Row()) {
+                    const QRect cell = grid.CellRect(col, row);
+                    drawn |= ink(table, QRect(cell.topLeft() * ratio, cell.size() * ratio), background);
+                }
+        ASSERT_FALSE(drawn.isEmpty());
+        const QRect frame = table.rect(); // the viewport ends at the frame
+        for (const Gap& gap :
+             {Gap{"left", drawn.left() - frame.left()}, Gap{"top", drawn.top() - frame.top()},
+              Gap{"right", frame.right() - drawn.right()}, Gap{"bottom", frame.bottom() - drawn.bottom()}}) {
+            SCOPED_TRACE(gap.side);
+            EXPECT_GE(gap.pixels, margin * ratio);
+        }
         editor->Cancel();
         ASSERT_TRUE(testsupport::WaitUntil([&] { return editor.isNull(); }));
     }
