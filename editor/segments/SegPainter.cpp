@@ -3,6 +3,7 @@
 #include "core/cmcCellObj.h"
 #include "editor/segments/SegText.h"
 #include "editor/segments/Segchar.h"
+#include "editor/sheets/TextPlacement.h"
 
 #include "platform/Canvas.h"
 
@@ -117,7 +118,7 @@ void SegPainter::DrawInCell(platform::PaintCanvas& canvas, const QRect& rect, co
     }
     // The sheet's text margins, which grow with a printer's resolution.
     const int scale = std::max(1, canvas.LogicalDpiY() / 120);
-    const int margin = SegPainter::kTextMargin * scale;
+    const int margin = kCellTextMargin * scale;
 
     // The text block as the sheet places it, and the glyphs' place in it.
     const int lineHeight = canvas.TextHeight({});

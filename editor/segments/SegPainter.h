@@ -18,9 +18,6 @@ class cmcCellObj;
 // the rectangle, and never outside it.
 class SegPainter {
 public:
-    // What a sheet keeps between a cell's sides and its text, in pixels at the screen's scale.
-    static constexpr int kTextMargin = 4;
-
     // The characters of bytes up to the first 0, at most length of them, in columns
     // min(columns, length) and rows of the rectangle. userGlyphs: the user glyph table for
     // codes 16..31, or none (drawn blank). Nothing is drawn without a column, a row or a

@@ -10,6 +10,7 @@
 #include "editor/sheets/PopupAtCell.h"
 #include "editor/sheets/cuiGrid.h"
 #include "editor/sheets/cuiSheet.h"
+#include "editor/sheets/TextPlacement.h"
 #include "platform/QtText.h"
 #include "platform/widgets/QtFont.h"
 #include "platform/widgets/QtPaintCanvas.h"
@@ -130,7 +131,7 @@ cuiFSegText::cuiFSegText(const cmcCellCapsule& capsule, KlonraContext& context, 
         for (const QRect& side : rule)
             painter.fillRect(side, ink);
         // Inside the frame, the text keeps the margin a sheet keeps from a cell's sides.
-        SegPainter::DrawInBox(canvas, edge.adjusted(1, 1, -1, -1), SegPainter::kTextMargin, false, segchar_, buffer_,
+        SegPainter::DrawInBox(canvas, edge.adjusted(1, 1, -1, -1), kCellTextMargin, false, segchar_, buffer_,
                               fieldLength_, kPreviewColumns, userGlyphs_);
     };
     column->addWidget(preview_);
@@ -295,8 +296,8 @@ CellAnswer cuiFSegText::SheetBehaviour(void* data, cmcCellCapsule& capsule, int 
             const std::uint8_t one[] = {code};
             // As large as the cell allows with a margin all round: the characters of the outer
             // cells keep off the table's frame, and each row keeps off the next.
-            SegPainter::DrawInBox(*capsule.paintCanvas, *capsule.rect, SegPainter::kTextMargin, true, self->segchar_,
-                                  one, 1, 1, self->userGlyphs_);
+            SegPainter::DrawInBox(*capsule.paintCanvas, *capsule.rect, kCellTextMargin, true, self->segchar_, one, 1, 1,
+                                  self->userGlyphs_);
         }
         return CellAnswer::kDone;
     }

@@ -6,6 +6,7 @@
 #include "editor/segments/SegPainter.h"
 #include "editor/segments/SegText.h"
 #include "editor/segments/SegTextCells.h"
+#include "editor/sheets/TextPlacement.h"
 
 #include <string>
 #include <vector>
@@ -151,7 +152,7 @@ TEST_F(SegPainterTest, TextKeepsTheMarginOffTheCellsSides)
                         ink |= QRect(x, y, 1, 1);
             ASSERT_FALSE(ink.isEmpty());
             const QRect cellPixels(kCell.topLeft() * ratio, kCell.size() * ratio);
-            const int margin = SegPainter::kTextMargin * static_cast<int>(ratio);
+            const int margin = kCellTextMargin * static_cast<int>(ratio);
             EXPECT_GE(ink.left() - cellPixels.left(), margin);
             EXPECT_GE(cellPixels.right() - ink.right(), margin);
         }

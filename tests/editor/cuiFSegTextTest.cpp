@@ -7,6 +7,7 @@
 #include "editor/segments/cuiFSegText.h"
 #include "editor/sheets/cuiGrid.h"
 #include "editor/sheets/cuiSheet.h"
+#include "editor/sheets/TextPlacement.h"
 #include "platform/widgets/WindowActivation.h"
 #include "tests/support/WaitUntil.h"
 
@@ -230,7 +231,7 @@ TEST_F(cuiFSegTextTest, TheTableAndThePreviewKeepAMarginInsideTheirFrames)
                     drawn |= QRect(x, y, 1, 1);
         return drawn;
     };
-    const int margin = SegPainter::kTextMargin;
+    const int margin = kCellTextMargin;
     for (const double ratio : {1.0, 2.0}) {
         SCOPED_TRACE(ratio);
         // The caret behind the last 8: the current cell is inside the table, off its edges.
