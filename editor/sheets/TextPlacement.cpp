@@ -36,6 +36,8 @@ std::optional<int> PlaceTextLine(const TextLine& line)
     }
     if (Fits(x, line.width, line.left, line.right, line.margin))
         return x;
+    if (line.width <= line.right - line.left)
+        return line.left + (line.right - line.left - line.width) / 2;
     if (line.wholeOnly)
         return std::nullopt;
     return line.left + line.margin;

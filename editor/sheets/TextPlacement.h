@@ -28,6 +28,7 @@ struct TextLine {
 //  - A line whose start is hidden beneath the frozen columns is aligned over the part in
 //    view instead, and not drawn when it does not fit there: a fragment of a label ("Fre"
 //    of "Frequency") misleads.
+//  - A line that fits its cell only without the margins is centred in it, whole.
 //  - A line wider than its cell starts at the left margin, so its start reads and the cut at
 //    the right edge shows that it does not fit; on paper it is left out.
 std::optional<int> PlaceTextLine(const TextLine& line);

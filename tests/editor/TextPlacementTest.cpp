@@ -37,10 +37,13 @@ TEST(TextPlacementTest, EveryLineKeepsItsMarginOrIsSeenNotToFit)
         {"centre, wide cell", TextAlign::kCentre, 100, 200, 42, 4, kNone, false, 129},
         {"left, printed at scale 3", TextAlign::kLeft, 300, 450, 126, 12, kNone, true, 312},
         {"right, printed at scale 3", TextAlign::kRight, 300, 450, 126, 12, kNone, true, 312},
+        // Room for the text but not its margins: whole, as far from both edges as it can be.
+        {"right, margins too narrow", TextAlign::kRight, 100, 150, 43, 4, kNone, false, 103},
+        {"left, margins too narrow, printed", TextAlign::kLeft, 100, 150, 50, 4, kNone, true, 100},
         // Wider than the cell: starts at the margin on screen, its end cut; left out on paper.
         {"centre, too wide", TextAlign::kCentre, 100, 236, 154, 4, kNone, false, 104},
-        {"right, too wide", TextAlign::kRight, 100, 150, 43, 4, kNone, false, 104},
-        {"one pixel too wide, printed", TextAlign::kLeft, 100, 150, 43, 4, kNone, true, kNotDrawn},
+        {"right, one pixel too wide", TextAlign::kRight, 100, 150, 51, 4, kNone, false, 104},
+        {"one pixel too wide, printed", TextAlign::kLeft, 100, 150, 51, 4, kNone, true, kNotDrawn},
         // A group label scrolled partly beneath the frozen columns (they end at 80).
         {"group, start in view", TextAlign::kCentre, 60, 300, 50, 4, 80, false, 155},
         {"group, laid over the part in view", TextAlign::kCentre, -100, 200, 50, 4, 80, false, 115},
