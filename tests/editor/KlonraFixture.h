@@ -158,6 +158,15 @@ protected:
     // The texts of the boxes shown, and forget them.
     std::vector<std::string> TakeBoxes() { return fakes_.TakeBoxTexts(); }
     std::string Path(const std::string& name) const { return folder_ + "/" + name; }
+    // Lets the window and the settings go, as the program's end does, and gives the settings
+    // file they left behind.
+    std::string SettingsLeft()
+    {
+        form_.reset();
+        environ_.reset();
+        context_.settings = nullptr;
+        return testsupport::ReadAll(folder_ + "/config/Ovek/Klonra.conf");
+    }
     void Screenshot(const char* name) { testsupport::Screenshot(form_.get(), name); }
 
     static constexpr std::uint32_t kBeatMs = 50; // the heartbeat's period

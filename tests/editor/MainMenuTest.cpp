@@ -18,8 +18,6 @@
 #include <QTreeWidget>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -229,13 +227,8 @@ TEST_P(ExitTest, ExitClosesTheWindowAndWritesTheSettings)
     }
     ASSERT_TRUE(Until([this] { return !form_->isVisible(); }));
     EXPECT_EQ(main_->Menu(), nullptr);
-    form_.reset();
-    environ_.reset();
-    context_.settings = nullptr;
-    std::ifstream in(folder_ + "/config/Ovek/Klonra.conf", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    EXPECT_NE(text.str().find("\"Width\"=dword:000002bc"), std::string::npos) << text.str();
+    const std::string settings = SettingsLeft();
+    EXPECT_NE(settings.find("\"Width\"=dword:000002bc"), std::string::npos) << settings;
 }
 
 std::string SenderName(const testing::TestParamInfo<ExitFrom>& param)

@@ -190,6 +190,18 @@ TEST_F(PrintingTest, PrintCurrentAndAllToPdf)
     }
 }
 
+// Whether any pixel of the rectangle is inked.
+bool Inked(const QImage& page, const QRect& area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (Ink(page, x, y))
+                return true;
+        }
+    }
+    return false;
+}
+
 TEST_F(PrintingTest, FixedColumnsRepeatOnEveryPageInsideTheFrame)
 {
     PrintMargins m;
@@ -203,30 +215,13 @@ TEST_F(PrintingTest, FixedColumnsRepeatOnEveryPageInsideTheFrame)
     // The fixed column ("No.", 1, 2) on the left of every page; the groups' columns differ.
     const QRect fixed(m.left, contentTop, 20, contentBottom - contentTop);
     const QRect group(m.left + 100, contentTop, 200, contentBottom - contentTop);
-    bool inked = false;
-    for (int y = fixed.top(); y <= fixed.bottom() && !inked; ++y) {
-        for (int x = fixed.left(); x <= fixed.right() && !inked; ++x)
-            inked = Ink(pages[0], x, y);
-    }
-    EXPECT_TRUE(inked);
+    EXPECT_TRUE(Inked(pages[0], fixed));
     for (std::size_t i = 1; i < pages.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(BarRows(pages[i], m), bars);
         EXPECT_EQ(pages[i].copy(fixed), pages[0].copy(fixed));
         EXPECT_NE(pages[i].copy(group), pages[0].copy(group));
     }
-}
-
-// Whether any pixel of the rectangle is inked.
-bool Inked(const QImage& page, const QRect& area)
-{
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (Ink(page, x, y))
-                return true;
-        }
-    }
-    return false;
 }
 
 TEST_F(PrintingTest, ARepeatedFixedColumnShowsItsJoinedLabelWholeOrNotAtAll)

@@ -26,6 +26,17 @@ using namespace klonra;
 
 namespace {
 
+// What is drawn in area in another colour than its background.
+QRect Drawn(const QImage& picture, const QRect& area, const QColor& background)
+{
+    QRect drawn;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (picture.pixelColor(x, y) != background)
+                drawn |= QRect(x, y, 1, 1);
+    return drawn;
+}
+
 class cuiFSegTextTest : public segtest::SegTest {
 protected:
     // The cell behaviour: the display-text cell on field_.
@@ -181,13 +192,7 @@ TEST_F(cuiFSegTextTest, TheCharacterSheetShowsWholeRowsWithTheCursorOnTheText)
         // What is drawn on a cell: what differs from its background, seen at its corner.
         auto ink = [&](int col, int row) {
             const QRect cell = grid.CellRect(col, row);
-            const QColor background = picture.pixelColor(cell.topLeft());
-            QRect drawn;
-            for (int y = cell.top(); y <= cell.bottom(); ++y)
-                for (int x = cell.left(); x <= cell.right(); ++x)
-                    if (picture.pixelColor(x, y) != background)
-                        drawn |= QRect(x, y, 1, 1);
-            return drawn;
+            return Drawn(picture, cell, picture.pixelColor(cell.topLeft()));
         };
         const QRect current = grid.CellRect(grid.Col(), grid.Row());
         EXPECT_TRUE(shown.contains(current));
@@ -222,15 +227,6 @@ TEST_F(cuiFSegTextTest, TheTableAndThePreviewKeepAMarginInsideTheirFrames)
         image.setDevicePixelRatio(1);
         return image;
     };
-    // What is drawn in area (device pixels) in another colour than its background.
-    auto ink = [](const QImage& picture, const QRect& area, const QColor& background) {
-        QRect drawn;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                if (picture.pixelColor(x, y) != background)
-                    drawn |= QRect(x, y, 1, 1);
-        return drawn;
-    };
     const int margin = kCellTextMargin;
     for (const double ratio : {1.0, 2.0}) {
         SCOPED_TRACE(ratio);
@@ -242,7 +238,7 @@ TEST_F(cuiFSegTextTest, TheTableAndThePreviewKeepAMarginInsideTheirFrames)
         const QImage shown = render(preview, ratio);
         const int edge = static_cast<int>(ratio); // the frame: one pixel all round
         const QRect inside = shown.rect().adjusted(edge, edge, -edge, -edge);
-        const QRect text = ink(shown, inside, shown.pixelColor(inside.topLeft()));
+        const QRect text = Drawn(shown, inside, shown.pixelColor(inside.topLeft()));
         ASSERT_FALSE(text.isEmpty());
         struct Gap {
             const char* side;
@@ -264,7 +260,7 @@ TEST_F(cuiFSegTextTest, TheTableAndThePreviewKeepAMarginInsideTheirFrames)
             for (int col = 0; col < grid.ColCount(); ++col)
                 if (col != grid.Col() || row != grid.Row()) {
                     const QRect cell = grid.CellRect(col, row);
-                    drawn |= ink(table, QRect(cell.topLeft() * ratio, cell.size() * ratio), background);
+                    drawn |= Drawn(table, QRect(cell.topLeft() * ratio, cell.size() * ratio), background);
                 }
         ASSERT_FALSE(drawn.isEmpty());
         const QRect frame = table.rect(); // the viewport ends at the frame

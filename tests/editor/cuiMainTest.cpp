@@ -22,8 +22,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 using namespace klonra;
 
@@ -346,14 +344,9 @@ TEST_F(KlonraTest, ANormalCloseWritesTheSettings)
     BuildForm();
     form_->resize(700, 500);
     EXPECT_TRUE(form_->close());
-    form_.reset();
-    environ_.reset();
-    context_.settings = nullptr;
-    std::ifstream in(folder_ + "/config/Ovek/Klonra.conf", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    EXPECT_NE(text.str().find("\"Width\"=dword:000002bc"), std::string::npos) << text.str();
-    EXPECT_NE(text.str().find("\"SplitterV\"=dword:000000e6"), std::string::npos) << text.str();
+    const std::string settings = SettingsLeft();
+    EXPECT_NE(settings.find("\"Width\"=dword:000002bc"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("\"SplitterV\"=dword:000000e6"), std::string::npos) << settings;
 }
 
 // Without its initial image the program cannot start: the file's error, then the fatal box.
