@@ -95,6 +95,10 @@ public:
 
     // The sheet's selection.
     struct Selection {
+        // A bit of blockSelected the cell sets: the sheet's selection stays exactly as it is
+        // (a command called off), where otherwise it would fall back to the current cell.
+        static constexpr std::uint8_t kKept = 0x04;
+
         void* sheet = nullptr;
         std::uint8_t blockSelected = 0;
         int lowIndex = 0;

@@ -52,6 +52,13 @@ void NewSelection(cmcCellCapsule& capsule, Range range)
     capsule.selection.highIndex = range.last;
 }
 
+// A command the user called off leaves the selection to be acted on again.
+void KeepSelection(cmcCellCapsule& capsule)
+{
+    capsule.selection.blockSelected =
+        static_cast<std::uint8_t>(capsule.selection.blockSelected | cmcCellCapsule::Selection::kKept);
+}
+
 void JumpTo(cmcCellCapsule& capsule, int index)
 {
     capsule.request.jump = 1;
@@ -264,8 +271,10 @@ void ChannelCommands::Insert(cmcCellCapsule& capsule, const datCh& record, int l
     // The banks' room bounds how many of the range go in; the channels those push out of the
     // 128 are the user's to give up.
     const int inserts = channels ? std::min(range.Count(), std::max(kChannelCount - TotalChannels(image_), 0)) : 0;
-    if (inserts > 0 && !AgreesToPushOut(context_, image_, kind, range.first, inserts))
+    if (inserts > 0 && !AgreesToPushOut(context_, image_, kind, range.first, inserts)) {
+        KeepSelection(capsule);
         return;
+    }
     for (int n = 0; n < range.Count(); ++n) {
         if (!channels) {
             ShiftRecords(kind, range.first, high, true);

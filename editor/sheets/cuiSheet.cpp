@@ -872,6 +872,8 @@ void cuiSheet::RunCell(int col, int row, int key, int popupCommand, const std::s
 
 void cuiSheet::TakeSelection(const cmcCellCapsule& capsule, int workCol, int workRow)
 {
+    if ((capsule.selection.blockSelected & cmcCellCapsule::Selection::kKept) != 0)
+        return;
     if (MultiSelect() != SheetLayout::kMultiNone && (capsule.selection.blockSelected & kNewSelection) != 0) {
         // The behaviour names a new selection: every cell of the working cell's id whose
         // index lies in the range.

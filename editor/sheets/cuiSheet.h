@@ -237,7 +237,8 @@ private:
     void FillCapsule(cmcCellCapsule& capsule, int col, int row, const QRect& rect);
     // Hands a choice of a pop-up list to the cell that opened it.
     bool HandBackChoice(cmcCellCapsule& capsule);
-    // Follows a multi-selection the behaviour named, or shrinks the selection to the cursor.
+    // Follows a multi-selection the behaviour named, keeps the selection when it asked so, or
+    // shrinks it to the cursor.
     void TakeSelection(const cmcCellCapsule& capsule, int workCol, int workRow);
     bool Highlighted(int col, int row) const;
     // visibleLeft: where the grid shows the rectangle from; a text line whose start would be

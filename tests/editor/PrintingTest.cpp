@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <regex>
+#include <ostream>
+#include <string>
 
 using namespace klonra;
 
@@ -242,10 +244,24 @@ TEST_F(PrintingTest, ARepeatedFixedColumnShowsItsJoinedLabelWholeOrNotAtAll)
     }
 }
 
-TEST_F(PrintingTest, UnderlinesPrintThickEnoughToSee)
+// Half a point at every resolution: as many printer dots as that makes, one at least, never a
+// hairline that a fine printer makes vanish. Each resolution is a print job of its own.
+struct RuleCase {
+    int dpi;
+    int dots;
+};
+
+void PrintTo(const RuleCase& c, std::ostream* out)
+{
+    *out << c.dpi << " dpi, " << c.dots << " dots";
+}
+
+class PrintedRuleTest : public PrintingTest, public testing::WithParamInterface<RuleCase> {};
+
+TEST_P(PrintedRuleTest, UnderlinesPrintThickEnoughToSee)
 {
     PrintMargins m;
-    const std::vector<QImage> pages = PageImages("GI_Sheet_PrJoin", 300, m);
+    const std::vector<QImage> pages = PageImages("GI_Sheet_PrJoin", GetParam().dpi, m);
     ASSERT_GE(pages.size(), 1u);
     const QImage& page = pages[0];
     const std::vector<int> bars = BarRows(page, m);
@@ -260,10 +276,14 @@ TEST_F(PrintingTest, UnderlinesPrintThickEnoughToSee)
         thickness = line ? thickness + 1 : 0;
         best = std::max(best, thickness);
     }
-    // Half a point at 300 dpi: two printer dots, not a hairline.
-    EXPECT_GE(best, 2);
-    EXPECT_LE(best, 3);
+    EXPECT_EQ(best, GetParam().dots);
 }
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, PrintedRuleTest,
+                         testing::Values(RuleCase{72, 1}, RuleCase{150, 1}, RuleCase{300, 2}, RuleCase{450, 3}),
+                         [](const testing::TestParamInfo<RuleCase>& param) {
+                             return std::to_string(param.param.dpi) + "dpi";
+                         });
 
 TEST_F(PrintingTest, AGroupTooWideIsPrintedSmaller)
 {

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ protected:
         auto* self = static_cast<PushedOutChannelsTest*>(data);
         if (event.type == EvAskCurrentBank)
             self->bus_.Answer(self->bank_, 0);
+        if (event.type == EvStatusMessage)
+            ++self->statusTexts_;
         if (event.type == EvInsertChannel)
             ChannelCommands::InsertChannel(&self->bus_, self->Image(), self->Initial(), self->Kind(),
                                            static_cast<int>(event.pointer), static_cast<int>(event.integer));
@@ -88,9 +91,10 @@ protected:
     }
 
     // Runs the command on bank b at the bank's channel `at` (its new row for kTypeOnNewRow),
-    // over n rows or channels.
-    void Run(Command command, int b, int at, int n)
+    // over n rows or channels; the capsule the rows ran with (an empty one for the others).
+    cmcCellCapsule Run(Command command, int b, int at, int n)
     {
+        cmcCellCapsule capsule;
         bank_ = b;
         const int first = BankFirstChannel(b);
         const int count = BankChannelCount(b);
@@ -102,7 +106,6 @@ protected:
         case Command::kInsertRows: {
             datCh record(Image());
             record.Load(Kind(), at);
-            cmcCellCapsule capsule;
             if (n > 1) {
                 capsule.selection.blockSelected = 1;
                 capsule.selection.lowIndex = at;
@@ -118,10 +121,12 @@ protected:
             CellsFixture::Run(make_.Key('1'));
             break;
         }
+        return capsule;
     }
 
     cmcEvMan bus_;
     int bank_ = 0;
+    int statusTexts_ = 0; // the status messages sent
 };
 
 // The question names the channels that would be lost, a few of them and then how many more.
@@ -163,10 +168,23 @@ TEST_F(PushedOutChannelsTest, ACommandAsksBeforePushingChannelsOutOfTheImage)
          8,
          {120, 121, 122, 123, 124, 125, 126, 127}},
         {"grow a bank by 6 over 3", Command::kGrowBank, roomy, 120, {125, 126, 127}, 0, 0, 6, {125, 126, 127}},
+        // As many as the box names one by one: all five, no "more" line.
+        {"grow a bank by 8 over 5",
+         Command::kGrowBank,
+         roomy,
+         120,
+         {121, 122, 124, 126, 127},
+         2,
+         0,
+         8,
+         {121, 122, 124, 126, 127}},
         {"insert a row, tail empty", Command::kInsertRows, fullBanks, 127, {}, 1, 70, 1, {}},
         {"insert a row over the last channel", Command::kInsertRows, fullBanks, 127, {127}, 1, 70, 1, {127}},
         {"insert 3 rows over 2", Command::kInsertRows, roomy, 120, {121, 126, 127}, 1, 70, 3, {126, 127}},
         {"insert 3 rows, only 2 outside the last 3", Command::kInsertRows, roomy, 120, {122, 124}, 2, 105, 3, {}},
+        // Only the 8 the banks have room for go in: channels 118 and 119 move down to the end,
+        // only 127 is lost.
+        {"insert 10 rows with room for 8", Command::kInsertRows, roomy, 120, {127}, 1, 70, 10, {127}},
         {"type on a new row, tail empty", Command::kTypeOnNewRow, {60, 40, 20}, 120, {126}, 1, 100, 1, {}},
         {"type on a new row over the last channel", Command::kTypeOnNewRow, fullBanks, 127, {127}, 1, 100, 1, {127}},
         {"type behind the last bank on its own channel",
@@ -187,30 +205,42 @@ TEST_F(PushedOutChannelsTest, ACommandAsksBeforePushingChannelsOutOfTheImage)
             Fill(c.counts, c.used, c.behind);
             const auto before = workspace_.image;
             const int count = BankChannelCount(c.bank);
+            // Rows beyond the banks' room get the overflow box instead of a channel.
+            int total = 0;
+            for (int b = 0; b < kBankCount; ++b)
+                total += BankChannelCount(b);
+            const int inserted = std::min(c.n, kChannelCount - total);
+            const bool overflow = inserted < c.n;
             // Where the new channels go, and the 128 frequencies after the shift (0: empty).
             const int at = c.command == Command::kGrowBank ? BankFirstChannel(c.bank) + count : c.at;
             std::vector<int> shifted = Frequencies();
-            shifted.insert(shifted.begin() + at, static_cast<std::size_t>(c.n), 0);
+            shifted.insert(shifted.begin() + at, static_cast<std::size_t>(inserted), 0);
             shifted.resize(kChannelCount);
 
-            // No: nothing changes at all.
+            // No: nothing changes at all, not even the status line; rows selected stay so.
             if (!c.lost.empty()) {
                 fakes_.boxes.QueueAnswer(IDNO);
-                Run(c.command, c.bank, c.at, c.n);
+                statusTexts_ = 0;
+                const cmcCellCapsule capsule = Run(c.command, c.bank, c.at, c.n);
                 ASSERT_EQ(fakes_.boxes.Shown().size(), 1u);
                 EXPECT_EQ(fakes_.boxes.Shown()[0].text, Question(values_.table, c.lost));
                 EXPECT_EQ(fakes_.boxes.Shown()[0].flags,
                           platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2);
                 fakes_.boxes.ClearShown();
                 EXPECT_EQ(workspace_.image, before);
+                EXPECT_EQ(statusTexts_, 0);
+                if (c.command == Command::kInsertRows) {
+                    EXPECT_NE(capsule.selection.blockSelected & cmcCellCapsule::Selection::kKept, 0);
+                }
                 fakes_.boxes.QueueAnswer(IDYES);
             }
 
             // Yes, or no question: the channels go in as they always did.
-            Run(c.command, c.bank, c.at, c.n);
-            EXPECT_EQ(fakes_.boxes.Shown().size(), c.lost.empty() ? 0u : 1u);
+            const cmcCellCapsule capsule = Run(c.command, c.bank, c.at, c.n);
+            EXPECT_EQ(fakes_.boxes.Shown().size(), (c.lost.empty() ? 0u : 1u) + (overflow ? 1u : 0u));
             fakes_.boxes.ClearShown();
-            EXPECT_EQ(BankChannelCount(c.bank), count + c.n);
+            EXPECT_EQ(capsule.selection.blockSelected & cmcCellCapsule::Selection::kKept, 0);
+            EXPECT_EQ(BankChannelCount(c.bank), count + inserted);
             EXPECT_EQ(Frequencies(), shifted);
         }
     }

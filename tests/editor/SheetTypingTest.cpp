@@ -215,8 +215,9 @@ TEST_F(SheetTypingTest, AQuickBurstTypedOnACellReachesItsEditorWhole)
         std::vector<Qt::Key> keys;
         std::function<void()> check;
     };
-    const std::vector<Qt::Key> frequency{Qt::Key_1, Qt::Key_5, Qt::Key_1, Qt::Key_Period,
-                                         Qt::Key_0, Qt::Key_2, Qt::Key_5, Qt::Key_Return};
+    // With a slip put right: the Backspace too reaches the editor, not a sheet of it.
+    const std::vector<Qt::Key> frequency{Qt::Key_1, Qt::Key_5, Qt::Key_1,         Qt::Key_Period, Qt::Key_0,
+                                         Qt::Key_2, Qt::Key_6, Qt::Key_Backspace, Qt::Key_5,      Qt::Key_Return};
     const Case cases[] = {
         {"in-place editor (receive frequency)", kBank, CT_Mch, CL_Mch_FreqR, 0, frequency,
          [&] { EXPECT_EQ(channel().rxFreq, 151025000); }},
@@ -249,6 +250,7 @@ TEST_F(SheetTypingTest, AQuickBurstTypedOnACellReachesItsEditorWhole)
         ASSERT_EQ(QApplication::focusWidget(), sheet->Grid());
         for (const Qt::Key key : c.keys) {
             const QString text = key == Qt::Key_Return        ? QString("\r")
+                                 : key == Qt::Key_Backspace   ? QString("\b")
                                  : key >= 0x20 && key <= 0x7E ? QString(QChar(key))
                                                               : QString();
             Stroke(key, Qt::NoModifier, text);

@@ -1,15 +1,21 @@
 // The main object's side of the channel commands: the insert and delete events on the
-// working image of the model type, and the pop-up commands run through the cell host.
+// working image of the model type, the pop-up commands run through the cell host, and a
+// question about channels the insert would push out, answered No in the window.
 #include "tests/editor/KlonraFixture.h"
+#include "tests/editor/LetteredChannels.h"
 
 #include "core/BankTable.h"
 #include "core/CellIdNames.h"
 #include "core/cmcCellCapsule.h"
 #include "core/datCh.h"
+#include "editor/sheets/cuiGrid.h"
 #include "editor/sheets/cuiMenu.h"
+#include "editor/sheets/cuiSheet.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QTest>
 
 #include <algorithm>
 #include <string>
@@ -152,6 +158,93 @@ TEST_F(ChannelEventsTest, ShippedRowMenusOfferTheirCommands)
             items.push_back(item->isSeparator() ? kSeparator : menu.CellOf(item)->cellId);
         EXPECT_EQ(items, expected);
     }
+}
+
+// Channel 128, stored behind the last bank, would be pushed out by an insert in bank 1. No to
+// the question, asked from the row's pop-up menu or by Space on the bank's channel count, leaves
+// everything as it was: the channels, the modified state, the status line and the rows selected.
+TEST_F(ChannelEventsTest, NoToPushingAChannelOutLeavesTheWindowAsItWas)
+{
+    // Prepared once the window has taken its first image.
+    ASSERT_TRUE(BuildActiveForm());
+    const ImageSpan image = Working();
+    for (int b = 0; b < kBankCount; ++b)
+        SetBankChCount(image, b, b == 0 ? 10 : 0);
+    for (int i = 0; i < 10; ++i)
+        channeltest::FillChannel(image, i, 'W', true);
+    channeltest::FillChannel(image, 127, 'W', true);
+    main_->Document().MarkSaved();
+    const std::vector<std::uint8_t> before(image.begin(), image.end());
+    const std::string question = table_.GetLine("GI_AppMess_Conv_PushOut", 0) +
+                                 "\n    Channel 128    151.587500 MHz\n" + table_.GetLine("GI_AppMess_Conv_PushOut", 3);
+
+    // The sheet's cell of the key, in the grid's coordinates.
+    const auto cellOf = [](cuiSheet& sheet, int cellId, int index) {
+        for (int row = 0; row < sheet.RowCount(); ++row)
+            for (int col = 0; col < sheet.ColCount(); ++col)
+                if (sheet.CellAt(col, row).cellId == cellId && sheet.CellAt(col, row).index == index)
+                    return sheet.Grid()->CellRect(col, row).center();
+        ADD_FAILURE() << "no cell " << cellId << "[" << index << "]";
+        return QPoint();
+    };
+    const auto selected = [](cuiSheet& sheet) {
+        std::vector<bool> cells;
+        for (int row = 0; row < sheet.RowCount(); ++row)
+            for (int col = 0; col < sheet.ColCount(); ++col)
+                cells.push_back(sheet.CellSlot(col, row).Has(clsSheetCellId::kSelected));
+        return cells;
+    };
+    const auto expectNothingChanged = [&](const char* how, const std::string& status) {
+        SCOPED_TRACE(how);
+        EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{question}));
+        EXPECT_EQ(std::vector<std::uint8_t>(image.begin(), image.end()), before);
+        EXPECT_FALSE(main_->Document().IsModified());
+        EXPECT_EQ(main_->StatusText(), status);
+    };
+
+    // Insert from the pop-up menu over channels 1-3 .. 1-5, selected with the mouse.
+    main_->OpenSheetByName("[St_ChBank]GI_Sheet_Mch_Lmr,Bank 0");
+    ASSERT_TRUE(Settle());
+    cuiSheet* sheet = main_->CurrentSheet();
+    sheet->FocusGrid();
+    ASSERT_TRUE(Until([&] { return sheet->Grid()->hasFocus() && sheet->ContextMenu() != nullptr; }));
+    QWidget* grid = sheet->Grid()->viewport();
+    QTest::mouseClick(grid, Qt::LeftButton, {}, cellOf(*sheet, CL_Mch_FreqR, 2));
+    QTest::mouseClick(grid, Qt::LeftButton, Qt::ShiftModifier, cellOf(*sheet, CL_Mch_FreqR, 4));
+    ASSERT_TRUE(sheet->SelectionActive());
+    const std::vector<bool> rows = selected(*sheet);
+    bus_->SendText(EvStatusMessage, clWindowText, clBtnFace, "Before");
+    QTest::mousePress(grid, Qt::RightButton, {}, cellOf(*sheet, CL_Mch_FreqR, 4));
+    QTest::mouseRelease(grid, Qt::RightButton, {}, cellOf(*sheet, CL_Mch_FreqR, 4));
+    QMenu* popup = sheet->PopupMenu();
+    ASSERT_TRUE(Until([&] { return popup->isVisible(); }));
+    QAction* insert = sheet->ContextMenu()->FindItem(CL_PMenu_Insert);
+    ASSERT_NE(insert, nullptr);
+    boxes_.QueueAnswer(platform::IDNO);
+    insert->trigger();
+    popup->close();
+    ASSERT_TRUE(Until([&] { return boxes_.Shown().size() == 1u && !popup->isVisible(); }));
+    testsupport::FlushEvents();
+    expectNothingChanged("Insert from the pop-up menu", "Before");
+    EXPECT_TRUE(sheet->SelectionActive());
+    EXPECT_EQ(selected(*sheet), rows);
+    Screenshot("pushout-no-selection");
+
+    // Space on bank 1's channel count on the bank layout.
+    main_->OpenSheetByName("GI_Sheet_BankOp");
+    ASSERT_TRUE(Settle());
+    sheet = main_->CurrentSheet();
+    form_->activateWindow();
+    ASSERT_TRUE(Until([this] { return form_->isActiveWindow(); }));
+    sheet->FocusGrid();
+    sheet->JumpTo(CT_BankOp, CL_Mch_Bank, 0);
+    ASSERT_EQ(QApplication::focusWidget(), sheet->Grid());
+    bus_->SendText(EvStatusMessage, clWindowText, clBtnFace, "Before");
+    boxes_.QueueAnswer(platform::IDNO);
+    QTest::keyClick(sheet->Grid(), Qt::Key_Space);
+    testsupport::FlushEvents();
+    // (A key on the grid clears the status line, whatever it does.)
+    expectNothingChanged("Space on the channel count", "");
 }
 
 } // namespace

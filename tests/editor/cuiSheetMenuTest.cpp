@@ -103,6 +103,19 @@ TEST_F(KlonraTest, TheCurrentCellsPopUpMenuServesTheSheetWhileItHasTheFocus)
     EXPECT_EQ(sheet->ContextMenu(), nullptr);
     EXPECT_TRUE(sheet->PopupMenu()->actions().isEmpty());
     EXPECT_EQ(seen.events, (std::vector<Event>{{EvClearSubmenu, 15, ""}, {EvRefreshMenuItems, 0, ""}}));
+
+    // Back in the grid, the menu is built anew into the same pop-up, and a right-click opens it
+    // with the new menu's items: nothing of the one let go is asked as it opens.
+    sheet->FocusGrid();
+    ASSERT_TRUE(Until([&] { return sheet->Grid()->hasFocus() && sheet->ContextMenu() != nullptr; }));
+    QMenu* popup = sheet->PopupMenu();
+    const QPoint at = sheet->Grid()->CellRect(sheet->Col(), sheet->Row()).center();
+    QTest::mousePress(sheet->Grid()->viewport(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(sheet->Grid()->viewport(), Qt::RightButton, {}, at);
+    ASSERT_TRUE(Until([&] { return popup->isVisible(); }));
+    EXPECT_EQ(Captions(*popup), (std::vector<std::string>{"Copy", "Paste"}));
+    popup->close();
+    ASSERT_TRUE(Until([&] { return !popup->isVisible(); }));
     bus_->RemoveListener(&Seen::OnEvent, &seen);
 }
 
