@@ -18,6 +18,9 @@ constexpr bool IsSystemColor(TColor color)
 // Text of a setting the radio ignores beside another setting's value: a grey between the
 // desktop's text and window colours, readable on the window colour yet plainly not text.
 constexpr TColor kIgnoredTextColor = kSystemColorFlag | 0x40u;
+// The same grey made for the button face (the current cell while its grid has no focus): on a
+// dark desktop the face is lighter than the window, and the window's grey fades on it.
+constexpr TColor kIgnoredButtonTextColor = kSystemColorFlag | 0x41u;
 
 // A font as the cell definitions describe it. Height and point size are one value seen two
 // ways: a negative height is the character height in pixels, a positive one the cell

@@ -1,12 +1,20 @@
 #include "editor/sheets/TextPlacement.h"
 
+#include <cstdint>
+#include <limits>
+
 namespace klonra {
 namespace {
 
-int AlignedLeft(TextAlign align, int from, int right, int width, int margin)
+// Edges and widths come from program data and may lie anywhere in int: every sum and
+// difference is taken in 64 bits, where none of them can overflow.
+using Wide = std::int64_t;
+
+Wide AlignedLeft(TextAlign align, Wide from, Wide right, Wide width, Wide margin)
 {
     switch (align) {
     case TextAlign::kCentre:
+        // The spare pixel of an odd room goes to the right, as a W column's margins leave it.
         return from + (right - from - width) / 2;
     case TextAlign::kRight:
         return right - width - margin;
@@ -16,31 +24,42 @@ int AlignedLeft(TextAlign align, int from, int right, int width, int margin)
     return from + margin;
 }
 
-bool Fits(int x, int width, int from, int right, int margin)
+bool Fits(Wide x, Wide width, Wide from, Wide right, Wide margin)
 {
     return x >= from + margin && x + width <= right - margin;
+}
+
+std::optional<int> Placed(Wide x)
+{
+    if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(x);
 }
 
 } // namespace
 
 std::optional<int> PlaceTextLine(const TextLine& line)
 {
-    const int x = AlignedLeft(line.align, line.left, line.right, line.width, line.margin);
+    const Wide left = line.left;
+    const Wide right = line.right;
+    const Wide width = line.width;
+    const Wide margin = line.margin;
+    const Wide x = AlignedLeft(line.align, left, right, width, margin);
     const bool partlyHidden = line.visibleLeft > line.left;
-    if (partlyHidden && x < line.visibleLeft + line.margin) {
-        const int from = line.visibleLeft;
-        const int shown = AlignedLeft(line.align, from, line.right, line.width, line.margin);
-        if (!Fits(shown, line.width, from, line.right, line.margin))
+    if (partlyHidden && x < Wide{line.visibleLeft} + margin) {
+        const Wide from = line.visibleLeft;
+        const Wide shown = AlignedLeft(line.align, from, right, width, margin);
+        if (!Fits(shown, width, from, right, margin))
             return std::nullopt;
-        return shown;
+        return Placed(shown);
     }
-    if (Fits(x, line.width, line.left, line.right, line.margin))
-        return x;
-    if (line.width <= line.right - line.left)
-        return line.left + (line.right - line.left - line.width) / 2;
+    if (Fits(x, width, left, right, margin))
+        return Placed(x);
+    if (width <= right - left)
+        return Placed(left + (right - left - width) / 2);
     if (line.wholeOnly)
         return std::nullopt;
-    return line.left + line.margin;
+    return Placed(left + margin);
 }
 
 } // namespace klonra

@@ -530,31 +530,38 @@ void cuiSheet::PaintCell(platform::PaintCanvas& canvas, int col, int row, const 
         after += ColWidth(c) + lineWidth;
     const QRect joined(rect.left() - before, rect.top(), before + rect.width() + after, rect.height());
     const int fixedCols = onScreen ? grid_->FixedCols() : 0;
-    if (col < fixedCols || fixedCols == 0) {
+    if (fixedCols == 0) {
         DrawClipped(canvas, owner, row, joined, rect);
         return;
     }
-
-    // A cell that scrolls. A join that begins in the fixed columns stays with them whole,
-    // however far the grid is scrolled: the scrolling cells pass beneath it.
-    QRect shown = rect;
-    int scrollLeft = grid_->ColumnSpan(0, fixedCols);
-    int frozenOwner = 0;
-    int frozenLast = 0;
-    JoinOf(fixedCols - 1, row, frozenOwner, frozenLast);
-    if (frozenLast >= fixedCols) {
-        const int left = grid_->ColumnSpan(0, frozenOwner);
-        const QRect frozen(left, rect.top(), grid_->ColumnSpan(frozenOwner, frozenLast + 1) - lineWidth, rect.height());
-        if (rect.left() < frozen.left() + frozen.width())
-            DrawClipped(canvas, frozenOwner, row, frozen, rect & frozen);
-        scrollLeft = frozen.left() + frozen.width() + lineWidth;
+    const int fixedRight = grid_->ColumnSpan(0, fixedCols);
+    const int leftCol = grid_->LeftCol();
+    if (owner < fixedCols && last >= fixedCols && leftCol > fixedCols) {
+        // A join from the fixed columns over scrolling ones, with some of these scrolled out:
+        // it keeps to its members in view (the fixed ones and those behind the scrolled-out
+        // ones), so that it never hides the cells that scroll past it, and like a printed
+        // page's repeated fixed part it shows its text whole or not at all.
+        int width = grid_->ColumnSpan(owner, fixedCols);
+        if (last >= leftCol)
+            width += grid_->ColumnSpan(leftCol, last + 1);
+        const QRect run(grid_->ColumnSpan(0, owner), rect.top(), width - lineWidth, rect.height());
+        wholeLinesOnly_ = true;
+        DrawClipped(canvas, owner, row, run, rect & run);
+        wholeLinesOnly_ = false;
+        return;
     }
-    if (owner < fixedCols)
-        return; // a part of that join: drawn above
-    shown.setLeft(std::max(shown.left(), scrollLeft));
+    if (owner < fixedCols) {
+        // Fixed, or a join from the fixed columns with all its members where they belong.
+        DrawClipped(canvas, owner, row, joined, rect);
+        return;
+    }
+    // A cell that scrolls. A join whose start is scrolled beneath the fixed columns is seen
+    // from their right edge on.
+    QRect shown = rect;
+    shown.setLeft(std::max(shown.left(), fixedRight));
     if (shown.width() < 1)
         return;
-    DrawClipped(canvas, owner, row, joined, shown, scrollLeft);
+    DrawClipped(canvas, owner, row, joined, shown, fixedRight);
 }
 
 void cuiSheet::PrintCell(platform::PaintCanvas& canvas, int owner, int row, const QRect& rect, bool whole)
@@ -649,6 +656,8 @@ void cuiSheet::DrawCellContent(platform::PaintCanvas& canvas, int col, int row, 
         const platform::TColor color = canvas.CurrentFont().color;
         if (color == clBtnFace || color == clSilver || color == clGrayText)
             canvas.SetTextColor(clWindow);
+        else if (color == platform::kIgnoredTextColor)
+            canvas.SetTextColor(platform::kIgnoredButtonTextColor);
     }
 
     const std::vector<std::string> lines = Lines(text);

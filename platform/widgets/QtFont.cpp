@@ -27,13 +27,13 @@ double Contrast(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// The mix of text and window colour that stands as far from the one as from the other, so
-// that it reads on the window on light and dark desktops alike and is never taken for text.
+// The mix of a text colour and the colour behind it that stands as far from the one as from
+// the other, so that it reads on light and dark desktops alike and is never taken for text.
 // A fixed grey cannot do both: what reads on white is close to the text of a dark desktop.
-QColor IgnoredText(const QPalette& palette)
+QColor IgnoredText(const QPalette& palette, QPalette::ColorRole textRole, QPalette::ColorRole backRole)
 {
-    const QColor text = palette.color(QPalette::Text);
-    const QColor base = palette.color(QPalette::Base);
+    const QColor text = palette.color(textRole);
+    const QColor base = palette.color(backRole);
     auto mix = [&](double t) {
         return QColor::fromRgbF(static_cast<float>(text.redF() + (base.redF() - text.redF()) * t),
                                 static_cast<float>(text.greenF() + (base.greenF() - text.greenF()) * t),
@@ -102,7 +102,9 @@ QColor ToQColor(TColor color, const QPalette& palette)
     case 0x14: // button highlight
         return palette.color(QPalette::Light);
     case kIgnoredTextColor & 0xFF:
-        return IgnoredText(palette);
+        return IgnoredText(palette, QPalette::Text, QPalette::Base);
+    case kIgnoredButtonTextColor & 0xFF:
+        return IgnoredText(palette, QPalette::ButtonText, QPalette::Button);
     default:
         return palette.color(QPalette::Base);
     }

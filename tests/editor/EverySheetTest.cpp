@@ -1,7 +1,8 @@
 // Every sheet of the navigation tree, on the shipped text table alone and a new document of
 // each model type with one channel in use, in maker mode too: each opens, paints and shows a
-// value in every cell, every text keeps its margin inside its cell, and every menu and
-// tool-bar item answers its evaluation.
+// value in every cell, every text keeps its margin inside its cell, at every step the grid
+// scrolls sideways no cell in view is hidden and every label with room in view is drawn, and
+// every menu and tool-bar item answers its evaluation.
 #include "core/CellVocabulary.h"
 #include "core/cmcCellCapsule.h"
 #include "core/cmcCellObj.h"
@@ -22,8 +23,12 @@
 #include <QPainter>
 #include <QTreeWidgetItem>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace klonra;
@@ -69,6 +74,7 @@ public:
         int x;
         int width;
         std::string text;
+        QRect clip; // where the line could show; null without a clip
     };
     explicit TextRecorder(platform::PaintCanvas& canvas) : canvas_(canvas) {}
 
@@ -80,8 +86,12 @@ public:
     void FillRect(const QRect& rect, platform::TColor color) override { canvas_.FillRect(rect, color); }
     void TextOut(int x, int y, std::string_view text) override
     {
-        if (text.find_first_not_of(' ') != std::string_view::npos)
-            lines.push_back({x, canvas_.TextWidth(text), std::string(text)});
+        if (text.find_first_not_of(' ') != std::string_view::npos) {
+            QPainter* painter = canvas_.Painter();
+            const QRect clip =
+                painter != nullptr && painter->hasClipping() ? painter->clipBoundingRect().toAlignedRect() : QRect();
+            lines.push_back({x, canvas_.TextWidth(text), std::string(text), clip});
+        }
         canvas_.TextOut(x, y, text);
     }
     void Line(int x1, int y1, int x2, int y2, platform::TColor color, int width) override
@@ -148,6 +158,7 @@ protected:
             Shot(mode, n, name);
             CheckCells(*sheet, where);
             CheckTextPlaces(*sheet, where);
+            CheckScrolling(*sheet, where);
             CheckItems(where);
         }
     }
@@ -215,6 +226,182 @@ protected:
                                       << " px from its left edge and " << after << " px from its right";
                 }
             }
+        }
+    }
+
+    // The lines of text a cell paints where the grid shows it, each with its clip.
+    std::vector<TextRecorder::Written> Painted(cuiSheet& sheet, int col, int row, const QRect& rect)
+    {
+        QImage surface(1, 1, QImage::Format_RGB32);
+        QPainter painter(&surface);
+        platform::QtPaintCanvas target(painter, sheet.Grid()->palette());
+        TextRecorder recorder(target);
+        sheet.PaintCell(recorder, col, row, rect);
+        return recorder.lines;
+    }
+
+    // Takes the grid through every step it scrolls sideways and paints the cells in view, of
+    // the fixed rows and the rows in view, where the grid shows them. A cell that scrolls is
+    // never beneath a join from the fixed columns: it shows its own text, where it showed it
+    // unscrolled, and no other. A join's label shows whenever the part of the join in view
+    // has room for it with its margins (from the fixed columns' edge for a join whose start
+    // is scrolled beneath them).
+    void CheckScrolling(cuiSheet& sheet, const std::string& where)
+    {
+        cuiGrid& grid = *sheet.Grid();
+        const int fixedCols = grid.FixedCols();
+        if (fixedCols == 0)
+            return;
+        const int savedLeft = grid.LeftCol();
+        const int savedTop = grid.TopRow();
+        grid.SetTopLeft(fixedCols, savedTop);
+        fatal_.where = "scrolling the " + where;
+        std::vector<int> rows;
+        for (int row = 0; row < grid.FixedRows(); ++row)
+            rows.push_back(row);
+        for (int row = grid.TopRow(); row < sheet.RowCount() && row <= grid.TopRow() + grid.VisibleRowCount(); ++row)
+            rows.push_back(row);
+        const auto joinOf = [&sheet](int col, int row) {
+            int owner = col;
+            int last = col;
+            sheet.JoinOf(col, row, owner, last);
+            return std::pair(owner, last);
+        };
+        // Each join's own lines and where they start in it, unscrolled.
+        std::map<std::pair<int, int>, std::vector<TextRecorder::Written>> own;
+        for (const int row : rows) {
+            for (int col = 0; col < sheet.ColCount(); ++col) {
+                if (joinOf(col, row).first != col)
+                    continue;
+                const int left = grid.ColumnSpan(0, col);
+                const QRect rect(left, grid.RowSpan(0, row), std::max(1, sheet.ColWidth(col)),
+                                 std::max(1, sheet.RowHeight(row)));
+                std::vector<TextRecorder::Written> lines = Painted(sheet, col, row, rect);
+                for (TextRecorder::Written& line : lines)
+                    line.x -= left;
+                own[{col, row}] = std::move(lines);
+            }
+        }
+        const int fixedRight = grid.ColumnSpan(0, fixedCols);
+        const int viewRight = grid.viewport()->width();
+        for (int leftCol = fixedCols;; ++leftCol) {
+            grid.SetTopLeft(leftCol, savedTop);
+            if (grid.LeftCol() != leftCol)
+                break;
+            const std::string step = where + " scrolled " + std::to_string(leftCol - fixedCols) + " columns";
+            // Where each column in view starts; -1 for the columns scrolled out.
+            std::vector<int> x(static_cast<std::size_t>(sheet.ColCount()), -1);
+            for (int col = 0; col < fixedCols; ++col)
+                x[static_cast<std::size_t>(col)] = grid.ColumnSpan(0, col);
+            for (int col = leftCol; col < sheet.ColCount(); ++col)
+                x[static_cast<std::size_t>(col)] = fixedRight + grid.ColumnSpan(leftCol, col);
+            const auto inView = [&](int col) {
+                const int at = x[static_cast<std::size_t>(col)];
+                return at >= 0 && at + sheet.ColWidth(col) <= viewRight;
+            };
+            for (const int row : rows) {
+                std::map<int, std::vector<TextRecorder::Written>> painted;
+                for (int col = 0; col < sheet.ColCount(); ++col) {
+                    if (!inView(col))
+                        continue;
+                    const QRect rect(x[static_cast<std::size_t>(col)], grid.RowSpan(0, row),
+                                     std::max(1, sheet.ColWidth(col)), std::max(1, sheet.RowHeight(row)));
+                    painted[col] = Painted(sheet, col, row, rect);
+                    const auto [owner, last] = joinOf(col, row);
+                    if (col < fixedCols || owner < fixedCols)
+                        continue;
+                    const std::string at = step + ", row " + std::to_string(row) + ", column " + std::to_string(col);
+                    const std::vector<TextRecorder::Written>& ownLines = own[{owner, row}];
+                    for (const TextRecorder::Written& line : painted[col]) {
+                        const bool itsOwn =
+                            std::any_of(ownLines.begin(), ownLines.end(),
+                                        [&](const TextRecorder::Written& o) { return o.text == line.text; });
+                        if (!itsOwn || (!line.clip.isNull() && !line.clip.contains(rect)))
+                            ADD_FAILURE() << at << " is beneath \"" << line.text << "\"";
+                    }
+                    if (owner != col || last != col)
+                        continue;
+                    std::vector<std::pair<std::string, int>> expected;
+                    for (const TextRecorder::Written& o : ownLines)
+                        expected.emplace_back(o.text, o.x);
+                    std::vector<std::pair<std::string, int>> shown;
+                    for (const TextRecorder::Written& line : painted[col])
+                        shown.emplace_back(line.text, line.x - rect.left());
+                    if (shown != expected)
+                        ADD_FAILURE() << at << " does not show its own value as it did unscrolled";
+                }
+                CheckLabelsInView(sheet, row, fixedCols, leftCol, x, inView, own, painted, step);
+            }
+        }
+        grid.SetTopLeft(savedLeft, savedTop);
+    }
+
+    void CheckLabelsInView(cuiSheet& sheet, int row, int fixedCols, int leftCol, const std::vector<int>& x,
+                           const std::function<bool(int)>& inView,
+                           std::map<std::pair<int, int>, std::vector<TextRecorder::Written>>& own,
+                           std::map<int, std::vector<TextRecorder::Written>>& painted, const std::string& step)
+    {
+        const cuiGrid& grid = *sheet.Grid();
+        const int fixedRight = grid.ColumnSpan(0, fixedCols);
+        for (int owner = 0; owner < sheet.ColCount();) {
+            int last = owner;
+            while (last + 1 < sheet.ColCount() && sheet.CellAt(last + 1, row).HasLayoutFlag(cmcCellObj::kFlagPlus))
+                ++last;
+            const int next = last + 1;
+            // The part of the join in view: its members in view side by side, all of them
+            // wholly in view.
+            int partLeft = -1;
+            int partRight = -1;
+            bool whole = true;
+            for (int col = owner; col <= last; ++col) {
+                if (x[static_cast<std::size_t>(col)] < 0)
+                    continue;
+                whole = whole && inView(col);
+                if (partLeft < 0)
+                    partLeft = x[static_cast<std::size_t>(col)];
+                partRight = x[static_cast<std::size_t>(col)] + sheet.ColWidth(col);
+            }
+            if (partLeft >= 0 && owner >= fixedCols && owner < leftCol)
+                partLeft = fixedRight; // the part beneath the fixed columns' edge is out of view
+            if (owner == last || last < fixedCols || partLeft < 0 || !whole) {
+                owner = next;
+                continue;
+            }
+            // Each line drawn is whole where the members in view show it, or cut only at the
+            // join's right edge (a value too wide for its cells): never a fragment.
+            std::map<std::pair<std::string, int>, std::vector<QRect>> pieces;
+            std::map<std::pair<std::string, int>, int> widths;
+            for (int col = owner; col <= last; ++col) {
+                for (const TextRecorder::Written& shown : painted[col]) {
+                    const QRect clip = shown.clip.isNull() ? QRect(shown.x, 0, shown.width, 1) : shown.clip;
+                    pieces[{shown.text, shown.x}].push_back(clip);
+                    widths[{shown.text, shown.x}] = shown.width;
+                }
+            }
+            for (auto& [line, clips] : pieces) {
+                std::sort(clips.begin(), clips.end(),
+                          [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+                int covered = line.second;
+                for (const QRect& clip : clips)
+                    if (clip.left() <= covered + grid.LineWidth())
+                        covered = std::max(covered, clip.right() + 1);
+                if (covered < std::min(line.second + widths[line], partRight))
+                    ADD_FAILURE() << step << ", row " << row << ": \"" << line.first << "\" shows only as a fragment";
+            }
+            for (const TextRecorder::Written& line : own[{owner, row}]) {
+                if (line.width + 2 * kCellTextMargin > partRight - partLeft)
+                    continue;
+                bool drawn = false;
+                for (int col = owner; col <= last && !drawn; ++col)
+                    for (const TextRecorder::Written& shown : painted[col])
+                        drawn = drawn || (shown.text == line.text && shown.x >= partLeft + kCellTextMargin &&
+                                          shown.x + shown.width <= partRight - kCellTextMargin);
+                if (!drawn)
+                    ADD_FAILURE() << step << ", row " << row << ": \"" << line.text << "\" (" << line.width
+                                  << " px) is not drawn in the " << partRight - partLeft << " px of its columns "
+                                  << owner << " to " << last << " in view";
+            }
+            owner = next;
         }
     }
 

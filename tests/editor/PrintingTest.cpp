@@ -3,6 +3,7 @@
 
 #include "editor/app/PrintLayout.h"
 #include "editor/app/cuiPrintProgress.h"
+#include "editor/sheets/TextPlacement.h"
 #include "platform/MessageBoxService.h"
 
 #include <QImage>
@@ -13,6 +14,7 @@
 #include <QTreeWidgetItem>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <ostream>
@@ -78,6 +80,12 @@ protected:
             "#GI_Sheet_PrJoin_Cells",
             "{H}Channel number|{WH+}|{WH}A " + Ws(40) + "|{WH}B " + Ws(40),
             "{WHB}100|{WHB}" + Ws(12) + "|{WHB}a1|{WHB}b1",
+            "#GI_Sheet_PrDark_Style",
+            "(TitleString=Dark)",
+            "#GI_Sheet_PrDark_BasicCell",
+            "{($Basic)}",
+            "#GI_Sheet_PrDark_Cells",
+            "{WH(Color=clYellow)}HHHH",
         };
     }
     void SetUp() override
@@ -284,6 +292,36 @@ INSTANTIATE_TEST_SUITE_P(Resolutions, PrintedRuleTest,
                          [](const testing::TestParamInfo<RuleCase>& param) {
                              return std::to_string(param.param.dpi) + "dpi";
                          });
+
+TEST_F(PrintingTest, TextKeepsItsMarginAtAPrintScaleAboveOne)
+{
+    // 300 dpi: a print scale of 2.
+    PrintMargins m;
+    const std::vector<QImage> pages = PageImages("GI_Sheet_PrDark", 300, m);
+    ASSERT_EQ(pages.size(), 1u);
+    const QImage& page = pages[0];
+    const std::vector<int> bars = BarRows(page, m);
+    ASSERT_GE(bars.size(), 2u);
+    // The dark cell, and the white text on it.
+    QRect cell;
+    for (int y = bars.front() + 1; y < bars.back(); ++y)
+        for (int x = m.left; x < m.right; ++x)
+            if (std::abs(qGray(page.pixel(x, y)) - 0x60) <= 8)
+                cell |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(cell.isEmpty());
+    QRect text;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if (qGray(page.pixel(x, y)) > 200)
+                text |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(text.isEmpty());
+    // The column is the text and its margins, both grown with the scale: the text stands in
+    // the middle (an H is as far from its ink's edges on both sides).
+    const int leftGap = text.left() - cell.left();
+    const int rightGap = cell.right() - text.right();
+    EXPECT_GE(leftGap, 2 * kCellTextMargin);
+    EXPECT_NEAR(leftGap, rightGap, 2);
+}
 
 TEST_F(PrintingTest, AGroupTooWideIsPrintedSmaller)
 {

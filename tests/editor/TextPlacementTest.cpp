@@ -11,7 +11,9 @@ using namespace klonra;
 
 namespace {
 
-constexpr int kNone = std::numeric_limits<int>::min();
+constexpr int kMin = std::numeric_limits<int>::min();
+constexpr int kMax = std::numeric_limits<int>::max();
+constexpr int kNone = kMin;
 constexpr std::optional<int> kNotDrawn = std::nullopt;
 
 struct Case {
@@ -35,6 +37,9 @@ TEST(TextPlacementTest, EveryLineKeepsItsMarginOrIsSeenNotToFit)
         {"right, W column", TextAlign::kRight, 100, 150, 42, 4, kNone, false, 104},
         {"right, wide cell", TextAlign::kRight, 100, 200, 42, 4, kNone, false, 154},
         {"centre, wide cell", TextAlign::kCentre, 100, 200, 42, 4, kNone, false, 129},
+        // An odd room: the spare pixel goes to the right.
+        {"centre, odd room", TextAlign::kCentre, 100, 200, 41, 4, kNone, false, 129},
+        {"centre, odd room over the part in view", TextAlign::kCentre, -100, 201, 50, 4, 80, false, 115},
         {"left, printed at scale 3", TextAlign::kLeft, 300, 450, 126, 12, kNone, true, 312},
         {"right, printed at scale 3", TextAlign::kRight, 300, 450, 126, 12, kNone, true, 312},
         // Room for the text but not its margins: whole, as far from both edges as it can be.
@@ -54,6 +59,14 @@ TEST(TextPlacementTest, EveryLineKeepsItsMarginOrIsSeenNotToFit)
         {"right value, still whole in view", TextAlign::kRight, 40, 130, 30, 4, 80, false, 96},
         // The first scrolling column, not scrolled: a too-wide value still shows its start.
         {"too wide at the frozen edge", TextAlign::kCentre, 80, 120, 50, 4, 80, false, 84},
+        // Edges at the ends of int: every sum and difference still counts right.
+        {"centre, a cell as wide as int", TextAlign::kCentre, kMin, kMax, 42, 4, kNone, false, -22},
+        {"left, too wide at the top of int", TextAlign::kLeft, kMax - 10, kMax, 42, 4, kNone, false, kMax - 6},
+        {"margins too narrow at the top of int, printed", TextAlign::kLeft, kMax - 45, kMax, 44, 4, kNone, true,
+         kMax - 45},
+        {"group over the part in view from the bottom of int", TextAlign::kCentre, kMin, kMax, 42, 4, kMax - 60, false,
+         kMax - 51},
+        {"left, beyond the top of int", TextAlign::kLeft, kMax - 2, kMax, 42, 4, kNone, false, kNotDrawn},
     };
     for (const Case& c : cases) {
         TextLine line;

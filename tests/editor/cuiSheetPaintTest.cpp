@@ -103,18 +103,20 @@ TEST_F(cuiSheetPaintTest, JoinedCellsShowTheCellOnTheirLeftAndTCellsItsHighlight
     EXPECT_EQ(Background(picture, 3, 1), sheettest::kBase);
 }
 
-// A heading joined from the fixed column over the next column, and a group heading over three
-// scrolling columns.
+// Joins from the fixed column over the next column, a long one and a short one, a group
+// heading over three scrolling columns, and values under all of them.
 const std::vector<std::string> kHeadings{
-    "{^(Color=clLime)}Fixed heading|{+}|{^(Color=clYellow)}Group|{+}|{+}",
-    "{SW}0|{SW}Second column|{SW}Third column|{SW}Fourth column|{SW}Fifth column|{SW}Sixth column|{SW}Seventh",
+    "{^H(Color=clLime)}Fixed heading|{+}|{^(Color=clYellow)}Group|{+}|{+}",
+    "{H(Color=clLime)}No|{+}|{}|{}|{}|{}|{}",
+    "{SWH}000|{SW}Second column|{SW}Third column|{SW}Fourth column|{SW}Fifth column|{SW}Sixth column|{SW}Seventh",
 };
 
-TEST_F(cuiSheetPaintTest, AHeadingJoinedFromTheFixedColumnStaysWholeWhileTheGridScrollsBeneathIt)
+TEST_F(cuiSheetPaintTest, AJoinFromTheFixedColumnKeepsToItsPartInViewOnceTheGridScrolls)
 {
     Build(kHeadings, "(FixedCols=1)(FixedRows=1)");
-    // The ink of the text in a part of the heading row: its left and right end.
-    const auto ink = [](const QImage& picture, const QRect& area) {
+    // The ink of the text in an area: its left and right end.
+    const auto ink = [](const QImage& picture, QRect area) {
+        area &= picture.rect();
         int left = area.right() + 1;
         int right = area.left() - 1;
         for (int y = area.top(); y <= area.bottom(); ++y) {
@@ -127,30 +129,60 @@ TEST_F(cuiSheetPaintTest, AHeadingJoinedFromTheFixedColumnStaysWholeWhileTheGrid
         }
         return std::make_pair(left, right);
     };
-    const QRect heading = Grid().CellRect(0, 0) | Grid().CellRect(1, 0);
+    const auto row = [this](int r) {
+        return QRect(0, Grid().RowSpan(0, r), Grid().viewport()->width(), sheet_->RowHeight(r));
+    };
+    const QRect fixed(0, 0, Grid().ColumnSpan(0, 1) - Grid().LineWidth(), Grid().viewport()->height());
     const QImage before = Picture();
+    const auto heading = ink(before, row(0) & (Grid().CellRect(0, 0) | Grid().CellRect(1, 0)));
+    ASSERT_GT(heading.second, fixed.right()) << "unscrolled, the heading reaches over the next column";
     const auto group = ink(before, Grid().CellRect(2, 0) | Grid().CellRect(4, 0));
     ASSERT_LT(group.first, group.second);
+    const auto shortJoin = ink(before, row(1) & fixed);
+    ASSERT_LT(shortJoin.first, shortJoin.second);
 
-    Grid().SetTopLeft(3, 1);
-    ASSERT_TRUE(Grid().CellRect(2, 0).isEmpty());
-    const QImage after = Picture();
-    EXPECT_EQ(after.copy(heading), before.copy(heading)) << "the fixed heading as it was, whole";
-    // The group's part in view begins behind the fixed heading; its text is laid out there,
-    // whole.
-    ASSERT_FALSE(Grid().CellRect(4, 0).isEmpty());
-    ASSERT_LT(Grid().CellRect(4, 0).right(), Grid().viewport()->width());
-    const QRect inView(heading.right() + 1, 0, Grid().CellRect(4, 0).right() - heading.right(), heading.height());
-    const auto shown = ink(after, inView);
-    EXPECT_EQ(shown.second - shown.first, group.second - group.first);
-    EXPECT_NEAR((shown.first + shown.second) / 2.0, inView.left() + inView.width() / 2.0, 3.0);
-    // Any cell of the heading row repainted alone draws what the whole picture did.
-    for (int col = 0; col < sheet_->ColCount(); ++col) {
-        const QRect part = Grid().CellRect(col, 0);
-        if (!part.isEmpty()) {
-            EXPECT_EQ(Grid().viewport()->grab(part).toImage(), after.copy(part)) << col;
+    for (const int leftCol : {2, 3}) {
+        SCOPED_TRACE(leftCol);
+        Grid().SetTopLeft(leftCol, 1);
+        ASSERT_EQ(Grid().LeftCol(), leftCol);
+        const QImage after = Picture();
+        // The long heading has no room in the fixed column: left out, not cut, and nothing
+        // of it beyond the fixed column.
+        EXPECT_EQ(ink(after, row(0) & fixed).first, fixed.right() + 1) << "no fragment of the heading";
+        // The short one fits there: whole, where it was.
+        EXPECT_EQ(ink(after, row(1) & fixed), shortJoin);
+        // The values that scrolled in behind the fixed column are not beneath the joins.
+        const QRect value = Grid().CellRect(leftCol, 2);
+        ASSERT_FALSE(value.isEmpty());
+        const QRect unscrolled = value.translated(Grid().ColumnSpan(0, leftCol) - value.left(), 0);
+        ASSERT_LT(unscrolled.right(), before.width());
+        EXPECT_EQ(after.copy(value), before.copy(unscrolled)) << "the value as it was unscrolled";
+        for (const int r : {0, 1}) {
+            const QRect behind = Grid().CellRect(leftCol, r);
+            EXPECT_NE(after.pixelColor(behind.left() + 1, behind.top() + 1), QColor(0, 255, 0)) << r;
+        }
+        // The group's part in view starts at the fixed column's edge: its label, whole there.
+        ASSERT_FALSE(Grid().CellRect(4, 0).isEmpty());
+        ASSERT_LT(Grid().CellRect(4, 0).right(), Grid().viewport()->width());
+        const QRect inView(Grid().ColumnSpan(0, 1), 0, Grid().CellRect(4, 0).right() + 1 - Grid().ColumnSpan(0, 1),
+                           sheet_->RowHeight(0));
+        const auto shown = ink(after, inView);
+        EXPECT_EQ(shown.second - shown.first, group.second - group.first);
+        EXPECT_GT(shown.first, inView.left());
+        EXPECT_LT(shown.second, inView.right());
+        // Any cell repainted alone draws what the whole picture did.
+        for (int r = 0; r < 2; ++r) {
+            for (int col = 0; col < sheet_->ColCount(); ++col) {
+                const QRect part = Grid().CellRect(col, r) & Grid().viewport()->rect();
+                if (!part.isEmpty()) {
+                    EXPECT_EQ(Grid().viewport()->grab(part).toImage(), after.copy(part)) << col << ", " << r;
+                }
+            }
         }
     }
+    // Scrolled back, the heading reaches over its columns again.
+    Grid().SetTopLeft(1, 1);
+    EXPECT_EQ(Picture(), before);
 }
 
 TEST_F(cuiSheetPaintTest, CellsWithAnIdShowWhatTheBehaviourSaysThroughOneCapsule)
@@ -238,7 +270,26 @@ TEST_F(cuiSheetPaintTest, IgnoredSettingsReadOnLightAndDarkDesktops)
         capsule.outputText = "MMMM";
         MchCells::GreyWhenIdle(capsule, capsule.cell->index == 1);
     };
-    for (const testsupport::NamedPalette& desktop : testsupport::DesktopPalettes()) {
+    // The pixel of the cell that stands out most from its background, where the pen covers it
+    // whole, reads at least 3:1 on it and as far from plain text.
+    const auto expectGreyReads = [](const QImage& picture, const QRect& cell, const QColor& background,
+                                    const QColor& text) {
+        QColor ink = background;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                if (testsupport::ContrastRatio(picture.pixelColor(x, y), background) >
+                    testsupport::ContrastRatio(ink, background))
+                    ink = picture.pixelColor(x, y);
+        EXPECT_GE(testsupport::ContrastRatio(ink, background), 3.0) << ink.name().toStdString();
+        EXPECT_GE(testsupport::ContrastRatio(ink, text), 3.0) << ink.name().toStdString();
+    };
+    // Besides the usual two, a dark desktop whose buttons stand well above its windows.
+    std::vector<testsupport::NamedPalette> desktops = testsupport::DesktopPalettes();
+    QPalette raised = testsupport::DarkPalette();
+    raised.setColor(QPalette::Base, QColor(20, 20, 20));
+    raised.setColor(QPalette::Button, QColor(60, 60, 60));
+    desktops.push_back({"dark-raised-buttons", raised});
+    for (const testsupport::NamedPalette& desktop : desktops) {
         SCOPED_TRACE(desktop.name);
         parent_.setPalette(desktop.palette);
         Build({"{SWH(%CL_Null[0])}MMMM|{SWH(%CL_Null[1])}MMMM|{SWH(%CL_Null[2])}MMMM"});
@@ -248,16 +299,17 @@ TEST_F(cuiSheetPaintTest, IgnoredSettingsReadOnLightAndDarkDesktops)
         const QRect ignored = Grid().CellRect(1, 0);
         const QColor background = Background(picture, 1, 0);
         ASSERT_EQ(background, desktop.palette.color(QPalette::Base));
-        // The pixel that stands out most is where the pen covers it whole.
-        QColor ink = background;
-        for (int y = ignored.top(); y <= ignored.bottom(); ++y)
-            for (int x = ignored.left(); x <= ignored.right(); ++x)
-                if (testsupport::ContrastRatio(picture.pixelColor(x, y), background) >
-                    testsupport::ContrastRatio(ink, background))
-                    ink = picture.pixelColor(x, y);
-        EXPECT_GE(testsupport::ContrastRatio(ink, background), 3.0) << ink.name().toStdString();
-        EXPECT_GE(testsupport::ContrastRatio(ink, desktop.palette.color(QPalette::Text)), 3.0)
-            << ink.name().toStdString();
+        expectGreyReads(picture, ignored, background, desktop.palette.color(QPalette::Text));
+
+        // The current cell while the grid has no focus: on the button face, still grey.
+        Grid().clearFocus();
+        sheet_->SelectCell(1, 0);
+        ASSERT_FALSE(Grid().hasFocus());
+        const QImage unfocused = Picture();
+        testsupport::Screenshot(Grid().viewport(), ("ignored-setting-unfocused-" + desktop.name).c_str());
+        ASSERT_EQ(Background(unfocused, 1, 0), desktop.palette.color(QPalette::Button));
+        expectGreyReads(unfocused, ignored, desktop.palette.color(QPalette::Button),
+                        desktop.palette.color(QPalette::ButtonText));
 
         // The current cell with the focus: on the selection colour it reads as selected text.
         Activate();
