@@ -406,6 +406,11 @@ struct StepCase {
     bool preWrite = false;                                           // a radio of revision 1.0 without our layout
 };
 
+void PrintTo(const StepCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class CloneWriteStepsTest : public CloneFlowTest, public testing::WithParamInterface<StepCase> {};
 
 TEST_P(CloneWriteStepsTest, AChannelOffTheRadiosStepsIsNamedBeforeAnythingIsWritten)
@@ -474,16 +479,16 @@ TEST_P(CloneWriteStepsTest, AChannelOffTheRadiosStepsIsNamedBeforeAnythingIsWrit
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, CloneWriteStepsTest,
-                         testing::Values(StepCase{"Step5kHz", 151005000}, StepCase{"Step6k25Hz", 151006250},
-                                         StepCase{"Step2k5HzNo", 151002500, 0x00, platform::IDNO},
-                                         StepCase{"Step3k125HzNo", 151003125, 0x00, platform::IDNO},
-                                         StepCase{"Step7k5HzNo", 154452500, 0x00, platform::IDNO},
-                                         StepCase{"Step2k5HzYes", 151002500, 0x00, platform::IDYES},
-                                         StepCase{"Step3k125HzYes", 151003125, 0x00, platform::IDYES},
-                                         StepCase{"Step7k5HzYes", 154452500, 0x00, platform::IDYES},
-                                         StepCase{"Step2k5HzFineSteps", 151002500, 0x02},
-                                         StepCase{"Step3k125HzFineSteps", 151003125, 0x02},
-                                         StepCase{"Step7k5HzFineSteps", 154452500, 0x02},
+                         testing::Values(StepCase{"Step5k", 151005000}, StepCase{"Step6k25", 151006250},
+                                         StepCase{"Step2k5No", 151002500, 0x00, platform::IDNO},
+                                         StepCase{"Step3k125No", 151003125, 0x00, platform::IDNO},
+                                         StepCase{"Step7k5No", 154452500, 0x00, platform::IDNO},
+                                         StepCase{"Step2k5Yes", 151002500, 0x00, platform::IDYES},
+                                         StepCase{"Step3k125Yes", 151003125, 0x00, platform::IDYES},
+                                         StepCase{"Step7k5Yes", 154452500, 0x00, platform::IDYES},
+                                         StepCase{"Step2k5FineSteps", 151002500, 0x02},
+                                         StepCase{"Step3k125FineSteps", 151003125, 0x02},
+                                         StepCase{"Step7k5FineSteps", 154452500, 0x02},
                                          StepCase{"PreWriteNo", 151002500, 0x00, platform::IDNO, true},
                                          StepCase{"PreWriteYesAskedOnce", 151002500, 0x00, platform::IDYES, true}),
                          [](const auto& param) { return std::string(param.param.name); });
