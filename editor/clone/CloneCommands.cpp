@@ -5,9 +5,11 @@
 #include "core/cmcEvent.h"
 #include "core/cmcGTex.h"
 #include "core/datCh.h"
+#include "editor/channels/ChannelListText.h"
 #include "editor/clone/CloneCommandsHost.h"
 #include "editor/clone/CloneLink.h"
 #include "editor/clone/ProgramBlocks.h"
+#include "editor/clone/UnkeptChannels.h"
 #include "editor/document/KlonraContext.h"
 #include "platform/MessageBoxService.h"
 
@@ -20,6 +22,15 @@ namespace {
 constexpr int kPreWriteMarkByte = 339;
 constexpr std::uint8_t kPreWriteMark = 0x04;
 constexpr int kRadioOwnBytes = 256; // the merged write keeps the radio's first bytes
+
+// Lines of GI_AppMess_CloneWrite_UnkeptCh.
+enum UnkeptQuestionLine : int {
+    kUnkeptHeading = 0,
+    kUnkeptChannel = 1, // "%d" the channel's number (1..128), "%s" its receive frequency in MHz
+    kUnkeptMore = 2,    // "%d" how many more
+    kUnkeptQuestion = 3,
+};
+constexpr const char* kUnkeptKey = "GI_AppMess_CloneWrite_UnkeptCh";
 
 } // namespace
 
@@ -122,8 +133,45 @@ void CloneCommands::ContinueCloneWrite(dst_CDrv_Result* result)
     CloneWritePhase phase = plan_.Advance(StepPassed(*result), Facts());
     if (phase == CloneWritePhase::Confirmation)
         phase = plan_.Advance(Confirmed(), Facts());
+    // Asked once, after the exchange that tells which radio is on the cable and before it gets
+    // a byte: No leaves the radio as it was.
+    if (CloneWritePlan::WritesFirst(phase) && !AgreesToUnkeptChannels()) {
+        EndCloneWrite();
+        return;
+    }
     if (!RunPhase(phase))
         EndCloneWrite();
+}
+
+cmcEeprom CloneCommands::PreparedCopy()
+{
+    cmcEeprom copy;
+    copy.Assign(host_.WorkingEeprom());
+    // A model that writes at once has no channel grid to keep to.
+    if (host_.PhasedWriteBlocks() != nullptr)
+        host_.NormalizeImage(copy);
+    host_.PrepareImage(copy);
+    return copy;
+}
+
+bool CloneCommands::AgreesToUnkeptChannels()
+{
+    const int modelType = host_.ModelType();
+    // The program blocks and the radio's own first bytes of a merged write lie outside the
+    // channels: the prepared copy holds the channels the radio would get.
+    const std::vector<int> unkept = UnkeptChannels(host_.WorkingEeprom(), PreparedCopy(), modelType);
+    if (unkept.empty())
+        return true;
+    cmcGTex& table = context_.Texts();
+    cmcEeprom& working = host_.WorkingEeprom();
+    const int kind = modelType == 1 ? datCh::kKindMchPmr : datCh::kKindMchLmr;
+    const std::string text =
+        table.GetLine(kUnkeptKey, kUnkeptHeading) + "\n" +
+        ChannelListText(ImageSpan(working.Data(), static_cast<std::size_t>(working.Size())), kind, unkept,
+                        table.GetLine(kUnkeptKey, kUnkeptChannel), table.GetLine(kUnkeptKey, kUnkeptMore)) +
+        table.GetLine(kUnkeptKey, kUnkeptQuestion);
+    const unsigned style = platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2;
+    return ShowTitledBox(context_, text, style) == platform::IDYES;
 }
 
 bool CloneCommands::RunPhase(CloneWritePhase phase)
@@ -183,12 +231,9 @@ bool CloneCommands::StartFinalWrite()
     const ProgramBlocks& blocks = *host_.PhasedWriteBlocks();
     const bool merged = plan_.Phase() == CloneWritePhase::MergedWrite;
     const int modelType = host_.ModelType();
-    cmcEeprom copy;
-    copy.Assign(host_.WorkingEeprom());
+    cmcEeprom copy = PreparedCopy();
     link_.SetImageSize(copy.Size());
     ranges_ = host_.CloneRanges(CloneWritePlan::Ranges(plan_.Phase(), host_.InMakerMode()));
-    host_.NormalizeImage(copy);
-    host_.PrepareImage(copy);
     const bool withBlocks = information_.RevisionWithBlocks();
     bool blocksWritten = !withBlocks || blocks.Apply(copy, modelType);
     if (merged) {

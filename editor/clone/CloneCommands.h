@@ -60,6 +60,12 @@ private:
     bool RunPhase(CloneWritePhase phase);
     // The maker caution in maker mode, then the confirmation; false unless both got OK.
     bool Confirmed();
+    // A copy of the working image as the final write prepares it for the radio of the last
+    // answer (the program blocks aside).
+    cmcEeprom PreparedCopy();
+    // True when the radio would get every channel in use as the document holds it, or the
+    // user answered Yes to the box that names those it would not (No is the default).
+    bool AgreesToUnkeptChannels();
     // Each false when its operation did not start.
     bool StartPreWrite();
     bool StartMergeRead();

@@ -41,6 +41,12 @@ CloneRangeKind CloneWritePlan::Ranges(CloneWritePhase phase, bool makerMode)
     }
 }
 
+bool CloneWritePlan::WritesFirst(CloneWritePhase phase)
+{
+    // The merged write comes after the pre-write has written.
+    return phase == CloneWritePhase::PreWrite || phase == CloneWritePhase::DirectWrite;
+}
+
 CloneWritePhase CloneWritePlan::Advance(bool passed, const CloneWriteFacts& facts)
 {
     phase_ = Next(phase_, passed, facts);

@@ -39,6 +39,9 @@ public:
     static CloneWritePhase Next(CloneWritePhase phase, bool passed, const CloneWriteFacts& facts);
     // The address ranges of a phase that moves image bytes.
     static CloneRangeKind Ranges(CloneWritePhase phase, bool makerMode);
+    // Whether the phase writes the first bytes of a write into the radio: before it the radio
+    // is still as it was, after it the write has begun.
+    static bool WritesFirst(CloneWritePhase phase);
 
     CloneWritePhase Phase() const { return phase_; }
     bool IsRunning() const { return phase_ != CloneWritePhase::Idle; }

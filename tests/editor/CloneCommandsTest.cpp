@@ -119,7 +119,16 @@ public:
     }
     ImageVerdict CheckNewerImage(const cmcEeprom&) override { return ImageVerdict::Accepted; }
     void NormalizeImage(cmcEeprom&) override {}
-    void PrepareImage(cmcEeprom&) override {}
+    // Stands in for the radio's rules: the channels named unfit are emptied.
+    void PrepareImage(cmcEeprom& image) override
+    {
+        datCh channel(ImageSpan(image.Data(), static_cast<std::size_t>(image.Size())));
+        for (const int index : unfit) {
+            channel.Load(datCh::kKindMchLmr, index);
+            channel.SetInUse(false);
+            channel.Store();
+        }
+    }
     int CountCellErrors() override { return errors; }
     const ProgramBlocks* PhasedWriteBlocks() const override { return blocks; }
     void CloseSheet() override {}
@@ -131,6 +140,7 @@ public:
     int errors = 0;
     ImageVerdict offered = ImageVerdict::Accepted;
     const ProgramBlocks* blocks = nullptr;
+    std::vector<int> unfit;
     std::vector<cmcEeprom> taken;
     std::vector<bool> signatureChecked;
 };
@@ -146,10 +156,26 @@ class CloneCommandsTest : public testsupport::PlainFakePlatformTest {
 protected:
     void SetUp() override
     {
-        table_.OpenLines({"#GI_Sys_AppTitle", "Klonra", "#GI_Mess_Confirm_CloneWrite", "confirm",
-                          "#GI_Mess_Maker_Caution", "caution", "#GI_Mess_CloneWrite_Succeeded", "succeeded",
-                          "#GI_Mess_DataError", "data error", "#GI_AppMess_CloneErr_NoActualCh", "no channel",
-                          "#GI_AppMess_CloneErr_PlaceholderBlocks", "placeholder %s", "#End_Of_Ovl"});
+        table_.OpenLines({"#GI_Sys_AppTitle",
+                          "Klonra",
+                          "#GI_Mess_Confirm_CloneWrite",
+                          "confirm",
+                          "#GI_Mess_Maker_Caution",
+                          "caution",
+                          "#GI_Mess_CloneWrite_Succeeded",
+                          "succeeded",
+                          "#GI_Mess_DataError",
+                          "data error",
+                          "#GI_AppMess_CloneErr_NoActualCh",
+                          "no channel",
+                          "#GI_AppMess_CloneErr_PlaceholderBlocks",
+                          "placeholder %s",
+                          "#GI_AppMess_CloneWrite_UnkeptCh",
+                          "unkept:",
+                          "ch %d %s",
+                          "and %d more",
+                          "without them?",
+                          "#End_Of_Ovl"});
         context_.texts = &table_;
         context_.services = fakes_.Services();
         const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "CloneCommandsTest";
@@ -318,6 +344,113 @@ TEST_F(CloneCommandsTest, WritePhasesForEachRadio)
         EXPECT_EQ(Boxes(), c.boxes);
         EXPECT_EQ(host_.signatureChecked, c.setup.signatureChecked);
         EXPECT_EQ(commands_.WritePhase(), CloneWritePhase::Idle);
+    }
+}
+
+// Channels in use that the radio would not get as the document holds them are named in one box
+// before the radio gets a byte, on every path of a write; No (the default) writes nothing and
+// leaves the document, Yes writes what the radio takes.
+TEST_F(CloneCommandsTest, ChannelsTheRadioWouldNotKeepAreNamedOnceBeforeAnythingIsWritten)
+{
+    const auto use = [&](int index) {
+        datCh channel(ImageSpan(host_.working.Data(), static_cast<std::size_t>(host_.working.Size())));
+        channel.Load(datCh::kKindMchLmr, index);
+        channel.SetInUse(true);
+        channel.rxFreq = channel.txFreq = 151000000 + 2500 * index;
+        channel.Store();
+    };
+    for (int index = 6; index <= 12; ++index)
+        use(index);
+    const std::string oneChannel = "unkept:\nch 7 151.015000\nwithout them?";
+    const struct {
+        const char* name;
+        Radio radio;
+        bool phased;
+        std::vector<int> unfit;
+        std::vector<platform::MessageBoxAnswer> answers;
+        std::vector<Op> ops;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"all kept",
+         {},
+         true,
+         {},
+         {platform::IDOK},
+         {kInfo, kInfo, {OpType::Write, Kind::DirectWrite}},
+         {"confirm", "succeeded"}},
+        {"No", {}, true, {6}, {platform::IDOK, platform::IDNO}, {kInfo, kInfo}, {"confirm", oneChannel}},
+        {"Yes",
+         {},
+         true,
+         {6},
+         {platform::IDOK, platform::IDYES},
+         {kInfo, kInfo, {OpType::Write, Kind::DirectWrite}},
+         {"confirm", oneChannel, "succeeded"}},
+        {"pre-write path, No",
+         {.value2 = 0x0005},
+         true,
+         {6},
+         {platform::IDOK, platform::IDNO},
+         {kInfo, kInfo},
+         {"confirm", oneChannel}},
+        {"pre-write path, Yes: asked once",
+         {.value2 = 0x0005},
+         true,
+         {6},
+         {platform::IDOK, platform::IDYES},
+         {kInfo,
+          kInfo,
+          {OpType::Write, Kind::PreWrite, true},
+          {OpType::Read, Kind::Read},
+          {OpType::Write, Kind::MergedWrite}},
+         {"confirm", oneChannel, "succeeded"}},
+        {"model that writes at once, No", {}, false, {6}, {platform::IDNO}, {kInfo}, {oneChannel}},
+        {"five named",
+         {},
+         true,
+         {6, 7, 8, 9, 10},
+         {platform::IDOK, platform::IDNO},
+         {kInfo, kInfo},
+         {"confirm", "unkept:\nch 7 151.015000\nch 8 151.017500\nch 9 151.020000\nch 10 151.022500\n"
+                     "ch 11 151.025000\nwithout them?"}},
+        {"six: four named and the rest counted",
+         {},
+         true,
+         {6, 7, 8, 9, 10, 11},
+         {platform::IDOK, platform::IDNO},
+         {kInfo, kInfo},
+         {"confirm", "unkept:\nch 7 151.015000\nch 8 151.017500\nch 9 151.020000\nch 10 151.022500\n"
+                     "and 2 more\nwithout them?"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        link_.ops.clear();
+        link_.written.clear();
+        fakes_.boxes.ClearShown();
+        host_.blocks = c.phased ? &ownBlocks_ : nullptr;
+        host_.unfit = c.unfit;
+        for (platform::MessageBoxAnswer answer : c.answers)
+            fakes_.boxes.QueueAnswer(answer);
+        const cmcEeprom before(host_.working);
+
+        commands_.StartCloneWrite();
+        Run(c.radio);
+
+        EXPECT_EQ(link_.ops, c.ops);
+        EXPECT_EQ(Boxes(), c.boxes);
+        for (const platform::MessageBoxRecord& box : fakes_.boxes.Shown()) {
+            if (box.text.starts_with("unkept:")) {
+                EXPECT_EQ(box.Buttons(), platform::MB_YESNO);
+                EXPECT_EQ(box.flags & platform::MB_DEFMASK, platform::MB_DEFBUTTON2) << "No is the default";
+            }
+        }
+        if (link_.written.empty()) {
+            EXPECT_TRUE(cmcEeprom::Equals(host_.working, before)) << "the document changed";
+        } else {
+            datCh sent(ImageSpan(link_.written.back().Data(), static_cast<std::size_t>(kImageSize)));
+            sent.Load(datCh::kKindMchLmr, 6);
+            EXPECT_EQ(sent.IsInUse(), c.unfit.empty());
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "editor/clone/CloneCommands.h"
 #include "editor/clone/ProgramBlocks.h"
 #include "editor/clone/indCloneMan.h"
+#include "editor/values/FrequencyEditor.h"
 #include "tests/editor/KlonraFixture.h"
 #include "tests/editor/OwnProgramBlocks.h"
 #include "tests/sim/SimRadio.h"
@@ -27,6 +28,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 
 using namespace klonra;
 
@@ -390,6 +392,106 @@ TEST_F(CloneFlowTest, AnImageWithoutAChannelInUseIsNotWritten)
     EXPECT_EQ(radio_->Stats().infoReplies, 1);
     EXPECT_EQ(radio_->Stats().writesEnded, 0);
 }
+
+// The editor takes frequencies on a 2.5 kHz and 3.125 kHz raster; a radio without the finer
+// steps (information byte 48 bit 1 clear) tunes only multiples of 5 kHz or 6.25 kHz and gets
+// any other channel empty. The write names such a channel before the radio gets a byte (before
+// the pre-write too, and once): No writes nothing and leaves the document, Yes writes what the
+// radio takes. A radio with the finer steps gets the channel as it is, unasked.
+struct StepCase {
+    const char* name;
+    int hertz;
+    std::uint8_t byte48 = 0x00;
+    std::optional<platform::MessageBoxAnswer> answer = std::nullopt; // none: not asked
+    bool preWrite = false;                                           // a radio of revision 1.0 without our layout
+};
+
+void PrintTo(const StepCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CloneWriteStepsTest : public CloneFlowTest, public testing::WithParamInterface<StepCase> {};
+
+TEST_P(CloneWriteStepsTest, AChannelOffTheRadiosStepsIsNamedBeforeAnythingIsWritten)
+{
+    const StepCase& c = GetParam();
+    constexpr int kChannel = 9;
+    SimRadioOptions options = Options(RadioImage(0));
+    options.info[48] = c.byte48;
+    if (c.preWrite) {
+        options.info[34] = 0x10;
+        options.value2 = 0x0005;
+    }
+    const std::vector<std::uint8_t> radioBefore = options.image;
+    StartRadio(std::move(options));
+    UseChannelInDocument();
+    cmcEeprom& working = main_->WorkingEeprom();
+    datCh channel(ImageSpan(working.Data(), static_cast<std::size_t>(working.Size())));
+    channel.Load(datCh::kKindMchLmr, kChannel);
+    channel.SetInUse(true);
+    channel.rxFreq = channel.txFreq = c.hertz;
+    channel.Store();
+    main_->MarkSaved();
+    const std::vector<std::uint8_t> documentBefore = Bytes(working, 0, indMain::kImageSize - 1);
+    boxes_.QueueAnswer(platform::IDOK);
+    if (c.answer)
+        boxes_.QueueAnswer(*c.answer);
+
+    Command(CL_Menu_Clone_Write);
+
+    const char* key = "GI_AppMess_CloneWrite_UnkeptCh";
+    const std::string question =
+        table_.GetLine(key, 0) + "\n" +
+        FormatText(table_.GetLine(key, 1), {std::int64_t{kChannel + 1}, FrequencyEditor::Text(c.hertz)}) + "\n" +
+        table_.GetLine(key, 3);
+    std::vector<std::string> expected{table_.GetBlock("GI_Mess_Confirm_CloneWrite")};
+    if (c.answer)
+        expected.push_back(question);
+    if (c.answer != platform::IDNO)
+        expected.push_back(table_.GetBlock("GI_Mess_CloneWrite_Succeeded"));
+    EXPECT_EQ(TakeBoxes(), expected);
+    EXPECT_EQ(Bytes(working, 0, indMain::kImageSize - 1), documentBefore) << "the document changed";
+    EXPECT_FALSE(main_->IsModified());
+    const SimRadioStats stats = radio_->Stats();
+    EXPECT_EQ(stats.infoReplies, 2);
+    if (c.answer == platform::IDNO) {
+        EXPECT_EQ(stats.writeFrames, 0);
+        EXPECT_EQ(stats.writesEnded, 0);
+        EXPECT_EQ(stats.readsServed, 0);
+        EXPECT_TRUE(radio_->Image() == radioBefore) << "the radio's memory changed";
+        return;
+    }
+    EXPECT_EQ(stats.writesEnded, c.preWrite ? 2 : 1);
+    std::vector<std::uint8_t> radioImage = radio_->Image();
+    datCh held(ImageSpan(radioImage.data(), radioImage.size()));
+    held.Load(datCh::kKindMchLmr, kChannel);
+    EXPECT_EQ(held.IsInUse(), !c.answer);
+    EXPECT_EQ(held.rxFreq, c.answer ? 0 : c.hertz);
+    if (!c.preWrite) {
+        // What the write sent before there was a question.
+        cmcEeprom sent;
+        sent.Assign(working);
+        main_->NormalizeImage(sent);
+        main_->PrepareImage(sent);
+        EXPECT_EQ(Bytes(radioImage, 256, kCloneEnd), Bytes(sent, 256, kCloneEnd));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, CloneWriteStepsTest,
+                         testing::Values(StepCase{"Step5k", 151005000}, StepCase{"Step6k25", 151006250},
+                                         StepCase{"Step2k5No", 151002500, 0x00, platform::IDNO},
+                                         StepCase{"Step3k125No", 151003125, 0x00, platform::IDNO},
+                                         StepCase{"Step7k5No", 154452500, 0x00, platform::IDNO},
+                                         StepCase{"Step2k5Yes", 151002500, 0x00, platform::IDYES},
+                                         StepCase{"Step3k125Yes", 151003125, 0x00, platform::IDYES},
+                                         StepCase{"Step7k5Yes", 154452500, 0x00, platform::IDYES},
+                                         StepCase{"Step2k5FineSteps", 151002500, 0x02},
+                                         StepCase{"Step3k125FineSteps", 151003125, 0x02},
+                                         StepCase{"Step7k5FineSteps", 154452500, 0x02},
+                                         StepCase{"PreWriteNo", 151002500, 0x00, platform::IDNO, true},
+                                         StepCase{"PreWriteYesAskedOnce", 151002500, 0x00, platform::IDYES, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // A radio of revision 1.0: whether it already carries our layout decides the phases.
 struct RevisionRadio {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace klonra;
 
 namespace {
@@ -63,6 +66,27 @@ TEST(CloneWritePlan, RangesOfEachTransfer)
     for (const auto& c : cases)
         EXPECT_EQ(CloneWritePlan::Ranges(c.phase, c.makerMode), c.kind)
             << static_cast<int>(c.phase) << (c.makerMode ? " maker" : "");
+}
+
+// Whatever the radio, a write has one phase before which the radio is untouched: the last
+// moment to ask the user, once.
+TEST(CloneWritePlan, EveryPathHasOnePhaseThatWritesFirst)
+{
+    const auto writes = [](Phase phase) {
+        return phase == Phase::PreWrite || phase == Phase::MergedWrite || phase == Phase::DirectWrite;
+    };
+    for (const CloneWriteFacts& facts : {kOurLayout, kNeedsLayout, kOtherRevision, kMakerNeedsLayout, kUnphased}) {
+        CloneWritePlan plan;
+        plan.Start();
+        std::vector<Phase> path;
+        for (int n = 0; n < 10 && plan.IsRunning(); ++n)
+            path.push_back(plan.Advance(true, facts));
+        ASSERT_FALSE(plan.IsRunning());
+        const auto first = std::find_if(path.begin(), path.end(), writes);
+        ASSERT_NE(first, path.end());
+        EXPECT_TRUE(CloneWritePlan::WritesFirst(*first)) << static_cast<int>(*first);
+        EXPECT_EQ(std::count_if(path.begin(), path.end(), CloneWritePlan::WritesFirst), 1);
+    }
 }
 
 // The whole pre-write path of one plan: only the read-back skips the signature test, and an

@@ -2,8 +2,14 @@
 // bit 3 of image byte 11.
 #include "tests/editor/SheetFixture.h"
 
+#include "core/CellIdNames.h"
+#include "core/cmcCellObj.h"
+#include "editor/clone/ImagePreparation.h"
 #include "editor/sheets/iuiSh_Common.h"
+#include "tests/editor/ModelImages.h"
 #include "tests/support/FakeWorkspace.h"
+
+#include <algorithm>
 
 using namespace klonra;
 
@@ -50,6 +56,36 @@ TEST_F(CommonSheetTest, AGroupLeavesOutItsLinesUnreadUnlessTheModelWantsThem)
         for (int r = 0; r < sheet_->RowCount(); ++r)
             lines.push_back(sheet_->RowLine(r));
         EXPECT_EQ(lines, c.lines);
+    }
+}
+
+// The inactivity timer is a PMR setting: an LMR image takes the initial image's value on every
+// save and write, so the LMR sheet does not offer it, where a value typed would be lost unsaid.
+TEST_F(CommonSheetTest, TheInactivityTimerIsOfferedWhereTheModelKeepsIt)
+{
+    constexpr int kInactivityTimer = 370;
+    for (const int modelType : {0, 1}) {
+        SCOPED_TRACE(modelType);
+        const cmcEeprom initial = editortest::ReadInitialImage(modelType);
+        cmcEeprom image(initial);
+        image.SetByte(kInactivityTimer, static_cast<std::uint8_t>(initial.GetByte(kInactivityTimer) + 7));
+        ASSERT_TRUE(PrepareImage(image, initial, modelType));
+        const bool kept = image.GetByte(kInactivityTimer) != initial.GetByte(kInactivityTimer);
+
+        sheet_.reset();
+        table_ = std::make_unique<cmcGTex>();
+        table_->OpenLines(editortest::ShippedLines());
+        CoreContext().textTable = table_.get();
+        context_.texts = table_.get();
+        workspace_.modelType = modelType;
+        sheet_ = std::make_unique<iuiSh_Common>(&parent_, nullptr, 0, 0, context_, "GI_Sheet_Common", nullptr);
+        sheet_->BuildCells();
+        bool offered = false;
+        for (int r = 0; r < sheet_->RowCount(); ++r) {
+            for (int c = 0; c < sheet_->ColCount(); ++c)
+                offered = offered || sheet_->CellAt(c, r).cellId == CL_Comm_InactiveTimer;
+        }
+        EXPECT_EQ(offered, kept);
     }
 }
 
