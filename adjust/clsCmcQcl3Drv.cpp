@@ -3,6 +3,7 @@
 #include "adjust/Common.h"
 #include "adjust/Qcl3Port.h"
 #include "adjust/clsCmcEeprom.h"
+#include "platform/Clock.h"
 
 #include <algorithm>
 #include <string_view>
@@ -52,6 +53,7 @@ void clsCmcQcl3Drv::set_workMode(int mode)
 void clsCmcQcl3Drv::Stop()
 {
     waiting_ = false;
+    owedWait_ = false;
     transmit_.clear();
     running_ = false;
     resendCount_ = 0;
@@ -102,6 +104,8 @@ int clsCmcQcl3Drv::Send(const ByteString& payload)
     if (Transmit(payload) != 0)
         return 1;
     resendsLeft_ = resendCount_;
+    sends_ = 1;
+    firstSendMs_ = lastSendMs_ = platform::GetTickCount();
     return 0;
 }
 
@@ -111,9 +115,9 @@ void clsCmcQcl3Drv::SendFE(int n)
         PortFailed();
 }
 
-// The port could not write: the radio or its cable is gone. That ends the exchange as a radio
-// that stops answering does (code 2), at once and without a resend; the error check of the
-// serial form's heartbeat, or the sequencer, then shows it, and the reset closes the port.
+// The radio or its cable is gone. That ends the exchange as a radio that stops answering does
+// (code 2), at once and without a resend; the error check of the serial form's heartbeat, or
+// the sequencer, then shows it, and the reset closes the port.
 void clsCmcQcl3Drv::PortFailed()
 {
     set_nowError(DriverError::kNoAnswer);
@@ -121,6 +125,11 @@ void clsCmcQcl3Drv::PortFailed()
 
 void clsCmcQcl3Drv::task()
 {
+    if (owedWait_) {
+        if (owedTime_.counter() < 1)
+            set_nowError(DriverError::kNone); // what has not come by now was never coming
+        return;
+    }
     if (!waiting_ || answerWait_.counter() >= 1)
         return;
     if (resendsLeft_ > 0) {
@@ -132,6 +141,8 @@ void clsCmcQcl3Drv::task()
             return;
         }
         resendsLeft_ = left - 1;
+        ++sends_;
+        lastSendMs_ = platform::GetTickCount();
         return;
     }
     set_nowError(DriverError::kNoAnswer);
@@ -159,10 +170,8 @@ void clsCmcQcl3Drv::AppendRx(ByteString::const_iterator from, ByteString::const_
 
 void clsCmcQcl3Drv::read(const ByteString& bytes)
 {
-    if (!waiting_)
-        return;
     ByteString rest = bytes;
-    while (!rest.empty() && waiting_) {
+    while (!rest.empty() && (waiting_ || owedWait_)) {
         const auto fe = std::find(rest.begin(), rest.end(), kFE);
         const auto fd = std::find(rest.begin(), rest.end(), kFD);
         if (fe != rest.end() && fe < fd) {
@@ -178,7 +187,10 @@ void clsCmcQcl3Drv::read(const ByteString& bytes)
             const ByteString frame = rx_;
             rx_.clear();
             betweenFrames_ = true;
-            HandleFrame(frame);
+            if (owedWait_)
+                TakeOwed(frame);
+            else
+                HandleFrame(frame);
         } else {
             AppendRx(rest.begin(), rest.end());
             rest.clear();
@@ -210,8 +222,30 @@ void clsCmcQcl3Drv::HandleFrame(const ByteString& f)
         if (!CheckE8(f))
             return set_nowError(DriverError::kIllegalData);
         varLastE8Answer_ = Slice(f, 3, f.size());
-        set_nowError(DriverError::kNone);
+        Answered();
     }
+}
+
+// The frame in flight has its answer. Sent once, the exchange is done. Sent more than once, the
+// answer may be the first send's, and the radio may still answer the later ones: each is taken
+// here and dropped until all have come, or the time they would have come by is past (task).
+void clsCmcQcl3Drv::Answered()
+{
+    if (sends_ <= 1)
+        return set_nowError(DriverError::kNone);
+    waiting_ = false;
+    owedWait_ = true;
+    owed_ = sends_ - 1;
+    owedTime_.set_counter(static_cast<int>(lastSendMs_ - firstSendMs_) + kAnswerWaitMs);
+}
+
+// An answer an earlier send of the answered frame was owed: never the next request's.
+void clsCmcQcl3Drv::TakeOwed(const ByteString& f)
+{
+    if (f.size() < 3 || f[0] != 0xEF || f[1] != 0xEE || f[2] != 0xE8)
+        return;
+    if (--owed_ == 0)
+        set_nowError(DriverError::kNone);
 }
 
 bool clsCmcQcl3Drv::CheckE1(const ByteString& f)

@@ -14,6 +14,14 @@ class Qcl3Port;
 // radio's answer frames out of the received bytes, checks them by the work mode, stores clone
 // data into the image, waits for answers (1200 ms) and resends where allowed. The outcome is
 // a DriverError.
+//
+// An answer names no request, so an exchange whose frame had to be sent again does not end
+// with its answer: the radio may still owe answers to the earlier sends (it was slow, not
+// deaf), and the next request would take them for its own. The exchange goes on, taking
+// nothing, until every owed answer has come or the time by which it would have come is past:
+// the span between the first and the last send (a radio that answers late by the same time
+// each request answers the last send that much after the first), plus one answer time for
+// the radio's answers coming at an uneven pace.
 class clsCmcQcl3Drv {
 public:
     enum WorkMode { kIdentify = 1, kCloneRead = 2, kAdjust = 5 };
@@ -46,10 +54,14 @@ public:
     int Send(const ByteString& payload);
     // A run of n bytes FE; one the port fails to write sets kNoAnswer as Send does.
     void SendFE(int n);
-    // Received bytes; used only while an answer is awaited.
+    // Received bytes; used only while an answer, or an answer owed to a resent frame, is
+    // awaited.
     void read(const ByteString& bytes);
     // Answer time-out and resends, every heartbeat.
     void task();
+    // The port cannot carry an exchange any more (a write failed, the line hung up): ends any
+    // exchange as a radio that stops answering does, with kNoAnswer and without a resend.
+    void PortFailed();
     // Stops the exchange, empties the receive buffer; no nowError (lastError kept).
     void Reset();
     void ClearRxBuffer();
@@ -57,7 +69,8 @@ public:
 private:
     int Transmit(const ByteString& payload);
     void Stop();
-    void PortFailed();
+    void Answered();
+    void TakeOwed(const ByteString& frame);
     void HandleFrame(const ByteString& frame);
     bool CheckE1(const ByteString& f);
     bool CheckE4(const ByteString& f);
@@ -73,6 +86,12 @@ private:
     int resendsLeft_ = 0;
     clsCmcTick answerWait_;
     bool waiting_ = false;
+    int sends_ = 0; // transmissions of the frame in flight
+    std::uint32_t firstSendMs_ = 0;
+    std::uint32_t lastSendMs_ = 0;
+    bool owedWait_ = false; // answered after a resend: taking what the earlier sends are owed
+    int owed_ = 0;
+    clsCmcTick owedTime_;
     bool running_ = false;
     bool sendEnabled_ = true;
     ByteString transmit_;

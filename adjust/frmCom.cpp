@@ -111,6 +111,9 @@ void frmCom::Heartbeat()
     inHeartbeat_ = true;
     if (MsCom.InBufferCount() > 0)
         qcl3D.read(MsCom.Input());
+    // Nothing may be sent for a long time (no key pressed): the box must not wait for it.
+    if (comOpen() && MsCom.Gone())
+        qcl3D.PortFailed();
     qcl3D.task();
     if (host_ != nullptr)
         host_->task();

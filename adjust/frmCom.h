@@ -43,7 +43,7 @@ public:
     bool Output(const ByteString& bytes) override
     {
         MsCom.Output(bytes);
-        return !MsCom.WriteFailed();
+        return !MsCom.Gone();
     }
 
     int comPortNum() const { return comPortNum_; }
@@ -66,7 +66,8 @@ public:
     void Unload();
 
     // One heartbeat: received bytes to the driver, its task, the main window's task, the
-    // error check. A heartbeat that comes while one runs (a modal box's loop) is skipped.
+    // error check. A heartbeat that comes while one runs (a modal box's loop) is skipped. A
+    // line that hung up ends things as a failed write does, whether or not a frame was out.
     void Heartbeat();
 
     platform::MSComm MsCom;

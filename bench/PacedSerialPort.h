@@ -20,6 +20,7 @@ public:
     bool IsOpen() const override { return inner_->IsOpen(); }
     int Read(std::uint8_t* buffer, int n) override;
     int Write(const std::uint8_t* bytes, int n, int timeoutMs) override;
+    bool HungUp() override { return inner_->HungUp(); }
     int InQueueCount() override;
     int OutQueueCount() override;
     std::string ErrorString() const override { return inner_->ErrorString(); }

@@ -70,7 +70,7 @@ bool MSComm::SetPortOpen(bool open)
         port_.reset();
         in_.clear();
         out_.clear();
-        writeFailed_ = false;
+        gone_ = false;
         return true;
     }
     error_.clear();
@@ -85,7 +85,7 @@ bool MSComm::SetPortOpen(bool open)
     }
     in_.clear();
     out_.clear();
-    writeFailed_ = false;
+    gone_ = false;
     watch_->Start(kWatchMs);
     return true;
 }
@@ -128,14 +128,14 @@ void MSComm::Output(const std::vector<std::uint8_t>& bytes)
 
 void MSComm::Flush()
 {
-    // A device that failed a write is gone: trying again would only fail again, every few
-    // milliseconds. What it did not take stays counted as not sent.
-    if (!PortOpen() || out_.empty() || writeFailed_)
+    // A gone device would only fail again, every few milliseconds. What it did not take stays
+    // counted as not sent.
+    if (!PortOpen() || out_.empty() || gone_)
         return;
     const std::vector<std::uint8_t> chunk(out_.begin(), out_.end());
     const int written = port_->Write(chunk.data(), static_cast<int>(chunk.size()), 0);
     if (written < 0) {
-        writeFailed_ = true;
+        gone_ = true;
         return;
     }
     out_.erase(out_.begin(), out_.begin() + written);
@@ -166,6 +166,9 @@ void MSComm::Poll()
     }
     if (received && RThreshold > 0 && static_cast<int>(in_.size()) >= RThreshold && *alive)
         Raise(comEvReceive);
+    // After the bytes that came before it, which are still good.
+    if (*alive && port_ && port_->HungUp())
+        gone_ = true;
 }
 
 } // namespace platform

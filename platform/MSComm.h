@@ -21,9 +21,10 @@ namespace platform {
 // to the device are on their way (throwing them away would lose frames sent back to back).
 // Closing lets written bytes leave first (a bounded wait).
 //
-// A device that fails a write (it is gone: an unplugged adapter, a line hung up) is not
-// written to again until the port is closed; WriteFailed() tells it. What it did not take,
-// and later output, stay in the transmit buffer and count as not sent.
+// A device that fails a write, or whose line the watch finds hung up (it is gone: an unplugged
+// adapter, a far end that closed), is not written to again until the port is closed; Gone()
+// tells it. What it did not take, and later output, stay in the transmit buffer and count as
+// not sent. A device with no room yet is not gone: what it did not take waits for the watch.
 class MSComm {
 public:
     enum CommEventCode {
@@ -71,9 +72,9 @@ public:
     std::vector<std::uint8_t> Input();
     // Queues the bytes for sending and sends what the device takes at once.
     void Output(const std::vector<std::uint8_t>& bytes);
-    // The device failed a write since the port was opened; nothing is sent any more. Cleared
-    // when the port closes or opens.
-    bool WriteFailed() const { return writeFailed_; }
+    // The device failed a write, or its line hung up, since the port was opened; nothing is
+    // sent any more. Cleared when the port closes or opens.
+    bool Gone() const { return gone_; }
 
     int CommEvent() const { return commEvent_; }
     // Called on the GUI thread for each event; CommEvent() tells which.
@@ -94,7 +95,7 @@ private:
     std::deque<std::uint8_t> out_;
     int commEvent_ = 0;
     std::string error_;
-    bool writeFailed_ = false;
+    bool gone_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -39,6 +39,11 @@ public:
     // rather than "no room yet".
     virtual int Write(const std::uint8_t* bytes, int n, int timeoutMs) = 0;
 
+    // The far end has hung up: the line closed (a pseudo-terminal whose other side ended), an
+    // adapter unplugged. Reading and writing can only fail from then on, until the port is
+    // closed. A line that is merely quiet has not hung up. Asking costs a system call.
+    virtual bool HungUp() = 0;
+
     // Bytes waiting in the input queue, and bytes not yet sent from the device's output
     // queue; 0 when closed or when the device cannot tell.
     virtual int InQueueCount() = 0;

@@ -88,6 +88,7 @@ bool PosixSerialPort::Open(const std::string& path, const SerialSettings& settin
     if (settings.stopBits == SerialSettings::StopBits::OneAndHalf)
         return Fail("one and a half stop bits are not supported", 0);
 
+    hungUp_ = false;
     fd_ = Retry([&] { return ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC); });
     if (fd_ < 0)
         return Fail("cannot open", errno);
@@ -174,6 +175,10 @@ int PosixSerialPort::Read(std::uint8_t* buffer, int n)
     if (got < 0) {
         if (errno != EAGAIN)
             error_ = path_ + ": read: " + std::strerror(errno);
+        // A pseudo-terminal whose other side has closed answers reads so once its input is
+        // read; an unplugged adapter may too.
+        if (errno == EIO || errno == ENXIO || errno == ENODEV)
+            hungUp_ = true;
         return 0;
     }
     return static_cast<int>(got);
@@ -213,6 +218,19 @@ int PosixSerialPort::Write(const std::uint8_t* bytes, int n, int timeoutMs)
             return gone("the device is gone");
     }
     return done;
+}
+
+bool PosixSerialPort::HungUp()
+{
+    if (fd_ < 0)
+        return false;
+    if (hungUp_)
+        return true;
+    // A hung-up terminal reads as empty (0 bytes, like a quiet line) and only poll tells it.
+    pollfd p{fd_, POLLIN, 0};
+    if (Retry([&] { return ::poll(&p, 1, 0); }) > 0 && (p.revents & (POLLHUP | POLLERR)) != 0)
+        hungUp_ = true;
+    return hungUp_;
 }
 
 int PosixSerialPort::InQueueCount()

@@ -22,6 +22,7 @@ public:
     bool IsOpen() const override { return fd_ >= 0; }
     int Read(std::uint8_t* buffer, int n) override;
     int Write(const std::uint8_t* bytes, int n, int timeoutMs) override;
+    bool HungUp() override;
     int InQueueCount() override;
     int OutQueueCount() override;
     std::string ErrorString() const override { return error_; }
@@ -31,6 +32,7 @@ private:
     bool Configure(const SerialSettings& settings);
 
     int fd_ = -1;
+    bool hungUp_ = false;
     int baud_ = 9600;
     std::string path_;
     std::string error_;

@@ -57,6 +57,7 @@ public:
             device_->onWrite(bytes, taken);
         return taken;
     }
+    bool HungUp() override { return open_ && device_->hungUp; }
     int InQueueCount() override { return open_ ? static_cast<int>(device_->input.size()) : 0; }
     int OutQueueCount() override { return open_ ? device_->outQueue : 0; }
     std::string ErrorString() const override { return device_->error; }

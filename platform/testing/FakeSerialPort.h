@@ -38,6 +38,7 @@ struct FakeSerialDevice {
     bool autoDrain = true;       // written bytes leave at once
     int acceptLimit = -1;        // the most one write takes (-1: all), to make writes fail short
     bool gone = false;           // writes fail (-1), as on an unplugged adapter or a hung-up line
+    bool hungUp = false;         // the far end hung up (HungUp() says so)
     int failedWrites = 0;        // writes that failed so
     // Called with the bytes of every write: a test's far end can answer through Feed.
     std::function<void(const std::uint8_t*, int)> onWrite;

@@ -2,13 +2,18 @@
 // A radio scripted inside a test, on the fake serial device: it cuts the PC's frames out of
 // what is written (with the line speed each went out at) and answers through the device.
 // Adjust commands that set values are kept in its image; converter reads (03) are answered
-// from a table or a function of that image.
+// from a table or a function of that image, at once or late (in the order they were asked,
+// as a radio answers), or not at all.
 #include "adjust/Common.h"
+#include "platform/Clock.h"
+#include "platform/Timer.h"
 #include "platform/testing/FakeSerialPort.h"
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace adjusttest {
@@ -23,9 +28,10 @@ struct SentFrame {
 
 class ScriptedRadio {
 public:
-    explicit ScriptedRadio(platform::FakeSerialDevice& device) : device_(device)
+    explicit ScriptedRadio(platform::FakeSerialDevice& device) : device_(device), line_(platform::Timers().Create())
     {
         device_.onWrite = [this](const std::uint8_t* b, int n) { Hear(b, n); };
+        line_->SetHandler([this] { Speak(); });
         image.assign(7680, 0);
     }
 
@@ -86,6 +92,11 @@ public:
     std::map<int, int> converters = {{0, 176},  {3, 173},  {5, 48},   {4, 96},   {11, 110}, {12, 120},
                                      {13, 130}, {14, 140}, {15, 150}, {16, 160}, {17, 170}, {18, 180}};
     std::function<int(int channel, const ByteString& image)> converterHook;
+    // How late (ms) the radio answers a converter read it has just heard, or kLost: never. An
+    // answer never overtakes one asked for earlier. Created before the program's timers, the
+    // radio speaks first in a round of them.
+    static constexpr int kLost = -1;
+    std::function<int(int channel, const ByteString& image)> converterLateness;
 
     ByteString image;
     std::vector<SentFrame> sent;
@@ -121,8 +132,29 @@ private:
             v = it->second;
         }
         const std::string hex = ByteToHex(v);
-        return RadioFrame(0xE8, {0x26, 0x22, frame[7], frame[8], 0x03, static_cast<std::uint8_t>(hex[0]),
-                                 static_cast<std::uint8_t>(hex[1])});
+        const ByteString reply =
+            RadioFrame(0xE8, {0x26, 0x22, frame[7], frame[8], 0x03, static_cast<std::uint8_t>(hex[0]),
+                              static_cast<std::uint8_t>(hex[1])});
+        const int late = converterLateness ? converterLateness(value, image) : 0;
+        if (late == kLost)
+            return {};
+        if (late == 0 && queued_.empty())
+            return reply;
+        const std::uint32_t due = platform::GetTickCount() + static_cast<std::uint32_t>(late);
+        queued_.push_back({queued_.empty() ? due : std::max(due, queued_.back().due), reply});
+        line_->Start(1);
+        return {};
+    }
+    // Says the next late answer once its time has come. An answer takes its time on the line, so
+    // answers due together come one a round, each read by the program on its own.
+    void Speak()
+    {
+        if (!queued_.empty() && static_cast<std::int32_t>(platform::GetTickCount() - queued_.front().due) >= 0) {
+            device_.Feed(queued_.front().reply);
+            queued_.pop_front();
+        }
+        if (queued_.empty())
+            line_->Stop();
     }
 
     void Hear(const std::uint8_t* bytes, int n)
@@ -164,8 +196,15 @@ private:
             device_.Feed(reply);
     }
 
+    struct Late {
+        std::uint32_t due;
+        ByteString reply;
+    };
+
     platform::FakeSerialDevice& device_;
     ByteString pending_;
+    std::deque<Late> queued_;
+    std::unique_ptr<platform::Timer> line_;
 };
 
 } // namespace adjusttest

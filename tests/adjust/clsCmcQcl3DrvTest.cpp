@@ -267,6 +267,61 @@ TEST_F(clsCmcQcl3DrvTest, AnswersAndResends)
     EXPECT_FALSE(drv_.Running());
 }
 
+// A converter answer names no channel, so one that comes after its request was sent again may
+// be owed to an earlier send, and the radio may owe more. The exchange ends with the first
+// answer only once nothing more can come for it: all the answers the sends are owed have come,
+// or the time they would have come by is past (the span of the sends and one answer time
+// after the first answer). Sends at 0, 1200 and 2400 ms; the answers come as the radio gives
+// them, the first with value 41h, the others, owed ones, 42h.
+TEST_F(clsCmcQcl3DrvTest, AnAnswerAfterAResendEndsTheExchangeOnceNothingMoreIsOwed)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> answersAt; // ms after the first send, in order
+        std::size_t sends;
+        int endsAt;
+    } cases[] = {
+        {"at once", {100}, 1, 100},
+        {"stopped for 1.5 s: both answers together", {1500, 1500}, 2, 1500},
+        {"stopped for 3 s: three together", {3000, 3000, 3000}, 3, 3000},
+        {"each answer 1.3 s late", {1300, 2500}, 2, 2500},
+        // Answers come as far apart as their sends: a quiet answer time after the first is not
+        // enough to know that no more will come.
+        {"1.3 s late, then 1.35 s", {1300, 2550}, 2, 2550},
+        {"each answer 2.5 s late", {2500, 3700, 4900}, 3, 4900},
+        {"the first send lost", {1250}, 2, 1250 + 1200 + 1200},
+        {"the first two sends lost", {2450}, 3, 2450 + 2400 + 1200},
+    };
+    const ByteString read = B({0xE8, 0x26, 0x22, 0x01, 0x00, 0x03, 0x30, 0x33});
+    auto answer = [](int value) {
+        return RadioFrame(0xE8, Cat(B({0x26, 0x22, 0x01, 0x00, 0x03}), Ascii(ByteToHex(value))));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drv_.Reset();
+        drv_.set_workMode(clsCmcQcl3Drv::kAdjust);
+        drv_.set_waitAnswer(true);
+        drv_.set_retryCount(2);
+        const std::size_t before = port_.frames.size();
+        ASSERT_EQ(drv_.Send(read), 0);
+        std::size_t next = 0;
+        int endedAt = -1;
+        for (int t = 50; t <= 10000 && endedAt < 0; t += 50) {
+            fakes_.clock.Advance(50);
+            for (; next < c.answersAt.size() && c.answersAt[next] <= t; ++next)
+                drv_.read(answer(next == 0 ? 0x41 : 0x42));
+            drv_.task();
+            if (!drv_.Running())
+                endedAt = t;
+        }
+        EXPECT_EQ(endedAt, c.endsAt);
+        EXPECT_EQ(port_.frames.size() - before, c.sends);
+        EXPECT_EQ(drv_.nowError(), DriverError::kNone);
+        EXPECT_EQ(drv_.varLastE8Answer(), Cat(B({0x26, 0x22, 0x01, 0x00, 0x03}), Ascii("41")))
+            << "the first answer, not an owed one";
+    }
+}
+
 TEST_F(clsCmcQcl3DrvTest, TheAnswerWaitEndsAtExactly1200Ms)
 {
     // One heartbeat after the clock moved by ms.

@@ -66,6 +66,20 @@ protected:
         Settle();
         ASSERT_GE(Ops().Step(), AdjustStep::kTakeReload);
     }
+    // Reload, and ticks until the cycle has read every converter.
+    void Reload()
+    {
+        window_->Button(1)->click();
+        bool reading = false;
+        for (int i = 0; i < 5000; ++i) {
+            Ticks(1);
+            const bool now = Ops().Step() >= AdjustStep::kReadVin && Ops().Step() <= AdjustStep::kReadAgc;
+            if (reading && !now)
+                return;
+            reading = reading || now;
+        }
+        FAIL() << "the reload did not end";
+    }
     std::vector<int> CommandsSince(std::size_t from) const
     {
         std::vector<int> out;
@@ -220,6 +234,50 @@ TEST_F(clsIndOp_RigZ640Test, ConverterLines)
     EXPECT_EQ(window_->ConverterList(0)->item(1)->text(), QStringLiteral("VIN  :201:C9h: 15.76V"));
 }
 
+// A converter answer names no channel. A radio that answers late has a read sent again, and the
+// answers owed to its earlier sends must never be taken for the reads after it: after a Reload
+// every row shows its own channel's value, and no box comes, however the radio was late.
+TEST_F(clsIndOp_RigZ640Test, LateAnswersNeverShowAnotherChannelsValue)
+{
+    // The channels in the order of the rows: A/D 1..4, then D/A 1..8.
+    const int channels[] = {0, 3, 5, 4, 16, 17, 12, 13, 14, 11, 15, 18};
+    int heard = 0; // converter reads the radio has heard in this case, sends again included
+    struct Case {
+        const char* name;
+        std::function<int(int heard)> lateness;
+    } cases[] = {
+        {"each answer 1.3 s late", [](int) { return 1300; }},
+        {"each answer 2.5 s late", [](int) { return 2500; }},
+        {"stopped for 1.5 s at the first read", [](int n) { return n == 0 ? 1500 : 0; }},
+        {"stopped for 3 s at the fifth read", [](int n) { return n == 4 ? 3000 : 0; }},
+        {"the first read lost", [](int n) { return n == 0 ? ScriptedRadio::kLost : 0; }},
+        {"the ninth read lost", [](int n) { return n == 8 ? ScriptedRadio::kLost : 0; }},
+    };
+    Connect();
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++round;
+        // Values that differ from channel to channel and from the last round's.
+        for (std::size_t row = 0; row < std::size(channels); ++row)
+            radio_->converters[channels[row]] = 20 + static_cast<int>(row) * 17 + round;
+        heard = 0;
+        radio_->converterLateness = [&](int, const ByteString&) { return c.lateness(heard++); };
+        Reload();
+        radio_->converterLateness = {};
+        for (std::size_t row = 0; row < std::size(channels); ++row) {
+            const int v = radio_->converters[channels[row]];
+            const bool ad = row < 4;
+            const QString text =
+                window_->ConverterList(ad ? 0 : 1)->item(static_cast<int>(ad ? row : row - 4) + 1)->text();
+            EXPECT_TRUE(text.contains(QString::asprintf("%3d:%02Xh:", v, v)))
+                << "channel " << channels[row] << ": " << text.toStdString();
+        }
+        EXPECT_TRUE(fakes_.boxes.Shown().empty());
+        EXPECT_GT(heard, 12) << "a read was sent again";
+    }
+}
+
 TEST_F(clsIndOp_RigZ640Test, AnUnusableConverterAnswerGivesTheMessageAndAReset)
 {
     radio_->answerAdjust = [this](const ByteString& frame) {
@@ -341,6 +399,49 @@ TEST_F(clsIndOp_RigZ640Test, BandPassSweepSettlesInTheMiddleOfThePlateau)
     EXPECT_EQ(Console().Value(Item::kBpfT2), t2) << "T2 is left as it was";
     Settle();
     EXPECT_EQ(static_cast<std::int8_t>(radio_->image[68]), 15);
+}
+
+// The sweep stores the middle of the plateau it read. One late reading, taken for the setting
+// after its own, would move the plateau's edge and store a setting beside the peak.
+TEST_F(clsIndOp_RigZ640Test, ABandPassSweepWithALateReadingStoresTheTruePeak)
+{
+    // LVIN peaks at 200 for BPF T1 settings 10..19: its middle is 14.
+    radio_->converterHook = [](int channel, const ByteString& image) {
+        if (channel != 4)
+            return -1;
+        const int t1 = static_cast<std::int8_t>(image[68]);
+        return t1 >= 10 && t1 <= 19 ? 200 : std::max(0, 150 - std::abs(t1 - 15));
+    };
+    Connect();
+    struct Case {
+        const char* name;
+        int lateness; // of the first reading at the plateau's last setting
+    } cases[] = {
+        {"1.3 s late", 1300},
+        {"3 s late", 3000},
+        {"lost", ScriptedRadio::kLost},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool late = false;
+        radio_->converterLateness = [&](int channel, const ByteString& image) {
+            if (late || channel != 4 || static_cast<std::int8_t>(image[68]) != 19)
+                return 0;
+            late = true;
+            return c.lateness;
+        };
+        int index = Item::kBpfT1;
+        Ops().ConsEv_Enter(Console(), index, 2, Console().Value(Item::kBpfT1));
+        for (int i = 0; i < 20000 && Ops().SubOperation() != Sub::kNone; ++i)
+            Ticks(1);
+        radio_->converterLateness = {};
+        EXPECT_TRUE(late);
+        EXPECT_EQ(Ops().SubOperation(), Sub::kNone);
+        EXPECT_EQ(Console().Value(Item::kBpfT1), 14);
+        Settle();
+        EXPECT_EQ(static_cast<std::int8_t>(radio_->image[68]), 14);
+        EXPECT_TRUE(fakes_.boxes.Shown().empty());
+    }
 }
 
 TEST_F(clsIndOp_RigZ640Test, SweepingBothRowsFindsEachRowsOwnPlateau)

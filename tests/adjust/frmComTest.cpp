@@ -43,6 +43,28 @@ TEST_F(AdjustLinkTest, AReceiveOverflowGivesOneMessage)
     EXPECT_EQ(host_.messages.size(), 1u);
 }
 
+// Connected, nothing sent: a line that stays quiet changes nothing however long; one that
+// hangs up gets the failed write's treatment at once: one message, the port closed.
+TEST_F(AdjustLinkTest, ALineThatHangsUpWhileNothingIsSentIsReportedAtOnce)
+{
+    sequence_->easyCloneRead();
+    RunUntilIdle();
+    ASSERT_TRUE(host_.messages.empty());
+    const std::size_t written = device().written.size();
+    Ticks(60 * 1000 / frmCom::kHeartbeatMs);
+    EXPECT_TRUE(form_->comOpen()) << "a quiet line";
+    EXPECT_TRUE(host_.messages.empty());
+
+    device().hungUp = true;
+    Ticks(1);
+    ASSERT_EQ(host_.messages.size(), 1u);
+    EXPECT_EQ(host_.messages[0].substr(0, host_.messages[0].find('\r')), "No answer from transceiver.");
+    EXPECT_FALSE(form_->comOpen());
+    Ticks(100);
+    EXPECT_EQ(host_.messages.size(), 1u);
+    EXPECT_EQ(device().written.size(), written) << "nothing was sent";
+}
+
 TEST_F(AdjustLinkTest, AModalBoxDoesNotReenterTheHeartbeat)
 {
     // The host's box runs a nested loop in which the timers fire again.

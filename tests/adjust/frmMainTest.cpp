@@ -309,6 +309,7 @@ private:
                 ++*failed_;
             return wrote;
         }
+        bool HungUp() override { return inner_->HungUp(); }
         int InQueueCount() override { return inner_->InQueueCount(); }
         int OutQueueCount() override { return inner_->OutQueueCount(); }
         std::string ErrorString() const override { return inner_->ErrorString(); }
@@ -369,9 +370,10 @@ TEST_F(frmMainTest, ARadioGoneAfterConnectIsReportedOnceAndThePortIsClosed)
     EXPECT_FALSE(program_->Form().comOpen());
     EXPECT_EQ(Window().Operations().Step(), AdjustStep::kIdle);
 
-    // The heartbeat goes on (50 ms), the port's watch too (5 ms): nothing is tried again.
+    // The heartbeat goes on (50 ms), the port's watch too (5 ms): nothing is tried again. (The
+    // watch may find the line hung up before the changed item is written: then nothing is.)
     const int failed = ports.FailedWrites();
-    EXPECT_GE(failed, 1);
+    EXPECT_LE(failed, 1);
     QElapsedTimer watched;
     watched.start();
     ASSERT_TRUE(testsupport::WaitUntil(noted([&] { return watched.elapsed() >= 500; })));
@@ -396,6 +398,33 @@ TEST_F(frmMainTest, ARadioGoneAfterConnectIsReportedOnceAndThePortIsClosed)
     ASSERT_TRUE(testsupport::WaitUntil([&] { return back.Stats().adjustCommands > before; }));
     ASSERT_TRUE(testsupport::WaitUntil([&] { return back.Image()[79] == power; }));
     program_.reset(); // before its radio goes
+}
+
+// Connected, no key pressed: a quiet line changes nothing. Then the radio's end of the line
+// closes (the simulator ends): the box comes without a key, once, and the port is closed and
+// said so.
+TEST_F(frmMainTest, ALineThatHangsUpWhileNothingIsSentIsReportedWithoutAKey)
+{
+    WriteConst(GoodConst());
+    ASSERT_TRUE(StartProgram());
+    Window().show();
+    Connect();
+    QElapsedTimer quiet;
+    quiet.start();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return quiet.elapsed() >= 1000; }));
+    EXPECT_TRUE(fakes_.boxes.Shown().empty());
+    EXPECT_EQ(Window().PortLabel()->text(), QStringLiteral("COM1: OPEN"));
+
+    radio_.Stop();
+    ASSERT_TRUE(testsupport::WaitUntil([this] { return !fakes_.boxes.Shown().empty(); }));
+    EXPECT_EQ(fakes_.boxes.Shown()[0].text.substr(0, 27), "No answer from transceiver.");
+    EXPECT_EQ(Window().PortLabel()->text(), QStringLiteral("COM1: CLOSE"));
+    EXPECT_FALSE(program_->Form().comOpen());
+    EXPECT_EQ(Window().Operations().Step(), AdjustStep::kIdle);
+    QElapsedTimer after;
+    after.start();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return after.elapsed() >= 500; }));
+    EXPECT_EQ(fakes_.boxes.Shown().size(), 1u);
 }
 
 TEST_F(frmMainTest, WithoutConstIniTheProgramEndsAndKeepsTheSettings)

@@ -131,7 +131,7 @@ TEST_F(AdjConnectTest, ARadioGoneAfterConnectEndsTheNextCommandWithTheSilentRadi
     EXPECT_EQ(Run(), "No answer from transceiver.");
     EXPECT_EQ(host_.messages.size(), 1u);
     EXPECT_FALSE(form_.comOpen());
-    EXPECT_FALSE(form_.MsCom.WriteFailed()) << "cleared with the close";
+    EXPECT_FALSE(form_.MsCom.Gone()) << "cleared with the close";
 
     sim::SimRadio back;
     std::string error;

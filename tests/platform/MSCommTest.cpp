@@ -84,6 +84,50 @@ TEST_F(MSCommTest, DiscardingDropsOnlyWhatHasNotGoneToTheDevice)
     EXPECT_EQ(Device().written.back(), 10);
 }
 
+// A device with no room yet takes nothing: that is not a gone one. What it did not take waits
+// and goes once it has room, and later output follows.
+TEST_F(MSCommTest, ADeviceThatTakesNothingForAWhileIsNotGone)
+{
+    ASSERT_TRUE(comm_->SetPortOpen(true));
+    Device().acceptLimit = 0;
+    comm_->Output({1, 2, 3});
+    for (int i = 0; i < 20; ++i)
+        fakes_.timers.FireAll();
+    comm_->Output({4});
+    EXPECT_FALSE(comm_->Gone());
+    EXPECT_EQ(comm_->OutBufferCount(), 4);
+    EXPECT_TRUE(Device().written.empty());
+
+    Device().acceptLimit = -1;
+    fakes_.timers.FireAll();
+    EXPECT_EQ(Device().written, (std::vector<std::uint8_t>{1, 2, 3, 4}));
+    EXPECT_EQ(comm_->OutBufferCount(), 0);
+    comm_->Output({5});
+    EXPECT_EQ(Device().written.back(), 5);
+    EXPECT_FALSE(comm_->Gone());
+}
+
+// A line that hangs up is gone at the watch's next look, with nothing written: what came before
+// the hang-up is still read, and nothing is written to it any more.
+TEST_F(MSCommTest, ALineThatHangsUpIsGoneAtTheNextWatch)
+{
+    ASSERT_TRUE(comm_->SetPortOpen(true));
+    for (int i = 0; i < 20; ++i)
+        fakes_.timers.FireAll();
+    EXPECT_FALSE(comm_->Gone()) << "a quiet line is still there";
+
+    Device().Feed({7, 8});
+    Device().hungUp = true;
+    fakes_.timers.FireAll();
+    EXPECT_TRUE(comm_->Gone());
+    EXPECT_EQ(comm_->Input(), (std::vector<std::uint8_t>{7, 8}));
+    comm_->Output({1});
+    EXPECT_TRUE(Device().written.empty());
+
+    EXPECT_TRUE(comm_->SetPortOpen(false));
+    EXPECT_FALSE(comm_->Gone());
+}
+
 // A device that fails a write is gone: it is not written to again (no retry every few
 // milliseconds), what it did not take still counts as not sent, and the port says so until it
 // is closed.
@@ -91,10 +135,10 @@ TEST_F(MSCommTest, ADeviceThatFailsAWriteIsNotWrittenToAgain)
 {
     ASSERT_TRUE(comm_->SetPortOpen(true));
     comm_->Output({1, 2});
-    EXPECT_FALSE(comm_->WriteFailed());
+    EXPECT_FALSE(comm_->Gone());
     Device().gone = true;
     comm_->Output({3, 4, 5});
-    EXPECT_TRUE(comm_->WriteFailed());
+    EXPECT_TRUE(comm_->Gone());
     EXPECT_EQ(Device().failedWrites, 1);
     for (int i = 0; i < 100; ++i)
         fakes_.timers.FireAll();
@@ -104,11 +148,11 @@ TEST_F(MSCommTest, ADeviceThatFailsAWriteIsNotWrittenToAgain)
     EXPECT_EQ(Device().written, (std::vector<std::uint8_t>{1, 2}));
 
     EXPECT_TRUE(comm_->SetPortOpen(false));
-    EXPECT_FALSE(comm_->WriteFailed());
+    EXPECT_FALSE(comm_->Gone());
     Device().gone = false;
     ASSERT_TRUE(comm_->SetPortOpen(true));
     comm_->Output({7});
-    EXPECT_FALSE(comm_->WriteFailed());
+    EXPECT_FALSE(comm_->Gone());
     EXPECT_EQ(Device().written.back(), 7);
 }
 

@@ -213,7 +213,33 @@ TEST(PosixSerialPort, AFullDeviceTakesWhatItCanAndIsNotGone)
         EXPECT_GE(wrote, 0) << timeoutMs;
         EXPECT_LT(wrote, size) << timeoutMs;
     }
+    // Once the far end has taken what was written, there is room again.
+    pty.Receive(static_cast<std::size_t>(first));
+    const std::uint8_t frame[] = {0xFE, 0xFE, 0xEE, 0xEF, 0xE0, 0xFD};
+    EXPECT_EQ(port.Write(frame, 6, 1000), 6);
     port.Close();
+}
+
+// The far end closes with nothing in flight: reads still return nothing, as on a quiet line,
+// and only HungUp() tells the two apart.
+TEST(PosixSerialPort, AFarEndThatClosesIsAHangUpAndAQuietOneIsNot)
+{
+    Pty pty;
+    PosixSerialPort port;
+    EXPECT_FALSE(port.HungUp()) << "closed";
+    ASSERT_TRUE(port.Open(pty.Path(), Line(9600)));
+    std::uint8_t buffer[16];
+    EXPECT_EQ(port.Read(buffer, 16), 0);
+    EXPECT_FALSE(port.HungUp()) << "quiet, and still there";
+    pty.Send("\xFE");
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return port.Read(buffer, 16) == 1; }));
+    EXPECT_FALSE(port.HungUp());
+
+    pty.Close();
+    EXPECT_EQ(port.Read(buffer, 16), 0);
+    EXPECT_TRUE(port.HungUp());
+    port.Close();
+    EXPECT_FALSE(port.HungUp());
 }
 
 TEST(PosixSerialPort, WritesFailWhenTheFarEndIsGone)

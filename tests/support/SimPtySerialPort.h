@@ -27,6 +27,7 @@ public:
     bool IsOpen() const override { return inner_->IsOpen(); }
     int Read(std::uint8_t* buffer, int n) override { return inner_->Read(buffer, n); }
     int Write(const std::uint8_t* bytes, int n, int timeoutMs) override;
+    bool HungUp() override { return inner_->HungUp(); }
     int InQueueCount() override { return inner_->InQueueCount(); }
     int OutQueueCount() override { return inner_->OutQueueCount(); }
     std::string ErrorString() const override { return inner_->ErrorString(); }
