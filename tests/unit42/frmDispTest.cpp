@@ -314,6 +314,8 @@ TEST_F(frmDispTest, AccessCodeFormTakesOnlyFiveDigits)
     frmAbout about(&Window());
     EXPECT_EQ(about.windowTitle().toStdString(), "About Klonra-XU42");
     EXPECT_TRUE(about.Text()->text().startsWith("Klonra-XU42 Rev.2.0\n"));
+    EXPECT_EQ(about.minimumSize(), about.size()) << "fixed, as it is laid out";
+    EXPECT_EQ(about.maximumSize(), about.size());
     Grab(about, "xu42-about");
 }
 

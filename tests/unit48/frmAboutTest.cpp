@@ -29,6 +29,8 @@ TEST_F(frmAboutTest, TextsSizeAroundTheTextAndOk)
         EXPECT_EQ(button.top(), label.top());
         EXPECT_EQ(box.width(), button.right() + 1 + Px(480));
         EXPECT_EQ(box.height(), button.bottom() + 1 + Px(480));
+        EXPECT_EQ(box.minimumSize(), box.size()) << "fixed, as it is laid out";
+        EXPECT_EQ(box.maximumSize(), box.size());
         EXPECT_GE(label.width(), box.lblAbout()->fontMetrics().horizontalAdvance(box.lblAbout()->text().trimmed()));
         EXPECT_FALSE(box.imgAboutIcon()->pixmap().isNull());
         testsupport::Screenshot(&box, "xu48-about");
