@@ -4,11 +4,11 @@
 #include "core/cmcGTex.h"
 #include "editor/sheets/BodyTree.h"
 #include "editor/document/KlonraContext.h"
+#include "platform/widgets/OverlaidIcon.h"
 #include "platform/widgets/QtFont.h"
 #include "platform/QtText.h"
 
 #include <QHeaderView>
-#include <QPainter>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -144,17 +144,10 @@ void cuiTree::UpdateIcon(QTreeWidgetItem* node)
 {
     const int image = node->data(0, kImageRole).toInt();
     const int overlay = node->data(0, kOverlayRole).toInt();
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    {
-        QPainter painter(&pixmap);
-        if (image >= 0 && image < images_.size())
-            images_[image].paint(&painter, 0, 0, 16, 16);
-        const int mark = overlay == kErrorOverlay ? kErrorImage : overlay == kWarningOverlay ? kWarningImage : -1;
-        if (mark >= 0 && mark < images_.size())
-            images_[mark].paint(&painter, 0, 0, 16, 16);
-    }
-    node->setIcon(0, QIcon(pixmap));
+    const QIcon shown = image >= 0 && image < images_.size() ? images_[image] : QIcon();
+    const int mark = overlay == kErrorOverlay ? kErrorImage : overlay == kWarningOverlay ? kWarningImage : -1;
+    // Painted together whenever the node is, each image in the drawing that suits the palette.
+    node->setIcon(0, mark >= 0 && mark < images_.size() ? platform::OverlaidIcon(shown, images_[mark]) : shown);
 }
 
 cmcCellObj* cuiTree::SelectedCell() const

@@ -3,6 +3,7 @@
 #include "tests/support/WaitUntil.h"
 #include "tests/unit48/DialogInput.h"
 #include "unit48/FormAdjust.h"
+#include "platform/widgets/IconView.h"
 #include "unit48/frmAbout.h"
 
 #include <QLabel>
@@ -32,7 +33,7 @@ TEST_F(frmAboutTest, TextsSizeAroundTheTextAndOk)
         EXPECT_EQ(box.minimumSize(), box.size()) << "fixed, as it is laid out";
         EXPECT_EQ(box.maximumSize(), box.size());
         EXPECT_GE(label.width(), box.lblAbout()->fontMetrics().horizontalAdvance(box.lblAbout()->text().trimmed()));
-        EXPECT_FALSE(box.imgAboutIcon()->pixmap().isNull());
+        EXPECT_FALSE(box.imgAboutIcon()->Icon().isNull());
         testsupport::Screenshot(&box, "xu48-about");
         box.cmdAboutOK()->click();
         EXPECT_FALSE(box.isVisible());
