@@ -88,9 +88,13 @@ void cuiTree::Build()
     baseCell_.Parse(table.GetLine(name_ + "_BasicCell", 0), nullptr, nullptr, false);
     if (baseCell_.font)
         view_->setFont(platform::ToQFont(*baseCell_.font));
-    QPalette palette = view_->palette();
-    palette.setColor(QPalette::Base, platform::ToQColor(baseCell_.color, palette));
-    view_->setPalette(palette);
+    // The window colour is the palette's own base: left to the palette, it follows the desktop's
+    // colour scheme, also when that changes while the program runs, as the text does.
+    if (baseCell_.color != clWindow) {
+        QPalette palette = view_->palette();
+        palette.setColor(QPalette::Base, platform::ToQColor(baseCell_.color, palette));
+        view_->setPalette(palette);
+    }
     AddLevel(nullptr, BuildBodyTree(ReadBodyLines(table, name_ + "_Body")));
     if (view_->topLevelItemCount() > 0)
         view_->topLevelItem(0)->setExpanded(true);

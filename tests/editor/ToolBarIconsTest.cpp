@@ -112,6 +112,25 @@ TEST_F(ToolBarIconsTest, EveryIconStandsApartFromItsBarOnLightAndDarkDesktops)
     }
 }
 
+// The tree takes the desktop's colours, and the images the drawings that suit them, also when
+// the colour scheme changes while the program runs.
+TEST_F(ToolBarIconsTest, TheTreeFollowsTheDesktopsColours)
+{
+    BuildForm();
+    QTreeWidget& view = *main_->Tree()->View();
+    for (const testsupport::NamedPalette& desktop : testsupport::DesktopPalettes()) {
+        testsupport::ApplicationPalette palette(desktop.palette);
+        ASSERT_TRUE(testsupport::WaitForPalette(*form_));
+        const QPalette& shown = view.viewport()->palette();
+        const QColor background = shown.color(view.viewport()->backgroundRole());
+        EXPECT_EQ(background, desktop.palette.color(QPalette::Base)) << desktop.name;
+        EXPECT_GE(testsupport::ContrastRatio(shown.color(QPalette::Text), background), 4.5) << desktop.name;
+        for (QTreeWidgetItem* node : main_->Tree()->Nodes())
+            EXPECT_GE(testsupport::LegibleShare(node->icon(0).pixmap(view.iconSize(), 1.0).toImage(), background), 0.85)
+                << desktop.name << ": " << node->text(0).toStdString();
+    }
+}
+
 // The windows built on a desktop of the palette named by the parameter, as the program starts
 // on it.
 class DesktopIconsTest : public ToolBarIconsTest, public testing::WithParamInterface<std::string> {
