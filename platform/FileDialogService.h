@@ -2,6 +2,8 @@
 #include <optional>
 #include <string>
 
+class QWidget;
+
 namespace platform {
 
 // What an open or save dialog is asked with. Texts are 8-bit texts of the system code page.
@@ -14,6 +16,10 @@ struct FileDialogRequest {
     std::string initialFolder;    // may be empty
     bool overwritePrompt = false; // save: ask before replacing a file
     bool mustExist = false;       // open: only an existing file
+    // The window the dialog belongs to (not owned): it opens over that window and keeps it from
+    // input while it is up. Null gives the window active at that moment, which may be a pop-up
+    // or none at all, so each program names its main window.
+    QWidget* owner = nullptr;
 };
 
 // Shows a modal file dialog; the chosen full path, or none when the user cancelled. Every

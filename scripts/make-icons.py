@@ -15,9 +15,9 @@ overlays) and tool-bar images (file, COM port, clone and character-editor tools)
 KlonraXU48 shares the file, COM port and clone images and adds its own (see its section).
 Rectilinear icons are pixel grids; the slanted pencil and the program icons are filled
 shapes sampled 4 x 4 per pixel. Every icon has a dark outline and reads on a light background.
-The tool-bar images are drawn a second time, into the folder dark/, for dark tool bars (a dark
-desktop colour scheme): there the outline is light (see ON_DARK); the programs show the drawing
-that suits the desktop's palette.
+Every icon is drawn a second time, into the folder dark/, for a dark desktop colour scheme (dark
+tool bars, trees and dialogs): there the outline is light (see ON_DARK); the programs show the
+drawing that suits the desktop's palette.
 """
 
 import math
@@ -47,14 +47,16 @@ PALETTE = {
     "O": (0xB8, 0x6E, 0x00),  # dark orange (warning edge)
 }
 
-# The tool-bar images again for a dark tool bar, where the dark outline and the dark blue of
-# the port numbers would run into the bar: light outline, light blue, and a darker grey for
-# the faces that a light outline would otherwise swallow (the serial connector's pins).
+# The images again for a dark desktop (a dark tool bar, tree or dialog), where the dark outline,
+# the dark blue of the port numbers and the dark red of the error mark would run into the
+# background: light outline, light blue, light red, and a darker grey for the faces that a
+# light outline would otherwise swallow (the serial connector's pins).
 ON_DARK = dict(PALETTE)
 ON_DARK.update({
     "k": (0xD0, 0xD0, 0xD0),  # outline
     "g": (0x80, 0x80, 0x80),  # grey
     "B": (0x8C, 0xBC, 0xF5),  # light blue
+    "R": (0xF0, 0x7A, 0x70),  # light red (the error mark's ring, the bank flag's edge)
 })
 
 
@@ -192,7 +194,7 @@ class Canvas:
 
 # ---- tree images -----------------------------------------------------------------------
 
-RIG = grid([
+RIG = [
     "................",
     ".....k..........",
     ".....k....kk....",
@@ -209,9 +211,9 @@ RIG = grid([
     "...kdGGGGGGdk...",
     "...kddddddddk...",
     "....kkkkkkkk....",
-])
+]
 
-FOLDER = grid([
+FOLDER = [
     "................",
     "................",
     "..kkkkk.........",
@@ -228,10 +230,10 @@ FOLDER = grid([
     ".kkkkkkkkkkkkkk.",
     "................",
     "................",
-])
+]
 
 # A sheet of rows (lists of settings).
-NOTE_LINES = grid([
+NOTE_LINES = [
     "................",
     "..kkkkkkkkk.....",
     "..kwwwwwwwkk....",
@@ -248,10 +250,10 @@ NOTE_LINES = grid([
     "..kwwwwwwwwwwk..",
     "..kkkkkkkkkkkk..",
     "................",
-])
+]
 
 # A sheet of a table (channels, codes).
-NOTE_TABLE = grid([
+NOTE_TABLE = [
     "................",
     "..kkkkkkkkk.....",
     "..kwwwwwwwkk....",
@@ -268,9 +270,9 @@ NOTE_TABLE = grid([
     "..kwwwwwwwwwwk..",
     "..kkkkkkkkkkkk..",
     "................",
-])
+]
 
-BANK_WITH_CHANNELS = grid([
+BANK_WITH_CHANNELS = [
     "................",
     "................",
     "................",
@@ -287,9 +289,9 @@ BANK_WITH_CHANNELS = grid([
     ".kwwwwwwwwwwwwk.",
     ".kkkkkkkkkkkkkk.",
     "................",
-])
+]
 
-BANK_EMPTY = grid([
+BANK_EMPTY = [
     "................",
     "................",
     "................",
@@ -306,9 +308,9 @@ BANK_EMPTY = grid([
     ".kwwwwwwwwwwwwk.",
     ".kkkkkkkkkkkkkk.",
     "................",
-])
+]
 
-BANK_FLAG = grid([
+BANK_FLAG = [
     "..kRRRRRR.......",
     "..krrrrrR.......",
     "..krrrrrR.......",
@@ -325,10 +327,10 @@ BANK_FLAG = grid([
     "................",
     "................",
     "................",
-])
+]
 
 # Overlays: marks in the bottom right corner, transparent elsewhere.
-WARN_MARK = grid([
+WARN_MARK = [
     "................",
     "................",
     "................",
@@ -345,9 +347,9 @@ WARN_MARK = grid([
     "........OyyyyyO.",
     ".......OyyykyyyO",
     ".......OOOOOOOOO",
-])
+]
 
-ERROR_MARK = grid([
+ERROR_MARK = [
     "................",
     "................",
     "................",
@@ -364,7 +366,7 @@ ERROR_MARK = grid([
     ".......RrwrrrwrR",
     "........RrrrrrR.",
     ".........RRRRR..",
-])
+]
 
 
 # ---- tool-bar images -------------------------------------------------------------------
@@ -577,9 +579,9 @@ SLIDER = [
 
 # ---- program icon ----------------------------------------------------------------------
 
-def program_icon():
+def program_icon(palette=PALETTE):
     """A handheld radio with the two arrows of a clone read and write."""
-    c = Canvas(48)
+    c = Canvas(48, palette)
     # antenna and knob
     c.rounded("k", 9.0, 2.0, 14.0, 16.0, 2.0)
     c.rounded("d", 10.0, 3.0, 13.0, 16.0, 1.2)
@@ -624,22 +626,29 @@ def klonra_bar_icons(palette):
     ]
 
 
-def klonra_icons():
+def klonra_tree_icons(palette):
+    """The tree images, in the palette given."""
     return [
-        ("imgIcon_Tree_Rig", RIG),
-        ("imgIcon_Tree_Folder01", FOLDER),
-        ("imgIcon_Tree_Note01", NOTE_LINES),
-        ("imgIcon_Tree_Note02", NOTE_TABLE),
+        ("imgIcon_Tree_Rig", grid(RIG, palette=palette)),
+        ("imgIcon_Tree_Folder01", grid(FOLDER, palette=palette)),
+        ("imgIcon_Tree_Note01", grid(NOTE_LINES, palette=palette)),
+        ("imgIcon_Tree_Note02", grid(NOTE_TABLE, palette=palette)),
         # bank images 4 + 2 x (flag set) + (bank has channels)
-        ("imgIcon_Tree_Bank0", BANK_EMPTY),
-        ("imgIcon_Tree_Bank1", BANK_WITH_CHANNELS),
-        ("imgIcon_Tree_Bank2", overlay(BANK_EMPTY, BANK_FLAG)),
-        ("imgIcon_Tree_Bank3", overlay(BANK_WITH_CHANNELS, BANK_FLAG)),
-        ("imgIcon_Tree_WarnW_RB", WARN_MARK),
-        ("imgIcon_Tree_WarnE_RB", ERROR_MARK),
-    ] + klonra_bar_icons(PALETTE) + [
+        ("imgIcon_Tree_Bank0", grid(BANK_EMPTY, palette=palette)),
+        ("imgIcon_Tree_Bank1", grid(BANK_WITH_CHANNELS, palette=palette)),
+        ("imgIcon_Tree_Bank2", overlay(grid(BANK_EMPTY, palette=palette), grid(BANK_FLAG, palette=palette))),
+        ("imgIcon_Tree_Bank3", overlay(grid(BANK_WITH_CHANNELS, palette=palette), grid(BANK_FLAG, palette=palette))),
+        ("imgIcon_Tree_WarnW_RB", grid(WARN_MARK, palette=palette)),
+        ("imgIcon_Tree_WarnE_RB", grid(ERROR_MARK, palette=palette)),
+    ]
+
+
+def klonra_icons():
+    return klonra_tree_icons(PALETTE) + klonra_bar_icons(PALETTE) + [
         ("Klonra", program_icon()),
-    ] + [("dark/" + name, pixels) for name, pixels in klonra_bar_icons(ON_DARK)]
+    ] + [("dark/" + name, pixels)
+         for name, pixels in klonra_tree_icons(ON_DARK) + klonra_bar_icons(ON_DARK) + [
+             ("Klonra", program_icon(ON_DARK))]]
 
 
 # ---- KlonraXU48 -----------------------------------------------------------------------
@@ -685,9 +694,9 @@ KEY = [
 ]
 
 
-def xu48_program_icon():
+def xu48_program_icon(palette=PALETTE):
     """The option unit: a board in a box, with the cloning plug beside it."""
-    c = Canvas(48)
+    c = Canvas(48, palette)
     c.rounded("k", 4.0, 8.0, 34.0, 42.0, 3.0)
     c.rounded("d", 6.0, 10.0, 32.0, 40.0, 2.0)
     c.rounded("k", 9.0, 13.0, 29.0, 37.0, 1.5)
@@ -722,7 +731,8 @@ def xu48_bar_icons(palette):
 
 def xu48_icons():
     return xu48_bar_icons(PALETTE) + [("KlonraXU48", xu48_program_icon())] + [
-        ("dark/" + name, pixels) for name, pixels in xu48_bar_icons(ON_DARK)]
+        ("dark/" + name, pixels)
+        for name, pixels in xu48_bar_icons(ON_DARK) + [("KlonraXU48", xu48_program_icon(ON_DARK))]]
 
 
 # ---- output ----------------------------------------------------------------------------

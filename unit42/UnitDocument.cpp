@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kFilter = "Data Files (*.st2)|*.st2";
 constexpr int kFirstRecentItem = 5;
 
-std::optional<std::string> AskPath(bool save, const std::string& fileName, const std::string& folder)
+std::optional<std::string> AskPath(bool save, const std::string& fileName, const std::string& folder, QWidget* owner)
 {
     platform::FileDialogRequest request;
     request.save = save;
@@ -26,6 +26,7 @@ std::optional<std::string> AskPath(bool save, const std::string& fileName, const
     request.initialFolder = folder;
     request.overwritePrompt = true;
     request.mustExist = !save;
+    request.owner = owner;
     return platform::FileDialogs().Show(request);
 }
 
@@ -158,7 +159,7 @@ int UnitDocument::AskSaveChanges()
         if (!Write(currentFile_))
             return platform::IDCANCEL;
     } else {
-        const std::optional<std::string> path = AskPath(true, currentFile_, dialogFolder_);
+        const std::optional<std::string> path = AskPath(true, currentFile_, dialogFolder_, BoxOwner());
         if (!path || !Write(*path))
             return platform::IDCANCEL;
         SetFileName(*path);
@@ -201,7 +202,7 @@ void UnitDocument::FileCommand(const std::string& command, int menuIndex)
     } else if (cmd == "Open" || cmd == "UpLoad") {
         std::string path;
         if (cmd == "Open") {
-            const std::optional<std::string> chosen = AskPath(false, "", dialogFolder_);
+            const std::optional<std::string> chosen = AskPath(false, "", dialogFolder_, BoxOwner());
             if (!chosen)
                 return;
             path = *chosen;
@@ -220,7 +221,7 @@ void UnitDocument::FileCommand(const std::string& command, int menuIndex)
             dialogFolder_ = FolderOf(path);
         }
     } else if (cmd == "SaveAs") {
-        const std::optional<std::string> path = AskPath(true, currentFile_, dialogFolder_);
+        const std::optional<std::string> path = AskPath(true, currentFile_, dialogFolder_, BoxOwner());
         if (!path || !Write(*path))
             return;
         SetFileName(*path);

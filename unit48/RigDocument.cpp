@@ -27,7 +27,8 @@ std::string CurrentFolder()
 }
 
 // The data-file dialog as every file command asks for it.
-platform::FileDialogRequest DataFileRequest(bool save, const std::string& folder, const std::string& name)
+platform::FileDialogRequest DataFileRequest(bool save, const std::string& folder, const std::string& name,
+                                            QWidget* owner)
 {
     platform::FileDialogRequest request;
     request.save = save;
@@ -38,6 +39,7 @@ platform::FileDialogRequest DataFileRequest(bool save, const std::string& folder
     request.fileName = name;
     request.overwritePrompt = true;
     request.mustExist = true;
+    request.owner = owner;
     return request;
 }
 
@@ -213,7 +215,7 @@ void RigDocument::New()
 void RigDocument::Open()
 {
     if (const std::optional<std::string> path =
-            platform::FileDialogs().Show(DataFileRequest(false, curDir_, std::string())))
+            platform::FileDialogs().Show(DataFileRequest(false, curDir_, std::string(), BoxOwner())))
         OpenFile(*path, clsCmcProfileIO::GetFileName(*path));
 }
 
@@ -243,7 +245,7 @@ void RigDocument::Save()
 void RigDocument::SaveAs()
 {
     if (const std::optional<std::string> path =
-            platform::FileDialogs().Show(DataFileRequest(true, curDir_, fileTitle_)))
+            platform::FileDialogs().Show(DataFileRequest(true, curDir_, fileTitle_, BoxOwner())))
         FileSave(*path, clsCmcProfileIO::GetFileName(*path));
 }
 

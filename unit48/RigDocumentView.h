@@ -13,8 +13,9 @@ public:
     // A hidden item keeps the text it had.
     virtual void SetRecentItem(int item, bool visible, bool enabled, const std::string& caption) = 0;
     virtual void SetBusy(bool busy) = 0;
-    // The window the file commands' boxes come up over: they follow a file dialog, after which
-    // no window of the program may be active. Null: over the active window.
+    // The window the file commands' dialogs and boxes come up over: a command from a menu
+    // clicked with the mouse, or a box after a file dialog, may find no window of the program
+    // active, or a pop-up. Null: over the active window.
     virtual QWidget* MainWindow() = 0;
 };
 

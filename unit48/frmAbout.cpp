@@ -2,6 +2,7 @@
 
 #include "platform/QtText.h"
 #include "platform/widgets/DialogRunner.h"
+#include "platform/widgets/IconView.h"
 #include "unit48/Common.h"
 #include "unit48/FormAdjust.h"
 
@@ -40,8 +41,7 @@ frmAbout::frmAbout(QWidget* mainWindow) : QDialog(mainWindow)
     QIcon icon = mainWindow != nullptr ? mainWindow->window()->windowIcon() : QApplication::windowIcon();
     if (icon.isNull())
         icon = style()->standardIcon(QStyle::SP_ComputerIcon);
-    imgAboutIcon_ = new QLabel(this);
-    imgAboutIcon_->setPixmap(icon.pixmap(Px(kIconSize), Px(kIconSize)));
+    imgAboutIcon_ = new platform::IconView(icon, this);
     imgAboutIcon_->setGeometry(Px(kMargin), Px(kMargin), Px(kIconSize), Px(kIconSize));
 
     // The label sizes itself to its text, whose last line is empty.

@@ -4,6 +4,10 @@
 class QLabel;
 class QPushButton;
 
+namespace platform {
+class IconView;
+}
+
 namespace xu48 {
 
 // The About box: the program's icon, its name and revision, and OK. It sizes itself around
@@ -17,12 +21,12 @@ public:
 
     explicit frmAbout(QWidget* mainWindow);
 
-    QLabel* imgAboutIcon() const { return imgAboutIcon_; }
+    platform::IconView* imgAboutIcon() const { return imgAboutIcon_; }
     QLabel* lblAbout() const { return label_; }
     QPushButton* cmdAboutOK() const { return cmdAboutOK_; }
 
 private:
-    QLabel* imgAboutIcon_ = nullptr;
+    platform::IconView* imgAboutIcon_ = nullptr;
     QLabel* label_ = nullptr;
     QPushButton* cmdAboutOK_ = nullptr;
 };

@@ -3,7 +3,7 @@
 #include "adjust/profile/clsCmcProfileIO.h"
 #include "platform/QtText.h"
 #include "platform/Timer.h"
-#include "platform/widgets/BarIcon.h"
+#include "platform/widgets/PaletteIcon.h"
 #include "unit48/Common.h"
 #include "unit48/Rig_Table.h"
 #include "unit48/clsRig_Master.h"
@@ -46,6 +46,13 @@ constexpr int kTickMs = 50;
 int Px(int twips)
 {
     return twips / kTwipsPerPixel;
+}
+
+// Every image has a second drawing for a dark desktop (Qt resource folder "dark").
+QIcon Image(QLatin1String name)
+{
+    return platform::PaletteIcon(QStringLiteral(":/xu48/%1.png").arg(name),
+                                 QStringLiteral(":/xu48/dark/%1.png").arg(name));
 }
 
 // Page layout, twips.
@@ -110,7 +117,7 @@ frmMain::frmMain(clsRig_Master& master, unitlink::clsCmcClone& clone)
 {
     InitXu48Resources();
     setWindowTitle(QString::fromLatin1(xu48::kProductName));
-    setWindowIcon(QIcon(QStringLiteral(":/xu48/KlonraXU48.png")));
+    setWindowIcon(Image(QLatin1String("KlonraXU48")));
     setFont(QFont(QStringLiteral("Arial"), 8));
     BuildMenus();
     BuildToolBar();
@@ -194,9 +201,7 @@ void frmMain::BuildToolBar()
     for (const ToolButtonRow& row : kToolButtons) {
         const std::string key = row.key;
         const QLatin1String image(row.image);
-        QAction* action = toolBar1_->addAction(platform::BarIcon(QStringLiteral(":/xu48/%1.png").arg(image),
-                                                                 QStringLiteral(":/xu48/dark/%1.png").arg(image)),
-                                               QString::fromLatin1(row.tip));
+        QAction* action = toolBar1_->addAction(Image(image), QString::fromLatin1(row.tip));
         action->setObjectName(QString::fromLatin1(row.key));
         connect(action, &QAction::triggered, this,
                 [this, key] { Command([this, key] { Toolbar1_ButtonClick(key); }); });

@@ -6,7 +6,7 @@
 #include "editor/app/cuiMain.h"
 #include "editor/document/KlonraContext.h"
 #include "editor/document/indEnviron.h"
-#include "platform/widgets/BarIcon.h"
+#include "platform/widgets/PaletteIcon.h"
 #include "platform/widgets/QtFont.h"
 #include "platform/QtText.h"
 
@@ -29,23 +29,18 @@ namespace {
 constexpr int kMinWidth = 400;
 constexpr int kMinHeight = 200;
 
+// Every image has a second drawing for a dark desktop (Qt resource folder "dark").
+QIcon Image(QLatin1String name)
+{
+    return platform::PaletteIcon(QStringLiteral(":/icons/%1.png").arg(name),
+                                 QStringLiteral(":/icons/dark/%1.png").arg(name));
+}
+
 QList<QIcon> ImageList(const char* const* names, int count)
 {
     QList<QIcon> images;
     for (int i = 0; i < count; ++i)
-        images.append(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(names[i]))));
-    return images;
-}
-
-// The tool-bar images have a second drawing for dark tool bars (Qt resource folder "dark").
-QList<QIcon> BarImageList(const char* const* names, int count)
-{
-    QList<QIcon> images;
-    for (int i = 0; i < count; ++i) {
-        const QLatin1String name(names[i]);
-        images.append(platform::BarIcon(QStringLiteral(":/icons/%1.png").arg(name),
-                                        QStringLiteral(":/icons/dark/%1.png").arg(name)));
-    }
+        images.append(Image(QLatin1String(names[i])));
     return images;
 }
 
@@ -91,8 +86,8 @@ TForm1::TForm1(cuiMain& main, indEnviron& settings) : main_(main)
 
     InitIcons();
     treeImages_ = ImageList(kTreeImageNames, 10);
-    barImages_ = BarImageList(kBarImageNames, 13);
-    setWindowIcon(QIcon(QStringLiteral(":/icons/Klonra.png")));
+    barImages_ = ImageList(kBarImageNames, 13);
+    setWindowIcon(Image(QLatin1String("Klonra")));
     main_.BuildWindow(this, treeImages_, barImages_);
 }
 

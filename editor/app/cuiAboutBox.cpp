@@ -2,6 +2,7 @@
 
 #include "core/cmcGTex.h"
 #include "platform/QtText.h"
+#include "platform/widgets/IconView.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -40,8 +41,7 @@ cuiAboutBox::cuiAboutBox(QWidget* owner, cmcGTex& table, KeyHandler onKey) : own
     // the style gives a dialog (they grow with the scale and the font); the button keeps an
     // icon's width of room beside the text, as it always had.
     const QIcon appIcon = owner != nullptr ? owner->window()->windowIcon() : QApplication::windowIcon();
-    icon_ = new QLabel(form_);
-    icon_->setPixmap(appIcon.pixmap(kIconSize, kIconSize));
+    icon_ = new platform::IconView(appIcon, form_);
     icon_->setFixedSize(kIconSize, kIconSize);
 
     label_ = new QLabel(form_);

@@ -26,7 +26,7 @@ public:
     ~cuiAboutBox() override;
 
     QDialog* Form() const { return form_; }
-    QLabel* Icon() const { return icon_; }
+    QWidget* Icon() const { return icon_; }
     QLabel* Label() const { return label_; }
     QPushButton* Button() const { return button_; }
 
@@ -37,7 +37,7 @@ private:
     QPointer<QWidget> owner_;
     QPointer<QDialog> form_;
     QObject* formObject_ = nullptr; // the form, until it goes
-    QLabel* icon_ = nullptr;
+    QWidget* icon_ = nullptr;
     QLabel* label_ = nullptr;
     QPushButton* button_ = nullptr;
     KeyHandler onKey_;

@@ -4,11 +4,11 @@
 #include "core/cmcGTex.h"
 #include "editor/sheets/BodyTree.h"
 #include "editor/document/KlonraContext.h"
+#include "platform/widgets/OverlaidIcon.h"
 #include "platform/widgets/QtFont.h"
 #include "platform/QtText.h"
 
 #include <QHeaderView>
-#include <QPainter>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -88,9 +88,13 @@ void cuiTree::Build()
     baseCell_.Parse(table.GetLine(name_ + "_BasicCell", 0), nullptr, nullptr, false);
     if (baseCell_.font)
         view_->setFont(platform::ToQFont(*baseCell_.font));
-    QPalette palette = view_->palette();
-    palette.setColor(QPalette::Base, platform::ToQColor(baseCell_.color, palette));
-    view_->setPalette(palette);
+    // The window colour is the palette's own base: left to the palette, it follows the desktop's
+    // colour scheme, also when that changes while the program runs, as the text does.
+    if (baseCell_.color != clWindow) {
+        QPalette palette = view_->palette();
+        palette.setColor(QPalette::Base, platform::ToQColor(baseCell_.color, palette));
+        view_->setPalette(palette);
+    }
     AddLevel(nullptr, BuildBodyTree(ReadBodyLines(table, name_ + "_Body")));
     if (view_->topLevelItemCount() > 0)
         view_->topLevelItem(0)->setExpanded(true);
@@ -144,17 +148,10 @@ void cuiTree::UpdateIcon(QTreeWidgetItem* node)
 {
     const int image = node->data(0, kImageRole).toInt();
     const int overlay = node->data(0, kOverlayRole).toInt();
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    {
-        QPainter painter(&pixmap);
-        if (image >= 0 && image < images_.size())
-            images_[image].paint(&painter, 0, 0, 16, 16);
-        const int mark = overlay == kErrorOverlay ? kErrorImage : overlay == kWarningOverlay ? kWarningImage : -1;
-        if (mark >= 0 && mark < images_.size())
-            images_[mark].paint(&painter, 0, 0, 16, 16);
-    }
-    node->setIcon(0, QIcon(pixmap));
+    const QIcon shown = image >= 0 && image < images_.size() ? images_[image] : QIcon();
+    const int mark = overlay == kErrorOverlay ? kErrorImage : overlay == kWarningOverlay ? kWarningImage : -1;
+    // Painted together whenever the node is, each image in the drawing that suits the palette.
+    node->setIcon(0, mark >= 0 && mark < images_.size() ? platform::OverlaidIcon(shown, images_[mark]) : shown);
 }
 
 cmcCellObj* cuiTree::SelectedCell() const

@@ -1,5 +1,7 @@
 #pragma once
 
+class QWidget;
+
 namespace klonra {
 
 // What a document tells the window that shows it.
@@ -15,6 +17,8 @@ public:
     virtual void ScheduleWarningCheck() = 0;
     // A file is being read or written (true), or that is over (false).
     virtual void ShowBusy(bool busy) = 0;
+    // The window the file dialogs belong to (may be none).
+    virtual QWidget* MainWindow() const = 0;
 };
 
 } // namespace klonra

@@ -194,6 +194,7 @@ int KlonraDocument::OpenFile()
     request.filter = table.GetLine("GI_Sys_Dialog_FOpen", 1);
     request.initialFolder = folder_;
     request.mustExist = true;
+    request.owner = view_.MainWindow();
     const std::optional<std::string> path = context_.services.FileDialogs().Show(request);
     if (!path)
         return 1;
@@ -253,6 +254,7 @@ int KlonraDocument::SaveFileAs()
     request.fileName = FileName();
     request.initialFolder = folder_;
     request.overwritePrompt = true;
+    request.owner = view_.MainWindow();
     const std::optional<std::string> path = context_.services.FileDialogs().Show(request);
     if (!path)
         return 1;

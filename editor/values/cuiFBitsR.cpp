@@ -271,22 +271,27 @@ bool cuiFBitsR::eventFilter(QObject* watched, QEvent* event)
                        type == QEvent::MouseButtonDblClick)) {
         // A box ticks on a whole click, pressed and let go on the same box, as a check box
         // does; the grid itself only moves the cursor on a press. The second press of a quick
-        // pair comes as a double click: it is one more click here, on whichever box it hits.
+        // pair comes as a double click: on the box the first click ticked it is the same
+        // click (a double click is one tick), on another box a click of its own.
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {
             const std::optional<QPoint> cell = BitCellAt(mouse->position().toPoint());
             if (type == QEvent::MouseButtonDblClick) {
                 if (!cell.has_value())
                     return QObject::eventFilter(watched, event);
-                pressedCell_ = cell;
+                pressedCell_ = cell == clickedCell_ ? std::nullopt : cell;
                 Sheet()->SelectCell(cell->x(), cell->y());
                 return true;
             }
             if (type == QEvent::MouseButtonPress) {
                 pressedCell_ = cell;
-            } else if (std::exchange(pressedCell_, std::nullopt) == cell && cell.has_value() &&
-                       cell->x() == Sheet()->Col() && cell->y() == Sheet()->Row()) {
-                Sheet()->RunCell(cell->x(), cell->y(), cmcCellCapsule::kClickSelected, 0, nullptr);
+            } else {
+                clickedCell_.reset();
+                if (std::exchange(pressedCell_, std::nullopt) == cell && cell.has_value() &&
+                    cell->x() == Sheet()->Col() && cell->y() == Sheet()->Row()) {
+                    clickedCell_ = cell;
+                    Sheet()->RunCell(cell->x(), cell->y(), cmcCellCapsule::kClickSelected, 0, nullptr);
+                }
             }
         }
     } else if (watched == Window() && event->type() == QEvent::Close) {

@@ -25,7 +25,7 @@ struct KlonraContext;
 // one row of check cells under a row of bit labels. Bit cell m (the cell CL_FBits[m],
 // m = 1 .. 26) stands for bit 26 - m of the pattern, so the first cell is bit 25. Space on the
 // current bit cell toggles it, and so does every click on a bit cell (the press moves the
-// cursor there, the release on the same cell toggles it).
+// cursor there, the release on the same cell toggles it); a double click toggles it once.
 //
 // OK, Enter, and activating another window of this program apply: the opening cell runs once
 // more through the cell behaviour, executed, with InputKind::kPicked and the pattern in decimal
@@ -84,6 +84,7 @@ private:
     int pattern_;
     std::uint8_t markMode_;
     std::optional<QPoint> pressedCell_; // the bit cell the left button went down on
+    std::optional<QPoint> clickedCell_; // the bit cell the last release ticked
     QPointer<QPushButton> ok_;
     QPointer<QPushButton> cancel_;
 };

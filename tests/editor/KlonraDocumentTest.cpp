@@ -61,6 +61,7 @@ public:
     void CloseSheet() override { ++closed; }
     void ScheduleWarningCheck() override { ++checks; }
     void ShowBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
+    QWidget* MainWindow() const override { return nullptr; }
 
     int titles = 0;
     int closed = 0;

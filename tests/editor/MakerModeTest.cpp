@@ -76,6 +76,8 @@ TEST_F(MakerModeTest, AboutBoxDisablesTheMainFormUntilItCloses)
     for (const QRect& part : {icon, label, button})
         EXPECT_TRUE(inside.contains(part)) << "(" << part.x() << "," << part.y() << " " << part.width() << "x"
                                            << part.height() << ") in a box of " << box->width() << "x" << box->height();
+    EXPECT_EQ(box->minimumSize(), box->size()) << "fixed, as it is laid out";
+    EXPECT_EQ(box->maximumSize(), box->size());
     testsupport::Screenshot(box, "about");
 
     about->Button()->click();

@@ -206,12 +206,29 @@ TEST_F(cuiFBitsRTest, EveryClickOnABitCellTicksItAsSpaceDoes)
         {"two clicks", [this](cuiFBitsR& b, QWidget&) { Click(b, 2), Click(b, 2); }, 0},
         {"a click and Space on the same cell",
          [this](cuiFBitsR& b, QWidget&) { Click(b, 2), QTest::keyClick(b.Sheet()->Grid(), Qt::Key_Space); }, 0},
-        {"a double click, as a window system sends it",
+        {"a double click, as a window system sends it: one tick",
          [](cuiFBitsR& b, QWidget& v) {
              QTest::mousePress(&v, Qt::LeftButton, {}, At(b, 2));
              QTest::mouseRelease(&v, Qt::LeftButton, {}, At(b, 2));
              QTest::mouseDClick(&v, Qt::LeftButton, {}, At(b, 2));
              QTest::mouseRelease(&v, Qt::LeftButton, {}, At(b, 2));
+         },
+         1 << 24},
+        {"a double click on the current cell",
+         [](cuiFBitsR& b, QWidget& v) {
+             QTest::mousePress(&v, Qt::LeftButton, {}, At(b, 1));
+             QTest::mouseRelease(&v, Qt::LeftButton, {}, At(b, 1));
+             QTest::mouseDClick(&v, Qt::LeftButton, {}, At(b, 1));
+             QTest::mouseRelease(&v, Qt::LeftButton, {}, At(b, 1));
+         },
+         1 << 25},
+        {"a double click and a click",
+         [this](cuiFBitsR& b, QWidget& v) {
+             QTest::mousePress(&v, Qt::LeftButton, {}, At(b, 2));
+             QTest::mouseRelease(&v, Qt::LeftButton, {}, At(b, 2));
+             QTest::mouseDClick(&v, Qt::LeftButton, {}, At(b, 2));
+             QTest::mouseRelease(&v, Qt::LeftButton, {}, At(b, 2));
+             Click(b, 2);
          },
          0},
         {"a quick click on the next cell, a double click to the window system",

@@ -11,6 +11,7 @@
 #include "tests/support/PlainUser.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -262,6 +263,27 @@ TEST_F(FileCommandTest, ARecentFileOpensFromTheMenu)
     EXPECT_EQ(main_->FilePath(), Path("a.kcl"));
     EXPECT_FALSE(main_->IsModified());
     EXPECT_EQ(environ_->Recent.Entries(), (std::vector<std::string>{Path("a.kcl"), Path("b.kcl")}));
+}
+
+// The file dialogs come up over the main window, not over whichever window is active: a
+// command from a menu clicked with the mouse may find a pop-up active (here a window that
+// stands for one), or no window at all.
+TEST_F(FileCommandTest, TheFileDialogsComeUpOverTheMainWindow)
+{
+    form_->show();
+    QWidget popup;
+    popup.show();
+    for (const int command : {CL_Menu_File_Open, CL_Menu_File_SaveAs}) {
+        SCOPED_TRACE(command);
+        QAction* item = main_->Menu()->FindItem(command);
+        ASSERT_NE(item, nullptr);
+        dialogs_.QueueAnswer(std::nullopt);
+        QApplication::setActiveWindow(&popup);
+        item->trigger();
+        ASSERT_FALSE(dialogs_.Shown().empty());
+        EXPECT_EQ(dialogs_.Shown().back().owner, form_.get());
+    }
+    EXPECT_EQ(dialogs_.Verify(), "");
 }
 
 } // namespace

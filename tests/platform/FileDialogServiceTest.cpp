@@ -18,8 +18,17 @@ TEST(QtFilterOf, ShowsEachPatternOnceWhereQtFiltersByIt)
         {"Data Files (*.STL)|*.stl;*.STL", "Data Files (*.stl *.STL)"},
         {"Clone files(*.kcl;*.kcx)|*.kcl;*.kcx", "Clone files (*.kcl *.kcx)"},
         {"Text|*.txt", "Text (*.txt)"},
-        // Words in parentheses are part of the description.
+        // Descriptions that show no patterns keep every character: words or nothing in
+        // parentheses, parentheses not at the end, a closing one alone, none at all.
         {"Clone files (old layout)|*.kco", "Clone files (old layout) (*.kco)"},
+        {"Clone files ()|*.kcl", "Clone files () (*.kcl)"},
+        {"Clone files ( )|*.kcl", "Clone files ( ) (*.kcl)"},
+        {"Clone files (*.kcl) of 2024|*.kcl", "Clone files (*.kcl) of 2024 (*.kcl)"},
+        {"*.kcl)|*.kcl", "*.kcl) (*.kcl)"},
+        {"Clone files|*.kcl", "Clone files (*.kcl)"},
+        {"|*.kcl", " (*.kcl)"},
+        // A description without its patterns adds no entry.
+        {"Clone files (*.kcl)|*.kcl|All files", "Clone files (*.kcl)"},
         {"", ""},
     };
     for (const auto& row : rows) {

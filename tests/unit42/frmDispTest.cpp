@@ -161,11 +161,15 @@ TEST_F(frmDispTest, SaveTakesTheBoxBeingEditedAndCloseAsksFirst)
     EXPECT_EQ(testsupport::ReadAll(Path("unit.st2")), saved) << "No closes without saving";
 }
 
-// The boxes that follow a file dialog come up over the main window: the dialog has closed and
-// no window of the program may be active, so a box without its owner lands mid-screen.
-TEST_F(frmDispTest, TheFileCommandsBoxesComeUpOverTheMainWindow)
+// The file dialogs, and the boxes that follow them, come up over the main window: a command
+// from a menu clicked with the mouse may find another window active (here one that stands for
+// a pop-up), and after a dialog has closed no window of the program may be active, so a
+// dialog or box without its owner lands elsewhere, or mid-screen.
+TEST_F(frmDispTest, TheFileCommandsDialogsAndBoxesComeUpOverTheMainWindow)
 {
     Start();
+    QWidget popup;
+    popup.show();
     std::ofstream(Path("bad.st2"), std::ios::binary) << "0000\r\n";
     const struct {
         const char* box;
@@ -188,13 +192,17 @@ TEST_F(frmDispTest, TheFileCommandsBoxesComeUpOverTheMainWindow)
             fakes_.boxes.QueueAnswer(platform::IDCANCEL);
         }
         fakes_.dialogs.QueueAnswer(row.chosen);
+        QApplication::setActiveWindow(&popup);
         Window().MenuFileSet(row.item)->trigger();
+        ASSERT_FALSE(fakes_.dialogs.Shown().empty());
+        EXPECT_EQ(fakes_.dialogs.Shown().back().owner, &Window());
         ASSERT_EQ(fakes_.boxes.Shown().size(), 1u);
         const platform::MessageBoxRecord& box = fakes_.boxes.Shown().back();
         EXPECT_EQ(box.text.rfind(row.box, 0), 0u) << box.text;
         EXPECT_EQ(box.owner, &Window());
     }
     EXPECT_EQ(fakes_.boxes.Verify(), "");
+    EXPECT_EQ(fakes_.dialogs.Verify(), "");
 }
 
 // The code boxes take the desktop's colours, also when it changes while the program runs: a
@@ -306,6 +314,8 @@ TEST_F(frmDispTest, AccessCodeFormTakesOnlyFiveDigits)
     frmAbout about(&Window());
     EXPECT_EQ(about.windowTitle().toStdString(), "About Klonra-XU42");
     EXPECT_TRUE(about.Text()->text().startsWith("Klonra-XU42 Rev.2.0\n"));
+    EXPECT_EQ(about.minimumSize(), about.size()) << "fixed, as it is laid out";
+    EXPECT_EQ(about.maximumSize(), about.size());
     Grab(about, "xu42-about");
 }
 

@@ -3,6 +3,7 @@
 #include "tests/support/WaitUntil.h"
 #include "tests/unit48/DialogInput.h"
 #include "unit48/FormAdjust.h"
+#include "platform/widgets/IconView.h"
 #include "unit48/frmAbout.h"
 
 #include <QLabel>
@@ -29,8 +30,10 @@ TEST_F(frmAboutTest, TextsSizeAroundTheTextAndOk)
         EXPECT_EQ(button.top(), label.top());
         EXPECT_EQ(box.width(), button.right() + 1 + Px(480));
         EXPECT_EQ(box.height(), button.bottom() + 1 + Px(480));
+        EXPECT_EQ(box.minimumSize(), box.size()) << "fixed, as it is laid out";
+        EXPECT_EQ(box.maximumSize(), box.size());
         EXPECT_GE(label.width(), box.lblAbout()->fontMetrics().horizontalAdvance(box.lblAbout()->text().trimmed()));
-        EXPECT_FALSE(box.imgAboutIcon()->pixmap().isNull());
+        EXPECT_FALSE(box.imgAboutIcon()->Icon().isNull());
         testsupport::Screenshot(&box, "xu48-about");
         box.cmdAboutOK()->click();
         EXPECT_FALSE(box.isVisible());

@@ -251,12 +251,16 @@ TEST_F(frmMainTest, AFailedSaveReportsThePathAndKeepsTheChanges)
     EXPECT_EQ(Window().File_Title(), "Untitled");
 }
 
-// The boxes that follow a file dialog come up over the main window: the dialog has closed and
-// no window of the program may be active, so a box without its owner lands mid-screen.
-TEST_F(frmMainTest, TheFileCommandsBoxesComeUpOverTheMainWindow)
+// The file dialogs, and the boxes that follow them, come up over the main window: a command
+// from a menu clicked with the mouse may find another window active (here one that stands for
+// a pop-up), and after a dialog has closed no window of the program may be active, so a
+// dialog or box without its owner lands elsewhere, or mid-screen.
+TEST_F(frmMainTest, TheFileCommandsDialogsAndBoxesComeUpOverTheMainWindow)
 {
     program_.Start();
     Window().show();
+    QWidget popup;
+    popup.show();
     std::ofstream(Path("bad.stl"), std::ios::binary) << "1234\r\n";
     const struct {
         const char* box;
@@ -277,12 +281,16 @@ TEST_F(frmMainTest, TheFileCommandsBoxesComeUpOverTheMainWindow)
             fakes_.boxes.QueueAnswer(platform::IDCANCEL);
         }
         fakes_.dialogs.QueueAnswer(row.chosen);
+        QApplication::setActiveWindow(&popup);
         Command(row.command);
+        ASSERT_FALSE(fakes_.dialogs.Shown().empty());
+        EXPECT_EQ(fakes_.dialogs.Shown().back().owner, &Window());
         ASSERT_EQ(fakes_.boxes.Shown().size(), 1u);
         EXPECT_EQ(LastBox().text.rfind(row.box, 0), 0u) << LastBox().text;
         EXPECT_EQ(LastBox().owner, &Window());
     }
     EXPECT_EQ(fakes_.boxes.Verify(), "");
+    EXPECT_EQ(fakes_.dialogs.Verify(), "");
 }
 
 TEST_F(frmMainTest, TheRecentEntriesFollowTheFilesOpened)

@@ -1,4 +1,4 @@
-#include "platform/widgets/BarIcon.h"
+#include "platform/widgets/PaletteIcon.h"
 
 #include <QGuiApplication>
 #include <QIconEngine>
@@ -10,9 +10,9 @@ namespace platform {
 
 namespace {
 
-class BarIconEngine final : public QIconEngine {
+class PaletteIconEngine final : public QIconEngine {
 public:
-    BarIconEngine(QIcon light, QIcon dark) : light_(std::move(light)), dark_(std::move(dark)) {}
+    PaletteIconEngine(QIcon light, QIcon dark) : light_(std::move(light)), dark_(std::move(dark)) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -40,8 +40,8 @@ public:
         return Chosen().availableSizes(mode, state);
     }
     bool isNull() override { return light_.isNull(); }
-    QString key() const override { return QStringLiteral("klonra.baricon"); }
-    QIconEngine* clone() const override { return new BarIconEngine(light_, dark_); }
+    QString key() const override { return QStringLiteral("klonra.paletteicon"); }
+    QIconEngine* clone() const override { return new PaletteIconEngine(light_, dark_); }
 
 private:
     const QIcon& Chosen() const { return IsDarkPalette(QGuiApplication::palette()) ? dark_ : light_; }
@@ -57,9 +57,9 @@ bool IsDarkPalette(const QPalette& palette)
     return palette.color(QPalette::Window).lightness() < 128;
 }
 
-QIcon BarIcon(const QString& lightBarFile, const QString& darkBarFile)
+QIcon PaletteIcon(const QString& lightFile, const QString& darkFile)
 {
-    return QIcon(new BarIconEngine(QIcon(lightBarFile), QIcon(darkBarFile)));
+    return QIcon(new PaletteIconEngine(QIcon(lightFile), QIcon(darkFile)));
 }
 
 } // namespace platform
