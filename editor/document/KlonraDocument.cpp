@@ -264,7 +264,14 @@ int KlonraDocument::SaveFileAs()
 int KlonraDocument::SaveFile(std::string path)
 {
     EndEditing();
+    const cmcEeprom unprepared(working_);
     model_.PrepareImage(working_);
+    // The rules may put back values the open sheets show: they follow the document, whether
+    // or not the write then succeeds.
+    if (cmcEeprom::Differs(unprepared, working_)) {
+        if (cmcEvMan* bus = context_.Bus())
+            bus->Post(EvRedrawAll, 0, 0);
+    }
     cmcQclFile file;
     file.SetImage(&working_);
     file.SetModelCode(model_.ModelCode());

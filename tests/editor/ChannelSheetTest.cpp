@@ -1,10 +1,13 @@
 // A technician programming a channel on the bank sheet of the real main window: keys typed on
-// the sheet's cells reach the image, and what is saved and opened again is what was typed.
+// the sheet's cells reach the image, what is saved and opened again is what was typed, and
+// after a save the sheet shows what the saved file holds.
 #include "core/CellIdNames.h"
+#include "core/cmcQclFile.h"
 #include "core/datCh.h"
 #include "editor/sheets/cuiGrid.h"
 #include "editor/sheets/cuiSheet.h"
 #include "tests/editor/KlonraFixture.h"
+#include "tests/editor/TextRecorder.h"
 
 #include <QImage>
 #include <QPlainTextEdit>
@@ -46,6 +49,8 @@ protected:
         record.Load(datCh::kKindMchLmr, index);
         return record;
     }
+
+    static constexpr std::uint8_t kCompanderOn = 0x02;
 };
 
 TEST_F(ChannelSheetTest, AChannelTypedOnTheSheetIsSavedAndReadBack)
@@ -106,6 +111,53 @@ TEST_F(ChannelSheetTest, TheScanListsShowInsideTheirCell)
     ASSERT_LE(top, bottom) << "the digits are drawn";
     EXPECT_GT(top, cell.top()) << "not cut at the cell's top";
     EXPECT_NEAR((top + bottom) / 2.0, cell.center().y(), 3.0);
+}
+
+// The save prepares the working image to the radio's rules, which put some settings back (the
+// compander among them): the open sheet follows at once and does not keep showing a value that
+// neither the document nor the file holds any more.
+TEST_F(ChannelSheetTest, AfterASaveTheSheetShowsWhatTheFileHolds)
+{
+    Type(CL_Mch_FreqR, 0, "146.52");
+    datCh channel = Channel(0);
+    channel.option |= kCompanderOn;
+    channel.StoreAt(datCh::kKindMchLmr, 0);
+    cuiSheet& sheet = Sheet();
+    sheet.JumpTo(CT_Mch, CL_Mch_Compander, 0); // in view, as where it was just set
+    const int col = sheet.Col();
+    const int row = sheet.Row();
+    cuiGrid& grid = *sheet.Grid();
+    std::string shown;
+    grid.OnDrawCell = [paint = grid.OnDrawCell, col, row, &shown](cuiGrid& g, platform::PaintCanvas& canvas, int c,
+                                                                  int r, const QRect& rect, unsigned state) {
+        if (c != col || r != row) {
+            paint(g, canvas, c, r, rect, state);
+            return;
+        }
+        editortest::TextRecorder recorder(canvas);
+        paint(g, recorder, c, r, rect, state);
+        shown.clear();
+        for (const editortest::TextRecorder::Written& line : recorder.lines)
+            shown += line.text;
+    };
+    form_->show();
+    ASSERT_TRUE(Until([&] { return shown == "On"; })) << shown;
+
+    ASSERT_EQ(main_->SaveFile(Path("compander.kcl")), 0);
+    EXPECT_TRUE(Until([&] { return shown == "Off"; })) << shown;
+    EXPECT_EQ(Channel(0).option & kCompanderOn, 0);
+    cmcEeprom saved;
+    saved.Resize(main_->WorkingEeprom().Size());
+    cmcQclFile file;
+    file.SetImage(&saved);
+    file.SetModelCode(indMain::kModelCode);
+    file.SetExtraCode(indMain::kExtraCode);
+    file.SetMapRevCheck(&KlonraDocument::AcceptMapRevision, nullptr);
+    ASSERT_EQ(file.Read(Path("compander.kcl")), cmcQclFile::kOk);
+    datCh inFile(ImageSpan(saved.Data(), static_cast<std::size_t>(saved.Size())));
+    inFile.Load(datCh::kKindMchLmr, 0);
+    EXPECT_EQ(inFile.option & kCompanderOn, 0);
+    Screenshot("bank-sheet-after-save");
 }
 
 } // namespace
