@@ -8,6 +8,7 @@
 #include "editor/channels/ChannelListText.h"
 #include "editor/clone/CloneCommandsHost.h"
 #include "editor/clone/CloneLink.h"
+#include "editor/clone/ModelImage.h"
 #include "editor/clone/ProgramBlocks.h"
 #include "editor/clone/UnkeptChannels.h"
 #include "editor/document/KlonraContext.h"
@@ -164,12 +165,11 @@ bool CloneCommands::AgreesToUnkeptChannels()
         return true;
     cmcGTex& table = context_.Texts();
     cmcEeprom& working = host_.WorkingEeprom();
-    const int kind = modelType == 1 ? datCh::kKindMchPmr : datCh::kKindMchLmr;
-    const std::string text =
-        table.GetLine(kUnkeptKey, kUnkeptHeading) + "\n" +
-        ChannelListText(ImageSpan(working.Data(), static_cast<std::size_t>(working.Size())), kind, unkept,
-                        table.GetLine(kUnkeptKey, kUnkeptChannel), table.GetLine(kUnkeptKey, kUnkeptMore)) +
-        table.GetLine(kUnkeptKey, kUnkeptQuestion);
+    const int kind = modelType == kModelTypePmr ? datCh::kKindMchPmr : datCh::kKindMchLmr;
+    const std::string text = table.GetLine(kUnkeptKey, kUnkeptHeading) + "\n" +
+                             ChannelListText(SpanOf(working), kind, unkept, table.GetLine(kUnkeptKey, kUnkeptChannel),
+                                             table.GetLine(kUnkeptKey, kUnkeptMore)) +
+                             table.GetLine(kUnkeptKey, kUnkeptQuestion);
     const unsigned style = platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2;
     return ShowTitledBox(context_, text, style) == platform::IDYES;
 }
