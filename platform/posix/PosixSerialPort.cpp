@@ -88,7 +88,7 @@ bool PosixSerialPort::Open(const std::string& path, const SerialSettings& settin
     if (settings.stopBits == SerialSettings::StopBits::OneAndHalf)
         return Fail("one and a half stop bits are not supported", 0);
 
-    hungUp_ = false;
+    hungUp_ = false; // a hang-up belongs to the line closed before, not to this one
     fd_ = Retry([&] { return ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC); });
     if (fd_ < 0)
         return Fail("cannot open", errno);
@@ -175,8 +175,9 @@ int PosixSerialPort::Read(std::uint8_t* buffer, int n)
     if (got < 0) {
         if (errno != EAGAIN)
             error_ = path_ + ": read: " + std::strerror(errno);
-        // A pseudo-terminal whose other side has closed answers reads so once its input is
-        // read; an unplugged adapter may too.
+        // A hung-up terminal (a pseudo-terminal whose other side closed) reads 0, as a quiet
+        // line does, and HungUp's poll finds it. A driver whose device went away may answer a
+        // read with one of these errors instead: that is a hang-up too.
         if (errno == EIO || errno == ENXIO || errno == ENODEV)
             hungUp_ = true;
         return 0;
@@ -226,7 +227,8 @@ bool PosixSerialPort::HungUp()
         return false;
     if (hungUp_)
         return true;
-    // A hung-up terminal reads as empty (0 bytes, like a quiet line) and only poll tells it.
+    // A hung-up terminal reads as empty (0 bytes, like a quiet line; input not read by then is
+    // dropped) and only poll tells it: POLLHUP with POLLERR.
     pollfd p{fd_, POLLIN, 0};
     if (Retry([&] { return ::poll(&p, 1, 0); }) > 0 && (p.revents & (POLLHUP | POLLERR)) != 0)
         hungUp_ = true;

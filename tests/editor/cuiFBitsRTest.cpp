@@ -245,6 +245,17 @@ TEST_F(cuiFBitsRTest, EveryClickOnABitCellTicksItAsSpaceDoes)
              QTest::mouseRelease(&v, Qt::LeftButton, {}, At(b, 4));
          },
          0},
+        // The press let go elsewhere ticked nothing, so the quick press after it is a click
+        // of its own, not the second half of the earlier tick.
+        {"a click, a press let go on another cell, then a quick click on the first",
+         [this](cuiFBitsR& b, QWidget& v) {
+             Click(b, 2);
+             QTest::mousePress(&v, Qt::LeftButton, {}, At(b, 2));
+             QTest::mouseRelease(&v, Qt::LeftButton, {}, At(b, 4));
+             QTest::mouseDClick(&v, Qt::LeftButton, {}, At(b, 2));
+             QTest::mouseRelease(&v, Qt::LeftButton, {}, At(b, 2));
+         },
+         0},
         {"a click on a label",
          [](cuiFBitsR& b, QWidget& v) {
              QTest::mouseClick(&v, Qt::LeftButton, {}, b.Sheet()->Grid()->CellRect(BitCell(1).first, 1).center());

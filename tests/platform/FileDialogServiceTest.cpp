@@ -17,6 +17,8 @@ TEST(QtFilterOf, ShowsEachPatternOnceWhereQtFiltersByIt)
         // The description shows one case; both filter, so both are shown.
         {"Data Files (*.STL)|*.stl;*.STL", "Data Files (*.stl *.STL)"},
         {"Clone files(*.kcl;*.kcx)|*.kcl;*.kcx", "Clone files (*.kcl *.kcx)"},
+        // Only the last "(...)" is the patterns; words in parentheses before it stay.
+        {"Clone files (old layout) (*.kco)|*.kco", "Clone files (old layout) (*.kco)"},
         {"Text|*.txt", "Text (*.txt)"},
         // Descriptions that show no patterns keep every character: words or nothing in
         // parentheses, parentheses not at the end, a closing one alone, none at all.

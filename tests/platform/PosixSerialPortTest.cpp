@@ -240,6 +240,15 @@ TEST(PosixSerialPort, AFarEndThatClosesIsAHangUpAndAQuietOneIsNot)
     EXPECT_TRUE(port.HungUp());
     port.Close();
     EXPECT_FALSE(port.HungUp());
+
+    // The same port object opened again on a line that is there (the technician plugged the
+    // cable back in and connected again) starts afresh.
+    Pty next;
+    ASSERT_TRUE(port.Open(next.Path(), Line(9600))) << port.ErrorString();
+    EXPECT_FALSE(port.HungUp());
+    next.Send("\xFE");
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return port.Read(buffer, 16) == 1; }));
+    EXPECT_FALSE(port.HungUp());
 }
 
 TEST(PosixSerialPort, WritesFailWhenTheFarEndIsGone)

@@ -201,6 +201,24 @@ TEST_F(frmDispTest, TheFileCommandsDialogsAndBoxesComeUpOverTheMainWindow)
         EXPECT_EQ(box.text.rfind(row.box, 0), 0u) << box.text;
         EXPECT_EQ(box.owner, &Window());
     }
+
+    // Closing with unsaved changes: Yes to the question opens the save dialog, over the main
+    // window too, and the window closes once the file is written.
+    fakes_.boxes.ClearShown();
+    const std::size_t dialogsBefore = fakes_.dialogs.Shown().size();
+    fakes_.boxes.QueueAnswer(platform::IDYES);
+    fakes_.dialogs.QueueAnswer(Path("closed.st2"));
+    QApplication::setActiveWindow(&popup);
+    ASSERT_TRUE(popup.isActiveWindow());
+    EXPECT_TRUE(Window().close());
+    ASSERT_EQ(fakes_.boxes.Shown().size(), 1u);
+    EXPECT_EQ(fakes_.boxes.Shown().back().text, "Save changes to Untitled?");
+    EXPECT_EQ(fakes_.boxes.Shown().back().owner, &Window());
+    ASSERT_EQ(fakes_.dialogs.Shown().size(), dialogsBefore + 1);
+    EXPECT_TRUE(fakes_.dialogs.Shown().back().save);
+    EXPECT_EQ(fakes_.dialogs.Shown().back().owner, &Window());
+    EXPECT_TRUE(std::filesystem::exists(Path("closed.st2")));
+
     EXPECT_EQ(fakes_.boxes.Verify(), "");
     EXPECT_EQ(fakes_.dialogs.Verify(), "");
 }
