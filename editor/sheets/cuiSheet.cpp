@@ -529,11 +529,11 @@ void cuiSheet::PaintCell(platform::PaintCanvas& canvas, int col, int row, const 
     for (int c = col + 1; c <= last; ++c)
         after += ColWidth(c) + lineWidth;
     const QRect joined(rect.left() - before, rect.top(), before + rect.width() + after, rect.height());
-    const int fixedCols = onScreen ? grid_->FixedCols() : 0;
-    if (fixedCols == 0) {
+    if (!onScreen) {
         DrawClipped(canvas, owner, row, joined, rect);
         return;
     }
+    const int fixedCols = grid_->FixedCols();
     const int fixedRight = grid_->ColumnSpan(0, fixedCols);
     const int leftCol = grid_->LeftCol();
     if (owner < fixedCols && last >= fixedCols && leftCol > fixedCols) {
@@ -555,8 +555,9 @@ void cuiSheet::PaintCell(platform::PaintCanvas& canvas, int col, int row, const 
         DrawClipped(canvas, owner, row, joined, rect);
         return;
     }
-    // A cell that scrolls. A join whose start is scrolled beneath the fixed columns is seen
-    // from their right edge on.
+    // A cell that scrolls. A join whose start has scrolled out of view, beneath the fixed
+    // columns or past the grid's left edge when it has none, is seen from there on: its label
+    // is laid over the part in view, whole or not at all, never cut at that edge.
     QRect shown = rect;
     shown.setLeft(std::max(shown.left(), fixedRight));
     if (shown.width() < 1)
