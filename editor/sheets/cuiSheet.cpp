@@ -692,12 +692,13 @@ void cuiSheet::DrawCellContent(platform::PaintCanvas& canvas, int col, int row, 
     place.margin = kCellTextMargin * scale;
     place.visibleLeft = visibleLeft;
     place.wholeOnly = wholeLinesOnly_;
-    int textRight = left;
+    // A line cut at the right may end beyond the int range near its top.
+    std::int64_t textRight = left;
     for (const std::string& line : lines) {
         place.width = canvas.TextWidth(line);
         if (const std::optional<int> x = PlaceTextLine(place)) {
             canvas.TextOut(*x, y, line);
-            textRight = std::max(textRight, *x + place.width);
+            textRight = std::max(textRight, std::int64_t{*x} + place.width);
         }
         y += canvas.TextHeight(line);
     }
@@ -705,7 +706,8 @@ void cuiSheet::DrawCellContent(platform::PaintCanvas& canvas, int col, int row, 
     DrawMark(canvas, cell, rect, textRight);
 }
 
-void cuiSheet::DrawMark(platform::PaintCanvas& canvas, const cmcCellObj& cell, const QRect& rect, int textRight)
+void cuiSheet::DrawMark(platform::PaintCanvas& canvas, const cmcCellObj& cell, const QRect& rect,
+                        std::int64_t textRight)
 {
     const bool error = (paintCapsule_.flags & cmcCellCapsule::kError) != 0;
     const bool warning = (paintCapsule_.flags & cmcCellCapsule::kWarning) != 0;
@@ -725,7 +727,7 @@ void cuiSheet::DrawMark(platform::PaintCanvas& canvas, const cmcCellObj& cell, c
     if (position == MarkPosition::kLeft)
         x = left + size / 8;
     else if (position == MarkPosition::kAfterTheText)
-        x = std::min(textRight, right - size - 1);
+        x = static_cast<int>(std::min<std::int64_t>(textRight, right - size - 1)); // at most an int
     if (printing)
         DrawPrintedMark(canvas, error, x, bottom - 1 - size, size);
     else
