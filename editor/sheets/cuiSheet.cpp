@@ -529,11 +529,11 @@ void cuiSheet::PaintCell(platform::PaintCanvas& canvas, int col, int row, const 
     for (int c = col + 1; c <= last; ++c)
         after += ColWidth(c) + lineWidth;
     const QRect joined(rect.left() - before, rect.top(), before + rect.width() + after, rect.height());
-    const int fixedCols = onScreen ? grid_->FixedCols() : 0;
-    if (fixedCols == 0) {
+    if (!onScreen) {
         DrawClipped(canvas, owner, row, joined, rect);
         return;
     }
+    const int fixedCols = grid_->FixedCols();
     const int fixedRight = grid_->ColumnSpan(0, fixedCols);
     const int leftCol = grid_->LeftCol();
     if (owner < fixedCols && last >= fixedCols && leftCol > fixedCols) {
@@ -555,8 +555,9 @@ void cuiSheet::PaintCell(platform::PaintCanvas& canvas, int col, int row, const 
         DrawClipped(canvas, owner, row, joined, rect);
         return;
     }
-    // A cell that scrolls. A join whose start is scrolled beneath the fixed columns is seen
-    // from their right edge on.
+    // A cell that scrolls. A join whose start has scrolled out of view, beneath the fixed
+    // columns or past the grid's left edge when it has none, is seen from there on: its label
+    // is laid over the part in view, whole or not at all, never cut at that edge.
     QRect shown = rect;
     shown.setLeft(std::max(shown.left(), fixedRight));
     if (shown.width() < 1)
@@ -691,12 +692,13 @@ void cuiSheet::DrawCellContent(platform::PaintCanvas& canvas, int col, int row, 
     place.margin = kCellTextMargin * scale;
     place.visibleLeft = visibleLeft;
     place.wholeOnly = wholeLinesOnly_;
-    int textRight = left;
+    // A line cut at the right may end beyond the int range near its top.
+    std::int64_t textRight = left;
     for (const std::string& line : lines) {
         place.width = canvas.TextWidth(line);
         if (const std::optional<int> x = PlaceTextLine(place)) {
             canvas.TextOut(*x, y, line);
-            textRight = std::max(textRight, *x + place.width);
+            textRight = std::max(textRight, std::int64_t{*x} + place.width);
         }
         y += canvas.TextHeight(line);
     }
@@ -704,7 +706,8 @@ void cuiSheet::DrawCellContent(platform::PaintCanvas& canvas, int col, int row, 
     DrawMark(canvas, cell, rect, textRight);
 }
 
-void cuiSheet::DrawMark(platform::PaintCanvas& canvas, const cmcCellObj& cell, const QRect& rect, int textRight)
+void cuiSheet::DrawMark(platform::PaintCanvas& canvas, const cmcCellObj& cell, const QRect& rect,
+                        std::int64_t textRight)
 {
     const bool error = (paintCapsule_.flags & cmcCellCapsule::kError) != 0;
     const bool warning = (paintCapsule_.flags & cmcCellCapsule::kWarning) != 0;
@@ -724,7 +727,7 @@ void cuiSheet::DrawMark(platform::PaintCanvas& canvas, const cmcCellObj& cell, c
     if (position == MarkPosition::kLeft)
         x = left + size / 8;
     else if (position == MarkPosition::kAfterTheText)
-        x = std::min(textRight, right - size - 1);
+        x = static_cast<int>(std::min<std::int64_t>(textRight, right - size - 1)); // at most an int
     if (printing)
         DrawPrintedMark(canvas, error, x, bottom - 1 - size, size);
     else

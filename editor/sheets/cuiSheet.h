@@ -248,7 +248,7 @@ private:
     // The cell's content over the rectangle, drawn only inside the clip.
     void DrawClipped(platform::PaintCanvas& canvas, int col, int row, const QRect& rect, const QRect& clip,
                      int visibleLeft = std::numeric_limits<int>::min());
-    void DrawMark(platform::PaintCanvas& canvas, const cmcCellObj& cell, const QRect& rect, int textRight);
+    void DrawMark(platform::PaintCanvas& canvas, const cmcCellObj& cell, const QRect& rect, std::int64_t textRight);
     void DrawPrintedMark(platform::PaintCanvas& canvas, bool error, int x, int y, int size);
     void CollapseSelection();
     void FreeContextMenu();

@@ -197,14 +197,13 @@ protected:
     // the fixed rows and the rows in view, where the grid shows them. A cell that scrolls is
     // never beneath a join from the fixed columns: it shows its own text, where it showed it
     // unscrolled, and no other. A join's label shows whenever the part of the join in view
-    // has room for it with its margins (from the fixed columns' edge for a join whose start
-    // is scrolled beneath them).
+    // has room for it with its margins, and never as a fragment: for a join whose start has
+    // scrolled out of view that part starts at the fixed columns' edge, or at the grid's left
+    // edge on a sheet without fixed columns.
     void CheckScrolling(cuiSheet& sheet, const std::string& where)
     {
         cuiGrid& grid = *sheet.Grid();
         const int fixedCols = grid.FixedCols();
-        if (fixedCols == 0)
-            return;
         const int savedLeft = grid.LeftCol();
         const int savedTop = grid.TopRow();
         grid.SetTopLeft(fixedCols, savedTop);

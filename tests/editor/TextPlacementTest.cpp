@@ -1,5 +1,5 @@
 // Where a line of a cell's text goes: inside the margins whatever its alignment, over the
-// part in view when the cell is scrolled beneath the frozen columns, never as a fragment.
+// part in view when the cell's start has scrolled out of view, never as a fragment.
 #include "editor/sheets/TextPlacement.h"
 
 #include <gtest/gtest.h>
@@ -40,15 +40,15 @@ TEST(TextPlacementTest, EveryLineKeepsItsMarginOrIsSeenNotToFit)
         // An odd room: the spare pixel goes to the right.
         {"centre, odd room", TextAlign::kCentre, 100, 200, 41, 4, kNone, false, 129},
         {"centre, odd room over the part in view", TextAlign::kCentre, -100, 201, 50, 4, 80, false, 115},
-        {"left, printed at scale 3", TextAlign::kLeft, 300, 450, 126, 12, kNone, true, 312},
-        {"right, printed at scale 3", TextAlign::kRight, 300, 450, 126, 12, kNone, true, 312},
+        {"left, part of a join at print scale 3", TextAlign::kLeft, 300, 450, 126, 12, kNone, true, 312},
+        {"right, part of a join at print scale 3", TextAlign::kRight, 300, 450, 126, 12, kNone, true, 312},
         // Room for the text but not its margins: whole, as far from both edges as it can be.
         {"right, margins too narrow", TextAlign::kRight, 100, 150, 43, 4, kNone, false, 103},
-        {"left, margins too narrow, printed", TextAlign::kLeft, 100, 150, 50, 4, kNone, true, 100},
-        // Wider than the cell: starts at the margin on screen, its end cut; left out on paper.
+        {"left, margins too narrow, part of a join", TextAlign::kLeft, 100, 150, 50, 4, kNone, true, 100},
+        // Wider than the cell: starts at the margin, its end cut; left out over part of a join.
         {"centre, too wide", TextAlign::kCentre, 100, 236, 154, 4, kNone, false, 104},
         {"right, one pixel too wide", TextAlign::kRight, 100, 150, 51, 4, kNone, false, 104},
-        {"one pixel too wide, printed", TextAlign::kLeft, 100, 150, 51, 4, kNone, true, kNotDrawn},
+        {"one pixel too wide, part of a join", TextAlign::kLeft, 100, 150, 51, 4, kNone, true, kNotDrawn},
         // A group label scrolled partly beneath the frozen columns (they end at 80).
         {"group, start in view", TextAlign::kCentre, 60, 300, 50, 4, 80, false, 155},
         {"group, laid over the part in view", TextAlign::kCentre, -100, 200, 50, 4, 80, false, 115},
@@ -62,11 +62,18 @@ TEST(TextPlacementTest, EveryLineKeepsItsMarginOrIsSeenNotToFit)
         // Edges at the ends of int: every sum and difference still counts right.
         {"centre, a cell as wide as int", TextAlign::kCentre, kMin, kMax, 42, 4, kNone, false, -22},
         {"left, too wide at the top of int", TextAlign::kLeft, kMax - 10, kMax, 42, 4, kNone, false, kMax - 6},
-        {"margins too narrow at the top of int, printed", TextAlign::kLeft, kMax - 45, kMax, 44, 4, kNone, true,
+        {"margins too narrow at the top of int, part of a join", TextAlign::kLeft, kMax - 45, kMax, 44, 4, kNone, true,
          kMax - 45},
         {"group over the part in view from the bottom of int", TextAlign::kCentre, kMin, kMax, 42, 4, kMax - 60, false,
          kMax - 51},
         {"left, beyond the top of int", TextAlign::kLeft, kMax - 2, kMax, 42, 4, kNone, false, kNotDrawn},
+        // The edge of the part in view near the ends of int.
+        {"left, the edge in view closer to the top of int than the margin", TextAlign::kLeft, kMax - 50, kMax, 1, 4,
+         kMax - 2, false, kNotDrawn},
+        {"left, too wide for the part in view at the top of int", TextAlign::kLeft, kMax - 100, kMax, 60, 4, kMax - 60,
+         false, kNotDrawn},
+        {"centre, the part in view from below zero to the top of int", TextAlign::kCentre, kMin, kMax, 42, 4, -20,
+         false, 1073741792},
     };
     for (const Case& c : cases) {
         TextLine line;

@@ -1,5 +1,6 @@
 #pragma once
-// A paint canvas for tests that paints through another and remembers each line of text.
+// A paint canvas for tests that paints through another and remembers each line of text and
+// each filled rectangle.
 #include "platform/Canvas.h"
 
 #include <QPainter>
@@ -13,9 +14,14 @@
 
 namespace editortest {
 
-// A canvas that paints through another and remembers where each line of text went.
+// A canvas that paints through another and remembers where each line of text and each filled
+// rectangle went.
 class TextRecorder final : public platform::PaintCanvas {
 public:
+    struct Filled {
+        QRect rect;
+        platform::TColor color;
+    };
     struct Written {
         int x;
         int width;
@@ -29,7 +35,11 @@ public:
     void SetFont(const platform::Font& font) override { canvas_.SetFont(font); }
     const platform::Font& CurrentFont() const override { return canvas_.CurrentFont(); }
     void SetTextColor(platform::TColor color) override { canvas_.SetTextColor(color); }
-    void FillRect(const QRect& rect, platform::TColor color) override { canvas_.FillRect(rect, color); }
+    void FillRect(const QRect& rect, platform::TColor color) override
+    {
+        fills.push_back({rect, color});
+        canvas_.FillRect(rect, color);
+    }
     void TextOut(int x, int y, std::string_view text) override
     {
         if (text.find_first_not_of(' ') != std::string_view::npos) {
@@ -58,6 +68,7 @@ public:
     QPainter* Painter() override { return canvas_.Painter(); }
 
     std::vector<Written> lines;
+    std::vector<Filled> fills;
 
 private:
     platform::PaintCanvas& canvas_;

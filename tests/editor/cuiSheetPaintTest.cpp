@@ -4,14 +4,18 @@
 #include "tests/editor/SheetFixture.h"
 
 #include "editor/cells/MchCells.h"
+#include "editor/sheets/TextPlacement.h"
 #include "platform/widgets/QtPaintCanvas.h"
+#include "tests/editor/TextRecorder.h"
 #include "tests/support/Palettes.h"
+#include "tests/support/PixelCanvas.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QTest>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -222,6 +226,25 @@ TEST_F(cuiSheetPaintTest, CellsWithAnIdShowWhatTheBehaviourSaysThroughOneCapsule
     EXPECT_EQ(picture.pixelColor(corner + QPoint(0, 1)), QColor(0, 255, 0));
     EXPECT_EQ(picture.pixelColor(corner + QPoint(15, 15)), QColor(0, 255, 0));
     EXPECT_NE(picture.pixelColor(corner + QPoint(15, 16)), QColor(0, 255, 0));
+}
+
+// Program data may place a cell anywhere in int: a text too wide for a cell at the top of
+// the range shows its start, and the warning mark behind it stays at the cell's right edge.
+TEST_F(cuiSheetPaintTest, AMarkBehindATooWideTextStaysInItsCellAtTheTopOfInt)
+{
+    onPaint = [](cmcCellCapsule& capsule) {
+        capsule.outputText = "far too wide for its cell";
+        capsule.flags |= cmcCellCapsule::kWarning;
+    };
+    Build({"{SWH(%CL_Null[0])}x"});
+    testsupport::PixelCanvas pixels(1, 1, 0xFFFFFF);
+    editortest::TextRecorder canvas(pixels);
+    const QRect rect(std::numeric_limits<int>::max() - 40, 0, 40, 20);
+    sheet_->PaintCell(canvas, 0, 0, rect);
+    ASSERT_EQ(canvas.lines.size(), 1u);
+    EXPECT_EQ(canvas.lines[0].x, rect.left() + kCellTextMargin);
+    ASSERT_FALSE(canvas.fills.empty());
+    EXPECT_EQ(canvas.fills.back().rect, QRect(rect.right() - 16, rect.bottom() - 16, 16, 16)) << "the mark";
 }
 
 // A cell may change the text colour while it is evaluated: its text comes out in that colour,

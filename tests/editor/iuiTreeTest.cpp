@@ -1,14 +1,37 @@
-// The navigation tree: levels, marks, bank images and captions, the change delay.
+// The navigation tree: levels, marks and how they are drawn, bank images and captions, the
+// change delay.
 #include "tests/editor/KlonraFixture.h"
 
 #include "core/BankTable.h"
 #include "editor/app/iuiTree.h"
 
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
 #include <QTreeWidget>
+
+#include <utility>
 
 using namespace klonra;
 
 namespace {
+
+// An icon of one colour, drawn at the normal size and at twice it: a whole square, or for a
+// mark only the bottom left quarter of it.
+QIcon Square(const QColor& colour, bool mark)
+{
+    QIcon icon;
+    for (const int size : {16, 32}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.fillRect(mark ? QRect(0, size / 2, size / 2, size / 2) : pixmap.rect(), colour);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
 
 class iuiTreeTest : public editortest::KlonraTest {
 protected:
@@ -67,6 +90,40 @@ TEST_F(iuiTreeTest, MarksGoToTheNodeOrItsCollapsedBranch)
     tree_->Mark(tree_->TopLevel(0), {"Sheet_Grand"}, cuiTree::kWarningOverlay);
     EXPECT_EQ(cuiTree::OverlayOf(child), -1);
     EXPECT_EQ(cuiTree::OverlayOf(Node("Sheet_Grand")), cuiTree::kWarningOverlay);
+}
+
+// A marked node shows its mark over its image, and both fill the node's place at the normal
+// scale and at twice it.
+TEST_F(iuiTreeTest, AMarkIsDrawnOverTheWholeImageAtEveryScale)
+{
+    const QColor image(0, 0, 255);
+    const QColor error(255, 0, 0);
+    const QColor warning(255, 255, 0);
+    QList<QIcon> images;
+    for (int i = 0; i < 10; ++i)
+        images.push_back(i == 9 ? Square(error, true) : i == 8 ? Square(warning, true) : Square(image, false));
+    QWidget panel;
+    iuiTree tree(&panel, context_, "Test_Tree", images);
+    tree.Build();
+    QTreeWidgetItem* node = tree.FindNode("Sheet_Child");
+    tree.SetImage(node, 0);
+    const std::pair<int, QColor> marks[] = {{cuiTree::kErrorOverlay, error}, {cuiTree::kWarningOverlay, warning}};
+    for (const auto& [overlay, mark] : marks) {
+        tree.ClearMarks(tree.TopLevel(0));
+        tree.Mark(tree.TopLevel(0), {"Sheet_Child"}, overlay);
+        for (const int ratio : {1, 2}) {
+            SCOPED_TRACE(std::to_string(ratio) + "x, overlay " + std::to_string(overlay));
+            const QImage shown = node->icon(0).pixmap(QSize(16, 16), ratio).toImage();
+            ASSERT_EQ(shown.size(), QSize(16, 16) * ratio);
+            const auto at = [&shown](int x, int y) {
+                return shown.pixelColor(x, y).name(QColor::HexArgb).toStdString();
+            };
+            const auto named = [](const QColor& colour) { return colour.name(QColor::HexArgb).toStdString(); };
+            EXPECT_EQ(at(4 * ratio, 12 * ratio), named(mark)) << "the mark, over the image";
+            EXPECT_EQ(at(12 * ratio, 4 * ratio), named(image)) << "the image beside the mark";
+            EXPECT_EQ(at(16 * ratio - 1, 16 * ratio - 1), named(image)) << "the image to its far corner";
+        }
+    }
 }
 
 TEST_F(iuiTreeTest, BankNodesShowTheBanksStateAndName)
