@@ -5,6 +5,8 @@
 
 #include <vector>
 
+class QWidget;
+
 namespace klonra {
 
 class cmcEeprom;
@@ -44,6 +46,9 @@ public:
     virtual const ProgramBlocks* PhasedWriteBlocks() const = 0;
 
     // ---- The window ---------------------------------------------------------------------------
+    // The window the write's boxes belong to (may be none): the boxes come up between exchanges
+    // with the radio, when no window of the program need be active.
+    virtual QWidget* MainWindow() const = 0;
     // The sheet closes after a write (the heartbeat opens it again).
     virtual void CloseSheet() = 0;
     // The information sheet on the last answer.
