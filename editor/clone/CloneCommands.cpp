@@ -31,19 +31,19 @@ CloneCommands::CloneCommands(KlonraContext& context, CloneLink& link, CloneComma
 {
 }
 
-platform::MessageBoxAnswer CloneCommands::Ask(const std::string& text, unsigned style)
+platform::MessageBoxAnswer CloneCommands::ShowBox(const std::string& text, unsigned style)
 {
     return ShowTitledBox(context_, text, style, host_.MainWindow());
 }
 
-platform::MessageBoxAnswer CloneCommands::AskBlock(const char* key, unsigned style)
+platform::MessageBoxAnswer CloneCommands::ShowBlock(const char* key, unsigned style)
 {
     return ShowTitledBlock(context_, key, style, host_.MainWindow());
 }
 
 void CloneCommands::ShowError(const std::string& text)
 {
-    Ask(text, platform::MB_OK | platform::MB_ICONERROR);
+    ShowBox(text, platform::MB_OK | platform::MB_ICONERROR);
 }
 
 // ---- Answers --------------------------------------------------------------------------------
@@ -164,7 +164,7 @@ bool CloneCommands::AgreesToUnkeptChannels()
     if (unkept.empty())
         return true;
     const unsigned style = platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2;
-    return Ask(UnkeptChannelsQuestion(context_.Texts(), unkept), style) == platform::IDYES;
+    return ShowBox(UnkeptChannelsQuestion(context_.Texts(), unkept), style) == platform::IDYES;
 }
 
 bool CloneCommands::RunPhase(CloneWritePhase phase)
@@ -192,9 +192,9 @@ bool CloneCommands::RunPhase(CloneWritePhase phase)
 bool CloneCommands::Confirmed()
 {
     if (host_.InMakerMode() &&
-        AskBlock("GI_Mess_Maker_Caution", platform::MB_OKCANCEL | platform::MB_ICONWARNING) != platform::IDOK)
+        ShowBlock("GI_Mess_Maker_Caution", platform::MB_OKCANCEL | platform::MB_ICONWARNING) != platform::IDOK)
         return false;
-    return AskBlock("GI_Mess_Confirm_CloneWrite", platform::MB_OKCANCEL | platform::MB_ICONWARNING) == platform::IDOK;
+    return ShowBlock("GI_Mess_Confirm_CloneWrite", platform::MB_OKCANCEL | platform::MB_ICONWARNING) == platform::IDOK;
 }
 
 bool CloneCommands::StartPreWrite()
@@ -274,7 +274,7 @@ void CloneCommands::OnCloneWriteDone(dst_CDrv_Result* result)
     if (result->result != dst_CDrv_Result::kOk)
         return;
     host_.CloseSheet();
-    AskBlock("GI_Mess_CloneWrite_Succeeded", platform::MB_OK | platform::MB_ICONINFORMATION);
+    ShowBlock("GI_Mess_CloneWrite_Succeeded", platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
 void CloneCommands::EndCloneWrite()
@@ -286,7 +286,7 @@ void CloneCommands::EndCloneWrite()
 bool CloneCommands::CloneWriteDataCheck()
 {
     if (host_.CountCellErrors() > 0) {
-        AskBlock("GI_Mess_DataError", platform::MB_OK | platform::MB_ICONERROR);
+        ShowBlock("GI_Mess_DataError", platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }
     cmcEeprom copy;
@@ -300,7 +300,7 @@ bool CloneCommands::CloneWriteDataCheck()
         inUse = channel.IsInUse();
     }
     if (!inUse) {
-        AskBlock("GI_AppMess_CloneErr_NoActualCh", platform::MB_OK | platform::MB_ICONERROR);
+        ShowBlock("GI_AppMess_CloneErr_NoActualCh", platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }
     return true;

@@ -84,8 +84,8 @@ private:
     CloneWriteFacts Facts() const;
     // Every box of the commands belongs to the main window: some come up between exchanges with
     // the radio, when no window of the program need be active.
-    platform::MessageBoxAnswer Ask(const std::string& text, unsigned style);
-    platform::MessageBoxAnswer AskBlock(const char* key, unsigned style);
+    platform::MessageBoxAnswer ShowBox(const std::string& text, unsigned style);
+    platform::MessageBoxAnswer ShowBlock(const char* key, unsigned style);
     void ShowError(const std::string& text);
 
     KlonraContext& context_;
