@@ -15,19 +15,27 @@ constexpr std::size_t kNamedAtMost = 5;
 
 } // namespace
 
+std::string ChannelLines(const std::vector<std::string>& channelLines, const std::string& moreLine)
+{
+    const std::size_t named = channelLines.size() <= kNamedAtMost ? channelLines.size() : kNamedAtMost - 1;
+    std::string text;
+    for (std::size_t i = 0; i < named; ++i)
+        text += channelLines[i] + "\n";
+    if (named < channelLines.size())
+        text += FormatText(moreLine, {static_cast<std::int64_t>(channelLines.size() - named)}) + "\n";
+    return text;
+}
+
 std::string ChannelListText(ImageSpan image, int kind, const std::vector<int>& channels, const std::string& channelLine,
                             const std::string& moreLine)
 {
-    const std::size_t named = channels.size() <= kNamedAtMost ? channels.size() : kNamedAtMost - 1;
-    std::string text;
+    std::vector<std::string> lines;
     datCh record(image);
-    for (std::size_t i = 0; i < named; ++i) {
-        record.Load(kind, channels[i]);
-        text += FormatText(channelLine, {std::int64_t{channels[i] + 1}, FrequencyEditor::Text(record.rxFreq)}) + "\n";
+    for (const int channel : channels) {
+        record.Load(kind, channel);
+        lines.push_back(FormatText(channelLine, {std::int64_t{channel + 1}, FrequencyEditor::Text(record.rxFreq)}));
     }
-    if (named < channels.size())
-        text += FormatText(moreLine, {static_cast<std::int64_t>(channels.size() - named)}) + "\n";
-    return text;
+    return ChannelLines(lines, moreLine);
 }
 
 } // namespace klonra

@@ -11,11 +11,6 @@ namespace {
 constexpr int kMakerFlagsAt = 11;
 constexpr std::size_t kGridInformationByte = 48;
 
-bool OnGrid(int hertz)
-{
-    return hertz % 5000 == 0 || hertz % 6250 == 0;
-}
-
 } // namespace
 
 bool NormalizeChannelGrid(cmcEeprom& image, const cmcEeprom& initial, int modelType)
@@ -28,7 +23,7 @@ bool NormalizeChannelGrid(cmcEeprom& image, const cmcEeprom& initial, int modelT
     datCh replacement(SpanOf(initialCopy));
     for (int ch = 0; ch < kChannelCount; ++ch) {
         record.Load(kind, ch);
-        if (OnGrid(record.rxFreq) && OnGrid(record.txFreq))
+        if (OnChannelGrid(record.rxFreq) && OnChannelGrid(record.txFreq))
             continue;
         replacement.Load(kind, ch);
         replacement.attr = record.attr;
@@ -38,6 +33,11 @@ bool NormalizeChannelGrid(cmcEeprom& image, const cmcEeprom& initial, int modelT
         replacement.SetImage(SpanOf(initialCopy));
     }
     return true;
+}
+
+bool OnChannelGrid(int hertz)
+{
+    return hertz % 5000 == 0 || hertz % 6250 == 0;
 }
 
 bool GridCheckSkipped(bool makerMode, const cmcEeprom& image, const std::vector<std::uint8_t>& information)

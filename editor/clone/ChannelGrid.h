@@ -14,6 +14,9 @@ namespace klonra {
 // false. modelType: 0 LMR, 1 PMR.
 bool NormalizeChannelGrid(cmcEeprom& image, const cmcEeprom& initial, int modelType);
 
+// Whether the radio tunes the frequency (hertz): a multiple of 5 kHz or of 6.25 kHz.
+bool OnChannelGrid(int hertz);
+
 // Whether the grid check is switched off: in maker mode by bit 0 of image byte 11, outside it
 // by bit 1 of information byte 48 of the radio's last information answer (information holds
 // the answer's information bytes, byte n at index n); no answer yet (or one too short to hold

@@ -5,12 +5,12 @@
 #include "core/cmcEvent.h"
 #include "core/cmcGTex.h"
 #include "core/datCh.h"
-#include "editor/channels/ChannelListText.h"
 #include "editor/clone/CloneCommandsHost.h"
 #include "editor/clone/CloneLink.h"
 #include "editor/clone/ModelImage.h"
 #include "editor/clone/ProgramBlocks.h"
 #include "editor/clone/UnkeptChannels.h"
+#include "editor/clone/UnkeptChannelsQuestion.h"
 #include "editor/document/KlonraContext.h"
 #include "platform/MessageBoxService.h"
 
@@ -24,15 +24,6 @@ constexpr int kPreWriteMarkByte = 339;
 constexpr std::uint8_t kPreWriteMark = 0x04;
 constexpr int kRadioOwnBytes = 256; // the merged write keeps the radio's first bytes
 
-// Lines of GI_AppMess_CloneWrite_UnkeptCh.
-enum UnkeptQuestionLine : int {
-    kUnkeptHeading = 0,
-    kUnkeptChannel = 1, // "%d" the channel's number (1..128), "%s" its receive frequency in MHz
-    kUnkeptMore = 2,    // "%d" how many more
-    kUnkeptQuestion = 3,
-};
-constexpr const char* kUnkeptKey = "GI_AppMess_CloneWrite_UnkeptCh";
-
 } // namespace
 
 CloneCommands::CloneCommands(KlonraContext& context, CloneLink& link, CloneCommandsHost& host)
@@ -40,9 +31,19 @@ CloneCommands::CloneCommands(KlonraContext& context, CloneLink& link, CloneComma
 {
 }
 
+platform::MessageBoxAnswer CloneCommands::ShowBox(const std::string& text, unsigned style)
+{
+    return ShowTitledBox(context_, text, style, host_.MainWindow());
+}
+
+platform::MessageBoxAnswer CloneCommands::ShowBlock(const char* key, unsigned style)
+{
+    return ShowTitledBlock(context_, key, style, host_.MainWindow());
+}
+
 void CloneCommands::ShowError(const std::string& text)
 {
-    ShowTitledBox(context_, text, platform::MB_OK | platform::MB_ICONERROR);
+    ShowBox(text, platform::MB_OK | platform::MB_ICONERROR);
 }
 
 // ---- Answers --------------------------------------------------------------------------------
@@ -157,21 +158,13 @@ cmcEeprom CloneCommands::PreparedCopy()
 
 bool CloneCommands::AgreesToUnkeptChannels()
 {
-    const int modelType = host_.ModelType();
     // The program blocks and the radio's own first bytes of a merged write lie outside the
     // channels: the prepared copy holds the channels the radio would get.
-    const std::vector<int> unkept = UnkeptChannels(host_.WorkingEeprom(), PreparedCopy(), modelType);
+    const std::vector<UnkeptChannel> unkept = UnkeptChannels(host_.WorkingEeprom(), PreparedCopy(), host_.ModelType());
     if (unkept.empty())
         return true;
-    cmcGTex& table = context_.Texts();
-    cmcEeprom& working = host_.WorkingEeprom();
-    const int kind = modelType == kModelTypePmr ? datCh::kKindMchPmr : datCh::kKindMchLmr;
-    const std::string text = table.GetLine(kUnkeptKey, kUnkeptHeading) + "\n" +
-                             ChannelListText(SpanOf(working), kind, unkept, table.GetLine(kUnkeptKey, kUnkeptChannel),
-                                             table.GetLine(kUnkeptKey, kUnkeptMore)) +
-                             table.GetLine(kUnkeptKey, kUnkeptQuestion);
     const unsigned style = platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2;
-    return ShowTitledBox(context_, text, style) == platform::IDYES;
+    return ShowBox(UnkeptChannelsQuestion(context_.Texts(), unkept), style) == platform::IDYES;
 }
 
 bool CloneCommands::RunPhase(CloneWritePhase phase)
@@ -198,11 +191,10 @@ bool CloneCommands::RunPhase(CloneWritePhase phase)
 
 bool CloneCommands::Confirmed()
 {
-    if (host_.InMakerMode() && ShowTitledBlock(context_, "GI_Mess_Maker_Caution",
-                                               platform::MB_OKCANCEL | platform::MB_ICONWARNING) != platform::IDOK)
+    if (host_.InMakerMode() &&
+        ShowBlock("GI_Mess_Maker_Caution", platform::MB_OKCANCEL | platform::MB_ICONWARNING) != platform::IDOK)
         return false;
-    return ShowTitledBlock(context_, "GI_Mess_Confirm_CloneWrite", platform::MB_OKCANCEL | platform::MB_ICONWARNING) ==
-           platform::IDOK;
+    return ShowBlock("GI_Mess_Confirm_CloneWrite", platform::MB_OKCANCEL | platform::MB_ICONWARNING) == platform::IDOK;
 }
 
 bool CloneCommands::StartPreWrite()
@@ -252,12 +244,13 @@ bool CloneCommands::StartFinalWrite()
 
 bool CloneCommands::StartUnphasedWrite()
 {
-    cmcEeprom& working = host_.WorkingEeprom();
-    link_.SetImageSize(working.Size());
-    host_.PrepareImage(working);
+    // A prepared copy, not the working image itself: the question before it told the user that
+    // the document keeps the channels the radio does not take.
+    const cmcEeprom copy = PreparedCopy();
+    link_.SetImageSize(copy.Size());
     ranges_ = host_.CloneRanges(CloneWritePlan::Ranges(CloneWritePhase::DirectWrite, host_.InMakerMode()));
     return link_.StartWrite(
-        working, ranges_, [this](void*, dst_CDrv_Result* done) { OnCloneWriteDone(done); }, this, false);
+        copy, ranges_, [this](void*, dst_CDrv_Result* done) { OnCloneWriteDone(done); }, this, false);
 }
 
 void CloneCommands::OnPreWriteDone(dst_CDrv_Result* result)
@@ -281,7 +274,7 @@ void CloneCommands::OnCloneWriteDone(dst_CDrv_Result* result)
     if (result->result != dst_CDrv_Result::kOk)
         return;
     host_.CloseSheet();
-    ShowTitledBlock(context_, "GI_Mess_CloneWrite_Succeeded", platform::MB_OK | platform::MB_ICONINFORMATION);
+    ShowBlock("GI_Mess_CloneWrite_Succeeded", platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
 void CloneCommands::EndCloneWrite()
@@ -293,7 +286,7 @@ void CloneCommands::EndCloneWrite()
 bool CloneCommands::CloneWriteDataCheck()
 {
     if (host_.CountCellErrors() > 0) {
-        ShowTitledBlock(context_, "GI_Mess_DataError", platform::MB_OK | platform::MB_ICONERROR);
+        ShowBlock("GI_Mess_DataError", platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }
     cmcEeprom copy;
@@ -307,7 +300,7 @@ bool CloneCommands::CloneWriteDataCheck()
         inUse = channel.IsInUse();
     }
     if (!inUse) {
-        ShowTitledBlock(context_, "GI_AppMess_CloneErr_NoActualCh", platform::MB_OK | platform::MB_ICONERROR);
+        ShowBlock("GI_AppMess_CloneErr_NoActualCh", platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }
     return true;

@@ -71,7 +71,7 @@ private:
     bool StartMergeRead();
     // The final write of a phased write (direct or merged) on a copy of the working image.
     bool StartFinalWrite();
-    // The write of a model that writes at once: the working image itself, prepared.
+    // The write of a model that writes at once: a prepared copy of the working image.
     bool StartUnphasedWrite();
     // No cell in error, and a channel in use once the image is normalised. Shows why when it
     // fails.
@@ -82,6 +82,10 @@ private:
     // The write ended: nothing of it carries over to the next operation.
     void EndCloneWrite();
     CloneWriteFacts Facts() const;
+    // Every box of the commands belongs to the main window: some come up between exchanges with
+    // the radio, when no window of the program need be active.
+    platform::MessageBoxAnswer ShowBox(const std::string& text, unsigned style);
+    platform::MessageBoxAnswer ShowBlock(const char* key, unsigned style);
     void ShowError(const std::string& text);
 
     KlonraContext& context_;

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+class QWidget;
+
 namespace klonra {
 
 class cmcEeprom;
@@ -16,8 +18,8 @@ public:
     virtual ~CloneCommandsHost() = default;
 
     // ---- The document -------------------------------------------------------------------------
-    // The working image, which a write sends (a copy of it, or itself when the model writes at
-    // once). Its storage never moves.
+    // The working image, of which a write sends a prepared copy: the document keeps what the
+    // radio does not take. Its storage never moves.
     virtual cmcEeprom& WorkingEeprom() = 0;
     // The save-changes question before a read replaces the document; false when cancelled.
     virtual bool KeepChangesBeforeRead() = 0;
@@ -44,6 +46,9 @@ public:
     virtual const ProgramBlocks* PhasedWriteBlocks() const = 0;
 
     // ---- The window ---------------------------------------------------------------------------
+    // The window the write's boxes belong to (may be none): the boxes come up between exchanges
+    // with the radio, when no window of the program need be active.
+    virtual QWidget* MainWindow() const = 0;
     // The sheet closes after a write (the heartbeat opens it again).
     virtual void CloseSheet() = 0;
     // The information sheet on the last answer.

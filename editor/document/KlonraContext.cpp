@@ -39,21 +39,23 @@ ValueEditorHost& KlonraContext::ValueHost() const
 }
 
 platform::MessageBoxAnswer ShowTitledBox(platform::MessageBoxService& boxes, cmcGTex& table, const std::string& text,
-                                         unsigned int style)
+                                         unsigned int style, QWidget* owner)
 {
-    return boxes.Show(text, table.GetLine("GI_Sys_AppTitle", 0), style);
+    return boxes.Show(text, table.GetLine("GI_Sys_AppTitle", 0), style, owner);
 }
 
-platform::MessageBoxAnswer ShowTitledBox(const KlonraContext& context, const std::string& text, unsigned int style)
+platform::MessageBoxAnswer ShowTitledBox(const KlonraContext& context, const std::string& text, unsigned int style,
+                                         QWidget* owner)
 {
     cmcGTex& table = context.Texts();
-    return ShowTitledBox(context.services.Boxes(), table, text, style);
+    return ShowTitledBox(context.services.Boxes(), table, text, style, owner);
 }
 
-platform::MessageBoxAnswer ShowTitledBlock(const KlonraContext& context, const std::string& key, unsigned int style)
+platform::MessageBoxAnswer ShowTitledBlock(const KlonraContext& context, const std::string& key, unsigned int style,
+                                           QWidget* owner)
 {
     cmcGTex& table = context.Texts();
-    return ShowTitledBox(context.services.Boxes(), table, table.GetBlock(key), style);
+    return ShowTitledBox(context.services.Boxes(), table, table.GetBlock(key), style, owner);
 }
 
 } // namespace klonra

@@ -37,11 +37,14 @@ struct KlonraContext {
 };
 
 // A box showing `text`, captioned with the program's title (the first line of the text
-// table's GI_Sys_AppTitle); the answer.
+// table's GI_Sys_AppTitle); the answer. The box belongs to owner, or without one to the window
+// active at that moment (MessageBoxService).
 platform::MessageBoxAnswer ShowTitledBox(platform::MessageBoxService& boxes, cmcGTex& table, const std::string& text,
-                                         unsigned int style);
-platform::MessageBoxAnswer ShowTitledBox(const KlonraContext& context, const std::string& text, unsigned int style);
+                                         unsigned int style, QWidget* owner = nullptr);
+platform::MessageBoxAnswer ShowTitledBox(const KlonraContext& context, const std::string& text, unsigned int style,
+                                         QWidget* owner = nullptr);
 // The same with the multi-line entry `key` of the text table.
-platform::MessageBoxAnswer ShowTitledBlock(const KlonraContext& context, const std::string& key, unsigned int style);
+platform::MessageBoxAnswer ShowTitledBlock(const KlonraContext& context, const std::string& key, unsigned int style,
+                                           QWidget* owner = nullptr);
 
 } // namespace klonra

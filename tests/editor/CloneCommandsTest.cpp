@@ -133,6 +133,7 @@ public:
     const ProgramBlocks* PhasedWriteBlocks() const override { return blocks; }
     void CloseSheet() override {}
     void ShowRadioInformation() override {}
+    QWidget* MainWindow() const override { return nullptr; }
 
     cmcEeprom working;
     bool keepChanges = true;
@@ -172,9 +173,12 @@ protected:
                           "placeholder %s",
                           "#GI_AppMess_CloneWrite_UnkeptCh",
                           "unkept:",
-                          "ch %d %s",
+                          "ch %d rx %s",
+                          "ch %d tx %s",
+                          "ch %d empty",
+                          "ch %d with %s",
                           "and %d more",
-                          "without them?",
+                          "as listed?",
                           "#End_Of_Ovl"});
         context_.texts = &table_;
         context_.services = fakes_.Services();
@@ -348,8 +352,8 @@ TEST_F(CloneCommandsTest, WritePhasesForEachRadio)
 }
 
 // Channels in use that the radio would not get as the document holds them are named in one box
-// before the radio gets a byte, on every path of a write; No (the default) writes nothing and
-// leaves the document, Yes writes what the radio takes.
+// before the radio gets a byte, on every path of a write; No (the default) writes nothing, Yes
+// writes what the radio takes. Either way the document keeps the channels, as the box says.
 TEST_F(CloneCommandsTest, ChannelsTheRadioWouldNotKeepAreNamedOnceBeforeAnythingIsWritten)
 {
     const auto use = [&](int index) {
@@ -361,7 +365,9 @@ TEST_F(CloneCommandsTest, ChannelsTheRadioWouldNotKeepAreNamedOnceBeforeAnything
     };
     for (int index = 6; index <= 12; ++index)
         use(index);
-    const std::string oneChannel = "unkept:\nch 7 151.015000\nwithout them?";
+    // The stand-in preparation empties the channels: those off the steps are named with their
+    // receive frequency.
+    const std::string oneChannel = "unkept:\nch 7 empty\nas listed?";
     const struct {
         const char* name;
         Radio radio;
@@ -405,22 +411,29 @@ TEST_F(CloneCommandsTest, ChannelsTheRadioWouldNotKeepAreNamedOnceBeforeAnything
           {OpType::Write, Kind::MergedWrite}},
          {"confirm", oneChannel, "succeeded"}},
         {"model that writes at once, No", {}, false, {6}, {platform::IDNO}, {kInfo}, {oneChannel}},
+        {"model that writes at once, Yes",
+         {},
+         false,
+         {6},
+         {platform::IDYES},
+         {kInfo, {OpType::Write, Kind::DirectWrite}},
+         {oneChannel, "succeeded"}},
         {"five named",
          {},
          true,
          {6, 7, 8, 9, 10},
          {platform::IDOK, platform::IDNO},
          {kInfo, kInfo},
-         {"confirm", "unkept:\nch 7 151.015000\nch 8 151.017500\nch 9 151.020000\nch 10 151.022500\n"
-                     "ch 11 151.025000\nwithout them?"}},
+         {"confirm", "unkept:\nch 7 empty\nch 8 rx 151.017500\nch 9 empty\nch 10 rx 151.022500\n"
+                     "ch 11 empty\nas listed?"}},
         {"six: four named and the rest counted",
          {},
          true,
          {6, 7, 8, 9, 10, 11},
          {platform::IDOK, platform::IDNO},
          {kInfo, kInfo},
-         {"confirm", "unkept:\nch 7 151.015000\nch 8 151.017500\nch 9 151.020000\nch 10 151.022500\n"
-                     "and 2 more\nwithout them?"}},
+         {"confirm", "unkept:\nch 7 empty\nch 8 rx 151.017500\nch 9 empty\nch 10 rx 151.022500\n"
+                     "and 2 more\nas listed?"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -444,9 +457,8 @@ TEST_F(CloneCommandsTest, ChannelsTheRadioWouldNotKeepAreNamedOnceBeforeAnything
                 EXPECT_EQ(box.flags & platform::MB_DEFMASK, platform::MB_DEFBUTTON2) << "No is the default";
             }
         }
-        if (link_.written.empty()) {
-            EXPECT_TRUE(cmcEeprom::Equals(host_.working, before)) << "the document changed";
-        } else {
+        EXPECT_TRUE(cmcEeprom::Equals(host_.working, before)) << "the document changed";
+        if (!link_.written.empty()) {
             datCh sent(ImageSpan(link_.written.back().Data(), static_cast<std::size_t>(kImageSize)));
             sent.Load(datCh::kKindMchLmr, 6);
             EXPECT_EQ(sent.IsInUse(), c.unfit.empty());

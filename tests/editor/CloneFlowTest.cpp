@@ -29,6 +29,8 @@
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <string_view>
+#include <tuple>
 
 using namespace klonra;
 
@@ -395,15 +397,20 @@ TEST_F(CloneFlowTest, AnImageWithoutAChannelInUseIsNotWritten)
 
 // The editor takes frequencies on a 2.5 kHz and 3.125 kHz raster; a radio without the finer
 // steps (information byte 48 bit 1 clear) tunes only multiples of 5 kHz or 6.25 kHz and gets
-// any other channel empty. The write names such a channel before the radio gets a byte (before
-// the pre-write too, and once): No writes nothing and leaves the document, Yes writes what the
-// radio takes. A radio with the finer steps gets the channel as it is, unasked.
+// any other channel empty, and every radio gets an LMR channel with a receive code with call,
+// PTT and channel mute on. The write names such a channel, with what the radio gets, before the
+// radio gets a byte (before the pre-write too, and once), in a box over the main window as the
+// confirmation before it: No writes nothing, Yes writes what the radio takes; the document
+// keeps the channel either way. A radio with the finer steps gets the frequencies unasked.
 struct StepCase {
     const char* name;
-    int hertz;
+    int receive;
+    int transmit = 0; // 0: the receive frequency
     std::uint8_t byte48 = 0x00;
     std::optional<platform::MessageBoxAnswer> answer = std::nullopt; // none: not asked
+    const char* line = "";                                           // the question's line for the channel
     bool preWrite = false;                                           // a radio of revision 1.0 without our layout
+    int receiveCode = 0;                                             // the channel's receive-code number
 };
 
 void PrintTo(const StepCase& c, std::ostream* out)
@@ -413,7 +420,7 @@ void PrintTo(const StepCase& c, std::ostream* out)
 
 class CloneWriteStepsTest : public CloneFlowTest, public testing::WithParamInterface<StepCase> {};
 
-TEST_P(CloneWriteStepsTest, AChannelOffTheRadiosStepsIsNamedBeforeAnythingIsWritten)
+TEST_P(CloneWriteStepsTest, AChannelTheRadioWouldNotGetAsItIsIsNamedBeforeAnythingIsWritten)
 {
     const StepCase& c = GetParam();
     constexpr int kChannel = 9;
@@ -430,7 +437,9 @@ TEST_P(CloneWriteStepsTest, AChannelOffTheRadiosStepsIsNamedBeforeAnythingIsWrit
     datCh channel(ImageSpan(working.Data(), static_cast<std::size_t>(working.Size())));
     channel.Load(datCh::kKindMchLmr, kChannel);
     channel.SetInUse(true);
-    channel.rxFreq = channel.txFreq = c.hertz;
+    channel.rxFreq = c.receive;
+    channel.txFreq = c.transmit != 0 ? c.transmit : c.receive;
+    channel.rxCodeNo = c.receiveCode;
     channel.Store();
     main_->MarkSaved();
     const std::vector<std::uint8_t> documentBefore = Bytes(working, 0, indMain::kImageSize - 1);
@@ -440,11 +449,10 @@ TEST_P(CloneWriteStepsTest, AChannelOffTheRadiosStepsIsNamedBeforeAnythingIsWrit
 
     Command(CL_Menu_Clone_Write);
 
+    for (const platform::MessageBoxRecord& box : boxes_.Shown())
+        EXPECT_EQ(box.owner, form_.get()) << box.text;
     const char* key = "GI_AppMess_CloneWrite_UnkeptCh";
-    const std::string question =
-        table_.GetLine(key, 0) + "\n" +
-        FormatText(table_.GetLine(key, 1), {std::int64_t{kChannel + 1}, FrequencyEditor::Text(c.hertz)}) + "\n" +
-        table_.GetLine(key, 3);
+    const std::string question = table_.GetLine(key, 0) + "\n" + c.line + "\n" + table_.GetLine(key, 6);
     std::vector<std::string> expected{table_.GetBlock("GI_Mess_Confirm_CloneWrite")};
     if (c.answer)
         expected.push_back(question);
@@ -466,8 +474,11 @@ TEST_P(CloneWriteStepsTest, AChannelOffTheRadiosStepsIsNamedBeforeAnythingIsWrit
     std::vector<std::uint8_t> radioImage = radio_->Image();
     datCh held(ImageSpan(radioImage.data(), radioImage.size()));
     held.Load(datCh::kKindMchLmr, kChannel);
-    EXPECT_EQ(held.IsInUse(), !c.answer);
-    EXPECT_EQ(held.rxFreq, c.answer ? 0 : c.hertz);
+    const bool emptied = std::string_view(c.line).find("empty") != std::string_view::npos;
+    EXPECT_EQ(held.IsInUse(), !emptied);
+    EXPECT_EQ(held.rxFreq, emptied ? 0 : c.receive);
+    const int derived = !emptied && c.receiveCode != 0 ? 1 : 0;
+    EXPECT_EQ(std::tuple(held.call, held.ptt, held.chMute), std::tuple(derived, derived, derived));
     if (!c.preWrite) {
         // What the write sent before there was a question.
         cmcEeprom sent;
@@ -478,20 +489,36 @@ TEST_P(CloneWriteStepsTest, AChannelOffTheRadiosStepsIsNamedBeforeAnythingIsWrit
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, CloneWriteStepsTest,
-                         testing::Values(StepCase{"Step5k", 151005000}, StepCase{"Step6k25", 151006250},
-                                         StepCase{"Step2k5No", 151002500, 0x00, platform::IDNO},
-                                         StepCase{"Step3k125No", 151003125, 0x00, platform::IDNO},
-                                         StepCase{"Step7k5No", 154452500, 0x00, platform::IDNO},
-                                         StepCase{"Step2k5Yes", 151002500, 0x00, platform::IDYES},
-                                         StepCase{"Step3k125Yes", 151003125, 0x00, platform::IDYES},
-                                         StepCase{"Step7k5Yes", 154452500, 0x00, platform::IDYES},
-                                         StepCase{"Step2k5FineSteps", 151002500, 0x02},
-                                         StepCase{"Step3k125FineSteps", 151003125, 0x02},
-                                         StepCase{"Step7k5FineSteps", 154452500, 0x02},
-                                         StepCase{"PreWriteNo", 151002500, 0x00, platform::IDNO, true},
-                                         StepCase{"PreWriteYesAskedOnce", 151002500, 0x00, platform::IDYES, true}),
-                         [](const auto& param) { return std::string(param.param.name); });
+constexpr const char* kCodeLine = "    Channel 10    written with Call On, PTT Lock, Channel mute On";
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, CloneWriteStepsTest,
+    testing::Values(StepCase{"Step5k", 151005000}, StepCase{"Step6k25", 151006250},
+                    StepCase{"Step2k5No", 151002500, 0, 0x00, platform::IDNO,
+                             "    Channel 10    empty: receive 151.002500 MHz is off the steps"},
+                    StepCase{"Step3k125No", 151003125, 0, 0x00, platform::IDNO,
+                             "    Channel 10    empty: receive 151.003125 MHz is off the steps"},
+                    StepCase{"Step7k5No", 154452500, 0, 0x00, platform::IDNO,
+                             "    Channel 10    empty: receive 154.452500 MHz is off the steps"},
+                    StepCase{"Step2k5Yes", 151002500, 0, 0x00, platform::IDYES,
+                             "    Channel 10    empty: receive 151.002500 MHz is off the steps"},
+                    StepCase{"Step3k125Yes", 151003125, 0, 0x00, platform::IDYES,
+                             "    Channel 10    empty: receive 151.003125 MHz is off the steps"},
+                    StepCase{"Step7k5Yes", 154452500, 0, 0x00, platform::IDYES,
+                             "    Channel 10    empty: receive 154.452500 MHz is off the steps"},
+                    StepCase{"TransmitOffTheStepsYes", 150050000, 151002500, 0x00, platform::IDYES,
+                             "    Channel 10    empty: transmit 151.002500 MHz is off the steps"},
+                    StepCase{"Step2k5FineSteps", 151002500, 0, 0x02},
+                    StepCase{"Step3k125FineSteps", 151003125, 0, 0x02},
+                    StepCase{"Step7k5FineSteps", 154452500, 0, 0x02},
+                    StepCase{"ReceiveCodeNo", 151005000, 0, 0x00, platform::IDNO, kCodeLine, false, 1},
+                    StepCase{"ReceiveCodeYes", 151005000, 0, 0x00, platform::IDYES, kCodeLine, false, 1},
+                    StepCase{"ReceiveCodeFineStepsYes", 151002500, 0, 0x02, platform::IDYES, kCodeLine, false, 1},
+                    StepCase{"PreWriteNo", 151002500, 0, 0x00, platform::IDNO,
+                             "    Channel 10    empty: receive 151.002500 MHz is off the steps", true},
+                    StepCase{"PreWriteYesAskedOnce", 151002500, 0, 0x00, platform::IDYES,
+                             "    Channel 10    empty: receive 151.002500 MHz is off the steps", true}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 // A radio of revision 1.0: whether it already carries our layout decides the phases.
 struct RevisionRadio {
