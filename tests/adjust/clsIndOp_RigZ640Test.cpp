@@ -439,8 +439,10 @@ TEST_F(clsIndOp_RigZ640Test, AnSMeterProcedureStoresARightLevelOrPutsBackTheLeve
                                  window_->ConsoleList()->item(Item::kSMeter)->text().contains(QStringLiteral("S1")));
          ++i)
         Ticks(1);
+    Ticks(5000 / frmCom::kHeartbeatMs); // the answer owed to the resend comes, late
     ASSERT_EQ(radio_->image[87], 77);
     EXPECT_TRUE(fakes_.boxes.Shown().empty());
+    ASSERT_EQ(Ops().SubOperation(), Sub::kLevelRead) << "waits for the S1 level";
 
     // Out of step while the S1 level is awaited.
     radio_->StallAt(radio_->ReadsHeard(), 1500, 3000);
