@@ -71,7 +71,7 @@ std::string OutOfStepMessage()
 std::string NotFinishedMessage(const std::string& name)
 {
     return Lines("Answers from transceiver came out of step.\r\n" + name +
-                     " was not finished: the values it changed were set back.",
+                     " was not finished: its changes were undone.",
                  {0, 2});
 }
 

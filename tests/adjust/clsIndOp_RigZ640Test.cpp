@@ -455,7 +455,7 @@ TEST_F(clsIndOp_RigZ640Test, AnSMeterProcedureStoresARightLevelOrPutsBackTheLeve
     EXPECT_EQ(identity_.eepImage().ReadByte(87), 87);
     ASSERT_EQ(fakes_.boxes.Shown().size(), 1u);
     EXPECT_EQ(fakes_.boxes.Shown()[0].text, "Answers from transceiver came out of step.\r\nS-METER was not finished: "
-                                            "the values it changed were set back.\r\n\r\nCheck the following:\r\n"
+                                            "its changes were undone.\r\n\r\nCheck the following:\r\n"
                                             "- Cloning cable connections.");
     EXPECT_EQ(window_->ConsoleList()->item(Item::kSMeter)->text(), QStringLiteral("   S-METER: [Enter] to Start"));
 }
