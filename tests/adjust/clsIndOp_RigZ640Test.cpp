@@ -460,6 +460,29 @@ TEST_F(clsIndOp_RigZ640Test, AnSMeterProcedureStoresARightLevelOrPutsBackTheLeve
     EXPECT_EQ(window_->ConsoleList()->item(Item::kSMeter)->text(), QStringLiteral("   S-METER: [Enter] to Start"));
 }
 
+// The TXF procedure writes the table bytes of the present area while it follows the setting.
+// Given up when its answers go out of step, it puts every byte back as it was before it began.
+TEST_F(clsIndOp_RigZ640Test, ATxfProcedureOutOfStepPutsBackTheTable)
+{
+    radio_->converters[3] = 10; // TEMPS in area 0: bytes 216..219 follow
+    radio_->image[217] = 240;
+    Connect();
+    const ByteString before(radio_->image.begin() + 216, radio_->image.begin() + 256);
+    int index = Item::kTxf;
+    Ops().ConsEv_Enter(Console(), index, 0, 0);
+    for (int i = 0; i < 100 && radio_->image[216] != 0; ++i)
+        Ticks(1);
+    ASSERT_EQ(radio_->image[216], 0) << "the first point's table bytes are written";
+    radio_->StallAt(radio_->ReadsHeard(), 1500, 3000);
+    for (int i = 0; i < 400 && Ops().SubOperation() != Sub::kNone; ++i)
+        Ticks(1);
+    EXPECT_EQ(Ops().SubOperation(), Sub::kNone);
+    Settle();
+    EXPECT_EQ(ByteString(radio_->image.begin() + 216, radio_->image.begin() + 256), before);
+    ASSERT_EQ(fakes_.boxes.Shown().size(), 1u);
+    EXPECT_EQ(fakes_.boxes.Shown()[0].text, NotFinishedMessage("TXF"));
+}
+
 TEST_F(clsIndOp_RigZ640Test, AnUnusableConverterAnswerGivesTheMessageAndAReset)
 {
     radio_->answerAdjust = [this](const ByteString& frame) {
