@@ -36,7 +36,8 @@ constexpr std::array<FaultInfo, 25> kFaults = {{
     {SimFault::WrongAnswerId, "wrong-answer-id", "a converter answer carries another sub-model"},
     {SimFault::AnswerAll, "answer-all", "adjust commands that want no answer get one, echoing their value"},
     {SimFault::Chatter, "chatter", "line noise between frames, a few bytes every 20 ms, never FE or FD"},
-    {SimFault::SlowReads, "slow-reads", "converter reads taken one at a time, each answered --read-time ms after"},
+    {SimFault::SlowReads, "slow-reads",
+     "converter reads taken one at a time, each answered --read-time ms after it is taken up"},
 }};
 
 constexpr std::array<SimFault, kFaults.size()> AllOf()
