@@ -61,6 +61,20 @@ std::string CloneErrMessage(bool cannotOpen, int portNumber, bool overflow, Driv
     }
 }
 
+std::string OutOfStepMessage()
+{
+    return Lines("Answers from transceiver came out of step.\r\nThe A/D and D/A values shown may be wrong.\r\n"
+                 "Press Reload(F5) to read them again.",
+                 {0, 2});
+}
+
+std::string NotFinishedMessage(const std::string& name)
+{
+    return Lines("Answers from transceiver came out of step.\r\n" + name +
+                     " was not finished: its changes were undone.",
+                 {0, 2});
+}
+
 std::string CloneErrMessage(const frmCom& form, const clsCmcQcl3Sequence& sequence)
 {
     return CloneErrMessage(form.errCannotOpen, form.comPortNum(), form.errOverflow, form.qcl3D.lastError(),

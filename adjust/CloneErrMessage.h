@@ -19,6 +19,13 @@ std::string CloneErrMessage(const frmCom& form, const clsCmcQcl3Sequence& sequen
 std::string CloneErrMessage(bool cannotOpen, int portNumber, bool overflow, DriverError driverLastError,
                             SequenceError sequenceError, const std::string& portError = {});
 
+// The converter answers went out of step (a stall that outlasted the answer wait) again in the
+// values read once more for it: those on screen may be other converters' values.
+std::string OutOfStepMessage();
+// An Enter procedure was given up because the converter answers went out of step; `name` is
+// the title of the row that started it. What it had changed in the radio has been put back.
+std::string NotFinishedMessage(const std::string& name);
+
 // Whether the radio's sub-model code (hex text such as "0100") is one this program adjusts:
 // its first two characters, compared as text, are not greater than "01".
 bool CheckSubNameLegal(const std::string& nameS);

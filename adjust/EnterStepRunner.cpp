@@ -10,6 +10,10 @@ bool EnterStepRunner::Run(int read, const std::function<Answer()>& act) const
 {
     if (hooks_.busy())
         return false;
+    if (hooks_.outOfStep()) {
+        hooks_.abandon();
+        return false;
+    }
     if (read != kNoRead) {
         if (!hooks_.read(read))
             return false;

@@ -105,7 +105,9 @@ int clsCmcQcl3Drv::Send(const ByteString& payload)
         return 1;
     resendsLeft_ = resendCount_;
     sends_ = 1;
-    firstSendMs_ = lastSendMs_ = platform::GetTickCount();
+    firstSendMs_ = platform::GetTickCount();
+    if (waitAnswer_)
+        lateOwed_ = 0; // from now on a late answer could be taken for this frame's
     return 0;
 }
 
@@ -126,8 +128,11 @@ void clsCmcQcl3Drv::PortFailed()
 void clsCmcQcl3Drv::task()
 {
     if (owedWait_) {
-        if (owedTime_.counter() < 1)
-            set_nowError(DriverError::kNone); // what has not come by now was never coming
+        if (owedTime_.counter() < 1) {
+            const int late = owed_;
+            set_nowError(DriverError::kNone); // what has not come by now is not coming in step
+            lateOwed_ = late;
+        }
         return;
     }
     if (!waiting_ || answerWait_.counter() >= 1)
@@ -142,7 +147,6 @@ void clsCmcQcl3Drv::task()
         }
         resendsLeft_ = left - 1;
         ++sends_;
-        lastSendMs_ = platform::GetTickCount();
         return;
     }
     set_nowError(DriverError::kNoAnswer);
@@ -150,8 +154,13 @@ void clsCmcQcl3Drv::task()
 
 void clsCmcQcl3Drv::Reset()
 {
-    Stop();
+    ResetExchange();
     ClearRxBuffer();
+}
+
+void clsCmcQcl3Drv::ResetExchange()
+{
+    Stop();
     nowError_ = DriverError::kNone;
 }
 
@@ -171,7 +180,7 @@ void clsCmcQcl3Drv::AppendRx(ByteString::const_iterator from, ByteString::const_
 void clsCmcQcl3Drv::read(const ByteString& bytes)
 {
     ByteString rest = bytes;
-    while (!rest.empty() && (waiting_ || owedWait_)) {
+    while (!rest.empty()) {
         const auto fe = std::find(rest.begin(), rest.end(), kFE);
         const auto fd = std::find(rest.begin(), rest.end(), kFD);
         if (fe != rest.end() && fe < fd) {
@@ -187,10 +196,12 @@ void clsCmcQcl3Drv::read(const ByteString& bytes)
             const ByteString frame = rx_;
             rx_.clear();
             betweenFrames_ = true;
-            if (owedWait_)
+            if (waiting_)
+                HandleFrame(frame);
+            else if (owedWait_)
                 TakeOwed(frame);
             else
-                HandleFrame(frame);
+                TakeUnasked(frame);
         } else {
             AppendRx(rest.begin(), rest.end());
             rest.clear();
@@ -236,16 +247,33 @@ void clsCmcQcl3Drv::Answered()
     waiting_ = false;
     owedWait_ = true;
     owed_ = sends_ - 1;
-    owedTime_.set_counter(static_cast<int>(lastSendMs_ - firstSendMs_) + kAnswerWaitMs);
+    owedSpanMs_ = static_cast<int>(platform::GetTickCount() - firstSendMs_) + kAnswerWaitMs;
+    owedTime_.set_counter(owedSpanMs_);
 }
 
-// An answer an earlier send of the answered frame was owed: never the next request's.
+// An answer an earlier send of the answered frame was owed: never the next request's. The next
+// one comes at most as late again after it.
 void clsCmcQcl3Drv::TakeOwed(const ByteString& f)
 {
     if (f.size() < 3 || f[0] != 0xEF || f[1] != 0xEE || f[2] != 0xE8)
         return;
     if (--owed_ == 0)
-        set_nowError(DriverError::kNone);
+        return set_nowError(DriverError::kNone);
+    owedTime_.set_counter(owedSpanMs_);
+}
+
+// A frame while nothing is awaited is never taken. A converter answer from the radio then is
+// one a request before it should have had, unless it is only late: owed to the last exchange,
+// which gave up waiting for it, with no request out since.
+void clsCmcQcl3Drv::TakeUnasked(const ByteString& f)
+{
+    constexpr std::uint8_t kConverterRead = 0x03;
+    if (f.size() < 8 || f[0] != 0xEF || f[1] != 0xEE || f[2] != 0xE8 || f[7] != kConverterRead)
+        return;
+    if (lateOwed_ > 0)
+        --lateOwed_;
+    else
+        ++outOfStep_;
 }
 
 bool clsCmcQcl3Drv::CheckE1(const ByteString& f)

@@ -18,10 +18,17 @@ class Qcl3Port;
 // An answer names no request, so an exchange whose frame had to be sent again does not end
 // with its answer: the radio may still owe answers to the earlier sends (it was slow, not
 // deaf), and the next request would take them for its own. The exchange goes on, taking
-// nothing, until every owed answer has come or the time by which it would have come is past:
-// the span between the first and the last send (a radio that answers late by the same time
-// each request answers the last send that much after the first), plus one answer time for
-// the radio's answers coming at an uneven pace.
+// nothing, until every owed answer has come or none can come any more: each answer taken gives
+// the next one as long again as the first answer took after the first send, plus one answer
+// time. A radio that works one request at a time answers each owed send one lateness after the
+// answer before, and that lateness is never more than the first answer's; a radio that answers
+// each send as it comes, or all of them at once after a stall, answers sooner still.
+//
+// Some stalls still outlast any such wait, and then each later request takes the answer of
+// the one before it. The radio's own answer to the last of them comes when nothing is awaited
+// any more: such a converter answer is counted (OutOfStepAnswers), so that the figures and the
+// values computed from them can be read again or refused. An answer that is only late (no
+// request has gone out since its own exchange gave up waiting for it) is no sign of that.
 class clsCmcQcl3Drv {
 public:
     enum WorkMode { kIdentify = 1, kCloneRead = 2, kAdjust = 5 };
@@ -54,9 +61,15 @@ public:
     int Send(const ByteString& payload);
     // A run of n bytes FE; one the port fails to write sets kNoAnswer as Send does.
     void SendFE(int n);
-    // Received bytes; used only while an answer, or an answer owed to a resent frame, is
-    // awaited.
+    // Received bytes. Frames are cut from them at all times; they are taken only while an
+    // answer, or an answer owed to a resent frame, is awaited.
     void read(const ByteString& bytes);
+    // Whether the frame last sent had to be sent again before it was answered.
+    bool Resent() const { return sends_ > 1; }
+    // Converter answers (E8, command 03) that came while no answer was awaited or owed and a
+    // request had gone out since: each means the answers had gone out of step. Counted over
+    // the driver's life; Reset leaves the count.
+    int OutOfStepAnswers() const { return outOfStep_; }
     // Answer time-out and resends, every heartbeat.
     void task();
     // The port cannot carry an exchange any more (a write failed, the line hung up): ends any
@@ -64,6 +77,9 @@ public:
     void PortFailed();
     // Stops the exchange, empties the receive buffer; no nowError (lastError kept).
     void Reset();
+    // Stops the exchange as Reset does, but a frame that is being received stays: it is cut
+    // whole when its end comes.
+    void ResetExchange();
     void ClearRxBuffer();
 
 private:
@@ -71,6 +87,7 @@ private:
     void Stop();
     void Answered();
     void TakeOwed(const ByteString& frame);
+    void TakeUnasked(const ByteString& frame);
     void HandleFrame(const ByteString& frame);
     bool CheckE1(const ByteString& f);
     bool CheckE4(const ByteString& f);
@@ -88,10 +105,12 @@ private:
     bool waiting_ = false;
     int sends_ = 0; // transmissions of the frame in flight
     std::uint32_t firstSendMs_ = 0;
-    std::uint32_t lastSendMs_ = 0;
     bool owedWait_ = false; // answered after a resend: taking what the earlier sends are owed
     int owed_ = 0;
+    int owedSpanMs_ = 0; // how long to wait for each owed answer
     clsCmcTick owedTime_;
+    int lateOwed_ = 0; // owed answers given up on, while no request has gone out since
+    int outOfStep_ = 0;
     bool running_ = false;
     bool sendEnabled_ = true;
     ByteString transmit_;

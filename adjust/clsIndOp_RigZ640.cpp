@@ -21,6 +21,14 @@ namespace {
 constexpr int kAdChannels[4] = {0, 3, 5, 4};
 constexpr int kDaChannels[8] = {16, 17, 12, 13, 14, 11, 15, 18};
 constexpr int kPause = 200;
+// Image bytes the Enter procedures change, and the adjust commands that change them.
+constexpr int kTableAddress = 216; // REF Slant and REF Initial of the 20 areas: 0x14 onwards
+constexpr int kTableCommand = 0x14;
+constexpr int kS1LevelAddress = 86; // 0x12
+constexpr int kS3LevelAddress = 87; // 0x13
+constexpr int kLevelCommand = 0x12;
+constexpr int kBpfT1Address = 68; // console items, sent as the console sends them
+constexpr int kBpfT2Address = 69;
 constexpr int kImageSize = 7680;
 
 // One console item of the table: title, image byte, signed, command, bar, range, loop,
@@ -120,12 +128,15 @@ clsIndOp_RigZ640::clsIndOp_RigZ640(clsCmcQcl3Sequence& sequence, clsCmcRadio& ra
                                    SequenceHost& host)
     : sequence_(sequence), radio_(radio), view_(view), host_(host), eep_(radio),
       enterSteps_({.busy = [this] { return SequencerBusy(); },
+                   .outOfStep = [this] { return OutOfStepAnswers() != procedureMark_; },
+                   .abandon = [this] { AbandonProcedure(); },
                    .read = [this](int k) { return ReadForProcedure(k); },
                    .failed = [this] { return error_; },
                    .goTo =
                        [this](EnterSubOperation next) {
                            SetSubOperation(next);
                            readStarted_ = false;
+                           readDone_ = false;
                        }})
 {
     RigOpFunc_ResetAll();
@@ -147,6 +158,11 @@ void clsIndOp_RigZ640::RigOpFunc_ResetAll()
     dispParaRequest_ = false;
     lastAd_.fill(-1);
     lastDa_.fill(-1);
+    figuresMark_ = procedureMark_ = OutOfStepAnswers();
+    figuresReread_ = false;
+    unsettled_ = false;
+    undoing_ = false;
+    before_.clear();
     RigOpFunc_FormResource();
     console_.Bind(
         &view_.Console(), this, [this](const std::string& text) { sequence_.easySendE8NoAnswer(text); },
@@ -262,6 +278,8 @@ void clsIndOp_RigZ640::ConsEv_SendE8(clsConsole& console, int& index, int evNo, 
 
 void clsIndOp_RigZ640::ConsEv_Enter(clsConsole&, int& index, int evNo, int)
 {
+    if (undoing_)
+        return; // a procedure given up is still being put back
     switch (evNo) {
     case 0:
         if (InTxf()) {
@@ -270,6 +288,7 @@ void clsIndOp_RigZ640::ConsEv_Enter(clsConsole&, int& index, int evNo, int)
             RestoreItems();
             txfComputed_ = false;
             txfSecond_ = false;
+            KeepBefore(kTableAddress, kTableAddress + 39, index);
             SetSubOperation(EnterSubOperation::kTxfStart);
         }
         break;
@@ -279,6 +298,7 @@ void clsIndOp_RigZ640::ConsEv_Enter(clsConsole&, int& index, int evNo, int)
         } else {
             RestoreItems();
             s1Half_ = false;
+            KeepBefore(kS1LevelAddress, kS3LevelAddress, index);
             SetSubOperation(EnterSubOperation::kLevelStart);
         }
         break;
@@ -297,6 +317,7 @@ void clsIndOp_RigZ640::ConsEv_Enter(clsConsole&, int& index, int evNo, int)
         }
         enterItem_ = index;
         RestoreItems();
+        KeepBefore(kBpfT1Address, kBpfT2Address, index);
         SetSubOperation(EnterSubOperation::kSweepStart);
         break;
     default:
@@ -369,8 +390,10 @@ void clsIndOp_RigZ640::RigOpFunc_ClickCmd00(int index)
         first_ = true;
         break;
     case 1:
-        if (RigZ640Prop_EditEnabled())
+        if (RigZ640Prop_EditEnabled()) {
             reloadRequest_ = true;
+            figuresReread_ = false;
+        }
         break;
     case 2:
         if (RigZ640Prop_EditEnabled())
@@ -449,6 +472,7 @@ bool clsIndOp_RigZ640::RunStep(AdjustStep step, bool first, AdjustStep& next)
         LoadItems();
         return true;
     case AdjustStep::kTakeReload:
+        CheckFigures();
         reloadNow_ = reloadRequest_;
         reloadRequest_ = false;
         return true;
@@ -506,6 +530,7 @@ void clsIndOp_RigZ640::LoadItems()
         console_.set_flgChanged(i, true);
     }
     reloadRequest_ = true;
+    figuresMark_ = OutOfStepAnswers(); // a new image: what came before it is no concern
     channelCount_ = 0;
     for (int ch = 0; ch < 40 && channelCount_ < 41; ++ch) {
         if (eep_.RigZ640Eep_GetChAppear(ch))
@@ -576,6 +601,7 @@ bool clsIndOp_RigZ640::ReadConverter(bool ad, int k, bool first)
     }
     if (SequencerBusy())
         return false;
+    NoteReadEnd();
     const ByteString& answer = sequence_.Driver().varLastE8Answer();
     if (CheckE8Answer(answer)) {
         error_ = true;
@@ -624,6 +650,116 @@ std::string clsIndOp_RigZ640::ConverterLine(bool ad, int k, int v) const
     if (!ad && (k == 3 || k == 6))
         return text + RightAlign(FormatVb(v / 255.0, "0.00%"), 7);
     return text + RightAlign(FormatVb(v * 5.0 / 255, "##0.#0V"), 7);
+}
+
+// ---- Answers out of step ---------------------------------------------------------------------
+//
+// A converter answer names no channel. After a stall that outlasts the driver's wait, each
+// later read takes the answer of the one before it, until the last one's own answer comes while
+// nothing is asked: the driver counts it. The figures on screen are then read again once, and
+// a box says so when that goes out of step too. A procedure gives up at once and puts back what
+// it changed; and since the answer that shows the shift comes only after the reads, a
+// procedure whose reads needed a resend stores nothing until one answer time has passed with
+// nothing asked.
+
+int clsIndOp_RigZ640::OutOfStepAnswers()
+{
+    return sequence_.Driver().OutOfStepAnswers();
+}
+
+void clsIndOp_RigZ640::CheckFigures()
+{
+    const int count = OutOfStepAnswers();
+    if (count == figuresMark_ || subOperation_ != EnterSubOperation::kNone || undoing_)
+        return; // a procedure's own reads: it gives up, and the figures are looked at after
+    figuresMark_ = count;
+    if (reloadRequest_)
+        return; // read again anyway
+    if (!figuresReread_) {
+        figuresReread_ = true;
+        reloadRequest_ = true;
+        return;
+    }
+    figuresReread_ = false;
+    MsgBoxTitled(OutOfStepMessage());
+}
+
+void clsIndOp_RigZ640::NoteReadEnd()
+{
+    if (quiet_.counter() < 1)
+        unsettled_ = false;
+    unsettled_ = unsettled_ || sequence_.Driver().Resent();
+    quiet_.set_counter(clsCmcQcl3Drv::kAnswerWaitMs);
+}
+
+// Whether a value computed from the reads so far may be stored: none of them needed a resend
+// since the last quiet answer time, or one answer time has passed since the last read (with
+// nothing asked since: a read in flight would be its own exchange). An answer out of step in
+// that time has already given the procedure up.
+bool clsIndOp_RigZ640::Settled()
+{
+    return !unsettled_ || quiet_.counter() < 1;
+}
+
+void clsIndOp_RigZ640::KeepBefore(int firstAddress, int lastAddress, int item)
+{
+    before_.clear();
+    for (int a = firstAddress; a <= lastAddress; ++a)
+        before_.emplace_back(a, radio_.eepImage().ReadByte(a));
+    procedureItem_ = item;
+    procedureMark_ = OutOfStepAnswers();
+    figuresReread_ = false;
+}
+
+int clsIndOp_RigZ640::ItemAt(int address) const
+{
+    for (int i = 0; i < kItemCount; ++i) {
+        if (kItems[i].eeAdr == address)
+            return i;
+    }
+    return -1;
+}
+
+// Console rows take their value from before the procedure and go out as the console sends
+// them; the other bytes are sent by UndoProcedure.
+void clsIndOp_RigZ640::AbandonProcedure()
+{
+    undoing_ = true;
+    clsCmcEeprom& image = radio_.eepImage();
+    for (const auto& [address, value] : before_) {
+        const int item = ItemAt(address);
+        if (item < 0)
+            continue;
+        image.WriteByte(address, value);
+        console_.ReadFromEe(item);
+    }
+}
+
+// One byte back per call, each once the sequencer is idle; true when the radio holds again
+// every value it held before the procedure.
+bool clsIndOp_RigZ640::UndoProcedure()
+{
+    if (SequencerBusy())
+        return false;
+    clsCmcEeprom& image = radio_.eepImage();
+    for (const auto& [address, value] : before_) {
+        const int item = ItemAt(address);
+        if (item >= 0 && console_.flgChanged(item)) {
+            console_.set_flgChanged(item, false);
+            console_.SendE8(item);
+            return false;
+        }
+        if (item < 0 && image.ReadByte(address) != value) {
+            const int command = address >= kTableAddress ? kTableCommand + address - kTableAddress
+                                                         : kLevelCommand + address - kS1LevelAddress;
+            sequence_.easySendE8NoAnswer(ByteToHex(command) + ByteToAsciiHex(value));
+            image.WriteByte(address, value);
+            return false;
+        }
+    }
+    undoing_ = false;
+    before_.clear();
+    return true;
 }
 
 void clsIndOp_RigZ640::UpdateControls()

@@ -11,6 +11,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace adj {
 
@@ -84,8 +86,8 @@ public:
 
 private:
     using EnterAnswer = EnterStepRunner::Answer;
-    // The three phases of one setting in a band-pass sweep.
-    enum class SweepPhase : std::uint8_t { kSend, kRequest, kEvaluate };
+    // The three phases of one setting in a band-pass sweep, and the row's end.
+    enum class SweepPhase : std::uint8_t { kSend, kRequest, kEvaluate, kStore };
 
     bool RunStep(AdjustStep step, bool first, AdjustStep& next);
     void LoadItems();
@@ -102,6 +104,16 @@ private:
     std::string ChannelRow(int value);
     std::string ConverterLine(bool ad, int k, int v) const;
     void ErrorAndReset();
+
+    // Answers out of step: the figures read again, the procedures' stores held back.
+    int OutOfStepAnswers();
+    void CheckFigures();
+    void NoteReadEnd();
+    bool Settled();
+    void KeepBefore(int firstAddress, int lastAddress, int item);
+    void AbandonProcedure();
+    bool UndoProcedure();
+    int ItemAt(int address) const;
     bool SequencerBusy() const;
     int Ratio(int n, int w) const;
 
@@ -150,6 +162,10 @@ private:
     std::array<int, 8> lastDa_{};
     std::array<float, kConstCount> consts_{};
     bool editWasVisible_ = false;
+    int figuresMark_ = 0;        // out-of-step answers counted when the figures were last looked at
+    bool figuresReread_ = false; // the figures on screen were read again for answers out of step
+    bool unsettled_ = false;     // a read since the last quiet answer time had to be sent again
+    clsCmcTick quiet_;           // one answer time from the end of the last read
 
     std::array<int, 41> channels_{};
     int channelCount_ = 1;
@@ -160,6 +176,13 @@ private:
     EnterStepRunner enterSteps_;
     EnterSubOperation subOperation_ = EnterSubOperation::kNone;
     bool readStarted_ = false;
+    bool readDone_ = false; // the reading of the current sub-operation is in
+    // What the running procedure may change in the radio, as it was before: image addresses
+    // and their bytes. Put back when its answers went out of step.
+    std::vector<std::pair<int, int>> before_;
+    int procedureItem_ = kTxf; // the row whose Enter started the procedure
+    int procedureMark_ = 0;    // out-of-step answers counted when it started
+    bool undoing_ = false;
     bool txfEnter_ = false;
     bool txfSecond_ = false;
     bool txfComputed_ = false;

@@ -4,6 +4,7 @@
 #include "adjust/clsIndOp_RigZ640.h"
 
 #include "adjust/AdjustView.h"
+#include "adjust/CloneErrMessage.h"
 #include "adjust/Common.h"
 #include "adjust/clsCmcQcl3Sequence.h"
 #include "adjust/clsCmcRadio.h"
@@ -55,8 +56,10 @@ int clsIndOp_RigZ640::TempAreaOf(int value)
 
 void clsIndOp_RigZ640::SetSubOperation(EnterSubOperation n)
 {
-    if (n != subOperation_)
+    if (n != subOperation_) {
         readStarted_ = false;
+        readDone_ = false;
+    }
     subOperation_ = n;
 }
 
@@ -102,6 +105,15 @@ bool clsIndOp_RigZ640::RunEnterProcedure()
         {Sub::kSweepRow, kNoRead, &clsIndOp_RigZ640::SweepRow},
         {Sub::kSweepEnd, kNoRead, &clsIndOp_RigZ640::SweepEnd},
     };
+    if (undoing_) {
+        if (!UndoProcedure())
+            return false;
+        SetSubOperation(Sub::kNone);
+        RestoreItems();
+        const std::string title = console_.Title(procedureItem_);
+        MsgBoxTitled(NotFinishedMessage(title.substr(std::min(title.find_first_not_of(' '), title.size()))));
+        return true;
+    }
     const Sub before = subOperation_;
     bool done = true;
     const auto row =
@@ -113,11 +125,16 @@ bool clsIndOp_RigZ640::RunEnterProcedure()
     return done;
 }
 
+// A reading that is in stays in until the sub-operation moves on: a step that waits (to store)
+// runs again without reading it anew.
 bool clsIndOp_RigZ640::ReadForProcedure(int k)
 {
+    if (readDone_)
+        return true;
     const bool first = !readStarted_;
     readStarted_ = true;
-    return ReadAdChannel(k, first);
+    readDone_ = ReadAdChannel(k, first);
+    return readDone_;
 }
 
 void clsIndOp_RigZ640::SendTableByte(int b, int value)
@@ -189,6 +206,8 @@ clsIndOp_RigZ640::EnterAnswer clsIndOp_RigZ640::TxfWatch()
 
 clsIndOp_RigZ640::EnterAnswer clsIndOp_RigZ640::TxfSendBytes()
 {
+    if (!Settled())
+        return EnterAnswer::Again(); // the area comes from a reading
     if (txfFirstByte_ <= txfLastByte_) {
         const int b = txfFirstByte_;
         const int k = b / 2;
@@ -235,6 +254,8 @@ clsIndOp_RigZ640::EnterAnswer clsIndOp_RigZ640::LevelStart()
 
 clsIndOp_RigZ640::EnterAnswer clsIndOp_RigZ640::LevelStore()
 {
+    if (levelCaptured_ && !Settled())
+        return EnterAnswer::Again();
     if (levelCaptured_) {
         const int level = lastAd_[kLvinRead];
         sequence_.easySendE8NoAnswer((s1Half_ ? "12" : "13") + ByteToAsciiHex(level));
@@ -294,11 +315,12 @@ clsIndOp_RigZ640::EnterAnswer clsIndOp_RigZ640::SweepNextRow()
 }
 
 // One setting after the other: send it, ask for LVIN, and evaluate the answer on the next call;
-// the next setting goes out in the same call as the evaluation.
+// the next setting goes out in the same call as the evaluation. The row's setting is stored
+// once its readings are known to be their own.
 clsIndOp_RigZ640::EnterAnswer clsIndOp_RigZ640::SweepRow()
 {
     const int item = kBpfT1 + sweepRow_;
-    while (true) {
+    while (sweepPhase_ != SweepPhase::kStore) {
         switch (sweepPhase_) {
         case SweepPhase::kSend:
             console_.SendE8(item);
@@ -306,10 +328,12 @@ clsIndOp_RigZ640::EnterAnswer clsIndOp_RigZ640::SweepRow()
             return EnterAnswer::Again();
         case SweepPhase::kRequest:
             readStarted_ = false;
+            readDone_ = false;
             ReadForProcedure(kLvinRead); // the request; its answer is evaluated next call
             sweepPhase_ = SweepPhase::kEvaluate;
             return EnterAnswer::Again();
         case SweepPhase::kEvaluate:
+        case SweepPhase::kStore:
             break;
         }
         // The request's answer has arrived (the sequencer is idle).
@@ -327,11 +351,15 @@ clsIndOp_RigZ640::EnterAnswer clsIndOp_RigZ640::SweepRow()
             best_ = lvin;
         }
         const bool allDone = sweepAll_ && v >= 255 - referenceSd_;
-        if (allDone || v >= console_.Max(item))
+        if (allDone || v >= console_.Max(item)) {
+            sweepPhase_ = SweepPhase::kStore;
             break;
+        }
         console_.set_Value(item, v + (sweepAll_ ? 2 : 1));
         sweepPhase_ = SweepPhase::kSend;
     }
+    if (!Settled())
+        return EnterAnswer::Again();
     console_.set_Value(item, Int((high_ + low_) / 2.0));
     sweepFlags_[static_cast<std::size_t>(sweepRow_)] = false;
     return EnterAnswer::GoTo(EnterSubOperation::kSweepNextRow);

@@ -56,6 +56,7 @@ void frmCom::set_comOpen(bool open)
         MsCom.Settings = std::to_string(comBaud_) + ",N,8,1";
     }
     MsCom.DiscardOutput(); // only what has not gone to the device yet
+    const bool stays = open && MsCom.PortOpen();
     bool failed = false;
     if (MsCom.PortOpen() != open)
         failed = !MsCom.SetPortOpen(open);
@@ -64,7 +65,12 @@ void frmCom::set_comOpen(bool open)
         MsCom.SetPortOpen(false);
         errCannotOpen = true;
     }
-    qcl3D.Reset();
+    // On a line that stays open, a frame the radio is sending meanwhile must come whole: it may
+    // be the answer that shows the answers went out of step.
+    if (stays)
+        qcl3D.ResetExchange();
+    else
+        qcl3D.Reset();
 }
 
 void frmCom::set_comPortNum(int port)

@@ -36,7 +36,8 @@ public:
     bool comOpen() const { return MsCom.PortOpen(); }
     // Opens or closes the port: the port number and settings text are set when a closed port
     // opens; unsent output is discarded; a failed opening sets errCannotOpen; the driver is
-    // reset in every case.
+    // reset in every case, though on a port that was open already a frame being received is
+    // kept.
     void set_comOpen(bool open);
     bool comSendEnable() override { return comOpen(); }
     int OutBufferCount() override { return MsCom.OutBufferCount(); }

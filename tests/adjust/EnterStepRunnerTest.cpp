@@ -73,6 +73,8 @@ TEST(EnterStepRunner, RunsAStepInTheSharedFrame)
         std::optional<Sub> wentTo;
         bool acted = false;
         const EnterStepRunner runner({.busy = [&] { return c.busy; },
+                                      .outOfStep = [] { return false; },
+                                      .abandon = [] {},
                                       .read =
                                           [&](int k) {
                                               readAsked = k;
@@ -89,6 +91,35 @@ TEST(EnterStepRunner, RunsAStepInTheSharedFrame)
         EXPECT_EQ(acted, c.acted);
         EXPECT_EQ(readAsked, c.readAsked);
         EXPECT_EQ(wentTo, c.wentTo);
+    }
+}
+
+// Once the answers went out of step, no reading of the procedure can be trusted: it is given up
+// before anything is asked or acted on, but never while an exchange still runs.
+TEST(EnterStepRunner, AProcedureWhoseAnswersWentOutOfStepIsAbandoned)
+{
+    for (const bool busy : {true, false}) {
+        SCOPED_TRACE(busy ? "busy" : "idle");
+        int abandoned = 0;
+        bool readAsked = false;
+        bool acted = false;
+        const EnterStepRunner runner({.busy = [&] { return busy; },
+                                      .outOfStep = [] { return true; },
+                                      .abandon = [&] { ++abandoned; },
+                                      .read =
+                                          [&](int) {
+                                              readAsked = true;
+                                              return true;
+                                          },
+                                      .failed = [] { return false; },
+                                      .goTo = [](Sub) {}});
+        EXPECT_FALSE(runner.Run(2, [&] {
+            acted = true;
+            return Answer::GoTo(Sub::kSweepRow);
+        }));
+        EXPECT_EQ(abandoned, busy ? 0 : 1);
+        EXPECT_FALSE(readAsked);
+        EXPECT_FALSE(acted);
     }
 }
 

@@ -3,7 +3,7 @@
 // what is written (with the line speed each went out at) and answers through the device.
 // Adjust commands that set values are kept in its image; converter reads (03) are answered
 // from a table or a function of that image, at once or late (in the order they were asked,
-// as a radio answers), or not at all.
+// as a radio answers), or not at all. It can work on one read at a time, and it can stall.
 #include "adjust/Common.h"
 #include "platform/Clock.h"
 #include "platform/Timer.h"
@@ -97,6 +97,15 @@ public:
     // radio speaks first in a round of them.
     static constexpr int kLost = -1;
     std::function<int(int channel, const ByteString& image)> converterLateness;
+    // Takes a read up only once it has answered the one before, as a processor working one
+    // frame at a time does: a read's lateness counts from that answer, not from its arrival.
+    bool oneAtATime = false;
+    // Two stalls back to back, as a failing hub or adapter gives them: at the converter read it
+    // hears as number `read` (from 0, sends again included) the radio stops for firstMs; once it
+    // has answered that read it stops again for againMs. What it hears meanwhile is answered,
+    // in order, when it goes on. More than one read may be given.
+    void StallAt(int read, int firstMs, int againMs) { stalls_[read] = {firstMs, againMs}; }
+    int ReadsHeard() const { return readsHeard_; }
 
     ByteString image;
     std::vector<SentFrame> sent;
@@ -136,12 +145,23 @@ private:
             RadioFrame(0xE8, {0x26, 0x22, frame[7], frame[8], 0x03, static_cast<std::uint8_t>(hex[0]),
                               static_cast<std::uint8_t>(hex[1])});
         const int late = converterLateness ? converterLateness(value, image) : 0;
+        const int heard = readsHeard_++;
         if (late == kLost)
             return {};
-        if (late == 0 && queued_.empty())
+        const std::uint32_t now = platform::GetTickCount();
+        const auto stall = stalls_.find(heard);
+        if (stall != stalls_.end())
+            stalledUntil_ = now + static_cast<std::uint32_t>(stall->second.first);
+        const bool stalled = static_cast<std::int32_t>(stalledUntil_ - now) > 0;
+        if (late == 0 && queued_.empty() && !stalled)
             return reply;
-        const std::uint32_t due = platform::GetTickCount() + static_cast<std::uint32_t>(late);
-        queued_.push_back({queued_.empty() ? due : std::max(due, queued_.back().due), reply});
+        const std::uint32_t start = oneAtATime && !queued_.empty() ? std::max(now, queued_.back().due) : now;
+        std::uint32_t due = start + static_cast<std::uint32_t>(late);
+        if (stalled)
+            due = std::max(due, stalledUntil_);
+        if (!queued_.empty())
+            due = std::max(due, queued_.back().due);
+        queued_.push_back({due, reply, stall != stalls_.end() ? stall->second.second : 0});
         line_->Start(1);
         return {};
     }
@@ -149,8 +169,14 @@ private:
     // answers due together come one a round, each read by the program on its own.
     void Speak()
     {
-        if (!queued_.empty() && static_cast<std::int32_t>(platform::GetTickCount() - queued_.front().due) >= 0) {
+        const std::uint32_t now = platform::GetTickCount();
+        if (!queued_.empty() && static_cast<std::int32_t>(now - queued_.front().due) >= 0) {
             device_.Feed(queued_.front().reply);
+            if (queued_.front().stallAfterMs > 0) {
+                stalledUntil_ = now + static_cast<std::uint32_t>(queued_.front().stallAfterMs);
+                for (Late& later : queued_)
+                    later.due = std::max(later.due, stalledUntil_);
+            }
             queued_.pop_front();
         }
         if (queued_.empty())
@@ -199,11 +225,15 @@ private:
     struct Late {
         std::uint32_t due;
         ByteString reply;
+        int stallAfterMs; // the radio stops again for so long once this is said
     };
 
     platform::FakeSerialDevice& device_;
     ByteString pending_;
     std::deque<Late> queued_;
+    int readsHeard_ = 0;
+    std::map<int, std::pair<int, int>> stalls_; // heard read -> first stop, stop again
+    std::uint32_t stalledUntil_ = 0;
     std::unique_ptr<platform::Timer> line_;
 };
 

@@ -270,9 +270,9 @@ TEST_F(clsCmcQcl3DrvTest, AnswersAndResends)
 // A converter answer names no channel, so one that comes after its request was sent again may
 // be owed to an earlier send, and the radio may owe more. The exchange ends with the first
 // answer only once nothing more can come for it: all the answers the sends are owed have come,
-// or the time they would have come by is past (the span of the sends and one answer time
-// after the first answer). Sends at 0, 1200 and 2400 ms; the answers come as the radio gives
-// them, the first with value 41h, the others, owed ones, 42h.
+// or the time they would have come by is past (each answer taken gives the next as long as the
+// first took after the first send, plus one answer time). Sends at 0, 1200 and 2400 ms; the
+// answers come as the radio gives them, the first with value 41h, the others, owed ones, 42h.
 TEST_F(clsCmcQcl3DrvTest, AnAnswerAfterAResendEndsTheExchangeOnceNothingMoreIsOwed)
 {
     struct Case {
@@ -289,8 +289,15 @@ TEST_F(clsCmcQcl3DrvTest, AnAnswerAfterAResendEndsTheExchangeOnceNothingMoreIsOw
         // enough to know that no more will come.
         {"1.3 s late, then 1.35 s", {1300, 2550}, 2, 2550},
         {"each answer 2.5 s late", {2500, 3700, 4900}, 3, 4900},
-        {"the first send lost", {1250}, 2, 1250 + 1200 + 1200},
-        {"the first two sends lost", {2450}, 3, 2450 + 2400 + 1200},
+        // A radio that works on one request at a time answers each send one lateness after the
+        // answer before.
+        {"one at a time, 1.3 s each", {1300, 2600}, 2, 2600},
+        {"one at a time, 2.5 s each", {2500, 5000, 7500}, 3, 7500},
+        {"one at a time, 3.5 s each", {3500, 7000, 10500}, 3, 10500},
+        {"the first send lost", {1250}, 2, 1250 + 1250 + 1200},
+        {"the first two sends lost", {2450}, 3, 2450 + 2450 + 1200},
+        {"one at a time, 2.5 s each, the second answer lost", {2500, 7500}, 3, 2500 + 2500 + 1200},
+        {"one at a time, 2.5 s each, the last answer lost", {2500, 5000}, 3, 5000 + 2500 + 1200},
     };
     const ByteString read = B({0xE8, 0x26, 0x22, 0x01, 0x00, 0x03, 0x30, 0x33});
     auto answer = [](int value) {
@@ -306,7 +313,7 @@ TEST_F(clsCmcQcl3DrvTest, AnAnswerAfterAResendEndsTheExchangeOnceNothingMoreIsOw
         ASSERT_EQ(drv_.Send(read), 0);
         std::size_t next = 0;
         int endedAt = -1;
-        for (int t = 50; t <= 10000 && endedAt < 0; t += 50) {
+        for (int t = 50; t <= 20000 && endedAt < 0; t += 50) {
             fakes_.clock.Advance(50);
             for (; next < c.answersAt.size() && c.answersAt[next] <= t; ++next)
                 drv_.read(answer(next == 0 ? 0x41 : 0x42));
@@ -320,6 +327,69 @@ TEST_F(clsCmcQcl3DrvTest, AnAnswerAfterAResendEndsTheExchangeOnceNothingMoreIsOw
         EXPECT_EQ(drv_.varLastE8Answer(), Cat(B({0x26, 0x22, 0x01, 0x00, 0x03}), Ascii("41")))
             << "the first answer, not an owed one";
     }
+}
+
+// After a stall that outlasted the wait for owed answers, each later read takes the answer of the
+// one before; the last one's own answer then comes while nothing is awaited. Such a converter
+// answer is counted, whenever it comes; one that is only late (no request out since its own
+// exchange gave up on it) is not, nor is anything else.
+TEST_F(clsCmcQcl3DrvTest, AConverterAnswerWhileNothingIsAwaitedIsOutOfStep)
+{
+    const ByteString read = B({0xE8, 0x26, 0x22, 0x01, 0x00, 0x03, 0x30, 0x33});
+    const ByteString answer = RadioFrame(0xE8, B({0x26, 0x22, 0x01, 0x00, 0x03, 0x38, 0x30}));
+    auto sendRead = [&] {
+        drv_.Reset();
+        drv_.set_workMode(clsCmcQcl3Drv::kAdjust);
+        drv_.set_waitAnswer(true);
+        drv_.set_retryCount(2);
+        ASSERT_EQ(drv_.Send(read), 0);
+    };
+    auto counted = [&](const ByteString& bytes) {
+        const int before = drv_.OutOfStepAnswers();
+        drv_.read(bytes);
+        return drv_.OutOfStepAnswers() - before;
+    };
+
+    EXPECT_EQ(counted(answer), 1) << "nothing asked";
+    EXPECT_EQ(counted(Cat(B({0xFE, 0xFE}), B({0xEE, 0xEF, 0xE8, 0x26, 0x22, 0x01, 0x00, 0x03, 0x30, 0x33, 0xFD}))), 0)
+        << "our own echo";
+    EXPECT_EQ(counted(RadioFrame(0xE8, B({0x26, 0x22, 0x01, 0x00, 0x04, 0x35, 0x41}))), 0) << "another command's";
+    EXPECT_EQ(counted(RadioFrame(0xE1, B({0x26, 0x22, 0x01, 0x00, 1, 0}))), 0) << "another frame";
+
+    sendRead();
+    EXPECT_EQ(counted(Cat(answer, answer)), 1) << "the first ends the exchange, the second comes after it";
+    EXPECT_FALSE(drv_.Resent());
+
+    // Answered after a resend, the owed answer never came in time: the wait gives it up. Late,
+    // it is harmless while no request has gone out since; one more than owed is not.
+    sendRead();
+    Tick(1500);
+    ASSERT_TRUE(drv_.Resent());
+    EXPECT_EQ(counted(answer), 0);
+    Tick(3000);
+    ASSERT_FALSE(drv_.Running()) << "given up on the owed answer";
+    EXPECT_EQ(counted(Cat(answer, answer)), 1);
+
+    // The same, with the next read out before the late answer: that read takes it, and its own
+    // answer is the one out of step.
+    sendRead();
+    Tick(1500);
+    EXPECT_EQ(counted(answer), 0);
+    Tick(3000);
+    ASSERT_FALSE(drv_.Running());
+    sendRead();
+    EXPECT_EQ(counted(answer), 0);
+    EXPECT_FALSE(drv_.Running());
+    EXPECT_EQ(counted(answer), 1);
+
+    // Split across the start of the next exchange on a line that stays open, it is still cut
+    // whole; a reset of the line drops it.
+    EXPECT_EQ(counted(ByteString(answer.begin(), answer.begin() + 6)), 0);
+    drv_.ResetExchange();
+    EXPECT_EQ(counted(ByteString(answer.begin() + 6, answer.end())), 1);
+    EXPECT_EQ(counted(ByteString(answer.begin(), answer.begin() + 6)), 0);
+    drv_.Reset();
+    EXPECT_EQ(counted(ByteString(answer.begin() + 6, answer.end())), 0);
 }
 
 TEST_F(clsCmcQcl3DrvTest, TheAnswerWaitEndsAtExactly1200Ms)

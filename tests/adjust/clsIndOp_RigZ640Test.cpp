@@ -2,6 +2,7 @@
 // manual time: the cycle, the items and the Enter procedures step by step.
 #include "adjust/frmMain.h"
 
+#include "adjust/CloneErrMessage.h"
 #include "adjust/clsCmcRadio.h"
 #include "adjust/frmCom.h"
 #include "tests/adjust/ScriptedRadio.h"
@@ -79,6 +80,20 @@ protected:
             reading = reading || now;
         }
         FAIL() << "the reload did not end";
+    }
+    // The converter rows that do not show their own channel's value now.
+    std::vector<std::string> WrongRows() const
+    {
+        static const int kChannels[] = {0, 3, 5, 4, 16, 17, 12, 13, 14, 11, 15, 18}; // A/D 1..4, D/A 1..8
+        std::vector<std::string> wrong;
+        for (int row = 0; row < 12; ++row) {
+            const int v = radio_->converters.at(kChannels[row]);
+            const bool ad = row < 4;
+            const QString text = window_->ConverterList(ad ? 0 : 1)->item((ad ? row : row - 4) + 1)->text();
+            if (!text.contains(QString::asprintf("%3d:%02Xh:", v, v)))
+                wrong.push_back(text.toStdString());
+        }
+        return wrong;
     }
     std::vector<int> CommandsSince(std::size_t from) const
     {
@@ -245,9 +260,13 @@ TEST_F(clsIndOp_RigZ640Test, LateAnswersNeverShowAnotherChannelsValue)
     struct Case {
         const char* name;
         std::function<int(int heard)> lateness;
+        bool oneAtATime = false;
     } cases[] = {
         {"each answer 1.3 s late", [](int) { return 1300; }},
         {"each answer 2.5 s late", [](int) { return 2500; }},
+        {"one at a time, 1.3 s each", [](int) { return 1300; }, true},
+        {"one at a time, 2.5 s each", [](int) { return 2500; }, true},
+        {"one at a time, 3.5 s each", [](int) { return 3500; }, true},
         {"stopped for 1.5 s at the first read", [](int n) { return n == 0 ? 1500 : 0; }},
         {"stopped for 3 s at the fifth read", [](int n) { return n == 4 ? 3000 : 0; }},
         {"the first read lost", [](int n) { return n == 0 ? ScriptedRadio::kLost : 0; }},
@@ -263,8 +282,10 @@ TEST_F(clsIndOp_RigZ640Test, LateAnswersNeverShowAnotherChannelsValue)
             radio_->converters[channels[row]] = 20 + static_cast<int>(row) * 17 + round;
         heard = 0;
         radio_->converterLateness = [&](int, const ByteString&) { return c.lateness(heard++); };
-        Reload();
+        radio_->oneAtATime = c.oneAtATime;
+        Reload(); // the rows as this reload left them, before anything could read them again
         radio_->converterLateness = {};
+        radio_->oneAtATime = false;
         for (std::size_t row = 0; row < std::size(channels); ++row) {
             const int v = radio_->converters[channels[row]];
             const bool ad = row < 4;
@@ -276,6 +297,190 @@ TEST_F(clsIndOp_RigZ640Test, LateAnswersNeverShowAnotherChannelsValue)
         EXPECT_TRUE(fakes_.boxes.Shown().empty());
         EXPECT_GT(heard, 12) << "a read was sent again";
     }
+}
+
+// Two stalls back to back, as a failing hub or adapter gives them: the radio stops 1.5 s at a
+// read, so it is sent again, and 3 s more right after its first answer, longer than the wait
+// for the owed one. The next read takes that answer, and so on, until the last read's own
+// answer comes while nothing is asked. The figures are then read again; when that goes out of
+// step too, a box says so. A figure is never left shifted without a word.
+TEST_F(clsIndOp_RigZ640Test, AReloadWhoseAnswersWentOutOfStepIsReadAgainOrReported)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> stalls; // reads heard since the Reload, sends again included
+        bool readAgain;
+        bool box;
+    } cases[] = {
+        {"at VIN", {0}, true, false},
+        {"at LVIN", {3}, true, false},
+        {"at SQL Lev", {10}, true, false},
+        // Its owed answer is only late: no read was asked since.
+        {"at AGC, the last read", {11}, false, false},
+        // 12 reads and a resend, then the same LVIN read again.
+        {"at LVIN, and again when it is read again", {3, 13 + 3}, true, true},
+    };
+    Connect();
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++round;
+        for (auto& [channel, value] : radio_->converters)
+            value = (channel * 13 + round * 7) % 250 + 3; // every one its own, every round anew
+        const int base = radio_->ReadsHeard();
+        for (int k : c.stalls)
+            radio_->StallAt(base + k, 1500, 3000);
+        fakes_.boxes.ClearShown();
+        Reload();
+        Ticks(20000 / frmCom::kHeartbeatMs); // the answer out of step, and the figures read again
+        EXPECT_EQ(radio_->ReadsHeard() - base > 13, c.readAgain) << radio_->ReadsHeard() - base << " reads";
+        if (c.box) {
+            ASSERT_EQ(fakes_.boxes.Shown().size(), 1u);
+            EXPECT_EQ(fakes_.boxes.Shown()[0].text, OutOfStepMessage());
+            EXPECT_EQ(fakes_.boxes.Shown()[0].text,
+                      "Answers from transceiver came out of step.\r\nThe A/D and D/A values shown may be wrong.\r\n"
+                      "Press Reload(F5) to read them again.\r\n\r\nCheck the following:\r\n"
+                      "- Cloning cable connections.");
+        } else {
+            EXPECT_TRUE(fakes_.boxes.Shown().empty());
+            EXPECT_EQ(WrongRows(), std::vector<std::string>{});
+        }
+        EXPECT_EQ(Ops().Step() >= AdjustStep::kTakeReload, true) << "still connected";
+    }
+}
+
+// The same stalls in a band-pass sweep. Its setting comes from the plateau it read, so a reading
+// taken for the setting after its own would store one beside the peak. The radio ends with the
+// true peak, or, with a box, with its value from before the sweep; never with another.
+TEST_F(clsIndOp_RigZ640Test, AStallInABandPassSweepLeavesThePeakOrTheValueFromBefore)
+{
+    radio_->converters[5] = 48; // SD: BPF ALL sweeps from -48 in steps of 2
+    radio_->converterHook = [](int channel, const ByteString& image) {
+        if (channel != 4)
+            return -1;
+        const int t1 = static_cast<std::int8_t>(image[68]);
+        const int t2 = static_cast<std::int8_t>(image[69]);
+        return 100 + (t1 >= 10 && t1 <= 20 ? 50 : 0) + (t2 >= -30 && t2 <= -20 ? 60 : 0);
+    };
+    const int t1Before = 68; // the pattern image
+    const int t2Before = 69;
+    struct Case {
+        const char* name;
+        int row;   // whose Enter starts the sweep
+        int stall; // at the read heard as number..., from 0 (the SD read)
+        bool putBack;
+    } cases[] = {
+        // BPF T1: SD, then the settings -128..127 (reads 1..256), then SD. A stall at a read
+        // after which the row's first setting goes out (a 200 ms pause after each) leaves an
+        // answer that is only late: nothing took it.
+        {"T1: at the SD read", Item::kBpfT1, 0, false},
+        {"T1: at the first setting", Item::kBpfT1, 1, true},
+        {"T1: at the plateau's last setting", Item::kBpfT1, 20 + 129, true},
+        // Stored only once the late answer could have come: the SD read after it does not take it.
+        {"T1: at the last setting", Item::kBpfT1, 256, false},
+        {"T1: at the SD read after it", Item::kBpfT1, 257, false},
+        // BPF ALL: SD, T1 -48..126 in steps of 2 and 127 (reads 1..89), SD, T2 the same, SD.
+        {"ALL: at the last setting of T1", Item::kBpfAll, 89, false},
+        {"ALL: at the SD read between the rows", Item::kBpfAll, 90, false},
+        {"ALL: in the middle of T2", Item::kBpfAll, 130, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        radio_->image[68] = static_cast<std::uint8_t>(t1Before);
+        radio_->image[69] = static_cast<std::uint8_t>(t2Before);
+        Connect();
+        fakes_.boxes.ClearShown();
+        radio_->StallAt(radio_->ReadsHeard() + c.stall, 1500, 3000);
+        Console().EnterPushed(c.row);
+        for (int i = 0; i < 20 && Ops().SubOperation() == Sub::kNone; ++i)
+            Ticks(1);
+        ASSERT_NE(Ops().SubOperation(), Sub::kNone);
+        for (int i = 0; i < 20000 && Ops().SubOperation() != Sub::kNone; ++i)
+            Ticks(1);
+        Settle();
+        const int t1 = static_cast<std::int8_t>(radio_->image[68]);
+        const int t2 = static_cast<std::int8_t>(radio_->image[69]);
+        if (c.putBack) {
+            EXPECT_EQ(t1, t1Before);
+            EXPECT_EQ(t2, t2Before);
+            ASSERT_EQ(fakes_.boxes.Shown().size(), 1u);
+            const std::string name = c.row == Item::kBpfAll ? "BPF ALL" : "BPF T1";
+            EXPECT_EQ(fakes_.boxes.Shown()[0].text, NotFinishedMessage(name));
+        } else {
+            EXPECT_EQ(t1, 15);
+            EXPECT_EQ(t2, c.row == Item::kBpfAll ? -25 : t2Before);
+            EXPECT_TRUE(fakes_.boxes.Shown().empty());
+        }
+        EXPECT_EQ(Console().Value(Item::kBpfT1), t1) << "the row shows what the radio holds";
+        EXPECT_EQ(Console().Value(Item::kBpfT2), t2);
+        EXPECT_EQ(identity_.eepImage().ReadByte(68), radio_->image[68]);
+        Ticks(5000 / frmCom::kHeartbeatMs); // anything the radio still holds back is said
+    }
+}
+
+// The S-meter procedure stores a level it reads. A stall at the read it captures leaves the
+// answer owed to its resend late: the level is stored once that answer could have come, and
+// is right. Out of step while it waits for the S1 level, it is given up: the S3 level it stored
+// is put back, and a box says so.
+TEST_F(clsIndOp_RigZ640Test, AnSMeterProcedureStoresARightLevelOrPutsBackTheLevelsFromBefore)
+{
+    radio_->converters[4] = 77;
+    Connect();
+    int index = Item::kSMeter;
+    Ops().ConsEv_Enter(Console(), index, 1, 0); // start
+    Settle(40);
+    // The S3 level, captured while its read stalls.
+    int base = radio_->ReadsHeard();
+    radio_->StallAt(base, 1500, 3000);
+    for (int i = 0; i < 100 && radio_->ReadsHeard() == base; ++i)
+        Ticks(1);
+    Ops().ConsEv_Enter(Console(), index, 1, 0);
+    for (int i = 0; i < 400 && !(Ops().SubOperation() == Sub::kLevelRead &&
+                                 window_->ConsoleList()->item(Item::kSMeter)->text().contains(QStringLiteral("S1")));
+         ++i)
+        Ticks(1);
+    Ticks(5000 / frmCom::kHeartbeatMs); // the answer owed to the resend comes, late
+    ASSERT_EQ(radio_->image[87], 77);
+    EXPECT_TRUE(fakes_.boxes.Shown().empty());
+    ASSERT_EQ(Ops().SubOperation(), Sub::kLevelRead) << "waits for the S1 level";
+
+    // Out of step while the S1 level is awaited.
+    radio_->StallAt(radio_->ReadsHeard(), 1500, 3000);
+    for (int i = 0; i < 400 && Ops().SubOperation() != Sub::kNone; ++i)
+        Ticks(1);
+    EXPECT_EQ(Ops().SubOperation(), Sub::kNone);
+    Settle();
+    EXPECT_EQ(radio_->image[87], 87) << "as before the procedure (the pattern image)";
+    EXPECT_EQ(radio_->image[86], 86);
+    EXPECT_EQ(identity_.eepImage().ReadByte(87), 87);
+    ASSERT_EQ(fakes_.boxes.Shown().size(), 1u);
+    EXPECT_EQ(fakes_.boxes.Shown()[0].text, "Answers from transceiver came out of step.\r\nS-METER was not finished: "
+                                            "its changes were undone.\r\n\r\nCheck the following:\r\n"
+                                            "- Cloning cable connections.");
+    EXPECT_EQ(window_->ConsoleList()->item(Item::kSMeter)->text(), QStringLiteral("   S-METER: [Enter] to Start"));
+}
+
+// The TXF procedure writes the table bytes of the present area while it follows the setting.
+// Given up when its answers go out of step, it puts every byte back as it was before it began.
+TEST_F(clsIndOp_RigZ640Test, ATxfProcedureOutOfStepPutsBackTheTable)
+{
+    radio_->converters[3] = 10; // TEMPS in area 0: bytes 216..219 follow
+    radio_->image[217] = 240;
+    Connect();
+    const ByteString before(radio_->image.begin() + 216, radio_->image.begin() + 256);
+    int index = Item::kTxf;
+    Ops().ConsEv_Enter(Console(), index, 0, 0);
+    for (int i = 0; i < 100 && radio_->image[216] != 0; ++i)
+        Ticks(1);
+    ASSERT_EQ(radio_->image[216], 0) << "the first point's table bytes are written";
+    radio_->StallAt(radio_->ReadsHeard(), 1500, 3000);
+    for (int i = 0; i < 400 && Ops().SubOperation() != Sub::kNone; ++i)
+        Ticks(1);
+    EXPECT_EQ(Ops().SubOperation(), Sub::kNone);
+    Settle();
+    EXPECT_EQ(ByteString(radio_->image.begin() + 216, radio_->image.begin() + 256), before);
+    ASSERT_EQ(fakes_.boxes.Shown().size(), 1u);
+    EXPECT_EQ(fakes_.boxes.Shown()[0].text, NotFinishedMessage("TXF"));
 }
 
 TEST_F(clsIndOp_RigZ640Test, AnUnusableConverterAnswerGivesTheMessageAndAReset)

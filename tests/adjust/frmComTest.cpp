@@ -30,6 +30,30 @@ TEST_F(AdjustLinkTest, OpeningUsesTheFormsSpeedAndPort)
     EXPECT_EQ(form_->comPortNum(), 1);
 }
 
+// The next exchange starts on a line that stays open while an answer is still coming in: the
+// answer is cut whole, so one that came out of step is seen. A line opened anew starts clean.
+TEST_F(AdjustLinkTest, AnAnswerComingInAsTheNextExchangeStartsIsCutWhole)
+{
+    const ByteString answer = {0xFE, 0xFE, 0xEF, 0xEE, 0xE8, 0x26, 0x22, 0x01, 0x00, 0x03, 0x38, 0x30, 0xFD};
+    const ByteString head(answer.begin(), answer.begin() + 7);
+    const ByteString tail(answer.begin() + 7, answer.end());
+    form_->set_comOpen(true);
+    device().Feed(head);
+    Ticks(1);
+    form_->set_comOpen(true); // already open
+    device().Feed(tail);
+    Ticks(1);
+    EXPECT_EQ(form_->qcl3D.OutOfStepAnswers(), 1);
+
+    device().Feed(head);
+    Ticks(1);
+    form_->set_comOpen(false);
+    form_->set_comOpen(true);
+    device().Feed(tail);
+    Ticks(1);
+    EXPECT_EQ(form_->qcl3D.OutOfStepAnswers(), 1);
+}
+
 TEST_F(AdjustLinkTest, AReceiveOverflowGivesOneMessage)
 {
     form_->set_comOpen(true);

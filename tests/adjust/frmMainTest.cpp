@@ -208,6 +208,52 @@ TEST_F(frmMainTest, F5ReloadsTheConverters)
     ASSERT_TRUE(testsupport::WaitUntil([&] { return radio_.Stats().converterReads >= before + 12; }));
 }
 
+// A radio whose processor works on one request at a time and takes its time over a converter
+// read answers the sends of that read one lateness after another. After Reload every row
+// shows its own channel's value, at once and without a box, and nothing was read twice.
+TEST_F(frmMainTest, ARadioThatAnswersOneRequestAtATimeLateGetsEveryFigureRight)
+{
+    WriteConst(GoodConst());
+    const struct {
+        int lateMs;
+        int sends; // of the slow read: one more each answer wait it outlasts
+    } cases[] = {{1300, 2}, {2500, 3}, {3500, 3}};
+    const int channels[] = {0, 3, 5, 4, 16, 17, 12, 13, 14, 11, 15, 18}; // A/D 1..4, D/A 1..8
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lateMs);
+        sim::SimRadioOptions options;
+        options.readTimeMs = c.lateMs;
+        options.slowReads = c.sends; // VIN, the first read of the Reload, and its sends again
+        sim::SimRadio slow(options);
+        std::string error;
+        ASSERT_TRUE(slow.Start(&error)) << error;
+        ::setenv("KLONRA_COM1", slow.DevicePath().c_str(), 1);
+        ASSERT_TRUE(StartProgram());
+        Window().show();
+        Connect();
+        ASSERT_TRUE(testsupport::WaitUntil([this] { return !Window().Sequence().OpRunning(); }));
+        const int before = slow.Stats().converterReads;
+        slow.SetFault(sim::SimFault::SlowReads);
+        Window().Button(1)->click();
+        const auto reading = [this] {
+            const AdjustStep step = Window().Operations().Step();
+            return step >= AdjustStep::kReadVin && step <= AdjustStep::kReadAgc;
+        };
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return reading(); }));
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return !reading(); }));
+        EXPECT_EQ(slow.Stats().converterReads - before, 12 + c.sends - 1);
+        for (std::size_t row = 0; row < std::size(channels); ++row) {
+            const int v = sim::SimRadioOptions::DefaultConverters().at(static_cast<std::uint8_t>(channels[row]));
+            const bool ad = row < 4;
+            const QString text =
+                Window().ConverterList(ad ? 0 : 1)->item(static_cast<int>(ad ? row : row - 4) + 1)->text();
+            EXPECT_TRUE(text.contains(QString::asprintf("%3d:%02Xh:", v, v))) << text.toStdString();
+        }
+        EXPECT_TRUE(fakes_.boxes.Shown().empty());
+        program_.reset(); // before its radio goes
+    }
+}
+
 TEST_F(frmMainTest, ASilentRadioGivesItsMessage)
 {
     WriteConst(GoodConst());

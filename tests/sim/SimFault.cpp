@@ -11,7 +11,7 @@ struct FaultInfo {
     std::string_view summary;
 };
 
-constexpr std::array<FaultInfo, 24> kFaults = {{
+constexpr std::array<FaultInfo, 25> kFaults = {{
     {SimFault::Silence, "silence", "never answers"},
     {SimFault::BadE1, "bad-e1", "E1 whose first value byte is 0x2A, not packed decimal"},
     {SimFault::ShortE1, "short-e1", "E1 with only the 2 bytes of value 1"},
@@ -36,6 +36,8 @@ constexpr std::array<FaultInfo, 24> kFaults = {{
     {SimFault::WrongAnswerId, "wrong-answer-id", "a converter answer carries another sub-model"},
     {SimFault::AnswerAll, "answer-all", "adjust commands that want no answer get one, echoing their value"},
     {SimFault::Chatter, "chatter", "line noise between frames, a few bytes every 20 ms, never FE or FD"},
+    {SimFault::SlowReads, "slow-reads",
+     "converter reads taken one at a time, each answered --read-time ms after it is taken up"},
 }};
 
 constexpr std::array<SimFault, kFaults.size()> AllOf()

@@ -32,6 +32,7 @@ enum class SimFault {
     WrongAnswerId, // "wrong-answer-id": a converter answer carries another sub-model
     AnswerAll,     // "answer-all": adjust commands that want no answer get one, echoing their value
     Chatter,       // "chatter": line noise between frames, a few bytes every 20 ms, never FE or FD
+    SlowReads,     // "slow-reads": converter reads taken one at a time, each SimRadioOptions::readTimeMs
 };
 
 std::span<const SimFault> AllFaults();

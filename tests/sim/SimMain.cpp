@@ -35,7 +35,7 @@ void PrintUsage(std::ostream& out)
     out << "\n"
            "usage: klonra-sim radio [--image FILE] [--pace] [--emulate-speed] [--listen 9600|38400]\n"
            "                        [--value2 HEX] [--no-return] [--converter CH=VALUE]...\n"
-           "                        [--drop-reads N] [--fault NAME]...\n"
+           "                        [--drop-reads N] [--read-time MS] [--fault NAME]...\n"
            "One radio for the clone program and the adjust utility.\n"
            "  --image FILE        start with the memory image of a clone file\n"
            "  --pace              send at the line speed (10 bit times per byte)\n"
@@ -46,6 +46,7 @@ void PrintUsage(std::ostream& out)
            "  --converter CH=VAL  converter channel CH reads VAL (0..255; decimal, or hex after 0x);\n"
            "                      defaults: 0 VIN 176, 3 TEMPS 173, 4 LVIN 96, 5 SD 48, 11..18 110..180\n"
            "  --drop-reads N      converter reads the drop-reads fault leaves unanswered (default 2)\n"
+           "  --read-time MS      how long the slow-reads fault works on each converter read (default 2500)\n"
            "  --fault NAME        misbehave on purpose; NAME is one of:\n";
     for (sim::SimFault fault : sim::AllFaults())
         out << "    " << std::left << std::setw(17) << sim::FaultName(fault) << sim::FaultSummary(fault) << '\n';
@@ -182,6 +183,11 @@ int main(int argc, char** argv)
             if (!count)
                 return UsageError("--drop-reads takes a count");
             options.droppedReads = *count;
+        } else if (arg == "--read-time" && hasValue) {
+            const auto ms = ParseNumber(args[++i], 1000000);
+            if (!ms)
+                return UsageError("--read-time takes milliseconds");
+            options.readTimeMs = *ms;
         } else if (arg == "--fault" && hasValue) {
             const auto fault = sim::FaultFromName(args[++i]);
             if (!fault)

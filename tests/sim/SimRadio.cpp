@@ -89,6 +89,8 @@ bool SimRadio::Start(std::string* error)
         why = "value 2 must be packed decimal digits";
     else if (options_.droppedReads < 0)
         why = "the number of converter reads to drop must not be negative";
+    else if (options_.readTimeMs < 0 || options_.slowReads < 0)
+        why = "the time of a slow read and the number of slow reads must not be negative";
     if (why.empty() && pty_.Start(why))
         return true;
     if (error != nullptr)
@@ -146,6 +148,8 @@ void SimRadio::SetFault(SimFault fault, bool on)
     std::lock_guard lock(mutex_);
     if (fault == SimFault::DropReads)
         readsDropped_ = 0; // switched on again, it drops the next reads again
+    if (fault == SimFault::SlowReads)
+        slowTaken_ = 0;
     if (on)
         options_.faults.insert(fault);
     else
@@ -191,6 +195,7 @@ void SimRadio::OnIdle(SimLink& link)
     static constexpr std::uint8_t kNoise[] = {0x00, 0x55, 0xAA, 0xFF};
     static constexpr auto kEvery = std::chrono::milliseconds(20);
     std::lock_guard lock(mutex_);
+    AnswerWhenDone(link);
     if (!Has(SimFault::Chatter) || speaking_)
         return;
     const auto now = std::chrono::steady_clock::now();
@@ -501,8 +506,29 @@ void SimRadio::AnswerConverter(std::uint8_t channel, SimLink& link)
         digits.pop_back();
     // Flipping the lowest bit keeps the digits decimal, so only the identity check can tell.
     const auto subModel = static_cast<std::uint16_t>(Has(SimFault::WrongAnswerId) ? SubModel() ^ 1 : SubModel());
+    const bool slow = Has(SimFault::SlowReads) && (options_.slowReads == 0 || slowTaken_ < options_.slowReads);
+    if (slow || !slowAnswers_.empty()) {
+        // Taken up once the read before is answered; a read that is not slow is answered then.
+        const auto now = std::chrono::steady_clock::now();
+        const auto start = slowAnswers_.empty() ? now : std::max(now, slowAnswers_.back().due);
+        const auto work = std::chrono::milliseconds(slow ? options_.readTimeMs : 0);
+        slowTaken_ += slow ? 1 : 0;
+        slowAnswers_.push_back({start + work, subModel, digits});
+        return;
+    }
     if (SendCommandAnswer(link, subModel, kConverterRead, digits))
         ++stats_.converterReads;
+}
+
+void SimRadio::AnswerWhenDone(SimLink& link)
+{
+    const auto now = std::chrono::steady_clock::now();
+    while (!slowAnswers_.empty() && slowAnswers_.front().due <= now) {
+        const SlowAnswer answer = slowAnswers_.front();
+        slowAnswers_.pop_front();
+        if (SendCommandAnswer(link, answer.subModel, kConverterRead, answer.digits))
+            ++stats_.converterReads;
+    }
 }
 
 std::optional<std::uint8_t> SimRadio::ConverterValue(std::uint8_t channel) const

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -101,6 +102,14 @@ private:
     void AnswerConverter(std::uint8_t channel, SimLink& link);
     std::optional<std::uint8_t> ConverterValue(std::uint8_t channel) const;
     bool SendCommandAnswer(SimLink& link, std::uint16_t subModel, std::uint8_t command, std::string_view digits);
+    void AnswerWhenDone(SimLink& link);
+
+    // A converter answer the "slow-reads" fault holds until the radio is done with its read.
+    struct SlowAnswer {
+        std::chrono::steady_clock::time_point due;
+        std::uint16_t subModel;
+        std::string digits;
+    };
 
     mutable std::mutex mutex_;
     SimRadioOptions options_;
@@ -113,6 +122,8 @@ private:
     bool speaking_ = false;                               // frames sent have not all left the line yet
     int baudAfterOutput_ = 0;                             // line speed to take once they have; 0 = no change
     int readsDropped_ = 0;                                // converter reads left unanswered by the "drop-reads" fault
+    int slowTaken_ = 0;                                   // converter reads made slow by the "slow-reads" fault
+    std::deque<SlowAnswer> slowAnswers_;                  // in the order the reads came
     std::chrono::steady_clock::time_point nextChatter_{}; // when the "chatter" fault speaks next
     SimPty pty_;                                          // last: its thread calls into the members above
 };

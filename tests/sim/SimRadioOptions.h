@@ -36,6 +36,14 @@ struct SimRadioOptions {
     bool returnAfterRead = true;
     // Converter reads (adjust command 03) the "drop-reads" fault leaves unanswered; not negative.
     int droppedReads = 2;
+    // With the "slow-reads" fault: how long the radio works on a converter read before it
+    // answers, in milliseconds (not negative). It takes one read up only once it has answered
+    // the one before, as a radio's processor working one frame at a time does; so three sends
+    // of one read are answered readTimeMs, 2 x readTimeMs and 3 x readTimeMs after the first.
+    int readTimeMs = 2500;
+    // Of the converter reads heard after the fault was switched on, how many are slow; 0: all.
+    // The reads after them still wait their turn behind them.
+    int slowReads = 0;
     // Converter channel -> the 8-bit value a converter read answers. A read of a channel that
     // is not here (and not taken by converterHook) goes unanswered.
     std::map<std::uint8_t, std::uint8_t> converters = DefaultConverters();

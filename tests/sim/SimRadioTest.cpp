@@ -832,6 +832,30 @@ TEST_F(SimRadioTest, DropReadsLeavesTheFirstReadsUnanswered)
     EXPECT_EQ(Rest(), Bytes{});
 }
 
+// A radio whose processor works on one read at a time: three reads that come together are
+// answered one read time, two and three read times later; the reads after the slow ones wait
+// their turn behind them.
+TEST_F(SimRadioTest, SlowReadsAreAnsweredOneAtATime)
+{
+    SimRadioOptions options;
+    options.faults = {SimFault::SlowReads};
+    options.readTimeMs = 200;
+    options.slowReads = 2;
+    ASSERT_NO_FATAL_FAILURE(Start(options));
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(pc->Write(Cat({Command(0x03, 0x03), Command(0x03, 0x03), Command(0x03, 0x00)})));
+    const struct {
+        const char* digits;
+        int notBeforeMs;
+    } answers[] = {{"AD", 200}, {"AD", 400}, {"B0", 400}};
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.digits);
+        EXPECT_EQ(pc->Read(EndsWithAnswer), Answer(0x03, a.digits));
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(a.notBeforeMs));
+    }
+    EXPECT_EQ(radio->Stats().converterReads, 3);
+}
+
 // --- faults ------------------------------------------------------------------------------
 
 enum class Operation { Info, Read, Write, ConverterRead, Setting };
