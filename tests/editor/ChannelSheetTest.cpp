@@ -283,6 +283,11 @@ TEST_F(ChannelSheetTest, SettingsTheRadioPutsBackAreShownReadOnlyInThatModel)
             sheet.JumpTo(CT_Mch, CL_Mch_FreqR, 0);
         }
         EXPECT_EQ(Entry(0), before) << "nothing was edited";
+        // A receive code: in LMR its call, PTT and mute show what the radio makes of it.
+        sheet.JumpTo(CT_Mch, model == 0 ? CL_Mch_RxCNo2 : CL_Mch_RxCNo, 0);
+        QTest::keyClick(sheet.Grid(), '1');
+        const QPoint call = CellOf(CL_Mch_Call, 0);
+        EXPECT_TRUE(Until([&] { return painted_[{call.x(), call.y()}] == (model == 0 ? "On" : "Off"); }));
         Screenshot(model == 0 ? "i43-4-banksheet-lmr" : "i43-4-banksheet-pmr");
     }
 }
