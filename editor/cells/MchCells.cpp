@@ -7,6 +7,7 @@
 #include "core/cmcCellObj.h"
 #include "core/cmcContext.h"
 #include "core/cmcEvMan.h"
+#include "core/cmcFCache.h"
 #include "core/cmcGTex.h"
 #include "core/datCh.h"
 #include "editor/document/ImageTexts.h"
@@ -24,6 +25,7 @@
 #include "editor/values/IntegerEditor.h"
 #include "editor/values/ListEditor.h"
 #include "editor/values/ToneEditor.h"
+#include "editor/values/ValueEditorHost.h"
 #include "editor/values/ValueHelpers.h"
 #include "platform/Canvas.h"
 #include "platform/MessageBoxService.h"
@@ -69,6 +71,11 @@ constexpr Field Whole(int datCh::*number, int mask)
     return {nullptr, number, 0, mask};
 }
 
+// The models whose radio always puts a setting back: the write's preparation takes it from
+// the initial image, or derives it from the channel's receive code, whatever the document
+// holds. There the cell shows the setting as the radio will hold it and takes no edit.
+enum class PutBack { kNever, kInLmr, kInBoth };
+
 // The cells that show one field of the channel through one selection list. Where the PMR
 // model has a list of its own, it is named second.
 struct ListCell {
@@ -76,13 +83,16 @@ struct ListCell {
     Field field;
     const char* list;
     const char* pmrList;
+    PutBack putBack = PutBack::kNever;
+
+    bool TakesEdits(bool pmr) const { return putBack == PutBack::kNever || (pmr && putBack == PutBack::kInLmr); }
 };
 
 const ListCell kListCells[] = {
     {CL_Mch_Inh, Bits(&datCh::inhibit, 0, 1), "GI_Sheet_Sel_Mch_ChInh", nullptr},
     {CL_Mch_TxInh, Bits(&datCh::inhibit, 1, 1), "GI_Sheet_Sel_Mch_CH_TxInh", nullptr},
     {CL_Mch_Nar, Bits(&datCh::option, 0, 1), "GI_Sheet_Sel_Mch_Nar", nullptr},
-    {CL_Mch_Compander, Bits(&datCh::option, 1, 1), "GI_Sheet_Sel_Misc_OnOff2", nullptr},
+    {CL_Mch_Compander, Bits(&datCh::option, 1, 1), "GI_Sheet_Sel_Misc_OnOff2", nullptr, PutBack::kInBoth},
     {CL_Mch_Tot, Bits(&datCh::option, 2, 1), "GI_Sheet_Sel_Misc_OnOff2", nullptr},
     {CL_Mch_RfPo, Bits(&datCh::option, 3, 3), "GI_Sheet_Sel_Mch_RfPwr", nullptr},
     {CL_Mch_Lockout, Bits(&datCh::option, 5, 3), "GI_Sheet_Sel_Mch_Lockout_Lmr", "GI_Sheet_Sel_Mch_Lockout_Pmr"},
@@ -90,11 +100,11 @@ const ListCell kListCells[] = {
     {CL_Mch_Log, Whole(&datCh::log, 15), "GI_Sheet_Sel_Mch_Log_Lmr", "GI_Sheet_Sel_Mch_Log_Pmr"},
     {CL_Mch_Scan_Inc, Whole(&datCh::scanInc, 1), "GI_Sheet_Sel_Mch_ScanInc", nullptr},
     {CL_Mch_Scrm_On, Whole(&datCh::scrOn, 3), "GI_Sheet_Sel_Mch_ScramOn", nullptr},
-    {CL_Mch_Moni, Whole(&datCh::monitor, 15), "GI_Sheet_Sel_Mch_Moni", nullptr},
-    {CL_Mch_Sel, Whole(&datCh::select, 3), "GI_Sheet_Sel_Mch_Sel", nullptr},
-    {CL_Mch_Call, Whole(&datCh::call, 1), "GI_Sheet_Sel_Mch_Call", nullptr},
-    {CL_Mch_PTT, Whole(&datCh::ptt, 1), "GI_Sheet_Sel_Mch_Ptt", nullptr},
-    {CL_Mch_CH_Mute, Whole(&datCh::chMute, 1), "GI_Sheet_Sel_Mch_ChMute", nullptr},
+    {CL_Mch_Moni, Whole(&datCh::monitor, 15), "GI_Sheet_Sel_Mch_Moni", nullptr, PutBack::kInLmr},
+    {CL_Mch_Sel, Whole(&datCh::select, 3), "GI_Sheet_Sel_Mch_Sel", nullptr, PutBack::kInLmr},
+    {CL_Mch_Call, Whole(&datCh::call, 1), "GI_Sheet_Sel_Mch_Call", nullptr, PutBack::kInLmr},
+    {CL_Mch_PTT, Whole(&datCh::ptt, 1), "GI_Sheet_Sel_Mch_Ptt", nullptr, PutBack::kInLmr},
+    {CL_Mch_CH_Mute, Whole(&datCh::chMute, 1), "GI_Sheet_Sel_Mch_ChMute", nullptr, PutBack::kInLmr},
     {CL_Mch_Form, Bits(&datCh::format, 0, 15), "GI_Sheet_Sel_Mch_Form", nullptr},
     {CL_Mch_Rpt_L, Bits(&datCh::codeByte, 0, 1), "GI_Sheet_Sel_Mch_LTone", nullptr},
     {CL_Mch_Stn_L, Bits(&datCh::codeByte, 1, 1), "GI_Sheet_Sel_Mch_LTone", nullptr},
@@ -130,9 +140,14 @@ bool ListFieldCell(KlonraContext& context, cmcCellCapsule& capsule, datCh& recor
     if (row == std::end(kListCells))
         return false;
     const bool pmr = context.Workspace().ModelType() != 0;
+    const char* list = pmr && row->pmrList != nullptr ? row->pmrList : row->list;
     int value = row->field.Get(record);
-    const EditResult result = ListEditor::Edit(context.ValueHost(), capsule, value,
-                                               pmr && row->pmrList != nullptr ? row->pmrList : row->list);
+    if (!row->TakesEdits(pmr)) {
+        // The record holds what the radio will: every change of the channel puts it back.
+        EditorProtocol::Show(capsule, context.ValueHost().LayoutCache().ValueText(list, Flex0, value));
+        return true;
+    }
+    const EditResult result = ListEditor::Edit(context.ValueHost(), capsule, value, list);
     if (result.changed)
         row->field.Set(record, value);
     Apply(result, record, outcome);

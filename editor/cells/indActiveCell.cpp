@@ -13,6 +13,7 @@
 #include "core/datCh.h"
 #include "editor/document/KlonraContext.h"
 #include "editor/document/indEnviron.h"
+#include "editor/cells/ChannelPutBack.h"
 #include "editor/cells/CommonCells.h"
 #include "editor/cells/FiveToneCells.h"
 #include "editor/cells/KeyDispCells.h"
@@ -25,6 +26,7 @@
 
 #include <QRect>
 
+#include <optional>
 #include <string>
 
 namespace klonra {
@@ -467,6 +469,9 @@ CellAnswer indActiveCell::cellBehaviour(void* data, cmcCellCapsule& capsule, int
     KlonraContext& context = *static_cast<KlonraContext*>(data);
     const Frame frame = FrameOf(capsule);
     datCh record(WorkingImage(context));
+    std::optional<ChannelPutBack> channelsBefore;
+    if (executeFlag != 0)
+        channelsBefore.emplace(WorkingImage(context));
     StartFresh(capsule, record, frame);
     AimJumpAtCell(capsule);
     const bool handled =
@@ -475,6 +480,8 @@ CellAnswer indActiveCell::cellBehaviour(void* data, cmcCellCapsule& capsule, int
     MchCells::Outcome outcome;
     if (!handled)
         RunCellCase(context, capsule, record, frame, execute, outcome);
+    if (channelsBefore)
+        channelsBefore->Apply(context.CellHost().ModelInitialImage(), context.Workspace().ModelType());
     AskForRepaint(capsule, frame, executeFlag, outcome.mask);
     NoteChange(context, capsule);
     return outcome.answer;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace klonra {
@@ -54,11 +55,6 @@ void Restore(const Prep& p, int first, int last)
 void RestoreBits(const Prep& p, int addr, std::uint8_t mask)
 {
     SetImageBits(p.image, addr, mask, p.initial.GetByte(addr));
-}
-
-void SetBits(const Prep& p, int addr, std::uint8_t mask, bool on)
-{
-    SetImageBits(p.image, addr, mask, on ? mask : 0);
 }
 
 bool AnyKeyChar(const Prep& p, auto predicate)
@@ -278,10 +274,10 @@ void RestoreBytes1168To1209(const Prep& p)
     Restore(p, 1168, 1209);
 }
 
-// A channel not in use becomes the initial image's channel. The receive-code number
-// that sets the LMR bits is the one the entry holds now.
+// A channel not in use becomes the initial image's channel.
 void RestoreChannels(const Prep& p)
 {
+    const std::span<const std::uint8_t> initial(p.initial.Data(), static_cast<std::size_t>(p.initial.Size()));
     for (int ch = 0; ch < kChannelCount; ++ch) {
         const int e = kChannelsAt + kChannelSize * ch;
         datCh record(p.image);
@@ -289,19 +285,7 @@ void RestoreChannels(const Prep& p)
         Restore(p, e, e + kChannelSize - 1);
         if (record.IsInUse())
             record.StoreAt(p.channelKind, ch);
-        RestoreBits(p, e + 20, 0x20);
-        RestoreBits(p, e + 23, 0x10);
-        if (p.lmr) {
-            RestoreBits(p, e + 20, 0x40);
-            RestoreBits(p, e + 21, 0x08);
-            RestoreBits(p, e + 22, 0xF0);
-            RestoreBits(p, e + 26, 0xCF);
-            Restore(p, e + 27, e + 27);
-            Restore(p, e + 29, e + 29);
-            const bool rxCode = (GetImageWord(p.image, e + 30) >> 6) != 0;
-            SetBits(p, e + 21, 0x01, rxCode);
-            SetBits(p, e + 22, 0x0C, rxCode);
-        }
+        PutBackChannelSettings(p.image, initial, p.lmr ? kModelTypeLmr : kModelTypePmr, ch);
     }
 }
 
@@ -337,6 +321,31 @@ void SetDataLevel(const Prep& p)
 }
 
 } // namespace
+
+void PutBackChannelSettings(ImageSpan image, std::span<const std::uint8_t> initial, int modelType, int channel)
+{
+    const int e = kChannelsAt + kChannelSize * channel;
+    constexpr auto kSize = static_cast<std::size_t>(kModelImageSize);
+    if (channel < 0 || channel >= kChannelCount || image.size() < kSize || initial.size() < kSize)
+        return;
+    auto restoreBits = [&](int addr, std::uint8_t mask) {
+        SetImageBits(image, addr, mask, initial[static_cast<std::size_t>(addr)]);
+    };
+    restoreBits(e + 20, 0x20);
+    restoreBits(e + 23, 0x10);
+    if (modelType == kModelTypePmr)
+        return;
+    restoreBits(e + 20, 0x40);
+    restoreBits(e + 21, 0x08);
+    restoreBits(e + 22, 0xF0);
+    restoreBits(e + 26, 0xCF);
+    restoreBits(e + 27, 0xFF);
+    restoreBits(e + 29, 0xFF);
+    // The receive-code number as the entry holds it now.
+    const bool rxCode = (GetImageWord(image, e + 30) >> 6) != 0;
+    SetImageBits(image, e + 21, 0x01, rxCode ? 0x01 : 0);
+    SetImageBits(image, e + 22, 0x0C, rxCode ? 0x0C : 0);
+}
 
 bool PrepareImage(cmcEeprom& image, const cmcEeprom& initial, int modelType)
 {

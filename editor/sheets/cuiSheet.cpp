@@ -1322,8 +1322,13 @@ void cuiSheet::OnGridMouseDown(Qt::MouseButton button, int x, int y)
     if (onCell)
         cursor_.OwnerOfT(col, row);
     if (button == Qt::RightButton) {
-        if (onCell && !SelectionActive())
+        if (onCell && !SelectionActive()) {
             SelectCell(col, row);
+            // The menu acts on the current cell's record. A cell that cannot become current
+            // (a value shown read-only, a heading) would leave it on another row.
+            if (col != Col() || row != Row())
+                return;
+        }
         if (popupMenu_ != nullptr && !popupMenu_->actions().isEmpty())
             popupMenu_->popup(grid_->viewport()->mapToGlobal(QPoint(x, y)));
         return;

@@ -6,13 +6,17 @@
 #include "core/cmcEvMan.h"
 #include "core/datCh.h"
 #include "editor/channels/RecordShift.h"
+#include "editor/clone/ImagePreparation.h"
+#include "editor/values/EditorProtocol.h"
 #include "tests/editor/CellsFixture.h"
+#include "tests/editor/ModelImages.h"
 #include "tests/support/PixelCanvas.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -111,6 +115,26 @@ protected:
             workspace_.SetBankCount(b, b < static_cast<int>(counts.size()) ? counts[static_cast<std::size_t>(b)] : 0);
     }
 
+    // The model's shipped initial image, where blank records come from and the preparation
+    // takes what it puts back.
+    void UseModel(int modelType)
+    {
+        workspace_.modelType = modelType;
+        const cmcEeprom initial = editortest::ReadInitialImage(modelType);
+        std::memcpy(host_.initial.data(), initial.Data(), host_.initial.size());
+    }
+    // The image as the write's preparation leaves it.
+    std::vector<std::uint8_t> Prepared(ImageSpan image)
+    {
+        cmcEeprom prepared;
+        prepared.Resize(static_cast<int>(image.size()));
+        std::memcpy(prepared.Data(), image.data(), image.size());
+        EXPECT_TRUE(PrepareImage(prepared, editortest::ReadInitialImage(workspace_.modelType), workspace_.modelType));
+        return {prepared.Data(), prepared.Data() + prepared.Size()};
+    }
+    std::vector<std::uint8_t> Bytes() { return {workspace_.image.begin(), workspace_.image.end()}; }
+    void SetBytes(const std::vector<std::uint8_t>& bytes) { std::ranges::copy(bytes, workspace_.image.begin()); }
+
     std::vector<std::string> BoxTexts() { return fakes_.TakeBoxTexts(); }
     std::string Block(const char* key) { return values_.table.GetBlock(key); }
 
@@ -138,7 +162,6 @@ TEST_F(MchCellsTest, ListCellsShowAndStoreTheirFieldsBits)
         {"CL_Mch_Inh", 0, "GI_Sheet_Sel_Mch_ChInh", {{8, 7}}},
         {"CL_Mch_TxInh", 0, "GI_Sheet_Sel_Mch_CH_TxInh", {{12, 7}}},
         {"CL_Mch_Nar", 0, "GI_Sheet_Sel_Mch_Nar", {{23, 7}}},
-        {"CL_Mch_Compander", 0, "GI_Sheet_Sel_Misc_OnOff2", {{23, 4}}},
         {"CL_Mch_Tot", 0, "GI_Sheet_Sel_Misc_OnOff2", {{20, 4}}},
         {"CL_Mch_RfPo", 0, "GI_Sheet_Sel_Mch_RfPwr", {{20, 0}, {20, 1}}},
         {"CL_Mch_Lockout", 0, "GI_Sheet_Sel_Mch_Lockout_Lmr", {{20, 2}, {20, 3}}},
@@ -149,11 +172,11 @@ TEST_F(MchCellsTest, ListCellsShowAndStoreTheirFieldsBits)
         {"CL_Mch_Log", 1, "GI_Sheet_Sel_Mch_Log_Pmr", {{21, 4}, {21, 5}, {21, 6}, {21, 7}}},
         {"CL_Mch_Scan_Inc", 0, "GI_Sheet_Sel_Mch_ScanInc", {{21, 1}}},
         {"CL_Mch_Scrm_On", 0, "GI_Sheet_Sel_Mch_ScramOn", {{23, 5}, {23, 6}}},
-        {"CL_Mch_Moni", 0, "GI_Sheet_Sel_Mch_Moni", {{20, 6}, {21, 3}, {22, 4}, {22, 5}}},
-        {"CL_Mch_Sel", 0, "GI_Sheet_Sel_Mch_Sel", {{22, 6}, {22, 7}}},
-        {"CL_Mch_Call", 0, "GI_Sheet_Sel_Mch_Call", {{22, 3}}},
-        {"CL_Mch_PTT", 0, "GI_Sheet_Sel_Mch_Ptt", {{22, 2}}},
-        {"CL_Mch_CH_Mute", 0, "GI_Sheet_Sel_Mch_ChMute", {{21, 0}}},
+        {"CL_Mch_Moni", 1, "GI_Sheet_Sel_Mch_Moni", {{20, 6}, {21, 3}, {22, 4}, {22, 5}}},
+        {"CL_Mch_Sel", 1, "GI_Sheet_Sel_Mch_Sel", {{22, 6}, {22, 7}}},
+        {"CL_Mch_Call", 1, "GI_Sheet_Sel_Mch_Call", {{22, 3}}},
+        {"CL_Mch_PTT", 1, "GI_Sheet_Sel_Mch_Ptt", {{22, 2}}},
+        {"CL_Mch_CH_Mute", 1, "GI_Sheet_Sel_Mch_ChMute", {{21, 0}}},
         {"CL_Mch_Form", 1, "GI_Sheet_Sel_Mch_Form", {{26, 0}, {26, 1}, {26, 2}, {26, 3}}},
         {"CL_Mch_Rpt_L", 1, "GI_Sheet_Sel_Mch_LTone", {{27, 7}}},
         {"CL_Mch_Stn_L", 1, "GI_Sheet_Sel_Mch_LTone", {{28, 7}}},
@@ -181,6 +204,126 @@ TEST_F(MchCellsTest, ListCellsShowAndStoreTheirFieldsBits)
             const std::string text = values_.cache.ValueText(c.list, Flex0, value);
             EXPECT_NE(text, "error");
             EXPECT_EQ(Shown(cell), text);
+        }
+    }
+}
+
+// A setting the radio always puts back, whatever the document holds, is shown as the radio
+// will hold it and takes no edit in that model, by no key and no choice; in the other model it
+// is edited as any list cell. The write's preparation is the judge of which is which.
+TEST_F(MchCellsTest, ASettingTheRadioPutsBackTakesNoEditInThatModel)
+{
+    struct Case {
+        const char* cell;
+        int modelType;
+        bool putBack;
+        const char* list;
+        int (*value)(const datCh&);
+        void (*set)(datCh&, int);
+    };
+    const auto compander = [](const datCh& r) { return r.option >> 1 & 1; };
+    const auto setCompander = [](datCh& r, int v) { r.option = static_cast<std::uint8_t>((r.option & ~2) | v << 1); };
+    const auto monitor = [](const datCh& r) { return r.monitor; };
+    const auto setMonitor = [](datCh& r, int v) { r.monitor = v; };
+    const auto select = [](const datCh& r) { return r.select; };
+    const auto setSelect = [](datCh& r, int v) { r.select = v; };
+    const auto call = [](const datCh& r) { return r.call; };
+    const auto setCall = [](datCh& r, int v) { r.call = v; };
+    const auto ptt = [](const datCh& r) { return r.ptt; };
+    const auto setPtt = [](datCh& r, int v) { r.ptt = v; };
+    const auto mute = [](const datCh& r) { return r.chMute; };
+    const auto setMute = [](datCh& r, int v) { r.chMute = v; };
+    const Case cases[] = {
+        {"CL_Mch_Compander", 0, true, "GI_Sheet_Sel_Misc_OnOff2", compander, setCompander},
+        {"CL_Mch_Compander", 1, true, "GI_Sheet_Sel_Misc_OnOff2", compander, setCompander},
+        {"CL_Mch_Moni", 0, true, "GI_Sheet_Sel_Mch_Moni", monitor, setMonitor},
+        {"CL_Mch_Moni", 1, false, "GI_Sheet_Sel_Mch_Moni", monitor, setMonitor},
+        {"CL_Mch_Sel", 0, true, "GI_Sheet_Sel_Mch_Sel", select, setSelect},
+        {"CL_Mch_Sel", 1, false, "GI_Sheet_Sel_Mch_Sel", select, setSelect},
+        {"CL_Mch_Call", 0, true, "GI_Sheet_Sel_Mch_Call", call, setCall},
+        {"CL_Mch_Call", 1, false, "GI_Sheet_Sel_Mch_Call", call, setCall},
+        {"CL_Mch_PTT", 0, true, "GI_Sheet_Sel_Mch_Ptt", ptt, setPtt},
+        {"CL_Mch_PTT", 1, false, "GI_Sheet_Sel_Mch_Ptt", ptt, setPtt},
+        {"CL_Mch_CH_Mute", 0, true, "GI_Sheet_Sel_Mch_ChMute", mute, setMute},
+        {"CL_Mch_CH_Mute", 1, false, "GI_Sheet_Sel_Mch_ChMute", mute, setMute},
+    };
+    constexpr int kIndex = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.cell) + " model " + std::to_string(c.modelType));
+        workspace_.image.fill(0);
+        UseModel(c.modelType);
+        workspace_.SetBankCount(0, 10);
+        PutChannel(kIndex, "CH");
+        datCh coded = Channel(kIndex);
+        coded.rxCodeNo = 1;
+        coded.Store();
+        SetBytes(Prepared(Image()));
+        const std::vector<std::uint8_t> prepared = Bytes();
+        const int held = c.value(Channel(kIndex));
+        const int other = held == 0 ? 1 : 0;
+
+        // What the preparation does with another value.
+        datCh changed = Channel(kIndex);
+        c.set(changed, other);
+        changed.Store();
+        SetBytes(Prepared(Image()));
+        EXPECT_EQ(c.value(Channel(kIndex)) != other, c.putBack) << "the preparation puts the setting back";
+        SetBytes(prepared);
+
+        const std::string cell = Cell(c.cell, kIndex);
+        EXPECT_EQ(Shown(cell), values_.cache.ValueText(c.list, Flex0, held));
+        for (const int key : {EditorProtocol::kSpace, EditorProtocol::kBackspace, EditorProtocol::kEnter}) {
+            SCOPED_TRACE(key);
+            values_.popups.clear();
+            On(cell);
+            Run(make_.Key(key));
+            EXPECT_EQ(Bytes() != prepared, c.putBack ? false : key != EditorProtocol::kEnter);
+            EXPECT_EQ(values_.popups.empty(), c.putBack || key != EditorProtocol::kEnter) << "the list opens";
+            SetBytes(prepared);
+        }
+        On(cell);
+        Run(make_.Choice(Flex0, other));
+        EXPECT_EQ(c.value(Channel(kIndex)), c.putBack ? held : other) << "chosen from the list";
+    }
+}
+
+// An LMR channel's call, PTT and channel mute follow its receive code as soon as the code is
+// edited, by the preparation's own rule, and no other channel moves: the document holds what
+// the write will send. A PMR channel keeps them as they were set.
+TEST_F(MchCellsTest, LmrCallPttAndMuteFollowTheReceiveCodeAsSoonAsItIsEdited)
+{
+    for (const int modelType : {0, 1}) {
+        SCOPED_TRACE(modelType);
+        workspace_.image.fill(0);
+        UseModel(modelType);
+        workspace_.SetBankCount(0, 10);
+        PutChannel(3, "CODED");
+        PutChannel(4, "OTHER");
+        SetBytes(Prepared(Image()));
+        const auto others = [this] {
+            const auto first = workspace_.image.begin() + kChannelsAt + kChannelSize * 4;
+            return std::vector<std::uint8_t>(first, first + kChannelSize);
+        };
+        const std::vector<std::uint8_t> channel4 = others();
+        const char* codes = modelType == 0 ? "CL_Mch_RxCNo2" : "CL_Mch_RxCNo";
+        for (const bool coded : {true, false}) {
+            SCOPED_TRACE(coded ? "a code set" : "the code cleared");
+            On(Cell(codes, 3));
+            Run(make_.Key('1'));
+            const datCh record = Channel(3);
+            ASSERT_EQ(record.rxCodeNo != 0, coded);
+            const int expected = modelType == 0 && coded ? 1 : 0;
+            EXPECT_EQ(record.call, expected);
+            EXPECT_EQ(record.ptt, expected);
+            EXPECT_EQ(record.chMute, expected);
+            EXPECT_EQ(Bytes(), Prepared(Image()));
+            EXPECT_EQ(others(), channel4);
+            EXPECT_NE(mask & indActiveCell::kRedrawSameIndex, 0) << "the channel's row is repainted";
+            if (modelType == 0) {
+                EXPECT_EQ(Shown(Cell("CL_Mch_Call", 3)), coded ? "On" : "Off");
+                EXPECT_EQ(Shown(Cell("CL_Mch_PTT", 3)), coded ? "Lock" : "Free");
+                EXPECT_EQ(Shown(Cell("CL_Mch_CH_Mute", 3)), coded ? "On" : "Off");
+            }
         }
     }
 }

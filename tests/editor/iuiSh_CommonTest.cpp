@@ -89,4 +89,60 @@ TEST_F(CommonSheetTest, TheInactivityTimerIsOfferedWhereTheModelKeepsIt)
     }
 }
 
+// Each model's common sheet offers the rows of its own and every row the models share, in
+// the layout's order: a group left out for one model takes its own lines and no more.
+TEST_F(CommonSheetTest, EachModelOffersItsOwnRowsAndTheSharedOnes)
+{
+    const struct {
+        int cellId;
+        bool lmr;
+        bool pmr;
+    } rows[] = {
+        {CL_Comm_UserPassword, true, true},
+        {CL_Comm_DealerPasscode, true, true},
+        {CL_Comm_PwrOnPassword, true, true},
+        {CL_Comm_SetModeAccess, true, true},
+        {CL_Comm_TRDataOut, true, true},
+        {CL_Comm_AtResetTimer_A, true, true}, // a line of its own in each model
+        {CL_Comm_AtResetTimer_B, false, true},
+        {CL_Comm_InactiveTimer, false, true},
+        {CL_Comm_LockoutPenaltyTimer, true, true},
+        {CL_Comm_Tot_Timer, true, true},
+        {CL_Comm_Tot_PenaltyTimer, true, true},
+        {CL_Comm_Tot_Beep, true, true},
+        {CL_Comm_Tot_ID_Out, false, true},
+        {CL_Comm_Ctcss_ToneBurst, true, true},
+        {CL_Comm_Ctcss_ReverseBurst, true, true},
+        {CL_Comm_Ctcss_RxAfFilt, true, true},
+        {CL_Comm_Scrm_Type, true, true},
+        {CL_Comm_Scrm_SyncCapture, true, true},
+        {CL_Comm_Scrm_GroupCode, true, true},
+        {CL_Comm_Scrm_TStartTiming, true, true},
+        {CL_Comm_CloneComment1, true, true},
+        {CL_Comm_CloneComment2, true, true},
+    };
+    table_ = std::make_unique<cmcGTex>();
+    table_->OpenLines(editortest::ShippedLines());
+    CoreContext().textTable = table_.get();
+    context_.texts = table_.get();
+    workspace_.image[11] = 0x08; // the rows of the option unit too
+    for (const int modelType : {0, 1}) {
+        SCOPED_TRACE(modelType == 0 ? "LMR" : "PMR");
+        workspace_.modelType = modelType;
+        sheet_ = std::make_unique<iuiSh_Common>(&parent_, nullptr, 0, 0, context_, "GI_Sheet_Common", nullptr);
+        sheet_->BuildCells();
+        std::vector<int> offered;
+        for (int r = 0; r < sheet_->RowCount(); ++r) {
+            if (const int cellId = sheet_->CellAt(sheet_->ColCount() - 1, r).cellId; cellId != CL_NoCellId)
+                offered.push_back(cellId);
+        }
+        std::vector<int> expected;
+        for (const auto& row : rows) {
+            if (modelType == 0 ? row.lmr : row.pmr)
+                expected.push_back(row.cellId);
+        }
+        EXPECT_EQ(offered, expected);
+    }
+}
+
 } // namespace
