@@ -1323,10 +1323,15 @@ void cuiSheet::OnGridMouseDown(Qt::MouseButton button, int x, int y)
         cursor_.OwnerOfT(col, row);
     if (button == Qt::RightButton) {
         if (onCell && !SelectionActive()) {
-            SelectCell(col, row);
             // The menu acts on the current cell's record. A cell that cannot become current
-            // (a value shown read-only, a heading) would leave it on another row.
-            if (col != Col() || row != Row())
+            // (a value shown read-only, the channel number) hands the click to the nearest one
+            // of its row; a row without one (a heading) opens no menu, which would act on
+            // another row.
+            const int target = NearestSelectableCol(col, row);
+            if (target < 0)
+                return;
+            SelectCell(target, row);
+            if (target != Col() || row != Row())
                 return;
         }
         if (popupMenu_ != nullptr && !popupMenu_->actions().isEmpty())
@@ -1337,6 +1342,17 @@ void cuiSheet::OnGridMouseDown(Qt::MouseButton button, int x, int y)
     // Clicks on a T cell go to the selectable cell it continues.
     if (onCell && (col != Col() || row != Row()) && IsSelectable(col, row))
         SelectCell(col, row);
+}
+
+int cuiSheet::NearestSelectableCol(int col, int row) const
+{
+    for (int step = 0; step < ColCount(); ++step) {
+        if (col - step >= 0 && IsSelectable(col - step, row))
+            return col - step;
+        if (col + step < ColCount() && IsSelectable(col + step, row))
+            return col + step;
+    }
+    return -1;
 }
 
 void cuiSheet::OnGridMouseUp(Qt::MouseButton button)

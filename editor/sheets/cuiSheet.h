@@ -137,6 +137,8 @@ public:
     int FirstSelectableCol() const { return layout_->FirstSelectableCol(); }
     int FirstSelectableRow() const { return layout_->FirstSelectableRow(); }
     bool IsSelectable(int col, int row) const { return layout_->IsSelectable(col, row); }
+    // The selectable cell of the row nearest to col (the left one on a tie), or -1.
+    int NearestSelectableCol(int col, int row) const;
 
     // ---- Style --------------------------------------------------------------------------------
     const std::string& TitleString() const { return layout_->TitleString(); }

@@ -213,9 +213,9 @@ TEST_F(ChannelSheetTest, AfterASaveTheSheetShowsWhatTheFileHolds)
 
 // A setting the radio always puts back is shown on the bank sheet as the radio will hold it and
 // is never the current cell in that model, as the sheet's other read-only values: the keys
-// pass over it, a click does not take the cursor there, and a right-click on it opens no
-// pop-up menu that would act on the row where the cursor stands. Its neighbour is edited as
-// ever, and the other model edits it.
+// pass over it, a click does not take the cursor there, and a right-click on it opens the
+// menu of its row on its neighbour, never on the row where the cursor stood. Its neighbour is
+// edited as ever, and the other model edits it.
 TEST_F(ChannelSheetTest, SettingsTheRadioPutsBackAreShownReadOnlyInThatModel)
 {
     const struct {
@@ -270,16 +270,27 @@ TEST_F(ChannelSheetTest, SettingsTheRadioPutsBackAreShownReadOnlyInThatModel)
             form_->activateWindow();
             sheet.FocusGrid();
             ASSERT_TRUE(Until([&] { return sheet.Grid()->hasFocus() && sheet.ContextMenu() != nullptr; }));
+            QTest::keyClick(sheet.Grid(), Qt::Key_Down); // the cursor on another row
+            sheet.ClearSelection();                      // the clicks before may have marked lines
+            ASSERT_NE(sheet.Row(), cell.y());
+            ASSERT_FALSE(sheet.SelectionActive());
+            QTest::mousePress(grid, Qt::RightButton, {}, rect.center());
+            QTest::mouseRelease(grid, Qt::RightButton, {}, rect.center());
+            EXPECT_TRUE(sheet.PopupMenu()->isVisible()) << "the row's pop-up menu";
+            EXPECT_EQ(sheet.Row(), cell.y()) << "the menu acts on the clicked row";
+            if (readOnly)
+                EXPECT_TRUE(sheet.IsSelectable(sheet.Col(), sheet.Row())) << "on a neighbour that takes edits";
+            else
+                EXPECT_EQ(sheet.Col(), cell.x()) << "on the cell";
+            sheet.PopupMenu()->close();
+            testsupport::FlushEvents();
+
+            sheet.JumpTo(CT_Mch, CL_Mch_FreqR, 0);
             const QPoint from(sheet.Col(), sheet.Row());
             QTest::mouseClick(grid, Qt::LeftButton, {}, rect.center());
             if (readOnly)
                 QTest::mouseDClick(grid, Qt::LeftButton, {}, rect.center());
             EXPECT_EQ(QPoint(sheet.Col(), sheet.Row()) == from, readOnly) << "a click makes it current";
-            QTest::mousePress(grid, Qt::RightButton, {}, rect.center());
-            QTest::mouseRelease(grid, Qt::RightButton, {}, rect.center());
-            EXPECT_EQ(sheet.PopupMenu()->isVisible(), !readOnly) << "the row's pop-up menu";
-            sheet.PopupMenu()->close();
-            testsupport::FlushEvents();
             sheet.JumpTo(CT_Mch, CL_Mch_FreqR, 0);
         }
         EXPECT_EQ(Entry(0), before) << "nothing was edited";
@@ -288,7 +299,7 @@ TEST_F(ChannelSheetTest, SettingsTheRadioPutsBackAreShownReadOnlyInThatModel)
         QTest::keyClick(sheet.Grid(), '1');
         const QPoint call = CellOf(CL_Mch_Call, 0);
         EXPECT_TRUE(Until([&] { return painted_[{call.x(), call.y()}] == (model == 0 ? "On" : "Off"); }));
-        Screenshot(model == 0 ? "i43-4-banksheet-lmr" : "i43-4-banksheet-pmr");
+        Screenshot(model == 0 ? "bank-sheet-read-only-lmr" : "bank-sheet-read-only-pmr");
     }
 }
 
