@@ -382,6 +382,8 @@ bool clsIndOp_RigZ640::RigOpFunc_CheckSubNameLegal(const std::string& nameS) con
 
 void clsIndOp_RigZ640::RigOpFunc_ClickCmd00(int index)
 {
+    if (undoing_ && index == 0)
+        return; // a procedure given up is still being put back: a new start would leave it half done
     RestoreItems();
     switch (index) {
     case 0:

@@ -398,6 +398,8 @@ TEST_F(clsIndOp_RigZ640Test, AStallInABandPassSweepLeavesThePeakOrTheValueFromBe
         for (int i = 0; i < 20000 && Ops().SubOperation() != Sub::kNone; ++i)
             Ticks(1);
         Settle();
+        // Whatever the radio still holds back comes now, so a late sign of a shift is seen too.
+        Ticks(5000 / frmCom::kHeartbeatMs);
         const int t1 = static_cast<std::int8_t>(radio_->image[68]);
         const int t2 = static_cast<std::int8_t>(radio_->image[69]);
         if (c.putBack) {
@@ -414,7 +416,6 @@ TEST_F(clsIndOp_RigZ640Test, AStallInABandPassSweepLeavesThePeakOrTheValueFromBe
         EXPECT_EQ(Console().Value(Item::kBpfT1), t1) << "the row shows what the radio holds";
         EXPECT_EQ(Console().Value(Item::kBpfT2), t2);
         EXPECT_EQ(identity_.eepImage().ReadByte(68), radio_->image[68]);
-        Ticks(5000 / frmCom::kHeartbeatMs); // anything the radio still holds back is said
     }
 }
 
@@ -474,6 +475,11 @@ TEST_F(clsIndOp_RigZ640Test, ATxfProcedureOutOfStepPutsBackTheTable)
         Ticks(1);
     ASSERT_EQ(radio_->image[216], 0) << "the first point's table bytes are written";
     radio_->StallAt(radio_->ReadsHeard(), 1500, 3000);
+    // Connect while the bytes go back is refused: the radio would keep the procedure half done.
+    for (int i = 0; i < 400 && radio_->image[216] != before[0]; ++i)
+        Ticks(1);
+    ASSERT_NE(Ops().SubOperation(), Sub::kNone) << "still putting bytes back";
+    Ops().RigOpFunc_ClickCmd00(0);
     for (int i = 0; i < 400 && Ops().SubOperation() != Sub::kNone; ++i)
         Ticks(1);
     EXPECT_EQ(Ops().SubOperation(), Sub::kNone);
