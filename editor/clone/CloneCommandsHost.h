@@ -18,8 +18,9 @@ public:
     virtual ~CloneCommandsHost() = default;
 
     // ---- The document -------------------------------------------------------------------------
-    // The working image, of which a write sends a prepared copy: the document keeps what the
-    // radio does not take. Its storage never moves.
+    // The working image, of which the final write sends a prepared copy (the pre-write of an
+    // old radio sends a marked copy of a few bytes): the document keeps what the radio does not
+    // take. Its storage never moves.
     virtual cmcEeprom& WorkingEeprom() = 0;
     // The save-changes question before a read replaces the document; false when cancelled.
     virtual bool KeepChangesBeforeRead() = 0;
