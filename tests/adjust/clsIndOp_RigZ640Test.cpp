@@ -349,19 +349,23 @@ TEST_F(clsIndOp_RigZ640Test, AReloadWhoseAnswersWentOutOfStepIsReadAgainOrReport
     }
 }
 
+// LVIN of a radio whose band-pass rows each have a plateau: T1 at 10..20, T2 at -30..-20.
+int TwoPlateaus(int channel, const ByteString& image)
+{
+    if (channel != 4)
+        return -1;
+    const int t1 = static_cast<std::int8_t>(image[68]);
+    const int t2 = static_cast<std::int8_t>(image[69]);
+    return 100 + (t1 >= 10 && t1 <= 20 ? 50 : 0) + (t2 >= -30 && t2 <= -20 ? 60 : 0);
+}
+
 // The same stalls in a band-pass sweep. Its setting comes from the plateau it read, so a reading
 // taken for the setting after its own would store one beside the peak. The radio ends with the
 // true peak, or, with a box, with its value from before the sweep; never with another.
 TEST_F(clsIndOp_RigZ640Test, AStallInABandPassSweepLeavesThePeakOrTheValueFromBefore)
 {
     radio_->converters[5] = 48; // SD: BPF ALL sweeps from -48 in steps of 2
-    radio_->converterHook = [](int channel, const ByteString& image) {
-        if (channel != 4)
-            return -1;
-        const int t1 = static_cast<std::int8_t>(image[68]);
-        const int t2 = static_cast<std::int8_t>(image[69]);
-        return 100 + (t1 >= 10 && t1 <= 20 ? 50 : 0) + (t2 >= -30 && t2 <= -20 ? 60 : 0);
-    };
+    radio_->converterHook = TwoPlateaus;
     const int t1Before = 68; // the pattern image
     const int t2Before = 69;
     struct Case {
@@ -658,13 +662,7 @@ TEST_F(clsIndOp_RigZ640Test, ABandPassSweepWithALateReadingStoresTheTruePeak)
 TEST_F(clsIndOp_RigZ640Test, SweepingBothRowsFindsEachRowsOwnPlateau)
 {
     radio_->converters[5] = 48; // SD: both rows start at -48 and step by 2
-    radio_->converterHook = [](int channel, const ByteString& image) {
-        if (channel != 4)
-            return -1;
-        const int t1 = static_cast<std::int8_t>(image[68]);
-        const int t2 = static_cast<std::int8_t>(image[69]);
-        return 100 + (t1 >= 10 && t1 <= 20 ? 50 : 0) + (t2 >= -30 && t2 <= -20 ? 60 : 0);
-    };
+    radio_->converterHook = TwoPlateaus;
     Connect();
     Console().EnterPushed(Item::kBpfAll); // as the Enter key does; the cycle runs it
     for (int i = 0; i < 20 && Ops().SubOperation() == Sub::kNone; ++i)
