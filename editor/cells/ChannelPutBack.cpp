@@ -10,23 +10,23 @@ namespace klonra {
 
 namespace {
 
-constexpr std::size_t kChannelsAt = 1210;
-constexpr std::size_t kChannelSize = 32;
-constexpr std::size_t kChannelsSize = kChannelSize * kChannelCount;
+constexpr auto kTableAt = static_cast<std::size_t>(kChannelsAt);
+constexpr auto kEntrySize = static_cast<std::size_t>(kChannelSize);
+constexpr std::size_t kTableSize = kEntrySize * kChannelCount;
 
 } // namespace
 
 ChannelPutBack::ChannelPutBack(ImageSpan image) : image_(image)
 {
-    if (image_.size() >= kChannelsAt + kChannelsSize)
-        before_.assign(image_.begin() + kChannelsAt, image_.begin() + kChannelsAt + kChannelsSize);
+    if (image_.size() >= kTableAt + kTableSize)
+        before_.assign(image_.begin() + kTableAt, image_.begin() + kTableAt + kTableSize);
 }
 
 void ChannelPutBack::Apply(std::span<const std::uint8_t> initial, int modelType) const
 {
     if (before_.empty())
         return;
-    const std::span<const std::uint8_t> now(image_.data() + kChannelsAt, kChannelsSize);
+    const std::span<const std::uint8_t> now(image_.data() + kTableAt, kTableSize);
     for (int channel = 0; channel < kChannelCount; ++channel) {
         if (!std::ranges::equal(Entry(before_, channel), Entry(now, channel)))
             PutBackChannelSettings(image_, initial, modelType, channel);
@@ -35,7 +35,7 @@ void ChannelPutBack::Apply(std::span<const std::uint8_t> initial, int modelType)
 
 std::span<const std::uint8_t> ChannelPutBack::Entry(std::span<const std::uint8_t> channels, int channel) const
 {
-    return channels.subspan(kChannelSize * static_cast<std::size_t>(channel), kChannelSize);
+    return channels.subspan(kEntrySize * static_cast<std::size_t>(channel), kEntrySize);
 }
 
 } // namespace klonra

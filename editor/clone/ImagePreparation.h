@@ -18,6 +18,10 @@ namespace klonra {
 // false. modelType: 0 LMR, 1 PMR (the model type of the initial image).
 bool PrepareImage(cmcEeprom& image, const cmcEeprom& initial, int modelType);
 
+// Where the 128 memory-channel entries lie in an image, and the size of one.
+inline constexpr int kChannelsAt = 1210;
+inline constexpr int kChannelSize = 32;
+
 // The preparation's last step for one memory channel (0..127): the bits of its entry that the
 // radio never takes as they are. The compander (and a bit no cell shows) come from the initial
 // image's entry; for LMR so do monitor, select and the PMR-only signalling bytes, and call,
